@@ -1,0 +1,1 @@
+// The data and calendar core: record store, records, values, settings, language, holidays.

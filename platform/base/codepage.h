@@ -1,0 +1,18 @@
+// Conversion between the Windows-1252 ("ANSI") bytes the program keeps and UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace codepage {
+
+// The Unicode code point of a cp1252 byte (bytes undefined in cp1252 map to their C1 code point).
+char32_t Cp1252ToUnicode(unsigned char c);
+// The cp1252 byte of a code point, or '?' when cp1252 cannot hold it.
+char UnicodeToCp1252(char32_t cp, bool* ok = nullptr);
+
+std::string Cp1252ToUtf8(std::string_view text);
+// Invalid UTF-8 sequences and characters outside cp1252 become '?'; ok tells whether all fit.
+std::string Utf8ToCp1252(std::string_view text, bool* ok = nullptr);
+
+}  // namespace codepage
