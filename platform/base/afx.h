@@ -1,0 +1,12 @@
+// Everything of the platform layer without windows.
+#pragma once
+
+#include "platform/base/types.h"
+#include "platform/base/codepage.h"
+#include "platform/base/CString.h"
+#include "platform/base/Arrays.h"
+#include "platform/base/WinError.h"
+#include "platform/base/File.h"
+#include "platform/base/Time.h"
+#include "platform/base/System.h"
+#include "platform/base/WinUser.h"
