@@ -36,8 +36,7 @@ TEST(AnsiNumber, ToIntReadsLikeAtoi)
         {"-99999999999999999999999", INT_MIN},
         {"99999999999999999999999", INT_MAX},
     };
-    for (const Row& r : rows)
-    {
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.text ? r.text : "(null)");
         EXPECT_EQ(r.want, AnsiToInt(r.text));
         EXPECT_EQ(r.want, _ttoi(r.text));
@@ -71,8 +70,7 @@ TEST(AnsiNumber, StrToLongWithBasesAndEnd)
         {"99999999999", 10, 2147483647, 11},
         {"-99999999999", 10, -2147483647 - 1, 12},
     };
-    for (const Row& r : rows)
-    {
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
         char* end = nullptr;
         EXPECT_EQ(r.want, _tcstol(r.text, &end, r.base));
@@ -111,8 +109,7 @@ TEST(AnsiNumber, ToDoubleReadsLikeAtofWithAPoint)
         {"0.000000000000000000001e-330", 0.0, 28},
         {"123456789012345678901234567890e300", HUGE_VAL, 34},
     };
-    for (const Row& r : rows)
-    {
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
         char* end = nullptr;
         EXPECT_EQ(r.want, AnsiStrToDouble(r.text, &end));

@@ -9,8 +9,7 @@ template <typename A>
 std::vector<typename std::decay_t<decltype(std::declval<A>()[0])>> Items(const A& a)
 {
     std::vector<std::decay_t<decltype(a[0])>> out;
-    for (INT_PTR i = 0; i < a.GetSize(); ++i)
-        out.push_back(a[i]);
+    for (INT_PTR i = 0; i < a.GetSize(); ++i) out.push_back(a[i]);
     return out;
 }
 
@@ -19,8 +18,7 @@ using V = std::vector<DWORD>;
 CDWordArray Make(std::initializer_list<DWORD> values)
 {
     CDWordArray a;
-    for (DWORD v : values)
-        a.Add(v);
+    for (DWORD v : values) a.Add(v);
     return a;
 }
 

@@ -26,8 +26,7 @@ struct Case
 void CheckAll(const std::initializer_list<Case>& cases)
 {
     int row = 0;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(CString(c.want), c.got) << "row " << row;
         ++row;
     }

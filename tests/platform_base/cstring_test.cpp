@@ -52,21 +52,13 @@ TEST(CString, ComparisonIsBytewiseUnsigned)
         int noCase;
     };
     const Row rows[] = {
-        {"abc", "abc", 0, 0},
-        {"abc", "abd", -1, -1},
-        {"abc", "ab", 1, 1},
-        {"", "a", -1, -1},
-        {"ä", "z", 1, 1},  // 0xE4 sorts after every ASCII letter
-        {"Müller", "MÜLLER", 1, 0},
-        {"Ärger", "ärger", -1, 0},
-        {"ŠŒŽŸ", "šœžÿ", -1, 0},
-        {"a", "B", 1, -1},
-        {"_", "a", -1, -1},  // folded to lower case, as _stricmp does
-        {"Straße", "STRASSE", 1, 1},
-        {"×", "÷", -1, -1},
+        {"abc", "abc", 0, 0},        {"abc", "abd", -1, -1},    {"abc", "ab", 1, 1},
+        {"", "a", -1, -1},           {"ä", "z", 1, 1},  // 0xE4 sorts after every ASCII letter
+        {"Müller", "MÜLLER", 1, 0},  {"Ärger", "ärger", -1, 0}, {"ŠŒŽŸ", "šœžÿ", -1, 0},
+        {"a", "B", 1, -1},           {"_", "a", -1, -1},  // folded to lower case, as _stricmp does
+        {"Straße", "STRASSE", 1, 1}, {"×", "÷", -1, -1},
     };
-    for (const Row& r : rows)
-    {
+    for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.a) + " / " + r.b);
         EXPECT_EQ(r.compare, CString(r.a).Compare(r.b));
         EXPECT_EQ(r.noCase, CString(r.a).CompareNoCase(r.b));
@@ -93,23 +85,12 @@ TEST(CString, MidLeftRightClamp)
         const char* want;
     };
     const Row rows[] = {
-        {s.Mid(2), "cdef"},
-        {s.Mid(2, 3), "cde"},
-        {s.Mid(-1, 2), "ab"},
-        {s.Mid(-5), "abcdef"},
-        {s.Mid(4, 10), "ef"},
-        {s.Mid(2, INT_MAX), "cdef"},
-        {s.Mid(6), ""},
-        {s.Mid(10, 2), ""},
-        {s.Mid(2, -1), ""},
-        {s.Left(3), "abc"},
-        {s.Left(0), ""},
-        {s.Left(-1), ""},
-        {s.Left(99), "abcdef"},
-        {s.Right(2), "ef"},
-        {s.Right(99), "abcdef"},
-        {s.Right(-3), ""},
-        {CString().Mid(1, 1), ""},
+        {s.Mid(2), "cdef"},     {s.Mid(2, 3), "cde"},      {s.Mid(-1, 2), "ab"},
+        {s.Mid(-5), "abcdef"},  {s.Mid(4, 10), "ef"},      {s.Mid(2, INT_MAX), "cdef"},
+        {s.Mid(6), ""},         {s.Mid(10, 2), ""},        {s.Mid(2, -1), ""},
+        {s.Left(3), "abc"},     {s.Left(0), ""},           {s.Left(-1), ""},
+        {s.Left(99), "abcdef"}, {s.Right(2), "ef"},        {s.Right(99), "abcdef"},
+        {s.Right(-3), ""},      {CString().Mid(1, 1), ""},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(CString(rows[i].want), rows[i].got) << "row " << i;
@@ -142,8 +123,7 @@ TEST(CString, FindAndReverseFind)
         {CString("Grüße").Find('ü'), 2},
         {CString("Grüße").Find("ße"), 3},
     };
-    for (std::size_t i = 0; i < std::size(rows); ++i)
-        EXPECT_EQ(rows[i].want, rows[i].got) << "row " << i;
+    for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].want, rows[i].got) << "row " << i;
 }
 
 TEST(CString, TrimWithWhitespaceCharacterAndSet)
@@ -158,7 +138,11 @@ TEST(CString, TrimWithWhitespaceCharacterAndSet)
         {CString(" \t ab c\r\n").TrimLeft(), "ab c\r\n"},
         {CString(" \t ab c\r\n").TrimRight(), " \t ab c"},
         {CString(" \v\f ").Trim(), ""},
-        {CString("\xA0" "a").Trim(), "\xA0" "a"},  // no-break space is not white space
+        {CString("\xA0"
+                 "a")
+             .Trim(),
+         "\xA0"
+         "a"},  // no-break space is not white space
         {CString("xxaxbxx").Trim('x'), "axb"},
         {CString("xxaxbxx").TrimLeft('x'), "axbxx"},
         {CString("xxaxbxx").TrimRight('x'), "xxaxb"},
@@ -179,11 +163,9 @@ std::vector<std::string> Tokens(const CString& s, const char* delimiters, int st
 {
     std::vector<std::string> out;
     int pos = start;
-    for (int guard = 0; guard < 100; ++guard)
-    {
+    for (int guard = 0; guard < 100; ++guard) {
         const CString token = s.Tokenize(delimiters, pos);
-        if (pos == -1)
-        {
+        if (pos == -1) {
             EXPECT_TRUE(token.IsEmpty());
             return out;
         }
@@ -239,18 +221,13 @@ TEST(CString, ReplaceAndRemoveCount)
         const char* want;
     };
     const Row rows[] = {
-        {"banana", "an", "AN", 2, "bANANa"},
-        {"aaaa", "aa", "a", 2, "aa"},
-        {"banana", "ana", "X", 1, "bXna"},
-        {"banana", "a", "", 3, "bnn"},
-        {"banana", "a", nullptr, 3, "bnn"},
-        {"banana", "", "x", 0, "banana"},
-        {"banana", "x", "y", 0, "banana"},
-        {"a.b.c", ".", "..", 2, "a..b..c"},
+        {"banana", "an", "AN", 2, "bANANa"}, {"aaaa", "aa", "a", 2, "aa"},
+        {"banana", "ana", "X", 1, "bXna"},   {"banana", "a", "", 3, "bnn"},
+        {"banana", "a", nullptr, 3, "bnn"},  {"banana", "", "x", 0, "banana"},
+        {"banana", "x", "y", 0, "banana"},   {"a.b.c", ".", "..", 2, "a..b..c"},
         {"Grüße", "ü", "ue", 1, "Grueße"},
     };
-    for (const Row& r : rows)
-    {
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
         CString s(r.text);
         EXPECT_EQ(r.count, s.Replace(r.from, r.to));
@@ -295,18 +272,12 @@ TEST(CString, InsertAndDeleteClamp)
         return c;
     };
     const Row rows[] = {
-        {insert("abcd", 2, "XY"), "abXYcd"},
-        {insert("abcd", -1, "X"), "Xabcd"},
-        {insert("abcd", 99, "X"), "abcdX"},
-        {insert("abcd", 1, nullptr), "abcd"},
-        {insertChar("abcd", 4, '!'), "abcd!"},
-        {insertChar("abcd", -3, '!'), "!abcd"},
-        {erase("abcd", 1, 2), "ad"},
-        {erase("abcd", 3, 10), "abc"},
-        {erase("abcd", 10, 1), "abcd"},
-        {erase("abcd", -1, 2), "cd"},
-        {erase("abcd", 1, -2), "abcd"},
-        {erase("abcd", 0, 1), "bcd"},
+        {insert("abcd", 2, "XY"), "abXYcd"},   {insert("abcd", -1, "X"), "Xabcd"},
+        {insert("abcd", 99, "X"), "abcdX"},    {insert("abcd", 1, nullptr), "abcd"},
+        {insertChar("abcd", 4, '!'), "abcd!"}, {insertChar("abcd", -3, '!'), "!abcd"},
+        {erase("abcd", 1, 2), "ad"},           {erase("abcd", 3, 10), "abc"},
+        {erase("abcd", 10, 1), "abcd"},        {erase("abcd", -1, 2), "cd"},
+        {erase("abcd", 1, -2), "abcd"},        {erase("abcd", 0, 1), "bcd"},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(CString(rows[i].want), rows[i].got) << "row " << i;
