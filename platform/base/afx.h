@@ -10,5 +10,6 @@
 #include "platform/base/WinError.h"
 #include "platform/base/File.h"
 #include "platform/base/Time.h"
+#include "platform/base/Sync.h"
 #include "platform/base/System.h"
 #include "platform/base/WinUser.h"
