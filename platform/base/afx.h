@@ -3,6 +3,8 @@
 
 #include "platform/base/types.h"
 #include "platform/base/codepage.h"
+#include "platform/base/AnsiCase.h"
+#include "platform/base/AnsiNumber.h"
 #include "platform/base/CString.h"
 #include "platform/base/Arrays.h"
 #include "platform/base/WinError.h"
