@@ -58,7 +58,7 @@ Arg MakeArg(const T& value)
                        std::is_same_v<D, signed char*> || std::is_same_v<D, const signed char*>)
     {
         a.kind = Arg::kString;
-        a.text = reinterpret_cast<const char*>(static_cast<D>(value));
+        a.text = reinterpret_cast<const char*>(static_cast<std::decay_t<const T>>(value));
         a.address = a.text;
     }
     else if constexpr (std::is_enum_v<T>)
@@ -79,7 +79,7 @@ Arg MakeArg(const T& value)
     {
         a.kind = Arg::kPointer;
         if constexpr (std::is_pointer_v<D>)
-            a.address = reinterpret_cast<const void*>(static_cast<D>(value));
+            a.address = reinterpret_cast<const void*>(static_cast<std::decay_t<const T>>(value));
     }
     else
     {

@@ -83,6 +83,13 @@ BOOL GetComputerName(LPSTR lpBuffer, DWORD* nSize)
     return TRUE;
 }
 
+CString GetComputerNameString()
+{
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof name;
+    return GetComputerName(name, &size) ? CString(name) : CString();
+}
+
 DWORD GetCurrentDirectory(DWORD nBufferLength, LPSTR lpBuffer)
 {
     std::vector<char> buf(PATH_MAX);

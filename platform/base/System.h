@@ -1,6 +1,7 @@
 // The computer, the process and the system version, as the program asks for them.
 #pragma once
 
+#include "platform/base/CString.h"
 #include "platform/base/types.h"
 
 #include <string>
@@ -16,6 +17,8 @@ inline constexpr DWORD MAX_COMPUTERNAME_LENGTH = 15;
 // buffer is too small: FALSE, ERROR_BUFFER_OVERFLOW and *nSize the size needed (with the zero).
 BOOL GetComputerName(LPSTR lpBuffer, DWORD* nSize);
 inline BOOL GetComputerNameA(LPSTR lpBuffer, DWORD* nSize) { return GetComputerName(lpBuffer, nSize); }
+// The computer name, or an empty string when it cannot be read.
+CString GetComputerNameString();
 
 // The current folder (cp1252). Returns the length written without the zero; when the buffer is
 // too small, the size needed with the zero; 0 on failure (a folder that cp1252 cannot hold fails

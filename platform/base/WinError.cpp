@@ -50,7 +50,8 @@ DWORD Win32ErrorFromErrno(int err)
         case EINVAL: return ERROR_INVALID_PARAMETER;
         case EPIPE: return ERROR_BROKEN_PIPE;
         case ENOSPC:
-        case EDQUOT: return ERROR_DISK_FULL;
+        case EDQUOT:
+        case EFBIG: return ERROR_DISK_FULL;
         case ENOSYS: return ERROR_CALL_NOT_IMPLEMENTED;
         case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
         case ELOOP: return ERROR_CANT_RESOLVE_FILENAME;

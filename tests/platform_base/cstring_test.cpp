@@ -13,6 +13,6 @@ TEST(CStringBasics, ConstructCompareConcatenate)
     EXPECT_EQ(3, b.Find('d'));
     EXPECT_EQ("cde", b.Mid(2, 3));
     CString f;
-    f.Format("%d|%5s|%u|%x|%.2f", -12, CString("ab"), 7u, 255, 3.14159);
-    EXPECT_EQ("-12|   ab|7|ff|3.14", f);
+    f.Format("%d|%5s|%u|%x|%.2f|%s", -12, CString("ab"), 7u, 255, 3.14159, "lit");
+    EXPECT_EQ("-12|   ab|7|ff|3.14|lit", f);
 }
