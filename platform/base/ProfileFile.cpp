@@ -400,7 +400,7 @@ BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CP
             if (fd < 0 && errno == EEXIST && attempt < 100) continue;
         }
         if (fd < 0) {
-            SetErrorFromErrno(errno);
+            platform::SetLastErrorFromErrno(errno, path.c_str());
             return FALSE;
         }
         struct flock lock;
