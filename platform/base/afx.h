@@ -13,3 +13,6 @@
 #include "platform/base/Sync.h"
 #include "platform/base/System.h"
 #include "platform/base/WinUser.h"
+#include "platform/base/ProfileFile.h"
+#include "platform/base/Registry.h"
+#include "platform/base/Resources.h"
