@@ -25,11 +25,11 @@ struct Arg
 {
     enum Kind : unsigned char { kNone, kSigned, kUnsigned, kDouble, kString, kPointer };
     Kind kind = kNone;
-    std::uint64_t bits = 0;        // kSigned, kUnsigned: the value's bits
-    double real = 0;               // kDouble
-    const char* text = nullptr;    // kString: nullptr prints "(null)"
-    std::size_t length = npos;     // kString: npos = up to the terminating zero
-    const void* address = nullptr; // kString, kPointer
+    std::uint64_t bits = 0;         // kSigned, kUnsigned: the value's bits
+    double real = 0;                // kDouble
+    const char* text = nullptr;     // kString: nullptr prints "(null)"
+    std::size_t length = npos;      // kString: npos = up to the terminating zero
+    const void* address = nullptr;  // kString, kPointer
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 };
@@ -39,50 +39,35 @@ Arg MakeArg(const T& value)
 {
     using D = std::decay_t<T>;
     Arg a;
-    if constexpr (std::is_base_of_v<CString, T>)
-    {
+    if constexpr (std::is_base_of_v<CString, T>) {
         a.kind = Arg::kString;
         a.text = value.GetString();
         a.length = static_cast<std::size_t>(value.GetLength());
         a.address = a.text;
-    }
-    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
-    {
+    } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) {
         a.kind = Arg::kString;
         a.text = value.data();
         a.length = value.size();
         a.address = a.text;
-    }
-    else if constexpr (std::is_same_v<D, char*> || std::is_same_v<D, const char*> ||
-                       std::is_same_v<D, unsigned char*> || std::is_same_v<D, const unsigned char*> ||
-                       std::is_same_v<D, signed char*> || std::is_same_v<D, const signed char*>)
-    {
+    } else if constexpr (std::is_same_v<D, char*> || std::is_same_v<D, const char*> ||
+                         std::is_same_v<D, unsigned char*> || std::is_same_v<D, const unsigned char*> ||
+                         std::is_same_v<D, signed char*> || std::is_same_v<D, const signed char*>) {
         a.kind = Arg::kString;
         a.text = reinterpret_cast<const char*>(static_cast<std::decay_t<const T>>(value));
         a.address = a.text;
-    }
-    else if constexpr (std::is_enum_v<T>)
-    {
+    } else if constexpr (std::is_enum_v<T>) {
         return MakeArg(static_cast<std::underlying_type_t<T>>(value));
-    }
-    else if constexpr (std::is_integral_v<T>)
-    {
+    } else if constexpr (std::is_integral_v<T>) {
         a.kind = std::is_signed_v<T> ? Arg::kSigned : Arg::kUnsigned;
         a.bits = static_cast<std::uint64_t>(value);
-    }
-    else if constexpr (std::is_floating_point_v<T>)
-    {
+    } else if constexpr (std::is_floating_point_v<T>) {
         a.kind = Arg::kDouble;
         a.real = static_cast<double>(value);
-    }
-    else if constexpr (std::is_pointer_v<D> || std::is_null_pointer_v<D>)
-    {
+    } else if constexpr (std::is_pointer_v<D> || std::is_null_pointer_v<D>) {
         a.kind = Arg::kPointer;
         if constexpr (std::is_pointer_v<D>)
             a.address = reinterpret_cast<const void*>(static_cast<std::decay_t<const T>>(value));
-    }
-    else
-    {
+    } else {
         static_assert(!sizeof(T*), "this type cannot be an argument of a format");
     }
     return a;

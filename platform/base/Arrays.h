@@ -37,27 +37,23 @@ public:
     {
         (void)growBy;
         PLATFORM_ASSERT(newSize >= 0);
-        if (newSize >= 0)
-            m_items.resize(static_cast<std::size_t>(newSize));
+        if (newSize >= 0) m_items.resize(static_cast<std::size_t>(newSize));
     }
     void FreeExtra() { m_items.shrink_to_fit(); }
     void RemoveAll() { m_items.clear(); }
 
     const TYPE& GetAt(INT_PTR index) const
     {
-        if (!Valid(index))
-            return Default();
+        if (!Valid(index)) return Default();
         return m_items[static_cast<std::size_t>(index)];
     }
     void SetAt(INT_PTR index, ARG_TYPE element)
     {
-        if (Valid(index))
-            m_items[static_cast<std::size_t>(index)] = element;
+        if (Valid(index)) m_items[static_cast<std::size_t>(index)] = element;
     }
     TYPE& ElementAt(INT_PTR index)
     {
-        if (!Valid(index))
-        {
+        if (!Valid(index)) {
             m_scratch = TYPE();
             return m_scratch;
         }
@@ -73,15 +69,12 @@ public:
     void SetAtGrow(INT_PTR index, ARG_TYPE element)
     {
         PLATFORM_ASSERT(index >= 0);
-        if (index < 0)
-            return;
-        if (static_cast<std::size_t>(index) >= m_items.size())
-        {
+        if (index < 0) return;
+        if (static_cast<std::size_t>(index) >= m_items.size()) {
             TYPE copy(element);  // element may live in this array
             m_items.resize(static_cast<std::size_t>(index) + 1);
             m_items[static_cast<std::size_t>(index)] = std::move(copy);
-        }
-        else
+        } else
             m_items[static_cast<std::size_t>(index)] = element;
     }
     INT_PTR Add(ARG_TYPE element)
@@ -93,37 +86,31 @@ public:
     INT_PTR Append(const CArray& src)
     {
         const INT_PTR first = GetSize();
-        if (&src == this)
-        {
+        if (&src == this) {
             const std::vector<TYPE> copy(m_items);
             m_items.insert(m_items.end(), copy.begin(), copy.end());
-        }
-        else
+        } else
             m_items.insert(m_items.end(), src.m_items.begin(), src.m_items.end());
         return first;
     }
     void Copy(const CArray& src)
     {
-        if (&src != this)
-            m_items = src.m_items;
+        if (&src != this) m_items = src.m_items;
     }
 
     // Inserting at or beyond the end grows the array (the gap gets default elements).
     void InsertAt(INT_PTR index, ARG_TYPE element, INT_PTR count = 1)
     {
         PLATFORM_ASSERT(index >= 0 && count >= 0);
-        if (index < 0 || count <= 0)
-            return;
+        if (index < 0 || count <= 0) return;
         TYPE copy(element);
-        if (static_cast<std::size_t>(index) > m_items.size())
-            m_items.resize(static_cast<std::size_t>(index));
+        if (static_cast<std::size_t>(index) > m_items.size()) m_items.resize(static_cast<std::size_t>(index));
         m_items.insert(m_items.begin() + index, static_cast<std::size_t>(count), copy);
     }
     void InsertAt(INT_PTR startIndex, const CArray* newArray)
     {
         PLATFORM_ASSERT(startIndex >= 0 && newArray);
-        if (startIndex < 0 || !newArray || newArray->m_items.empty())
-            return;
+        if (startIndex < 0 || !newArray || newArray->m_items.empty()) return;
         const std::vector<TYPE> copy(newArray->m_items);
         if (static_cast<std::size_t>(startIndex) > m_items.size())
             m_items.resize(static_cast<std::size_t>(startIndex));
@@ -133,8 +120,7 @@ public:
     {
         const bool ok = index >= 0 && count >= 0 && index <= GetSize() && count <= GetSize() - index;
         PLATFORM_ASSERT(ok);
-        if (ok && count > 0)
-            m_items.erase(m_items.begin() + index, m_items.begin() + index + count);
+        if (ok && count > 0) m_items.erase(m_items.begin() + index, m_items.begin() + index + count);
     }
 
 private:

@@ -13,7 +13,8 @@ void DefaultHandler(const char* expr, const char* file, int line)
 {
     char num[16];
     const auto end = std::to_chars(num, num + sizeof num, line).ptr;
-    const std::string text = std::string(file) + ":" + std::string(num, end) + ": check failed: " + expr + "\n";
+    const std::string text =
+        std::string(file) + ":" + std::string(num, end) + ": check failed: " + expr + "\n";
     std::fputs(text.c_str(), stderr);
     std::abort();
 }

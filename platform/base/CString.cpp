@@ -8,9 +8,15 @@
 
 namespace {
 
-const char* OrEmpty(const char* text) { return text ? text : ""; }
+const char* OrEmpty(const char* text)
+{
+    return text ? text : "";
+}
 
-bool InSet(const char* set, char ch) { return ch != '\0' && std::strchr(set, ch) != nullptr; }
+bool InSet(const char* set, char ch)
+{
+    return ch != '\0' && std::strchr(set, ch) != nullptr;
+}
 
 }  // namespace
 
@@ -24,14 +30,11 @@ int AnsiCompareNoCase(const char* a, const char* b)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(OrEmpty(a));
     const auto* q = reinterpret_cast<const unsigned char*>(OrEmpty(b));
-    for (;; ++p, ++q)
-    {
+    for (;; ++p, ++q) {
         const unsigned char x = AnsiToLower(*p);
         const unsigned char y = AnsiToLower(*q);
-        if (x != y)
-            return x < y ? -1 : 1;
-        if (x == 0)
-            return 0;
+        if (x != y) return x < y ? -1 : 1;
+        if (x == 0) return 0;
     }
 }
 
@@ -39,16 +42,14 @@ CString::CString(const char* text) : m_s(OrEmpty(text)) {}
 
 CString::CString(const char* text, int length)
 {
-    if (text && length > 0)
-        m_s.assign(text, static_cast<std::size_t>(length));
+    if (text && length > 0) m_s.assign(text, static_cast<std::size_t>(length));
 }
 
 CString::CString(const unsigned char* text) : CString(reinterpret_cast<const char*>(text)) {}
 
 CString::CString(char ch, int repeat)
 {
-    if (repeat > 0)
-        m_s.assign(static_cast<std::size_t>(repeat), ch);
+    if (repeat > 0) m_s.assign(static_cast<std::size_t>(repeat), ch);
 }
 
 CString& CString::operator=(const char* text)
@@ -72,22 +73,19 @@ CString& CString::operator=(std::string_view text)
 char CString::GetAt(int index) const
 {
     PLATFORM_ASSERT(index >= 0 && index < GetLength());
-    if (index < 0 || index >= GetLength())
-        return '\0';
+    if (index < 0 || index >= GetLength()) return '\0';
     return m_s[static_cast<std::size_t>(index)];
 }
 
 void CString::SetAt(int index, char ch)
 {
     PLATFORM_ASSERT(index >= 0 && index < GetLength());
-    if (index >= 0 && index < GetLength())
-        m_s[static_cast<std::size_t>(index)] = ch;
+    if (index >= 0 && index < GetLength()) m_s[static_cast<std::size_t>(index)] = ch;
 }
 
 LPTSTR CString::GetBuffer(int minLength)
 {
-    if (minLength > GetLength())
-        m_s.resize(static_cast<std::size_t>(minLength), '\0');
+    if (minLength > GetLength()) m_s.resize(static_cast<std::size_t>(minLength), '\0');
     return m_s.data();
 }
 
@@ -109,8 +107,7 @@ void CString::ReleaseBuffer(int newLength)
 
 void CString::Preallocate(int length)
 {
-    if (length > 0)
-        m_s.reserve(static_cast<std::size_t>(length));
+    if (length > 0) m_s.reserve(static_cast<std::size_t>(length));
 }
 
 void CString::Append(const char* text)
@@ -120,8 +117,7 @@ void CString::Append(const char* text)
 
 void CString::Append(const char* text, int length)
 {
-    if (text && length > 0)
-        m_s.append(text, static_cast<std::size_t>(length));
+    if (text && length > 0) m_s.append(text, static_cast<std::size_t>(length));
 }
 
 int CString::Compare(const char* text) const
@@ -136,20 +132,16 @@ int CString::CompareNoCase(const char* text) const
 
 int CString::Find(char ch, int start) const
 {
-    if (start < 0)
-        start = 0;
-    if (start >= GetLength())
-        return -1;
+    if (start < 0) start = 0;
+    if (start >= GetLength()) return -1;
     const auto pos = m_s.find(ch, static_cast<std::size_t>(start));
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
 
 int CString::Find(const char* sub, int start) const
 {
-    if (start < 0)
-        start = 0;
-    if (start > GetLength())
-        return -1;
+    if (start < 0) start = 0;
+    if (start > GetLength()) return -1;
     const auto pos = m_s.find(OrEmpty(sub), static_cast<std::size_t>(start));
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
@@ -163,8 +155,7 @@ int CString::ReverseFind(char ch) const
 int CString::FindOneOf(const char* charSet) const
 {
     const char* set = OrEmpty(charSet);
-    if (!*set)
-        return -1;
+    if (!*set) return -1;
     const auto pos = m_s.find_first_of(set);
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
@@ -177,15 +168,12 @@ CString CString::Mid(int first) const
 CString CString::Mid(int first, int count) const
 {
     const int len = GetLength();
-    if (first < 0)
-        first = 0;
-    if (count < 0)
-        count = 0;
-    if (first > len)
-        first = len;
-    if (count > len - first)
-        count = len - first;
-    return CString(std::string_view(m_s).substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
+    if (first < 0) first = 0;
+    if (count < 0) count = 0;
+    if (first > len) first = len;
+    if (count > len - first) count = len - first;
+    return CString(
+        std::string_view(m_s).substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
 }
 
 CString CString::Left(int count) const
@@ -204,8 +192,7 @@ CString CString::SpanIncluding(const char* charSet) const
 {
     const char* set = OrEmpty(charSet);
     std::size_t n = 0;
-    while (n < m_s.size() && InSet(set, m_s[n]))
-        ++n;
+    while (n < m_s.size() && InSet(set, m_s[n])) ++n;
     return Left(static_cast<int>(n));
 }
 
@@ -213,38 +200,32 @@ CString CString::SpanExcluding(const char* charSet) const
 {
     const char* set = OrEmpty(charSet);
     std::size_t n = 0;
-    while (n < m_s.size() && !InSet(set, m_s[n]))
-        ++n;
+    while (n < m_s.size() && !InSet(set, m_s[n])) ++n;
     return Left(static_cast<int>(n));
 }
 
 CString CString::Tokenize(const char* delimiters, int& pos) const
 {
     const int len = GetLength();
-    if (pos < 0 || pos >= len)
-    {
+    if (pos < 0 || pos >= len) {
         pos = -1;
         return CString();
     }
     const char* set = OrEmpty(delimiters);
-    if (!*set)
-    {
+    if (!*set) {
         // Without delimiters the rest is the last token (and the next call ends the walk).
         CString rest = Mid(pos);
         pos = len;
         return rest;
     }
     int from = pos;
-    while (from < len && InSet(set, m_s[static_cast<std::size_t>(from)]))
-        ++from;
-    if (from >= len)
-    {
+    while (from < len && InSet(set, m_s[static_cast<std::size_t>(from)])) ++from;
+    if (from >= len) {
         pos = -1;
         return CString();
     }
     int until = from;
-    while (until < len && !InSet(set, m_s[static_cast<std::size_t>(until)]))
-        ++until;
+    while (until < len && !InSet(set, m_s[static_cast<std::size_t>(until)])) ++until;
     pos = until + 1;
     return Mid(from, until - from);
 }
@@ -267,8 +248,7 @@ CString& CString::Trim(const char* targets)
 CString& CString::TrimLeft()
 {
     std::size_t n = 0;
-    while (n < m_s.size() && IsAnsiSpace(static_cast<unsigned char>(m_s[n])))
-        ++n;
+    while (n < m_s.size() && IsAnsiSpace(static_cast<unsigned char>(m_s[n]))) ++n;
     m_s.erase(0, n);
     return *this;
 }
@@ -276,8 +256,7 @@ CString& CString::TrimLeft()
 CString& CString::TrimLeft(char target)
 {
     std::size_t n = 0;
-    while (n < m_s.size() && m_s[n] == target)
-        ++n;
+    while (n < m_s.size() && m_s[n] == target) ++n;
     m_s.erase(0, n);
     return *this;
 }
@@ -286,8 +265,7 @@ CString& CString::TrimLeft(const char* targets)
 {
     const char* set = OrEmpty(targets);
     std::size_t n = 0;
-    while (n < m_s.size() && InSet(set, m_s[n]))
-        ++n;
+    while (n < m_s.size() && InSet(set, m_s[n])) ++n;
     m_s.erase(0, n);
     return *this;
 }
@@ -295,8 +273,7 @@ CString& CString::TrimLeft(const char* targets)
 CString& CString::TrimRight()
 {
     std::size_t n = m_s.size();
-    while (n > 0 && IsAnsiSpace(static_cast<unsigned char>(m_s[n - 1])))
-        --n;
+    while (n > 0 && IsAnsiSpace(static_cast<unsigned char>(m_s[n - 1]))) --n;
     m_s.resize(n);
     return *this;
 }
@@ -304,8 +281,7 @@ CString& CString::TrimRight()
 CString& CString::TrimRight(char target)
 {
     std::size_t n = m_s.size();
-    while (n > 0 && m_s[n - 1] == target)
-        --n;
+    while (n > 0 && m_s[n - 1] == target) --n;
     m_s.resize(n);
     return *this;
 }
@@ -314,23 +290,20 @@ CString& CString::TrimRight(const char* targets)
 {
     const char* set = OrEmpty(targets);
     std::size_t n = m_s.size();
-    while (n > 0 && InSet(set, m_s[n - 1]))
-        --n;
+    while (n > 0 && InSet(set, m_s[n - 1])) --n;
     m_s.resize(n);
     return *this;
 }
 
 CString& CString::MakeLower()
 {
-    for (char& c : m_s)
-        c = AnsiToLower(c);
+    for (char& c : m_s) c = AnsiToLower(c);
     return *this;
 }
 
 CString& CString::MakeUpper()
 {
-    for (char& c : m_s)
-        c = AnsiToUpper(c);
+    for (char& c : m_s) c = AnsiToUpper(c);
     return *this;
 }
 
@@ -342,12 +315,10 @@ CString& CString::MakeReverse()
 
 int CString::Replace(char oldCh, char newCh)
 {
-    if (oldCh == newCh)
-        return 0;
+    if (oldCh == newCh) return 0;
     int count = 0;
     for (char& c : m_s)
-        if (c == oldCh)
-        {
+        if (c == oldCh) {
             c = newCh;
             ++count;
         }
@@ -358,23 +329,19 @@ int CString::Replace(const char* oldText, const char* newText)
 {
     const std::string from = OrEmpty(oldText);  // copies: either may point into this string
     const std::string to = OrEmpty(newText);
-    if (from.empty())
-        return 0;
+    if (from.empty()) return 0;
     int count = 0;
     std::string out;
     std::size_t pos = 0;
-    for (;;)
-    {
+    for (;;) {
         const std::size_t hit = m_s.find(from, pos);
-        if (hit == std::string::npos)
-            break;
+        if (hit == std::string::npos) break;
         out.append(m_s, pos, hit - pos);
         out += to;
         pos = hit + from.size();
         ++count;
     }
-    if (count)
-    {
+    if (count) {
         out.append(m_s, pos, std::string::npos);
         m_s = std::move(out);
     }
@@ -406,12 +373,9 @@ int CString::Insert(int index, const char* text)
 int CString::Delete(int index, int count)
 {
     const int len = GetLength();
-    if (index < 0)
-        index = 0;
-    if (count > len - index)
-        count = len - index;
-    if (count > 0)
-        m_s.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(count));
+    if (index < 0) index = 0;
+    if (count > len - index) count = len - index;
+    if (count > 0) m_s.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(count));
     return GetLength();
 }
 

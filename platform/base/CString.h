@@ -13,6 +13,14 @@
 #include <string_view>
 #include <utility>
 
+// Narrow text throughout: the program's _T("...") literals are cp1252 bytes.
+#ifndef _T
+#define _T(x) x
+#endif
+#ifndef _TEXT
+#define _TEXT(x) x
+#endif
+
 class CString
 {
 public:
@@ -57,10 +65,26 @@ public:
     void Append(const char* text);
     void Append(const char* text, int length);
     void AppendChar(char ch) { m_s += ch; }
-    CString& operator+=(const CString& text) { m_s += text.m_s; return *this; }
-    CString& operator+=(const char* text) { Append(text); return *this; }
-    CString& operator+=(char ch) { m_s += ch; return *this; }
-    CString& operator+=(std::string_view text) { m_s += text; return *this; }
+    CString& operator+=(const CString& text)
+    {
+        m_s += text.m_s;
+        return *this;
+    }
+    CString& operator+=(const char* text)
+    {
+        Append(text);
+        return *this;
+    }
+    CString& operator+=(char ch)
+    {
+        m_s += ch;
+        return *this;
+    }
+    CString& operator+=(std::string_view text)
+    {
+        m_s += text;
+        return *this;
+    }
 
     // Comparison: byte-wise unsigned (strcmp); NoCase through the cp1252 case tables.
     int Compare(const char* text) const;
@@ -138,21 +162,75 @@ CString operator+(CString&& a, const CString& b);
 CString operator+(CString&& a, const char* b);
 CString operator+(CString&& a, char b);
 
-inline bool operator==(const CString& a, const CString& b) { return a.View() == b.View(); }
-inline bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-inline bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
-inline bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-inline bool operator!=(const CString& a, const char* b) { return !(a == b); }
-inline bool operator!=(const char* a, const CString& b) { return !(a == b); }
-inline bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
-inline bool operator<(const CString& a, const char* b) { return a.Compare(b) < 0; }
-inline bool operator<(const char* a, const CString& b) { return b.Compare(a) > 0; }
-inline bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
-inline bool operator>(const CString& a, const char* b) { return a.Compare(b) > 0; }
-inline bool operator>(const char* a, const CString& b) { return b.Compare(a) < 0; }
-inline bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
-inline bool operator<=(const CString& a, const char* b) { return a.Compare(b) <= 0; }
-inline bool operator<=(const char* a, const CString& b) { return b.Compare(a) >= 0; }
-inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
-inline bool operator>=(const CString& a, const char* b) { return a.Compare(b) >= 0; }
-inline bool operator>=(const char* a, const CString& b) { return b.Compare(a) <= 0; }
+inline bool operator==(const CString& a, const CString& b)
+{
+    return a.View() == b.View();
+}
+inline bool operator==(const CString& a, const char* b)
+{
+    return a.Compare(b) == 0;
+}
+inline bool operator==(const char* a, const CString& b)
+{
+    return b.Compare(a) == 0;
+}
+inline bool operator!=(const CString& a, const CString& b)
+{
+    return !(a == b);
+}
+inline bool operator!=(const CString& a, const char* b)
+{
+    return !(a == b);
+}
+inline bool operator!=(const char* a, const CString& b)
+{
+    return !(a == b);
+}
+inline bool operator<(const CString& a, const CString& b)
+{
+    return a.Compare(b) < 0;
+}
+inline bool operator<(const CString& a, const char* b)
+{
+    return a.Compare(b) < 0;
+}
+inline bool operator<(const char* a, const CString& b)
+{
+    return b.Compare(a) > 0;
+}
+inline bool operator>(const CString& a, const CString& b)
+{
+    return a.Compare(b) > 0;
+}
+inline bool operator>(const CString& a, const char* b)
+{
+    return a.Compare(b) > 0;
+}
+inline bool operator>(const char* a, const CString& b)
+{
+    return b.Compare(a) < 0;
+}
+inline bool operator<=(const CString& a, const CString& b)
+{
+    return a.Compare(b) <= 0;
+}
+inline bool operator<=(const CString& a, const char* b)
+{
+    return a.Compare(b) <= 0;
+}
+inline bool operator<=(const char* a, const CString& b)
+{
+    return b.Compare(a) >= 0;
+}
+inline bool operator>=(const CString& a, const CString& b)
+{
+    return a.Compare(b) >= 0;
+}
+inline bool operator>=(const CString& a, const char* b)
+{
+    return a.Compare(b) >= 0;
+}
+inline bool operator>=(const char* a, const CString& b)
+{
+    return b.Compare(a) <= 0;
+}
