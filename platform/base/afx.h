@@ -16,3 +16,4 @@
 #include "platform/base/ProfileFile.h"
 #include "platform/base/Registry.h"
 #include "platform/base/Resources.h"
+#include "platform/base/Locale.h"
