@@ -13,6 +13,14 @@
 #include <string_view>
 #include <utility>
 
+// Narrow text throughout: the program's _T("...") literals are cp1252 bytes.
+#ifndef _T
+#define _T(x) x
+#endif
+#ifndef _TEXT
+#define _TEXT(x) x
+#endif
+
 class CString
 {
 public:
