@@ -266,8 +266,7 @@ TEST(HolidayCalendar, NewCalendarsTakeTheLocalesRegion)
         {"en_GB.UTF-8", 35, "35,0,10,11,12,50,51,54,3,4"},
         {"C", 9, "9,0,1,2,3,4,8,10,11,12,13,14,15,16"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         EXPECT_EXIT(
             {
                 setenv("LANG", c.locale, 1);
@@ -286,8 +285,7 @@ TEST(HolidayCalendar, NewCalendarsTakeTheLocalesRegion)
 TEST(HolidayCalendar, EmptyTextGivesTheLocalesRegion)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8"})
-    {
+    for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
         EXPECT_EXIT(
             {
                 setenv("LANG", locale, 1);
