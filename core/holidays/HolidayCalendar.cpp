@@ -1,6 +1,7 @@
 #include "core/holidays/HolidayCalendar.h"
 
 #include "core/lang/LangString.h"
+#include "core/lang/LocaleDefaults.h"
 #include "core/values/ReadInt.h"
 
 #include <initializer_list>
@@ -257,8 +258,11 @@ int GetHolidayRegionForCountry(int country)
 
 int GetDefaultHolidayRegion()
 {
-    // The locale's country number is not read yet: every locale gives the German default.
-    static const int region = GetHolidayRegionForCountry(0);
+    static const int region = [] {
+        CLocaleDefaults locale;
+        locale.ReadFromLocale();  // a locale that cannot be read leaves country 0
+        return GetHolidayRegionForCountry(locale.m_nCountry);
+    }();
     return region;
 }
 

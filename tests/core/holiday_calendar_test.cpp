@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -247,6 +248,63 @@ TEST(HolidayCalendar, DefaultRegionOfTheLocaleCountry)
     } cases[] = {{2, 19},  {3, 18},  {4, 26},  {6, 22},  {9, 38}, {12, 39}, {17, 35}, {18, 21}, {19, 40},
                  {21, 17}, {22, 16}, {25, 41}, {29, 42}, {0, 9},  {1, 9},   {5, 9},   {23, 9},  {31, 9}};
     for (const auto& c : cases) EXPECT_EQ(c.region, GetHolidayRegionForCountry(c.country)) << c.country;
+}
+
+// The default region is worked out once per run from the locale: each case runs in a fresh run
+// of the test program with its own locale name.
+TEST(HolidayCalendar, NewCalendarsTakeTheLocalesRegion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct
+    {
+        const char* locale;
+        int region;
+        const char* text;
+    } cases[] = {
+        {"de_DE.UTF-8", 9, "9,0,1,2,3,4,8,10,11,12,13,14,15,16"},
+        {"de_AT.UTF-8", 16, "16,0,1,3,4,5,6,8,10,11,12,13,14,15,16,17,18"},
+        {"en_GB.UTF-8", 35, "35,0,10,11,12,50,51,54,3,4"},
+        {"C", 9, "9,0,1,2,3,4,8,10,11,12,13,14,15,16"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                setenv("LANG", c.locale, 1);
+                unsetenv("LC_ALL");
+                unsetenv("LC_TIME");
+                unsetenv("LC_NUMERIC");
+                CHolidayCalendar calendar;
+                std::exit(calendar.m_nRegion == c.region && calendar.Format() == c.text ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.locale;
+    }
+}
+
+// An empty stored selection means the locale's default region, not region 0 (Baden-Württemberg).
+TEST(HolidayCalendar, EmptyTextGivesTheLocalesRegion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        EXPECT_EXIT(
+            {
+                setenv("LANG", locale, 1);
+                unsetenv("LC_ALL");
+                unsetenv("LC_TIME");
+                unsetenv("LC_NUMERIC");
+                CHolidayCalendar calendar;
+                calendar.Parse("12,0,3");
+                calendar.ComputeDates(2012);
+                calendar.Parse("");
+                const int expected = locale[0] == 'd' ? 9 : 40;
+                CHolidayCalendar defaults;
+                const bool ok = calendar.m_nRegion == expected && calendar.Format() == defaults.Format() &&
+                                calendar.m_aDates.GetSize() == 0;
+                std::exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << locale;
+    }
 }
 
 TEST(HolidayCalendar, TheProgramsCalendar)
