@@ -8,9 +8,15 @@
 
 CRecordBuffer::CRecordBuffer(BOOL bStoring) : m_bStoring(bStoring)
 {
+    // Not zero-filled: storing writes every byte it keeps, and loading reads only joined bytes.
     m_pBuffer.reset(new (std::nothrow) BYTE[VAR_BUFFER_SIZE]);
-    if (m_pBuffer) std::memset(m_pBuffer.get(), 0, VAR_BUFFER_SIZE);
     m_pCursor = m_pBuffer.get();
+}
+
+void CRecordBuffer::SetStoring(BOOL bStoring)
+{
+    if (m_bStoring && !bStoring) m_nDataEnd = std::max(m_nDataEnd, m_nLength);
+    m_bStoring = bStoring;
 }
 
 CRecordBuffer::~CRecordBuffer() = default;
@@ -27,10 +33,14 @@ void CRecordBuffer::TransferBytes(void* p, UINT n)
         m_bOverflow = TRUE;
         return;
     }
-    if (m_bStoring)
+    if (m_bStoring) {
         std::memcpy(m_pCursor, p, n);
-    else
-        std::memcpy(p, m_pCursor, n);
+    } else {
+        const UINT at = Offset();
+        const UINT have = at < m_nDataEnd ? std::min(n, m_nDataEnd - at) : 0;
+        std::memcpy(p, m_pCursor, have);
+        std::memset(static_cast<BYTE*>(p) + have, 0, n - have);
+    }
     m_pCursor += n;
     m_nLength += n;
 }
@@ -76,13 +86,15 @@ void CRecordBuffer::TransferString(CString& str)
         m_nLength += len + 1;
         return;
     }
-    // Loading stops at the first 0 byte and never runs past the buffer.
-    const BYTE* end = static_cast<const BYTE*>(std::memchr(m_pCursor, 0, VAR_BUFFER_SIZE - at));
-    if (!end) {
+    // Loading stops at the first 0 byte; the bytes after the record's data read as zero, so a
+    // text runs at most to the data's end.
+    if (at >= VAR_BUFFER_SIZE) {
         m_bOverflow = TRUE;
         return;
     }
-    const UINT len = static_cast<UINT>(end - m_pCursor);
+    const UINT avail = at < m_nDataEnd ? m_nDataEnd - at : 0;
+    const BYTE* end = static_cast<const BYTE*>(std::memchr(m_pCursor, 0, avail));
+    const UINT len = end ? static_cast<UINT>(end - m_pCursor) : avail;
     str = CString(reinterpret_cast<const char*>(m_pCursor), static_cast<int>(len));
     m_pCursor += len + 1;
     m_nLength += len + 1;
@@ -123,7 +135,11 @@ void CRecordBuffer::TransferBits(BOOL* values, UINT count)
         for (UINT i = 0; i < count; ++i)
             if (values[i]) m_pCursor[i / 8] |= BYTE(1u << (i % 8));
     } else {
-        for (UINT i = 0; i < count; ++i) values[i] = (m_pCursor[i / 8] >> (i % 8)) & 1;
+        const UINT at = Offset();
+        for (UINT i = 0; i < count; ++i) {
+            const UINT byte = at + i / 8;
+            values[i] = byte < m_nDataEnd ? (m_pBuffer[byte] >> (i % 8)) & 1 : 0;
+        }
     }
     m_pCursor += bytes;
     m_nLength += bytes;
@@ -175,12 +191,13 @@ void CRecordBuffer::SplitIntoBlocks(BYTE* images) const
 void CRecordBuffer::JoinBlocks(const BYTE* images, UINT count)
 {
     m_nLength = 0;
+    m_nDataEnd = 0;
     m_pCursor = m_pBuffer.get();
     if (!m_pBuffer) return;
-    std::memset(m_pBuffer.get(), 0, VAR_BUFFER_SIZE);
     for (UINT i = 0; i < count && m_nLength < VAR_MAX_JOINED; ++i) {
         std::memcpy(m_pBuffer.get() + m_nLength, images + static_cast<size_t>(i) * VAR_BLOCK_SIZE + 8,
                     VAR_PAYLOAD_SIZE);
         m_nLength += VAR_PAYLOAD_SIZE;
     }
+    m_nDataEnd = m_nLength;
 }

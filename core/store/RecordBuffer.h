@@ -23,7 +23,8 @@ public:
 
     BOOL IsValid() const { return m_pBuffer != nullptr; }
     BOOL IsStoring() const { return m_bStoring; }
-    void SetStoring(BOOL bStoring) { m_bStoring = bStoring; }
+    // Switching to loading makes the bytes stored so far the data that loading reads.
+    void SetStoring(BOOL bStoring);
     // TRUE once a transfer did not fit into the buffer; such a buffer is never stored.
     BOOL IsOverflowed() const { return m_bOverflow; }
     void Rewind();
@@ -58,4 +59,6 @@ private:
     UINT m_nLength = 0;
     BOOL m_bStoring = FALSE;
     BOOL m_bOverflow = FALSE;
+    // Loading reads the bytes below this offset; everything beyond reads as zero.
+    UINT m_nDataEnd = 0;
 };

@@ -26,8 +26,7 @@ TEST(DateFields, UnpackOfAnInvalidValueLeavesTheDate)
     CDate d(3, 4, 2005);
     const DWORD bad[] = {32u | 1u << 8 | 2012u << 16, 5u | 13u << 8 | 2012u << 16, 5u | 1u << 8 | 2101u << 16,
                          0u | 1u << 8 | 2012u << 16};
-    for (DWORD v : bad)
-    {
+    for (DWORD v : bad) {
         EXPECT_FALSE(d.Unpack(v)) << std::hex << v;
         EXPECT_EQ(d.Pack(), CDate(3, 4, 2005).Pack());
     }
@@ -71,8 +70,7 @@ TEST(DateFields, InvalidInputChangesNothing)
         int day, month, year;
     };
     const Case cases[] = {{0, 1, 2012}, {-3, 1, 2012}, {1, 0, 2012}, {1, 13, 2012}, {1, 1, -1}, {1, 1, 2101}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CDate d(3, 4, 2005);
         EXPECT_FALSE(d.SetDate(c.day, c.month, c.year)) << c.day << "." << c.month << "." << c.year;
         EXPECT_FALSE(d.SetDateExact(c.day, c.month, c.year));
@@ -87,8 +85,8 @@ TEST(DateFields, LeapYearsHaveNoCenturyException)
     {
         int year;
         BOOL leap;
-    } cases[] = {{1900, TRUE}, {2000, TRUE}, {2100, TRUE}, {2012, TRUE}, {1992, TRUE},
-                 {2011, FALSE}, {2013, FALSE}, {1, FALSE}, {0, TRUE}};
+    } cases[] = {{1900, TRUE},  {2000, TRUE},  {2100, TRUE}, {2012, TRUE}, {1992, TRUE},
+                 {2011, FALSE}, {2013, FALSE}, {1, FALSE},   {0, TRUE}};
     for (const auto& c : cases) EXPECT_EQ(c.leap, IsLeapYear(c.year)) << c.year;
 
     EXPECT_EQ(29, DaysInMonth(2, 2100));
@@ -119,8 +117,7 @@ TEST(TimeFields, InvalidPairsChangeNothing)
 {
     const WORD badPacked[] = {0x0018 /* hour 24 */, 0x3C07 /* minute 60 */, 0x01FF /* empty hour, minute 1 */,
                               0x00FE /* hour -2 */};
-    for (WORD v : badPacked)
-    {
+    for (WORD v : badPacked) {
         CTimeOfDay t(7, 30);
         EXPECT_FALSE(t.Unpack(v)) << std::hex << v;
         EXPECT_EQ(0x1E07, t.Pack());
