@@ -1,5 +1,6 @@
 #include "core/lang/LanguageTable.h"
 
+#include "core/files/FileError.h"
 #include "core/files/Folders.h"
 #include "core/text/Convert.h"
 #include "core/text/Tokenizer.h"
@@ -45,7 +46,10 @@ BOOL CLanguageTable::Load(LPCTSTR fileName)
         if (!other.IsEmpty() && other[other.GetLength() - 1] != '/' && other[other.GetLength() - 1] != '\\')
             other += '/';
         other += fileName;
-        if (!ReadWholeFile(other, text)) return FALSE;
+        if (!ReadWholeFile(other, text)) {
+            ShowLastFileError(fileName);
+            return FALSE;
+        }
     }
     ReadText(text);
     m_loaded = TRUE;

@@ -102,3 +102,14 @@ TEST(CurrentLanguage, RefusesOutOfRange)
 }
 
 }  // namespace
+
+namespace {
+
+// The program's string table is compiled from the resource script and linked into the core.
+TEST(StringTable, HoldsTheGermanTexts)
+{
+    EXPECT_STREQ("Zusatzfeld %d", FindResourceString(IDS_ZUSATZFELD));
+    EXPECT_STREQ("%02d:%02d Uhr", FindResourceString(IDS_TIME_FORMAT));
+}
+
+}  // namespace
