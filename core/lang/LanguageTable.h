@@ -3,7 +3,7 @@
 //
 // The language file ("lang_quendal.ini"): lines "item=German#nl#en#fr#es#it#pl" (in UTF-8 mode,
 // switched on by a line "utf8=1", the fields are separated by TAB, entities "&#N;" are decoded and
-// the text is converted to cp1252); see docs/language-file.md.
+// the text is converted to cp1252); see docs/settings-language-text.md.
 #pragma once
 
 #include "core/lang/Language.h"

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -329,11 +328,16 @@ public:
                 Accept(",");
                 Expression();
             } else if (t.kind == Token::kName || t.kind == Token::kNumber) {
-                Token idToken = Next();
-                const Token& typeToken = Peek();
+                Token idToken = Peek();
+                long long id = Expression();
+                const Token typeToken = Peek();
                 if (typeToken.kind != Token::kName) throw Error(typeToken, "resource type expected");
-                throw Error(typeToken, "resource type " + typeToken.text + " is not supported yet (resource " +
-                                           idToken.text + ")");
+                auto handler = kTypeHandlers.find(Upper(typeToken.text));
+                if (handler == kTypeHandlers.end())
+                    throw Error(typeToken, "resource type " + typeToken.text + " is not supported yet (resource " +
+                                               idToken.text + ")");
+                Next();
+                (this->*handler->second)(id, idToken);
             } else {
                 throw Error(t, "unexpected '" + t.text + "'");
             }
@@ -342,6 +346,12 @@ public:
     }
 
 private:
+    // The resources written "id TYPE ...": each type's reader, called after the type word, adds
+    // its resource (type RT_..., the bytes its reader in the program expects) to m_out. DIALOGEX,
+    // MENU, ACCELERATORS, TOOLBAR, BITMAP, CURSOR and ICON come here as they are needed.
+    using TypeHandler = void (Parser::*)(long long id, const Token& where);
+    static inline const std::map<std::string, TypeHandler> kTypeHandlers = {};
+
     const Token& Peek() const { return m_tokens[m_pos]; }
     Token Next()
     {
