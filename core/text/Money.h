@@ -23,7 +23,10 @@ CString FormatMoneyForEdit(int cents, LPCTSTR unit);
 // decimal point otherwise; more than two decimals round half away from zero; results beyond an
 // int saturate.
 int ParseMoney(LPCTSTR text, char separator);
-inline int ParseMoney(LPCTSTR text) { return ParseMoney(text, DecimalSeparator()); }
+inline int ParseMoney(LPCTSTR text)
+{
+    return ParseMoney(text, DecimalSeparator());
+}
 
 // Rounded to two decimals, halves away from zero as seen in the third decimal.
 double RoundTo2Decimals(double x);
