@@ -22,14 +22,19 @@ public:
     // The translation of a German text, or the text itself (no row, empty entry, language 0).
     CString Translate(LPCTSTR text, int language) const;
     BOOL IsLoaded() const { return m_loaded; }
-    BOOL IsAvailable(int language) const { return m_available[language]; }
-    void SetAvailable(int language, BOOL available) { m_available[language] = available; }
+    // FALSE (and no change) outside 0-6.
+    BOOL IsAvailable(int language) const { return Valid(language) && m_available[language]; }
+    void SetAvailable(int language, BOOL available)
+    {
+        if (Valid(language)) m_available[language] = available;
+    }
     int GetRowCount() const { return static_cast<int>(m_columns[0].GetSize()); }
 
     // Reads the file's text (tests feed it directly). Returns the rows added.
     int ReadText(const CString& text);
 
 private:
+    static bool Valid(int language) { return language >= 0 && language < kLanguageCount; }
     void AddLine(CString line, bool& utf8);
 
     BOOL m_loaded = FALSE;

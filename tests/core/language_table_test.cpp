@@ -234,3 +234,19 @@ TEST(LocaleDefaults, FromTheLocaleName)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LanguageTable, OfferedLanguages)
+{
+    CLanguageTable table;
+    EXPECT_TRUE(table.IsAvailable(0));
+    EXPECT_TRUE(table.IsAvailable(2));
+    EXPECT_FALSE(table.IsAvailable(3));
+    table.SetAvailable(3, TRUE);
+    EXPECT_TRUE(table.IsAvailable(3));
+    EXPECT_FALSE(table.IsAvailable(7));
+    EXPECT_FALSE(table.IsLoaded());
+}
+
+}  // namespace
