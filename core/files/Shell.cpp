@@ -31,7 +31,8 @@ BOOL RunFileDialog(BOOL open, LPCTSTR filter, LPCTSTR initialFolder, LPCTSTR def
     CString folder(initialFolder);
     if (!folder.IsEmpty()) SetCurrentDirectory(folder);
     CString chosen = fileName;
-    BOOL ok = GetUiServices().FileDialog(open, CString(filter), folder, CString(defaultExt), CString(), chosen);
+    BOOL ok =
+        GetUiServices().FileDialog(open, CString(filter), folder, CString(defaultExt), CString(), chosen);
     if (!saved.IsEmpty()) SetCurrentDirectory(saved);
     if (!ok) return FALSE;
     path = chosen;
@@ -75,7 +76,8 @@ CString GetRegistryString(LPCTSTR registryPath, LPCTSTR valueName)
 {
     CTokenizer parts(registryPath, "/");
     if (parts.m_nCount < 2) return CString();
-    HKEY root = parts.GetAt(0).CompareNoCase("HKEY_CURRENT_USER") == 0 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+    HKEY root =
+        parts.GetAt(0).CompareNoCase("HKEY_CURRENT_USER") == 0 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
     std::vector<HKEY> opened;
     HKEY key = nullptr;
     bool ok = RegOpenKeyEx(root, parts.GetAt(1), 0, kAccess, &key) == ERROR_SUCCESS;
@@ -95,7 +97,8 @@ CString GetRegistryString(LPCTSTR registryPath, LPCTSTR valueName)
         std::memset(buffer, 0, sizeof buffer);
         DWORD size = sizeof buffer - 1;
         DWORD type = 0;
-        if (RegQueryValueEx(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS)
+        if (RegQueryValueEx(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
+            ERROR_SUCCESS)
             result = buffer;
     }
     for (auto it = opened.rbegin(); it != opened.rend(); ++it) RegCloseKey(*it);
@@ -114,15 +117,21 @@ HKEY CRegistry::OpenSoftwareKey(BOOL localMachine)
 HKEY CRegistry::CreateKey(HKEY parent, LPCTSTR subKey)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyEx(parent, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, kAccess, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyEx(parent, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, kAccess, nullptr, &key,
+                       nullptr) != ERROR_SUCCESS)
         return nullptr;
     return key;
 }
 
-BOOL CRegistry::DeleteKey(HKEY parent, LPCTSTR subKey) { return RegDeleteKey(parent, subKey) == ERROR_SUCCESS; }
+BOOL CRegistry::DeleteKey(HKEY parent, LPCTSTR subKey)
+{
+    return RegDeleteKey(parent, subKey) == ERROR_SUCCESS;
+}
 
-BOOL CRegistry::DeleteValue(HKEY key, LPCTSTR valueName) { return RegDeleteValue(key, valueName) == ERROR_SUCCESS; }
+BOOL CRegistry::DeleteValue(HKEY key, LPCTSTR valueName)
+{
+    return RegDeleteValue(key, valueName) == ERROR_SUCCESS;
+}
 
 void CRegistry::CloseKey(HKEY key)
 {
@@ -148,7 +157,8 @@ CString CRegistry::ReadString(HKEY key, LPCTSTR valueName, LPCTSTR defaultValue)
     std::memset(buffer, 0, sizeof buffer);
     DWORD size = sizeof buffer - 1;
     DWORD type = 0;
-    if (RegQueryValueEx(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
+    if (RegQueryValueEx(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+        ERROR_SUCCESS)
         return CString(defaultValue);
     return CString(buffer);
 }

@@ -56,24 +56,36 @@ std::string Conversions(const char* f)
             ++p;
         }
         switch (*p) {
-        case 'd':
-        case 'i':
-        case 'u':
-        case 'o':
-        case 'x':
-        case 'X':
-        case 'c': out += width; break;
-        case 's':
-        case 'S': out += 's'; break;
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G': out += 'f'; break;
-        case 'p': out += 'p'; break;
-        case 'n': out += 'n'; break;
-        default: out += '?'; break;
+            case 'd':
+            case 'i':
+            case 'u':
+            case 'o':
+            case 'x':
+            case 'X':
+            case 'c':
+                out += width;
+                break;
+            case 's':
+            case 'S':
+                out += 's';
+                break;
+            case 'f':
+            case 'F':
+            case 'e':
+            case 'E':
+            case 'g':
+            case 'G':
+                out += 'f';
+                break;
+            case 'p':
+                out += 'p';
+                break;
+            case 'n':
+                out += 'n';
+                break;
+            default:
+                out += '?';
+                break;
         }
         if (!*p) break;
     }

@@ -16,9 +16,15 @@ int CurrentLanguage(int n)
     return g_language;
 }
 
-void SetDateFormatIndex(int index) { g_dateFormat = index; }
+void SetDateFormatIndex(int index)
+{
+    g_dateFormat = index;
+}
 
-int GetDateFormatIndex() { return g_dateFormat; }
+int GetDateFormatIndex()
+{
+    return g_dateFormat;
+}
 
 BOOL LoadLanguageSettings(LPCTSTR languageFile)
 {

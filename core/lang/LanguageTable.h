@@ -3,7 +3,7 @@
 //
 // The language file ("lang_quendal.ini"): lines "item=German#nl#en#fr#es#it#pl" (in UTF-8 mode,
 // switched on by a line "utf8=1", the fields are separated by TAB, entities "&#N;" are decoded and
-// the text is converted to cp1252); see docs/language-file.md.
+// the text is converted to cp1252); see docs/settings-language-text.md.
 #pragma once
 
 #include "core/lang/Language.h"
@@ -22,14 +22,19 @@ public:
     // The translation of a German text, or the text itself (no row, empty entry, language 0).
     CString Translate(LPCTSTR text, int language) const;
     BOOL IsLoaded() const { return m_loaded; }
-    BOOL IsAvailable(int language) const { return m_available[language]; }
-    void SetAvailable(int language, BOOL available) { m_available[language] = available; }
+    // FALSE (and no change) outside 0-6.
+    BOOL IsAvailable(int language) const { return Valid(language) && m_available[language]; }
+    void SetAvailable(int language, BOOL available)
+    {
+        if (Valid(language)) m_available[language] = available;
+    }
     int GetRowCount() const { return static_cast<int>(m_columns[0].GetSize()); }
 
     // Reads the file's text (tests feed it directly). Returns the rows added.
     int ReadText(const CString& text);
 
 private:
+    static bool Valid(int language) { return language >= 0 && language < kLanguageCount; }
     void AddLine(CString line, bool& utf8);
 
     BOOL m_loaded = FALSE;

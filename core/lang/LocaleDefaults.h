@@ -15,10 +15,10 @@ public:
     // cannot be read (what was read until then stays).
     BOOL ReadFromLocale();
 
-    int m_nCountry;        // 0 = none of the listed countries, else 1-31
-    int m_nDateFormat;     // 0-5
-    CString m_strCurrency; // three-letter code
-    char m_chDecimal;      // ',' or '.'
+    int m_nCountry;         // 0 = none of the listed countries, else 1-31
+    int m_nDateFormat;      // 0-5
+    CString m_strCurrency;  // three-letter code
+    char m_chDecimal;       // ',' or '.'
 };
 
 // The country number and currency of a Windows locale id (country 0 and null for other ids).

@@ -38,7 +38,8 @@ CString Lower(LPCTSTR text)
 
 bool IsPasswordHash(const CString& stored)
 {
-    return std::strncmp(stored, crypto_pwhash_argon2id_STRPREFIX, std::strlen(crypto_pwhash_argon2id_STRPREFIX)) == 0;
+    return std::strncmp(stored, crypto_pwhash_argon2id_STRPREFIX,
+                        std::strlen(crypto_pwhash_argon2id_STRPREFIX)) == 0;
 }
 
 }  // namespace
@@ -136,7 +137,10 @@ CString CGlobalDaten::GetScrambledString(LPCTSTR key, LPCTSTR defaultValue)
     return text;
 }
 
-void CGlobalDaten::SetScrambledString(LPCTSTR key, LPCTSTR text) { SetString(key, ScrambleText(text, 1)); }
+void CGlobalDaten::SetScrambledString(LPCTSTR key, LPCTSTR text)
+{
+    SetString(key, ScrambleText(text, 1));
+}
 
 void CGlobalDaten::GetBitArray(LPCTSTR key, int* values, int count, BOOL defaultOn)
 {
@@ -169,7 +173,10 @@ void CGlobalDaten::SetBitArray(LPCTSTR key, const int* values, int count)
     SetString(key, text);
 }
 
-BOOL CGlobalDaten::HasStartPassword() { return !GetString(kStartPasswordKey, "").IsEmpty(); }
+BOOL CGlobalDaten::HasStartPassword()
+{
+    return !GetString(kStartPasswordKey, "").IsEmpty();
+}
 
 BOOL CGlobalDaten::CheckStartPassword(LPCTSTR text)
 {
@@ -178,7 +185,8 @@ BOOL CGlobalDaten::CheckStartPassword(LPCTSTR text)
     CString typed = Lower(text);
     if (IsPasswordHash(stored)) {
         if (!SodiumReady()) return FALSE;
-        return crypto_pwhash_str_verify(stored, typed, static_cast<unsigned long long>(typed.GetLength())) == 0;
+        return crypto_pwhash_str_verify(stored, typed, static_cast<unsigned long long>(typed.GetLength())) ==
+               0;
     }
     // The older scrambled form: checked once as such, then replaced by a hash.
     if (ScrambleText(stored, 0) != typed) return FALSE;

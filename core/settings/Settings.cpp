@@ -60,11 +60,20 @@ CString StationKey(LPCTSTR stem)
     return key;
 }
 
-int GetMagCOM(CGlobalDaten& settings) { return settings.GetInt(StationKey("MagCOM_%s"), 0); }
+int GetMagCOM(CGlobalDaten& settings)
+{
+    return settings.GetInt(StationKey("MagCOM_%s"), 0);
+}
 
-void SetMagCOM(CGlobalDaten& settings, int port) { settings.SetInt(StationKey("MagCOM_%s"), port); }
+void SetMagCOM(CGlobalDaten& settings, int port)
+{
+    settings.SetInt(StationKey("MagCOM_%s"), port);
+}
 
-void ResetLocaleSettingDefaults() { LocaleCache() = LocaleSettingDefaults(); }
+void ResetLocaleSettingDefaults()
+{
+    LocaleCache() = LocaleSettingDefaults();
+}
 
 CString GetWaehrung(CGlobalDaten& settings)
 {
@@ -106,7 +115,8 @@ void SetFields(CGlobalDaten& settings, const int fields[kFieldCount])
 BOOL GetListenFeld(CGlobalDaten& settings, int column)
 {
     static const int kDefaults[] = {1, 1, 1, 0, 0, 1};
-    BOOL shown = settings.GetInt(IndexedKey("ListenFeld%d", column), ColumnDefault(kDefaults, 6, column, 1)) != 0;
+    BOOL shown =
+        settings.GetInt(IndexedKey("ListenFeld%d", column), ColumnDefault(kDefaults, 6, column, 1)) != 0;
     return shown || column == 0 || column == 1;
 }
 
@@ -119,15 +129,16 @@ BOOL GetJournalFeld(CGlobalDaten& settings, int column)
 BOOL GetArbeitFeld(CGlobalDaten& settings, int column)
 {
     static const int kDefaults[] = {1, 1, 0, 1, 1, 1, 0, 1};
-    BOOL shown = settings.GetInt(IndexedKey("ArbeitFeld%d", column), ColumnDefault(kDefaults, 8, column, 1)) != 0;
+    BOOL shown =
+        settings.GetInt(IndexedKey("ArbeitFeld%d", column), ColumnDefault(kDefaults, 8, column, 1)) != 0;
     return shown || column == 0 || column == 1;
 }
 
 BOOL GetMitarbeiterListenFeld(CGlobalDaten& settings, int column)
 {
     static const int kDefaults[] = {1, 1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
-    return settings.GetInt(IndexedKey("MitarbeiterListenFeld%d", column), ColumnDefault(kDefaults, 15, column, 0)) !=
-           0;
+    return settings.GetInt(IndexedKey("MitarbeiterListenFeld%d", column),
+                           ColumnDefault(kDefaults, 15, column, 0)) != 0;
 }
 
 int GetListenColor(CGlobalDaten& settings, int column)
@@ -151,13 +162,34 @@ int GetArbeitColor(CGlobalDaten& settings, int column)
     return settings.GetInt(IndexedKey("ArbeitColor%d", column), ColumnDefault(kDefaults, 8, column, 0));
 }
 
-void SetListenFeld(CGlobalDaten& s, int column, int value) { s.SetInt(IndexedKey("ListenFeld%d", column), value); }
-void SetListenColor(CGlobalDaten& s, int column, int value) { s.SetInt(IndexedKey("ListenColor%d", column), value); }
-void SetListen2Color(CGlobalDaten& s, int column, int value) { s.SetInt(IndexedKey("Listen2Color%d", column), value); }
-void SetJournalFeld(CGlobalDaten& s, int column, int value) { s.SetInt(IndexedKey("JournalFeld%d", column), value); }
-void SetJournalColor(CGlobalDaten& s, int column, int value) { s.SetInt(IndexedKey("JournalColor%d", column), value); }
-void SetArbeitFeld(CGlobalDaten& s, int column, int value) { s.SetInt(IndexedKey("ArbeitFeld%d", column), value); }
-void SetArbeitColor(CGlobalDaten& s, int column, int value) { s.SetInt(IndexedKey("ArbeitColor%d", column), value); }
+void SetListenFeld(CGlobalDaten& s, int column, int value)
+{
+    s.SetInt(IndexedKey("ListenFeld%d", column), value);
+}
+void SetListenColor(CGlobalDaten& s, int column, int value)
+{
+    s.SetInt(IndexedKey("ListenColor%d", column), value);
+}
+void SetListen2Color(CGlobalDaten& s, int column, int value)
+{
+    s.SetInt(IndexedKey("Listen2Color%d", column), value);
+}
+void SetJournalFeld(CGlobalDaten& s, int column, int value)
+{
+    s.SetInt(IndexedKey("JournalFeld%d", column), value);
+}
+void SetJournalColor(CGlobalDaten& s, int column, int value)
+{
+    s.SetInt(IndexedKey("JournalColor%d", column), value);
+}
+void SetArbeitFeld(CGlobalDaten& s, int column, int value)
+{
+    s.SetInt(IndexedKey("ArbeitFeld%d", column), value);
+}
+void SetArbeitColor(CGlobalDaten& s, int column, int value)
+{
+    s.SetInt(IndexedKey("ArbeitColor%d", column), value);
+}
 void SetMitarbeiterListenFeld(CGlobalDaten& s, int column, int value)
 {
     s.SetInt(IndexedKey("MitarbeiterListenFeld%d", column), value);

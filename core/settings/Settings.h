@@ -1,5 +1,5 @@
 // One accessor per shared setting: each knows its key in section "GLOBAL" of "data.ini", its
-// type and its default (docs/settings.md holds the table of all keys).
+// type and its default (docs/settings-language-text.md holds the table).
 #pragma once
 
 #include "core/settings/GlobalDaten.h"

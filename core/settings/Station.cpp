@@ -14,6 +14,12 @@ CString& StationName()
 
 }  // namespace
 
-CString GetStationName() { return StationName(); }
+CString GetStationName()
+{
+    return StationName();
+}
 
-void SetStationName(LPCTSTR name) { StationName() = name; }
+void SetStationName(LPCTSTR name)
+{
+    StationName() = name;
+}

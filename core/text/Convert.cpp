@@ -101,7 +101,8 @@ CWideString EncodeUtf16(const std::u32string& cps)
 CWideString AnsiToWide(const CString& text)
 {
     CWideString w;
-    for (char c : text.View()) w += static_cast<char16_t>(codepage::Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    for (char c : text.View())
+        w += static_cast<char16_t>(codepage::Cp1252ToUnicode(static_cast<unsigned char>(c)));
     return w;
 }
 
@@ -130,6 +131,12 @@ CWideString Utf8ToWide(const CString& text)
     return EncodeUtf16(cps);
 }
 
-CString AnsiToUtf8(const CString& text) { return WideToUtf8(AnsiToWide(text)); }
+CString AnsiToUtf8(const CString& text)
+{
+    return WideToUtf8(AnsiToWide(text));
+}
 
-CString Utf8ToAnsi(const CString& text) { return WideToAnsi(Utf8ToWide(text)); }
+CString Utf8ToAnsi(const CString& text)
+{
+    return WideToAnsi(Utf8ToWide(text));
+}

@@ -20,9 +20,15 @@ int g_dialogControlConversion = 1;
 
 }  // namespace
 
-BOOL IsWindowsVistaOrLater() { return Version().dwMajorVersion > 5; }
+BOOL IsWindowsVistaOrLater()
+{
+    return Version().dwMajorVersion > 5;
+}
 
-BOOL IsWindowsXP() { return Version().dwMajorVersion == 5 && Version().dwMinorVersion == 1; }
+BOOL IsWindowsXP()
+{
+    return Version().dwMajorVersion == 5 && Version().dwMinorVersion == 1;
+}
 
 int VisualStyleLevel(int level)
 {

@@ -33,7 +33,10 @@ int Saturate(LONGLONG v)
     return static_cast<int>(v);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The leading number by the C library's rule (blanks, a sign, digits), in 64 bits, saturated.
 LONGLONG LeadingNumber(const CString& s)
@@ -76,7 +79,10 @@ char DecimalSeparator(LPCTSTR text)
     return g_separator;
 }
 
-CString FormatMoney(int cents) { return FormatAmount(cents, Currency()); }
+CString FormatMoney(int cents)
+{
+    return FormatAmount(cents, Currency());
+}
 
 CString FormatCents(int cents, LPCTSTR unit)
 {
@@ -97,7 +103,10 @@ CString FormatNumberUnit(LONG number, LPCTSTR unit)
     return text;
 }
 
-CString FormatMoneyForEdit(int cents, LPCTSTR unit) { return FormatAmount(cents, unit); }
+CString FormatMoneyForEdit(int cents, LPCTSTR unit)
+{
+    return FormatAmount(cents, unit);
+}
 
 int ParseMoney(LPCTSTR input, char separator)
 {
@@ -172,6 +181,12 @@ CString FormatFixed4(LONGLONG amount, LPCTSTR unit)
     return text;
 }
 
-BOOL IsTwoDecimalExact(double x) { return std::fabs(x - RoundTo2Decimals(x)) < 0.002; }
+BOOL IsTwoDecimalExact(double x)
+{
+    return std::fabs(x - RoundTo2Decimals(x)) < 0.002;
+}
 
-int RoundToInt(double x) { return static_cast<int>(x * 10 + 5) / 10; }
+int RoundToInt(double x)
+{
+    return static_cast<int>(x * 10 + 5) / 10;
+}

@@ -18,11 +18,15 @@ CString FormatCents(int cents, LPCTSTR unit);
 CString FormatNumberUnit(LONG number, LPCTSTR unit);
 // The text an amount edit shows: as FormatMoney with the unit in place of the currency.
 CString FormatMoneyForEdit(int cents, LPCTSTR unit);
-// Reads a typed amount (see docs/money.md): only 0-9 , . - + count; the separator is the decimal
-// point, the other one a thousands separator when three digits follow it and a decimal point
-// otherwise; more than two decimals round half away from zero; results beyond an int saturate.
+// Reads a typed amount (docs/settings-language-text.md): only 0-9 , . - + count; the separator
+// is the decimal point, the other one a thousands separator when three digits follow it and a
+// decimal point otherwise; more than two decimals round half away from zero; results beyond an
+// int saturate.
 int ParseMoney(LPCTSTR text, char separator);
-inline int ParseMoney(LPCTSTR text) { return ParseMoney(text, DecimalSeparator()); }
+inline int ParseMoney(LPCTSTR text)
+{
+    return ParseMoney(text, DecimalSeparator());
+}
 
 // Rounded to two decimals, halves away from zero as seen in the third decimal.
 double RoundTo2Decimals(double x);

@@ -61,7 +61,10 @@ BOOL CStringValueList::Add(LPCTSTR text, DWORD value)
     return TRUE;
 }
 
-BOOL CStringValueList::AddNumber(DWORD number, DWORD value) { return Add(Number(number), value); }
+BOOL CStringValueList::AddNumber(DWORD number, DWORD value)
+{
+    return Add(Number(number), value);
+}
 
 int CStringValueList::FindValue(DWORD value) const
 {
@@ -70,9 +73,15 @@ int CStringValueList::FindValue(DWORD value) const
     return -1;
 }
 
-int CStringValueList::FindText(LPCTSTR text) const { return FindNoCase(m_texts, text); }
+int CStringValueList::FindText(LPCTSTR text) const
+{
+    return FindNoCase(m_texts, text);
+}
 
-int CStringValueList::FindNumber(DWORD number) const { return FindText(Number(number)); }
+int CStringValueList::FindNumber(DWORD number) const
+{
+    return FindText(Number(number));
+}
 
 BOOL CStringValueList::Sort()
 {
@@ -85,9 +94,15 @@ BOOL CStringValueList::Sort()
     return TRUE;
 }
 
-CString CStringValueList::GetText(int index) const { return Valid(index) ? m_texts.GetAt(index) : CString(); }
+CString CStringValueList::GetText(int index) const
+{
+    return Valid(index) ? m_texts.GetAt(index) : CString();
+}
 
-DWORD CStringValueList::GetValue(int index) const { return Valid(index) ? m_values.GetAt(index) : 0; }
+DWORD CStringValueList::GetValue(int index) const
+{
+    return Valid(index) ? m_values.GetAt(index) : 0;
+}
 
 void CStringValueList::SetText(int index, LPCTSTR text)
 {
@@ -120,9 +135,15 @@ BOOL CStringPairList::Add(LPCTSTR first, LPCTSTR second)
     return TRUE;
 }
 
-int CStringPairList::FindFirst(LPCTSTR text) const { return FindNoCase(m_first, text); }
+int CStringPairList::FindFirst(LPCTSTR text) const
+{
+    return FindNoCase(m_first, text);
+}
 
-int CStringPairList::FindSecond(LPCTSTR text) const { return FindNoCase(m_second, text); }
+int CStringPairList::FindSecond(LPCTSTR text) const
+{
+    return FindNoCase(m_second, text);
+}
 
 BOOL CStringPairList::Sort()
 {
@@ -135,9 +156,15 @@ BOOL CStringPairList::Sort()
     return TRUE;
 }
 
-CString CStringPairList::GetFirst(int index) const { return Valid(index) ? m_first.GetAt(index) : CString(); }
+CString CStringPairList::GetFirst(int index) const
+{
+    return Valid(index) ? m_first.GetAt(index) : CString();
+}
 
-CString CStringPairList::GetSecond(int index) const { return Valid(index) ? m_second.GetAt(index) : CString(); }
+CString CStringPairList::GetSecond(int index) const
+{
+    return Valid(index) ? m_second.GetAt(index) : CString();
+}
 
 void CStringPairList::SetFirst(int index, LPCTSTR text)
 {

@@ -23,15 +23,23 @@ unsigned char FoldByte(unsigned char c)
     if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
     switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
+        case 0x8A:
+            return 0x9A;
+        case 0x8C:
+            return 0x9C;
+        case 0x8E:
+            return 0x9E;
+        case 0x9F:
+            return 0xFF;
+        default:
+            return c;
     }
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string Trim(const std::string& s)
 {
@@ -86,7 +94,10 @@ std::mutex g_writeMutex;
 
 constexpr off_t kLockOffset = static_cast<off_t>(1) << 62;
 
-void SetErrorFromErrno(int err) { platform::SetLastErrorFromErrno(err); }
+void SetErrorFromErrno(int err)
+{
+    platform::SetLastErrorFromErrno(err);
+}
 
 bool WriteAll(int fd, const std::string& data)
 {
@@ -281,7 +292,10 @@ std::vector<std::string> CProfileFile::GetSectionNames() const
     return names;
 }
 
-BOOL CProfileFile::HasSection(const std::string& section) const { return FindSection(section) >= 0; }
+BOOL CProfileFile::HasSection(const std::string& section) const
+{
+    return FindSection(section) >= 0;
+}
 
 std::vector<std::string> CProfileFile::GetKeyNames(const std::string& section) const
 {

@@ -64,10 +64,10 @@ public:
 private:
     struct Line
     {
-        std::string text;     // as read, without line end
-        int kind = 0;         // 0 other, 1 section header, 2 key line
-        std::string name;     // section name or key, trimmed
-        std::string value;    // key lines: the value, trimmed
+        std::string text;   // as read, without line end
+        int kind = 0;       // 0 other, 1 section header, 2 key line
+        std::string name;   // section name or key, trimmed
+        std::string value;  // key lines: the value, trimmed
     };
     int FindSection(const std::string& section) const;  // index of the header line, -1
     int SectionEnd(int header) const;                   // index after the section's last line

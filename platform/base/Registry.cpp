@@ -98,7 +98,10 @@ bool HasSubKeys(const CProfileFile& file, const std::string& path)
     return false;
 }
 
-std::string ValueKey(LPCTSTR valueName) { return valueName && *valueName ? valueName : "@"; }
+std::string ValueKey(LPCTSTR valueName)
+{
+    return valueName && *valueName ? valueName : "@";
+}
 
 std::string WithoutLineBreaks(const std::string& s)
 {
@@ -154,9 +157,9 @@ Value DecodeValue(const std::string& raw)
 std::string EncodeString(const std::string& text)
 {
     std::string t = WithoutLineBreaks(text);
-    bool quote = !t.empty() && (t.front() == ' ' || t.front() == '\t' || t.back() == ' ' || t.back() == '\t' ||
-                                t.front() == '"' || t.front() == '\'' || StartsWithNoCase(t, "dword:") ||
-                                StartsWithNoCase(t, "hex:"));
+    bool quote = !t.empty() && (t.front() == ' ' || t.front() == '\t' || t.back() == ' ' ||
+                                t.back() == '\t' || t.front() == '"' || t.front() == '\'' ||
+                                StartsWithNoCase(t, "dword:") || StartsWithNoCase(t, "hex:"));
     return quote ? "\"" + t + "\"" : t;
 }
 
@@ -183,7 +186,10 @@ std::string EncodeBinary(const BYTE* data, DWORD size)
     return out;
 }
 
-std::string StoreFile() { return AfxGetProfileStore().GetFileName(); }
+std::string StoreFile()
+{
+    return AfxGetProfileStore().GetFileName();
+}
 
 // Creates the folder of the store's file, with its parents.
 bool MakeFolders(const std::string& file)
@@ -300,22 +306,27 @@ LSTATUS RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD, DWORD type, const BYTE
     if (!k.currentUser || k.path.empty()) return ERROR_ACCESS_DENIED;
     std::string stored;
     switch (type) {
-    case REG_SZ:
-    case REG_EXPAND_SZ: {
-        std::string text;
-        if (data) text.assign(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), cbData));
-        stored = EncodeString(text);
-        break;
-    }
-    case REG_DWORD: {
-        if (!data || cbData < sizeof(DWORD)) return ERROR_INVALID_PARAMETER;
-        DWORD n;
-        std::memcpy(&n, data, sizeof n);
-        stored = EncodeDword(n);
-        break;
-    }
-    case REG_BINARY: stored = EncodeBinary(data, data ? cbData : 0); break;
-    default: return ERROR_INVALID_PARAMETER;
+        case REG_SZ:
+        case REG_EXPAND_SZ: {
+            std::string text;
+            if (data)
+                text.assign(reinterpret_cast<const char*>(data),
+                            strnlen(reinterpret_cast<const char*>(data), cbData));
+            stored = EncodeString(text);
+            break;
+        }
+        case REG_DWORD: {
+            if (!data || cbData < sizeof(DWORD)) return ERROR_INVALID_PARAMETER;
+            DWORD n;
+            std::memcpy(&n, data, sizeof n);
+            stored = EncodeDword(n);
+            break;
+        }
+        case REG_BINARY:
+            stored = EncodeBinary(data, data ? cbData : 0);
+            break;
+        default:
+            return ERROR_INVALID_PARAMETER;
     }
     const std::string name = StoreFile();
     if (!MakeFolders(name)) return static_cast<LSTATUS>(GetLastError());
@@ -373,10 +384,22 @@ LSTATUS RegDeleteValue(HKEY key, LPCTSTR valueName)
 
 // ---------------------------------------------------------------------------------------------
 
-void CRegistryStore::SetRegistryKey(LPCTSTR maker) { m_maker = maker ? maker : ""; }
-void CRegistryStore::SetProfileName(LPCTSTR program) { m_program = program ? program : ""; }
-void CRegistryStore::SetAppName(LPCTSTR appName) { m_appName = appName ? appName : ""; }
-std::string CRegistryStore::GetRegistryKey() const { return m_maker; }
+void CRegistryStore::SetRegistryKey(LPCTSTR maker)
+{
+    m_maker = maker ? maker : "";
+}
+void CRegistryStore::SetProfileName(LPCTSTR program)
+{
+    m_program = program ? program : "";
+}
+void CRegistryStore::SetAppName(LPCTSTR appName)
+{
+    m_appName = appName ? appName : "";
+}
+std::string CRegistryStore::GetRegistryKey() const
+{
+    return m_maker;
+}
 
 std::string CRegistryStore::GetProfileName() const
 {

@@ -4,8 +4,8 @@
 // The store is the profile file $XDG_CONFIG_HOME/<maker>/<program>.ini (default ~/.config), where
 // the maker is the registry key the application sets (SetRegistryKey) and the program its profile
 // name. Every key below HKEY_CURRENT_USER is a section named by its path
-// ("Software\Maker\Prog\Section"); HKEY_LOCAL_MACHINE reads as empty and refuses writes. Values: REG_SZ is the text
-// (quoted when blanks at its ends or quotes would otherwise be lost), REG_DWORD "dword:" and eight
+// ("Software\Maker\Prog\Section"); HKEY_LOCAL_MACHINE reads as empty and refuses writes. Values: REG_SZ is
+// the text (quoted when blanks at its ends or quotes would otherwise be lost), REG_DWORD "dword:" and eight
 // hexadecimal digits, REG_BINARY "hex:" and bytes as two hexadecimal digits joined by ",". The
 // default value of a key is stored under "@". Without a registry key the store is
 // $XDG_CONFIG_HOME/<program>.ini and the application's sections are named as given, like the
@@ -16,6 +16,7 @@
 // same values.
 #pragma once
 
+#include "platform/base/WinError.h"
 #include "platform/base/types.h"
 
 #include <string>
@@ -66,12 +67,11 @@ inline LSTATUS RegCreateKey(HKEY key, LPCTSTR subKey, PHKEY result)
 LSTATUS RegCloseKey(HKEY key);
 // Strings come back with their terminating zero counted in *cbData, as on Windows.
 LSTATUS RegQueryValueEx(HKEY key, LPCTSTR valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* cbData);
-LSTATUS RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD cbData);
+LSTATUS RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
+                      DWORD cbData);
 // Refused (ERROR_ACCESS_DENIED) while the key has sub-keys.
 LSTATUS RegDeleteKey(HKEY key, LPCTSTR subKey);
 LSTATUS RegDeleteValue(HKEY key, LPCTSTR valueName);
-
-inline constexpr DWORD ERROR_MORE_DATA = 234;
 
 // The application's per-user profile values and the file behind the registry.
 class CRegistryStore

@@ -60,7 +60,8 @@ int LoadString(void*, UINT id, LPTSTR buffer, int size)
         buffer[0] = 0;
         return 0;
     }
-    std::size_t n = e->size < static_cast<std::size_t>(size - 1) ? e->size : static_cast<std::size_t>(size - 1);
+    std::size_t n =
+        e->size < static_cast<std::size_t>(size - 1) ? e->size : static_cast<std::size_t>(size - 1);
     std::memcpy(buffer, e->data, n);
     buffer[n] = 0;
     return static_cast<int>(n);

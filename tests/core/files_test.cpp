@@ -69,11 +69,13 @@ TEST_F(FilesTest, RegistryStringByPath)
         {"HKEY_CURRENT_USER/Software/Nobody", "Daten", ""},
         {"HKEY_CURRENT_USER", "Daten", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.expected, std::string(GetRegistryString(c.path, c.value))) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, std::string(GetRegistryString(c.path, c.value))) << c.path;
 
     std::string big(4095, 'x');
     AfxGetProfileStore().WriteProfileString("Velmorant", "Big", big.c_str());
-    EXPECT_EQ("", std::string(GetRegistryString("HKEY_CURRENT_USER/Software/Tessavolmark/Velmorant/Velmorant", "Big")))
+    EXPECT_EQ("", std::string(GetRegistryString("HKEY_CURRENT_USER/Software/Tessavolmark/Velmorant/Velmorant",
+                                                "Big")))
         << "a value that does not fit";
 
     HKEY software = CRegistry::OpenSoftwareKey(FALSE);
@@ -140,10 +142,12 @@ TEST_F(FilesTest, ShellAndFolderChoice)
 
 TEST(FileError, TextByTheLastError)
 {
-    EXPECT_EQ("<strong>Dateifehler</strong><br>Beim Zugriff auf die Datei:<br>a.txt<br>ist ein Fehler aufgetreten."
-              "<br><br>Datei nicht gefunden (Fehler Nr.2)",
-              std::string(LastFileErrorText("a.txt", 2)));
-    EXPECT_NE(std::string::npos, std::string(LastFileErrorText("a.txt", 5)).find("<br><br>Zugriff verweigert (Fehler Nr.5)"));
+    EXPECT_EQ(
+        "<strong>Dateifehler</strong><br>Beim Zugriff auf die Datei:<br>a.txt<br>ist ein Fehler aufgetreten."
+        "<br><br>Datei nicht gefunden (Fehler Nr.2)",
+        std::string(LastFileErrorText("a.txt", 2)));
+    EXPECT_NE(std::string::npos,
+              std::string(LastFileErrorText("a.txt", 5)).find("<br><br>Zugriff verweigert (Fehler Nr.5)"));
     EXPECT_NE(std::string::npos, std::string(LastFileErrorText("a.txt", 32)).find("<br><br> (Fehler Nr.32)"));
     GetRecordingUiServices().Reset();
     SetLastError(ERROR_ACCESS_DENIED);

@@ -17,7 +17,8 @@ protected:
         char folder[] = "/tmp/langstringXXXXXX";
         ASSERT_TRUE(mkdtemp(folder));
         m_file = std::string(folder) + "/lang.ini";
-        std::ofstream(m_file, std::ios::binary) << "item=Zusatzfeld %d#Extra veld %d#Extra field %d#Champ %s\r\n";
+        std::ofstream(m_file, std::ios::binary)
+            << "item=Zusatzfeld %d#Extra veld %d#Extra field %d#Champ %s\r\n";
         ASSERT_TRUE(GetLanguageTable().Load(m_file.c_str()));
         m_oldLanguage = CurrentLanguage();
     }

@@ -58,14 +58,15 @@ protected:
 
 TEST_F(LanguageFileTest, RowsFieldsAndKeys)
 {
-    LoadFile("item=Datum##Date\r\n"
-             "ITEM=Name#Naam#Name#Nom#Nombre#Nome#Nazwisko#extra\r\n"
-             "item =Zeit#Tijd\r\n"
-             "item=#Leer#Empty\r\n"
-             "no equals sign\r\n"
-             "other=Zeit#x\r\n"
-             "item=Zwei\\nZeilen#Twee\\tregels\n"
-             "item=Ende#Einde\r");
+    LoadFile(
+        "item=Datum##Date\r\n"
+        "ITEM=Name#Naam#Name#Nom#Nombre#Nome#Nazwisko#extra\r\n"
+        "item =Zeit#Tijd\r\n"
+        "item=#Leer#Empty\r\n"
+        "no equals sign\r\n"
+        "other=Zeit#x\r\n"
+        "item=Zwei\\nZeilen#Twee\\tregels\n"
+        "item=Ende#Einde\r");
     CLanguageTable& table = GetLanguageTable();
     EXPECT_TRUE(table.IsLoaded());
     EXPECT_EQ(4, table.GetRowCount());
@@ -83,13 +84,14 @@ TEST_F(LanguageFileTest, RowsFieldsAndKeys)
 
 TEST_F(LanguageFileTest, Utf8ModeEntitiesAndItsSwitch)
 {
-    LoadFile("item=Vor#Voor#Before\r\n"
-             "utf8=1\r\n"
-             "item=Men\xC3\xBC\tMenu\tMenu\tMen&#250;\r\n"
-             "item=Caf&#233;\t&#65;B\tPfeil \xE2\x86\x92\r\n"
-             "item=Raute#Zeichen\tHash\r\n"
-             "utf8=0\r\n"
-             "item=Noch\tNog\r\n");
+    LoadFile(
+        "item=Vor#Voor#Before\r\n"
+        "utf8=1\r\n"
+        "item=Men\xC3\xBC\tMenu\tMenu\tMen&#250;\r\n"
+        "item=Caf&#233;\t&#65;B\tPfeil \xE2\x86\x92\r\n"
+        "item=Raute#Zeichen\tHash\r\n"
+        "utf8=0\r\n"
+        "item=Noch\tNog\r\n");
     EXPECT_EQ("Voor", T("Vor", 1)) << "lines before the switch are split at #";
     EXPECT_EQ("Men\xFA", T("Men\xFC", 3));
     EXPECT_EQ("B", T("Caf\xE9", 1)) << "an entity below 128 disappears";
@@ -133,9 +135,10 @@ TEST_F(LanguageFileTest, MissingFileShowsTheFileErrorAndTheBaseFolderIsTried)
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ(UiCallKind::ShowMessageBox, calls[0].kind);
     EXPECT_EQ(MB_ICONEXCLAMATION, calls[0].type);
-    EXPECT_EQ("<strong>Dateifehler</strong><br>Beim Zugriff auf die Datei:<br>missing.ini<br>ist ein Fehler "
-              "aufgetreten.<br><br>Datei nicht gefunden (Fehler Nr.2)",
-              std::string(calls[0].text));
+    EXPECT_EQ(
+        "<strong>Dateifehler</strong><br>Beim Zugriff auf die Datei:<br>missing.ini<br>ist ein Fehler "
+        "aufgetreten.<br><br>Datei nicht gefunden (Fehler Nr.2)",
+        std::string(calls[0].text));
 }
 
 TEST_F(LanguageFileTest, SettingsOfTheUser)
@@ -173,13 +176,8 @@ TEST(Entities, DecodeAndEncode)
         const char* text;
         const char* decoded;
     } cases[] = {
-        {"Caf&#233;", "Caf\xC3\xA9"},
-        {"&#65;x", "x"},
-        {"&#8364; 5", "\xE2\x82\xAC 5"},
-        {"a&b &#", "a&b "},
-        {"&#233", "\xC3\xA9"},
-        {"&#12x;y", "y"},
-        {"&#128512;", "\xF0\x9F\x98\x80"},
+        {"Caf&#233;", "Caf\xC3\xA9"}, {"&#65;x", "x"},  {"&#8364; 5", "\xE2\x82\xAC 5"},   {"a&b &#", "a&b "},
+        {"&#233", "\xC3\xA9"},        {"&#12x;y", "y"}, {"&#128512;", "\xF0\x9F\x98\x80"},
     };
     for (const Case& c : cases) {
         CString s(c.text);
@@ -233,6 +231,22 @@ TEST(LocaleDefaults, FromTheLocaleName)
     } patterns[] = {{"dd.MM.yyyy", 0}, {"dd-MM-yyyy", 1}, {"dd/MM/yyyy", 2}, {"MM/dd/yyyy", 3},
                     {"MM-dd-yyyy", 4}, {"MM.dd.yyyy", 0}, {"yyyy-MM-dd", 5}, {"Yyyy.MM.dd", 5}};
     for (const Pattern& p : patterns) EXPECT_EQ(p.format, DateFormatOfPattern(p.pattern)) << p.pattern;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LanguageTable, OfferedLanguages)
+{
+    CLanguageTable table;
+    EXPECT_TRUE(table.IsAvailable(0));
+    EXPECT_TRUE(table.IsAvailable(2));
+    EXPECT_FALSE(table.IsAvailable(3));
+    table.SetAvailable(3, TRUE);
+    EXPECT_TRUE(table.IsAvailable(3));
+    EXPECT_FALSE(table.IsAvailable(7));
+    EXPECT_FALSE(table.IsLoaded());
 }
 
 }  // namespace

@@ -147,10 +147,12 @@ TEST_F(SettingsTest, KeyedAccessorsAndTheirDefaults)
 
     int fields[kFieldCount];
     GetFields(m_settings, fields);
-    EXPECT_EQ((std::vector<int>{4, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}), std::vector<int>(fields, fields + kFieldCount));
+    EXPECT_EQ((std::vector<int>{4, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+              std::vector<int>(fields, fields + kFieldCount));
     m_settings.SetString("FIELDS", "");
     GetFields(m_settings, fields);
-    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 0, 6, 7, 8, 10, 15}), std::vector<int>(fields, fields + kFieldCount));
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 0, 6, 7, 8, 10, 15}),
+              std::vector<int>(fields, fields + kFieldCount));
     fields[0] = 9;
     SetFields(m_settings, fields);
     EXPECT_EQ("9,2,3,4,5,0,6,7,8,10,15", std::string(m_settings.GetString("FIELDS", "")));
@@ -166,7 +168,8 @@ TEST_F(SettingsTest, KeyedAccessorsAndTheirDefaults)
 
     int import[kImportFieldCount];
     GetImportFields(m_settings, import);
-    EXPECT_EQ((std::vector<int>{3, 0, 1, -1, -1, -1, -1}), std::vector<int>(import, import + kImportFieldCount));
+    EXPECT_EQ((std::vector<int>{3, 0, 1, -1, -1, -1, -1}),
+              std::vector<int>(import, import + kImportFieldCount));
 
     int days[7];
     EXPECT_EQ(5, GetArbeitstage(m_settings, days));

@@ -31,14 +31,10 @@ TEST(Tokenizer, Split)
         const char* sep;
         V fields;
     } cases[] = {
-        {"a,,b", ",", {"a", "", "b"}},
-        {"", ",", {""}},
-        {"a,", ",", {"a", ""}},
-        {",", ",", {"", ""}},
-        {"1,2,3", ",", {"1", "2", "3"}},
-        {"a--b-c", "--", {"a", "b-c"}},
-        {"aXbxc", "x", {"aXb", "c"}},
-        {"no separator", ";", {"no separator"}},
+        {"a,,b", ",", {"a", "", "b"}},   {"", ",", {""}},
+        {"a,", ",", {"a", ""}},          {",", ",", {"", ""}},
+        {"1,2,3", ",", {"1", "2", "3"}}, {"a--b-c", "--", {"a", "b-c"}},
+        {"aXbxc", "x", {"aXb", "c"}},    {"no separator", ";", {"no separator"}},
     };
     for (const Case& c : cases) {
         CTokenizer t;
@@ -104,8 +100,8 @@ TEST_F(MoneyTest, Formats)
         const char* money;
         const char* cents2;
     } cases[] = {
-        {1234, "12,34 EUR", "12,34"}, {5, "0,05 EUR", "0,05"},       {-5, "-0,05 EUR", "-0,05"},
-        {-1234, "-12,34 EUR", "-12,34"}, {0, "0,00 EUR", "0,00"},     {-99, "-0,99 EUR", "-0,99"},
+        {1234, "12,34 EUR", "12,34"},       {5, "0,05 EUR", "0,05"}, {-5, "-0,05 EUR", "-0,05"},
+        {-1234, "-12,34 EUR", "-12,34"},    {0, "0,00 EUR", "0,00"}, {-99, "-0,99 EUR", "-0,99"},
         {100000, "1000,00 EUR", "1000,00"}, {7, "0,07 EUR", "0,07"},
     };
     for (const Case& c : cases) {
@@ -192,7 +188,8 @@ std::vector<int> PlainOrder(const CStringArray& a)
 {
     std::vector<int> v(static_cast<size_t>(a.GetSize()));
     for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int>(i);
-    std::stable_sort(v.begin(), v.end(), [&a](int x, int y) { return a.GetAt(x).CompareNoCase(a.GetAt(y)) < 0; });
+    std::stable_sort(v.begin(), v.end(),
+                     [&a](int x, int y) { return a.GetAt(x).CompareNoCase(a.GetAt(y)) < 0; });
     return v;
 }
 
@@ -261,8 +258,12 @@ TEST(Convert, BetweenAnsiWideAndUtf8)
 {
     EXPECT_EQ("\xC3\xA4\xE2\x82\xAC", std::string(AnsiToUtf8("\xE4\x80")));
     EXPECT_EQ("\xE4\x80", std::string(Utf8ToAnsi("\xC3\xA4\xE2\x82\xAC")));
-    EXPECT_EQ("a?b", std::string(Utf8ToAnsi("a\xE2\x86\x92" "b"))) << "outside cp1252";
-    EXPECT_EQ("a?b", std::string(Utf8ToAnsi("a\xC3" "b"))) << "a broken sequence";
+    EXPECT_EQ("a?b", std::string(Utf8ToAnsi("a\xE2\x86\x92"
+                                            "b")))
+        << "outside cp1252";
+    EXPECT_EQ("a?b", std::string(Utf8ToAnsi("a\xC3"
+                                            "b")))
+        << "a broken sequence";
     EXPECT_EQ(u"\u00e4\u20ac", AnsiToWide("\xE4\x80"));
     EXPECT_EQ("", std::string(WideToAnsi(std::u16string(1, u'\xD800'))));
     EXPECT_EQ("\xF0\x9F\x98\x80", std::string(WideToUtf8(Utf8ToWide("\xF0\x9F\x98\x80"))));

@@ -15,7 +15,8 @@
 
 namespace {
 
-std::string Read(const char* section, const char* key, const char* def, const std::string& file, DWORD size = 256)
+std::string Read(const char* section, const char* key, const char* def, const std::string& file,
+                 DWORD size = 256)
 {
     std::string buf(size, '\x7F');
     DWORD n = GetPrivateProfileString(section, key, def, buf.data(), size, file.c_str());
@@ -49,23 +50,17 @@ TEST(ProfileFile, ReadsKeysAndSectionsWithWindowsRules)
         const char* key;
         const char* expected;
     } cases[] = {
-        {"Global", "Plain", "value"},
-        {"GLOBAL", "PLAIN", "value"},
-        {"global", "spaced", "a b"},
-        {"Global", " Spaced ", "a b"},
-        {"Global", "Quoted", "  inner  "},
-        {"Global", "Single", "x"},
-        {"Global", "HalfQuoted", "\"open"},
-        {"Global", "Empty", ""},
-        {"Global", "Twice", "first"},
-        {"Global", "Equals", "a=b"},
-        {"Global", "\xE4nderung", "umlaut"},
-        {"other", "plain", "other"},
-        {"Global", "; a comment", "dflt"},
-        {"Global", "Missing", "dflt"},
+        {"Global", "Plain", "value"},        {"GLOBAL", "PLAIN", "value"},
+        {"global", "spaced", "a b"},         {"Global", " Spaced ", "a b"},
+        {"Global", "Quoted", "  inner  "},   {"Global", "Single", "x"},
+        {"Global", "HalfQuoted", "\"open"},  {"Global", "Empty", ""},
+        {"Global", "Twice", "first"},        {"Global", "Equals", "a=b"},
+        {"Global", "\xE4nderung", "umlaut"}, {"other", "plain", "other"},
+        {"Global", "; a comment", "dflt"},   {"Global", "Missing", "dflt"},
         {"Missing", "Plain", "dflt"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.expected, Read(c.section, c.key, "dflt", f)) << c.section << "/" << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Read(c.section, c.key, "dflt", f)) << c.section << "/" << c.key;
 
     EXPECT_EQ("dflt", Read("Global", "Missing", "dflt  ", f)) << "trailing blanks of the default go";
     EXPECT_EQ("", Read("Global", "Missing", nullptr, f));

@@ -52,8 +52,13 @@ TEST_F(RegistryTest, ProfileValuesRoundTrip)
     struct Case
     {
         const char* value;
-    } texts[] = {{"/home/firma/zeiten/"}, {"  blanks at both ends  "}, {"\"quoted\""}, {"'single'"},
-                 {"dword:00000001"}, {""}, {"a=b;c"}};
+    } texts[] = {{"/home/firma/zeiten/"},
+                 {"  blanks at both ends  "},
+                 {"\"quoted\""},
+                 {"'single'"},
+                 {"dword:00000001"},
+                 {""},
+                 {"a=b;c"}};
     for (const Case& c : texts) {
         ASSERT_TRUE(store.WriteProfileString("Velmorant", "Text", c.value));
         EXPECT_EQ(c.value, store.GetProfileString("Velmorant", "Text", "x")) << c.value;
@@ -93,16 +98,18 @@ TEST_F(RegistryTest, RegCallsSeeTheProfileValues)
 {
     AfxGetProfileStore().WriteProfileString("Velmorant", "Daten", "/srv/zeit/");
     HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS,
-              RegOpenKeyEx(HKEY_CURRENT_USER, "software\\TESSAVOLMARK\\Velmorant\\velmorant", 0, KEY_READ, &key));
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "software\\TESSAVOLMARK\\Velmorant\\velmorant",
+                                          0, KEY_READ, &key));
     char buf[64];
     DWORD size = sizeof buf, type = 0;
-    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(key, "daten", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegQueryValueEx(key, "daten", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
     EXPECT_EQ(REG_SZ, type);
     EXPECT_EQ(11u, size) << "the zero counts";
     EXPECT_STREQ("/srv/zeit/", buf);
     size = 4;
-    EXPECT_EQ(ERROR_MORE_DATA, RegQueryValueEx(key, "Daten", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
+    EXPECT_EQ(ERROR_MORE_DATA,
+              RegQueryValueEx(key, "Daten", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
     EXPECT_EQ(11u, size);
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueEx(key, "Missing", nullptr, &type, nullptr, &size));
     EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
@@ -121,18 +128,21 @@ TEST_F(RegistryTest, CreateSetDeleteUnderTheCurrentUser)
 {
     HKEY key = nullptr;
     DWORD disposition = 0;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Other\\Tool", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                            nullptr, &key, &disposition));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Other\\Tool", 0, nullptr, 0,
+                                            KEY_ALL_ACCESS, nullptr, &key, &disposition));
     EXPECT_EQ(REG_CREATED_NEW_KEY, disposition);
     DWORD n = 0x1234;
-    EXPECT_EQ(ERROR_SUCCESS, RegSetValueEx(key, "Count", 0, REG_DWORD, reinterpret_cast<BYTE*>(&n), sizeof n));
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegSetValueEx(key, "Count", 0, REG_DWORD, reinterpret_cast<BYTE*>(&n), sizeof n));
     const char text[] = "Wert";
-    EXPECT_EQ(ERROR_SUCCESS, RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text));
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text));
     const BYTE bytes[] = {0, 0xAB, 10};
     EXPECT_EQ(ERROR_SUCCESS, RegSetValueEx(key, "Bin", 0, REG_BINARY, bytes, sizeof bytes));
 
     DWORD type = 0, value = 0, size = sizeof value;
-    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueEx(key, "count", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size));
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegQueryValueEx(key, "count", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size));
     EXPECT_EQ(REG_DWORD, type);
     EXPECT_EQ(0x1234u, value);
     char buf[16];
@@ -140,15 +150,16 @@ TEST_F(RegistryTest, CreateSetDeleteUnderTheCurrentUser)
     EXPECT_EQ(ERROR_SUCCESS, RegQueryValueEx(key, "", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
     EXPECT_STREQ("Wert", buf);
     size = sizeof buf;
-    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueEx(key, "Bin", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegQueryValueEx(key, "Bin", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
     EXPECT_EQ(REG_BINARY, type);
     EXPECT_EQ(std::string("\0\xAB\n", 3), std::string(buf, size));
     EXPECT_EQ(ERROR_SUCCESS, RegDeleteValue(key, "Bin"));
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteValue(key, "Bin"));
     RegCloseKey(key);
 
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Other\\Tool", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                            nullptr, &key, &disposition));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Other\\Tool", 0, nullptr, 0,
+                                            KEY_ALL_ACCESS, nullptr, &key, &disposition));
     EXPECT_EQ(REG_OPENED_EXISTING_KEY, disposition);
     RegCloseKey(key);
     HKEY other = nullptr;
@@ -157,22 +168,25 @@ TEST_F(RegistryTest, CreateSetDeleteUnderTheCurrentUser)
     EXPECT_EQ(ERROR_SUCCESS, RegDeleteKey(other, "Other\\Tool"));
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteKey(other, "Other\\Tool"));
     RegCloseKey(other);
-    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Other\\Tool", 0, KEY_READ, &key));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+              RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Other\\Tool", 0, KEY_READ, &key));
 }
 
 TEST_F(RegistryTest, LocalMachineReadsEmptyAndRefusesWrites)
 {
     AfxGetProfileStore().WriteProfileString("Velmorant", "Daten", "/x");
     HKEY key = nullptr;
-    EXPECT_EQ(ERROR_FILE_NOT_FOUND,
-              RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Tessavolmark\\Velmorant\\Velmorant", 0, KEY_READ, &key));
-    EXPECT_EQ(ERROR_ACCESS_DENIED,
-              RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
+    EXPECT_EQ(
+        ERROR_FILE_NOT_FOUND,
+        RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Tessavolmark\\Velmorant\\Velmorant", 0, KEY_READ, &key));
+    EXPECT_EQ(ERROR_ACCESS_DENIED, RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", 0, nullptr, 0,
+                                                  KEY_ALL_ACCESS, nullptr, &key, nullptr));
     DWORD size = 0;
-    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueEx(HKEY_LOCAL_MACHINE, "Daten", nullptr, nullptr, nullptr, &size));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+              RegQueryValueEx(HKEY_LOCAL_MACHINE, "Daten", nullptr, nullptr, nullptr, &size));
     const char text[] = "x";
-    EXPECT_EQ(ERROR_ACCESS_DENIED,
-              RegSetValueEx(HKEY_LOCAL_MACHINE, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text));
+    EXPECT_EQ(ERROR_ACCESS_DENIED, RegSetValueEx(HKEY_LOCAL_MACHINE, "v", 0, REG_SZ,
+                                                 reinterpret_cast<const BYTE*>(text), sizeof text));
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -112,7 +111,8 @@ private:
             }
             if (c == '#' && lineStart) {
                 size_t end = s.find('\n', i);
-                std::string directive = s.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+                std::string directive =
+                    s.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
                 i = end == std::string::npos ? s.size() : end;
                 Directive(file, line, directive, skipDepth);
                 continue;
@@ -132,8 +132,8 @@ private:
                 size_t start = i;
                 while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])))) ++i;
                 std::string digits = s.substr(start, i - start);
-                while (!digits.empty() && (digits.back() == 'L' || digits.back() == 'l' || digits.back() == 'U' ||
-                                           digits.back() == 'u'))
+                while (!digits.empty() && (digits.back() == 'L' || digits.back() == 'l' ||
+                                           digits.back() == 'U' || digits.back() == 'u'))
                     digits.pop_back();
                 char* end = nullptr;
                 t.kind = Token::kNumber;
@@ -187,37 +187,51 @@ private:
             char e = s[i + 1];
             i += 2;
             switch (e) {
-            case 'n': literal += '\n'; break;
-            case 't': literal += '\t'; break;
-            case 'r': literal += '\r'; break;
-            case 'a': literal += '\a'; break;
-            case '\\': literal += '\\'; break;
-            case '"': literal += '"'; break;
-            case 'x': {
-                int v = 0, n = 0;
-                while (n < 2 && i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i]))) {
-                    v = v * 16 + (std::isdigit(static_cast<unsigned char>(s[i])) ? s[i] - '0' : (s[i] | 0x20) - 'a' + 10);
-                    ++i;
-                    ++n;
-                }
-                if (n == 0) throw at("\\x without digits");
-                flush();
-                bytes += static_cast<char>(v);
-                break;
-            }
-            default:
-                if (e >= '0' && e <= '7') {
-                    int v = e - '0', n = 1;
-                    while (n < 3 && i < s.size() && s[i] >= '0' && s[i] <= '7') {
-                        v = v * 8 + (s[i] - '0');
+                case 'n':
+                    literal += '\n';
+                    break;
+                case 't':
+                    literal += '\t';
+                    break;
+                case 'r':
+                    literal += '\r';
+                    break;
+                case 'a':
+                    literal += '\a';
+                    break;
+                case '\\':
+                    literal += '\\';
+                    break;
+                case '"':
+                    literal += '"';
+                    break;
+                case 'x': {
+                    int v = 0, n = 0;
+                    while (n < 2 && i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i]))) {
+                        v = v * 16 + (std::isdigit(static_cast<unsigned char>(s[i]))
+                                          ? s[i] - '0'
+                                          : (s[i] | 0x20) - 'a' + 10);
                         ++i;
                         ++n;
                     }
+                    if (n == 0) throw at("\\x without digits");
                     flush();
-                    bytes += static_cast<char>(v & 0xFF);
-                } else {
-                    throw at(std::string("unknown escape \\") + e);
+                    bytes += static_cast<char>(v);
+                    break;
                 }
+                default:
+                    if (e >= '0' && e <= '7') {
+                        int v = e - '0', n = 1;
+                        while (n < 3 && i < s.size() && s[i] >= '0' && s[i] <= '7') {
+                            v = v * 8 + (s[i] - '0');
+                            ++i;
+                            ++n;
+                        }
+                        flush();
+                        bytes += static_cast<char>(v & 0xFF);
+                    } else {
+                        throw at(std::string("unknown escape \\") + e);
+                    }
             }
         }
         flush();
@@ -252,10 +266,12 @@ private:
             std::getline(in, value);
             size_t comment = value.find("//");
             if (comment != std::string::npos) value.erase(comment);
-            while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.pop_back();
+            while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+                value.pop_back();
             size_t start = value.find_first_not_of(" \t");
             value = start == std::string::npos ? std::string() : value.substr(start);
-            while (value.size() >= 2 && value.front() == '(' && value.back() == ')') value = value.substr(1, value.size() - 2);
+            while (value.size() >= 2 && value.front() == '(' && value.back() == ')')
+                value = value.substr(1, value.size() - 2);
             if (value.empty()) return;  // a guard macro
             char* end = nullptr;
             long long v = std::strtoll(value.c_str(), &end, 0);
@@ -329,11 +345,16 @@ public:
                 Accept(",");
                 Expression();
             } else if (t.kind == Token::kName || t.kind == Token::kNumber) {
-                Token idToken = Next();
-                const Token& typeToken = Peek();
+                Token idToken = Peek();
+                long long id = Expression();
+                const Token typeToken = Peek();
                 if (typeToken.kind != Token::kName) throw Error(typeToken, "resource type expected");
-                throw Error(typeToken, "resource type " + typeToken.text + " is not supported yet (resource " +
-                                           idToken.text + ")");
+                auto handler = kTypeHandlers.find(Upper(typeToken.text));
+                if (handler == kTypeHandlers.end())
+                    throw Error(typeToken, "resource type " + typeToken.text +
+                                               " is not supported yet (resource " + idToken.text + ")");
+                Next();
+                (this->*handler->second)(id, idToken);
             } else {
                 throw Error(t, "unexpected '" + t.text + "'");
             }
@@ -342,6 +363,12 @@ public:
     }
 
 private:
+    // The resources written "id TYPE ...": each type's reader, called after the type word, adds
+    // its resource (type RT_..., the bytes its reader in the program expects) to m_out. DIALOGEX,
+    // MENU, ACCELERATORS, TOOLBAR, BITMAP, CURSOR and ICON come here as they are needed.
+    using TypeHandler = void (Parser::*)(long long id, const Token& where);
+    static inline const std::map<std::string, TypeHandler> kTypeHandlers = {};
+
     const Token& Peek() const { return m_tokens[m_pos]; }
     Token Next()
     {
@@ -397,11 +424,16 @@ private:
     {
         long long v = Term();
         for (;;) {
-            if (Accept("+")) v += Term();
-            else if (Accept("-")) v -= Term();
-            else if (Accept("|")) v |= Term();
-            else if (Accept("&")) v &= Term();
-            else return v;
+            if (Accept("+"))
+                v += Term();
+            else if (Accept("-"))
+                v -= Term();
+            else if (Accept("|"))
+                v |= Term();
+            else if (Accept("&"))
+                v &= Term();
+            else
+                return v;
         }
     }
 
@@ -423,7 +455,8 @@ private:
             while (Peek().kind == Token::kString) text += Next().text;  // adjacent texts join
             if (id < 0 || id > 65535) throw Error(where, "string id out of range");
             for (const Resource& r : m_out)
-                if (r.type == "RT_STRING" && r.id == id) throw Error(where, "string id " + std::to_string(id) + " twice");
+                if (r.type == "RT_STRING" && r.id == id)
+                    throw Error(where, "string id " + std::to_string(id) + " twice");
             m_out.push_back({"RT_STRING", id, text, true, where});
         }
     }
@@ -459,11 +492,12 @@ std::string Generate(const std::string& script, const std::vector<Resource>& res
         out += "const char kData" + std::to_string(i) + "[] = " + CLiteral(resources[i].bytes) + ";\n";
     out += "\nconst RESOURCE_ENTRY kEntries[] = {\n";
     for (size_t i = 0; i < resources.size(); ++i)
-        out += "    {" + resources[i].type + ", " + std::to_string(resources[i].id) + "u, kData" + std::to_string(i) +
-               ", " + std::to_string(resources[i].bytes.size()) + "},\n";
+        out += "    {" + resources[i].type + ", " + std::to_string(resources[i].id) + "u, kData" +
+               std::to_string(i) + ", " + std::to_string(resources[i].bytes.size()) + "},\n";
     if (resources.empty()) out += "    {0, 0u, nullptr, 0},\n";
     out += "};\n\nconst CResourceTableRegistrar kRegistrar(kEntries, " +
-           std::string(resources.empty() ? "0" : "sizeof kEntries / sizeof kEntries[0]") + ");\n\n}  // namespace\n";
+           std::string(resources.empty() ? "0" : "sizeof kEntries / sizeof kEntries[0]") +
+           ");\n\n}  // namespace\n";
     return out;
 }
 
