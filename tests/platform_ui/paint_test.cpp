@@ -286,3 +286,21 @@ TEST_F(PaintFixture, AnOwnerDrawnStaticSendsOdtStaticWithItsDisabledState)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaintFixture, AnEditTakesItsFieldColoursFromItsParent)
+{
+    ColourParent parent;
+    ASSERT_TRUE(parent.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(0, 0, 200, 100), &top, 1));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, R(0, 0, 80, 20), &parent, 2));
+    Render(edit.m_hWnd);
+    EXPECT_EQ(parent.lastCtlColor, CTLCOLOR_EDIT);
+    EXPECT_EQ(Render(edit.m_hWnd).pixelColor(40, 10), kRed);
+    edit.SetReadOnly(TRUE);
+    Render(edit.m_hWnd);
+    EXPECT_EQ(parent.lastCtlColor, CTLCOLOR_STATIC);
+}
+
+}  // namespace
