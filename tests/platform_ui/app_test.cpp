@@ -28,7 +28,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Poker, CWnd)
-    ON_MESSAGE(WM_TEST_WAKE, &Poker::OnWake)
+ON_MESSAGE(WM_TEST_WAKE, &Poker::OnWake)
 END_MESSAGE_MAP()
 
 struct App : ::testing::Test
@@ -136,7 +136,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(KeyLog, CWnd)
-    ON_WM_KEYDOWN()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 TEST_F(App, PreTranslateMessageRunsDownTheWindowChainBeforeDispatch)
@@ -162,8 +162,11 @@ TEST_F(App, PreTranslateMessageRunsDownTheWindowChainBeforeDispatch)
 TEST_F(App, AcceleratorTablesOfTheResourcesAreFoundByIdAndTranslateKeysWithTheirModifiers)
 {
     const ACCEL table[] = {
-        {FVIRTKEY | FCONTROL, 'C', 57634}, {FVIRTKEY | FSHIFT, VK_DELETE, 57635}, {FVIRTKEY, VK_RIGHT, 32922},
-        {FVIRTKEY | FALT, VK_BACK, 57643},  {0, 'x', 99},
+        {FVIRTKEY | FCONTROL, 'C', 57634},
+        {FVIRTKEY | FSHIFT, VK_DELETE, 57635},
+        {FVIRTKEY, VK_RIGHT, 32922},
+        {FVIRTKEY | FALT, VK_BACK, 57643},
+        {0, 'x', 99},
     };
     platform::ui::RegisterAcceleratorTable(128, table, 5);
     HACCEL h = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(128));
@@ -245,9 +248,30 @@ namespace {
 TEST_F(App, AnAcceleratorResourceIsReadOnceIntoATable)
 {
     // Ctrl+N -> 57600, F6 (last) -> 57680; a third entry after the last one is not read.
-    static const unsigned char blob[] = {FVIRTKEY | FCONTROL, 0, 'N', 0, 0x00, 0xE1, 0, 0,
-                                         FVIRTKEY | 0x80,     0, VK_F6, 0, 0x50, 0xE1, 0, 0,
-                                         FVIRTKEY,            0, VK_F7, 0, 1,    0,    0, 0};
+    static const unsigned char blob[] = {FVIRTKEY | FCONTROL,
+                                         0,
+                                         'N',
+                                         0,
+                                         0x00,
+                                         0xE1,
+                                         0,
+                                         0,
+                                         FVIRTKEY | 0x80,
+                                         0,
+                                         VK_F6,
+                                         0,
+                                         0x50,
+                                         0xE1,
+                                         0,
+                                         0,
+                                         FVIRTKEY,
+                                         0,
+                                         VK_F7,
+                                         0,
+                                         1,
+                                         0,
+                                         0,
+                                         0};
     static const RESOURCE_ENTRY table[] = {{RT_ACCELERATOR, 4711, blob, sizeof blob}};
     RegisterResources(table, 1);
     HACCEL h = ::LoadAccelerators(nullptr, MAKEINTRESOURCE(4711));

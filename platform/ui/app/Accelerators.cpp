@@ -21,7 +21,10 @@ std::map<UINT, std::unique_ptr<AccelTable>>& Registry()
     return *registry;
 }
 
-AccelTable* TableOf(HACCEL h) { return reinterpret_cast<AccelTable*>(h); }
+AccelTable* TableOf(HACCEL h)
+{
+    return reinterpret_cast<AccelTable*>(h);
+}
 
 }  // namespace
 
@@ -113,7 +116,8 @@ int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, LPMSG msg)
             match = keyDown && a.key == msg->wParam && shift == ((a.fVirt & FSHIFT) != 0) &&
                     ctrl == ((a.fVirt & FCONTROL) != 0) && alt == ((a.fVirt & FALT) != 0);
         } else {
-            match = charMsg && a.key == msg->wParam && (msg->message == WM_SYSCHAR) == ((a.fVirt & FALT) != 0);
+            match =
+                charMsg && a.key == msg->wParam && (msg->message == WM_SYSCHAR) == ((a.fVirt & FALT) != 0);
         }
         if (!match) continue;
         ::SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);

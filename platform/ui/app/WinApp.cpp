@@ -33,14 +33,17 @@ InstanceTag g_instance;
 
 namespace platform::ui {
 
-bool CWinAppIdleAllowed() { return g_runActive && QThread::currentThread()->loopLevel() == g_runLevel; }
+bool CWinAppIdleAllowed()
+{
+    return g_runActive && QThread::currentThread()->loopLevel() == g_runLevel;
+}
 
 }  // namespace platform::ui
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-    ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
 END_MESSAGE_MAP()
 
 void CCommandLineInfo::ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL)
@@ -131,9 +134,15 @@ void CWinApp::SetArguments(int argc, char** argv)
     m_nThreadID = ::GetCurrentThreadId();
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
 
-int CWinApp::ExitInstance() { return static_cast<int>(m_msgCur.message == WM_QUIT ? m_msgCur.wParam : 0); }
+int CWinApp::ExitInstance()
+{
+    return static_cast<int>(m_msgCur.message == WM_QUIT ? m_msgCur.wParam : 0);
+}
 
 int CWinApp::Run()
 {
@@ -216,7 +225,10 @@ HCURSOR CWinApp::LoadCursor(UINT nIDResource) const
     return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
 }
 
-HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursor(nullptr, lpszCursorName); }
+HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const
+{
+    return ::LoadCursor(nullptr, lpszCursorName);
+}
 
 void CWinApp::OnAppExit()
 {
@@ -226,10 +238,22 @@ void CWinApp::OnAppExit()
         ::PostQuitMessage(0);
 }
 
-CWinApp* AfxGetApp() { return g_app; }
-CWnd* AfxGetMainWnd() { return g_app ? g_app->GetMainWnd() : nullptr; }
-HINSTANCE AfxGetInstanceHandle() { return reinterpret_cast<HINSTANCE>(&g_instance); }
-HINSTANCE AfxGetResourceHandle() { return reinterpret_cast<HINSTANCE>(&g_instance); }
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
+CWnd* AfxGetMainWnd()
+{
+    return g_app ? g_app->GetMainWnd() : nullptr;
+}
+HINSTANCE AfxGetInstanceHandle()
+{
+    return reinterpret_cast<HINSTANCE>(&g_instance);
+}
+HINSTANCE AfxGetResourceHandle()
+{
+    return reinterpret_cast<HINSTANCE>(&g_instance);
+}
 
 BOOL AfxWinInit(int argc, char** argv)
 {

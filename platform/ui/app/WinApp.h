@@ -19,8 +19,7 @@ class CWnd;
 class CCommandLineInfo
 {
 public:
-    enum
-    {
+    enum {
         FileNew,
         FileOpen,
         FilePrint,

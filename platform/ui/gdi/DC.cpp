@@ -16,7 +16,10 @@ DeviceContext::~DeviceContext()
     if (ownsPainter) delete painter;
 }
 
-DeviceContext* DcFromHandle(HDC h) { return reinterpret_cast<DeviceContext*>(h); }
+DeviceContext* DcFromHandle(HDC h)
+{
+    return reinterpret_cast<DeviceContext*>(h);
+}
 
 HDC CreatePaintContext(HWND hwnd, QWidget* widget, QPoint clientOrigin, const QRect& paintRect)
 {
@@ -34,7 +37,10 @@ HDC CreatePaintContext(HWND hwnd, QWidget* widget, QPoint clientOrigin, const QR
     return reinterpret_cast<HDC>(dc);
 }
 
-void DeletePaintContext(HDC h) { delete DcFromHandle(h); }
+void DeletePaintContext(HDC h)
+{
+    delete DcFromHandle(h);
+}
 
 namespace {
 thread_local PaintEventScope* t_paintScopes = nullptr;
@@ -46,7 +52,10 @@ PaintEventScope::PaintEventScope(HWND h, QWidget* w, QPoint origin, const QRect&
     t_paintScopes = this;
 }
 
-PaintEventScope::~PaintEventScope() { t_paintScopes = outer; }
+PaintEventScope::~PaintEventScope()
+{
+    t_paintScopes = outer;
+}
 
 PaintEventScope* PaintEventScope::Find(HWND h)
 {

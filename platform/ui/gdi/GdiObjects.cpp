@@ -12,7 +12,10 @@ GdiObject::~GdiObject()
     }
 }
 
-GdiObject* GdiFromHandle(HGDIOBJ h) { return static_cast<GdiObject*>(h); }
+GdiObject* GdiFromHandle(HGDIOBJ h)
+{
+    return static_cast<GdiObject*>(h);
+}
 
 bool BrushOf(HBRUSH h, QBrush* brush)
 {
@@ -37,7 +40,10 @@ HFONT CreateFontHandle(const QFont& font)
 
 namespace {
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 GdiObject* MakeStock(int i)
 {
@@ -51,29 +57,44 @@ GdiObject* MakeStock(int i)
         o->pen = QPen(ToQColor(c));
     };
     switch (i) {
-    case WHITE_BRUSH: brush(RGB(255, 255, 255)); break;
-    case LTGRAY_BRUSH: brush(RGB(192, 192, 192)); break;
-    case GRAY_BRUSH: brush(RGB(128, 128, 128)); break;
-    case DKGRAY_BRUSH: brush(RGB(64, 64, 64)); break;
-    case BLACK_BRUSH: brush(RGB(0, 0, 0)); break;
-    case NULL_BRUSH:
-        o = new GdiObject(GdiKind::Brush);
-        o->hollow = true;
-        break;
-    case WHITE_PEN: pen(RGB(255, 255, 255)); break;
-    case BLACK_PEN: pen(RGB(0, 0, 0)); break;
-    case NULL_PEN:
-        o = new GdiObject(GdiKind::Pen);
-        o->hollow = true;
-        o->pen = QPen(Qt::NoPen);
-        break;
-    case ANSI_VAR_FONT:
-    case SYSTEM_FONT:
-    case DEFAULT_GUI_FONT:
-        o = new GdiObject(GdiKind::Font);
-        o->font = QApplication::font();
-        break;
-    default: return nullptr;
+        case WHITE_BRUSH:
+            brush(RGB(255, 255, 255));
+            break;
+        case LTGRAY_BRUSH:
+            brush(RGB(192, 192, 192));
+            break;
+        case GRAY_BRUSH:
+            brush(RGB(128, 128, 128));
+            break;
+        case DKGRAY_BRUSH:
+            brush(RGB(64, 64, 64));
+            break;
+        case BLACK_BRUSH:
+            brush(RGB(0, 0, 0));
+            break;
+        case NULL_BRUSH:
+            o = new GdiObject(GdiKind::Brush);
+            o->hollow = true;
+            break;
+        case WHITE_PEN:
+            pen(RGB(255, 255, 255));
+            break;
+        case BLACK_PEN:
+            pen(RGB(0, 0, 0));
+            break;
+        case NULL_PEN:
+            o = new GdiObject(GdiKind::Pen);
+            o->hollow = true;
+            o->pen = QPen(Qt::NoPen);
+            break;
+        case ANSI_VAR_FONT:
+        case SYSTEM_FONT:
+        case DEFAULT_GUI_FONT:
+            o = new GdiObject(GdiKind::Font);
+            o->font = QApplication::font();
+            break;
+        default:
+            return nullptr;
     }
     o->stock = true;
     return o;
@@ -163,10 +184,22 @@ T* WrapperOf(HGDIOBJ h)
 
 }  // namespace
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ h) { return WrapperOf<CGdiObject>(h); }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
+{
+    return WrapperOf<CGdiObject>(h);
+}
 
-BOOL CBrush::CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
+BOOL CBrush::CreateSolidBrush(COLORREF color)
+{
+    return Attach(::CreateSolidBrush(color));
+}
 
-CBrush* CBrush::FromHandle(HBRUSH h) { return WrapperOf<CBrush>(h); }
+CBrush* CBrush::FromHandle(HBRUSH h)
+{
+    return WrapperOf<CBrush>(h);
+}
 
-CFont* CFont::FromHandle(HFONT h) { return WrapperOf<CFont>(h); }
+CFont* CFont::FromHandle(HFONT h)
+{
+    return WrapperOf<CFont>(h);
+}

@@ -15,8 +15,7 @@ class CGdiObject;
 
 namespace platform::ui {
 
-enum class GdiKind
-{
+enum class GdiKind {
     Brush,
     Pen,
     Font,
