@@ -1,0 +1,95 @@
+#include "platform/ui/app/Accelerators.h"
+
+#include "platform/ui/afxwin.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct AccelTable
+{
+    std::vector<ACCEL> entries;
+    bool registered = false;
+};
+
+std::map<UINT, std::unique_ptr<AccelTable>>& Registry()
+{
+    static auto* registry = new std::map<UINT, std::unique_ptr<AccelTable>>;
+    return *registry;
+}
+
+AccelTable* TableOf(HACCEL h) { return reinterpret_cast<AccelTable*>(h); }
+
+}  // namespace
+
+namespace platform::ui {
+
+void RegisterAcceleratorTable(UINT id, const ACCEL* entries, int count)
+{
+    auto& slot = Registry()[id];
+    if (!slot) slot = std::make_unique<AccelTable>();
+    slot->registered = true;
+    slot->entries.assign(entries, entries + std::max(count, 0));
+}
+
+}  // namespace platform::ui
+
+HACCEL LoadAccelerators(HINSTANCE, LPCTSTR lpTableName)
+{
+    if (!IS_INTRESOURCE(lpTableName)) return nullptr;
+    auto it = Registry().find(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpTableName)));
+    return it == Registry().end() ? nullptr : reinterpret_cast<HACCEL>(it->second.get());
+}
+
+HACCEL CreateAcceleratorTable(LPACCEL paccel, int cAccel)
+{
+    if (!paccel || cAccel <= 0) return nullptr;
+    auto* t = new AccelTable;
+    t->entries.assign(paccel, paccel + cAccel);
+    return reinterpret_cast<HACCEL>(t);
+}
+
+BOOL DestroyAcceleratorTable(HACCEL hAccel)
+{
+    AccelTable* t = TableOf(hAccel);
+    if (!t || t->registered) return FALSE;
+    delete t;
+    return TRUE;
+}
+
+int CopyAcceleratorTable(HACCEL hAccelSrc, LPACCEL lpAccelDst, int cAccelEntries)
+{
+    AccelTable* t = TableOf(hAccelSrc);
+    if (!t) return 0;
+    if (!lpAccelDst) return static_cast<int>(t->entries.size());
+    const int n = std::min(cAccelEntries, static_cast<int>(t->entries.size()));
+    for (int i = 0; i < n; ++i) lpAccelDst[i] = t->entries[static_cast<size_t>(i)];
+    return n;
+}
+
+int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, LPMSG msg)
+{
+    AccelTable* t = TableOf(hAccTable);
+    if (!t || !msg || !::IsWindow(hWnd)) return 0;
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    const bool alt = ::GetKeyState(VK_MENU) < 0;
+    const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    const bool charMsg = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+    if (!keyDown && !charMsg) return 0;
+    for (const ACCEL& a : t->entries) {
+        bool match;
+        if (a.fVirt & FVIRTKEY) {
+            match = keyDown && a.key == msg->wParam && shift == ((a.fVirt & FSHIFT) != 0) &&
+                    ctrl == ((a.fVirt & FCONTROL) != 0) && alt == ((a.fVirt & FALT) != 0);
+        } else {
+            match = charMsg && a.key == msg->wParam && (msg->message == WM_SYSCHAR) == ((a.fVirt & FALT) != 0);
+        }
+        if (!match) continue;
+        ::SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "platform/ui/controls/ScrollBar.h"
+
+IMPLEMENT_DYNAMIC(CScrollBar, CWnd)

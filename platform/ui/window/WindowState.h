@@ -1,0 +1,24 @@
+// Helpers shared by the files of the window layer (internal).
+#pragma once
+
+#include "platform/ui/window/WindowRecord.h"
+
+namespace platform::ui {
+
+// Puts the widget at a window rectangle (child: parent client coordinates; top-level: screen).
+void PlaceWidget(WindowRecord& rec, const QRect& windowRect);
+// Keeps the scroll bars of a window above its child windows.
+void RaiseScrollBars(WindowRecord& rec);
+// Shows or hides a window with WS_VISIBLE; activate: a top-level window becomes active.
+void SetVisibility(HWND h, bool visible, bool activate);
+BOOL DestroyWindowImpl(HWND h, bool sendDestroy);
+// Focus, capture, activation and the mouse window leave a window that is being destroyed.
+void LoseInputBeforeDestroy(HWND h);
+void ForgetInputReferences(HWND h);
+void KillTimersOf(HWND h);
+// Applies changed style bits that show at once (visibility, enabling, mouse transparency).
+// Qt activated or deactivated a top-level window.
+void NoteQtActivation(HWND top, bool active);
+void ApplyStyleChange(WindowRecord& rec, DWORD oldStyle, DWORD newStyle);
+
+}  // namespace platform::ui

@@ -1,0 +1,63 @@
+// Small windows for the tests: one that records the messages it receives.
+#pragma once
+
+#include "TestApp.h"
+#include "platform/ui/window/WindowRecord.h"
+
+#include <QImage>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+struct LoggedMessage
+{
+    std::string window;
+    UINT message;
+    bool operator==(const LoggedMessage& o) const { return window == o.window && message == o.message; }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const LoggedMessage& m)
+{
+    return os << m.window << ":0x" << std::hex << m.message << std::dec;
+}
+
+// Records the messages of a chosen set, then handles them as a CWnd does.
+class LogWnd : public CWnd
+{
+public:
+    LogWnd(std::string name, std::vector<LoggedMessage>* log, std::vector<UINT> watched)
+        : m_name(std::move(name)), m_log(log), m_watched(std::move(watched))
+    {
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        for (UINT w : m_watched)
+            if (w == message) m_log->push_back({m_name, message});
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    std::string m_name;
+    std::vector<LoggedMessage>* m_log;
+    std::vector<UINT> m_watched;
+};
+
+inline QWidget* WidgetOf(HWND h)
+{
+    platform::ui::WindowRecord* rec = platform::ui::FindWindowRecord(h);
+    return rec ? rec->widget.data() : nullptr;
+}
+
+// The window's widget rendered into an image (paint events run as on the screen).
+inline QImage Render(HWND h)
+{
+    QWidget* w = WidgetOf(h);
+    QImage img(w->size(), QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    w->render(&img);
+    return img;
+}
+
+inline CRect R(int l, int t, int r, int b) { return CRect(l, t, r, b); }
