@@ -2,6 +2,7 @@
 
 #include "platform/ui/gdi/DcInternal.h"
 #include "platform/ui/gdi/HandleTable.h"
+#include "platform/ui/gdi/WindowDC.h"
 #include "platform/ui/afxwin.h"
 
 #include <QGuiApplication>
@@ -109,7 +110,11 @@ HDC CreatePaintContext(HWND hwnd, QWidget* widget, QPoint clientOrigin, const QR
                     paintRect.top() + paintRect.height()};
     dc->hasSystemClip = true;
     dc->systemClip = QRegion(paintRect);
-    if (widget) dc->info.bounds = QRect(-clientOrigin, widget->size());
+    RECT client;
+    if (::GetClientRect(hwnd, &client))
+        dc->info.bounds = QRect(0, 0, client.right, client.bottom);
+    else if (widget)
+        dc->info.bounds = QRect(-clientOrigin, widget->size());
     if (widget && !paintRect.isEmpty()) {
         dc->painter = new QPainter(widget);
         dc->ownsPainter = true;
@@ -289,11 +294,8 @@ QPainter* Ready(DeviceContext& dc, const QRegion* extraClip)
 {
     QPainter* p = dc.painter;
     if (!p) return nullptr;
-    if (dc.kind == DeviceContext::Kind::Memory || dc.kind == DeviceContext::Kind::Image) {
-        if (!dc.image) return nullptr;
-        if (!p->isActive() && !p->begin(dc.image)) return nullptr;
-    }
-    if (!p->isActive()) return nullptr;
+    // A context of its own picture begins painting on the first drawing.
+    if (!p->isActive() && (!dc.image || !dc.ownsPainter || !p->begin(dc.image))) return nullptr;
     QRegion clip = DrawableRegion(dc);
     if (extraClip) clip &= *extraClip;
     if (clip.isEmpty()) return nullptr;
@@ -360,7 +362,7 @@ void FillWithBrush(DeviceContext& dc, QPainter& p, const QRect& r, const GdiObje
                    QPainter::CompositionMode mode)
 {
     if (brush.hollow || brush.kind != GdiKind::Brush || r.isEmpty()) return;
-    p.setCompositionMode(mode);
+    CompositionScope scope(p, mode);
     if (brush.brushStyle == BS_HATCHED && dc.bkMode == OPAQUE) p.fillRect(r, DevColor(dc, dc.bkColor));
     p.fillRect(r, QtBrush(dc, brush));
 }
@@ -369,7 +371,7 @@ void FillWithBrush(DeviceContext& dc, QPainter& p, const QPainterPath& path, con
                    QPainter::CompositionMode mode)
 {
     if (brush.hollow || brush.kind != GdiKind::Brush) return;
-    p.setCompositionMode(mode);
+    CompositionScope scope(p, mode);
     p.setPen(Qt::NoPen);
     if (brush.brushStyle == BS_HATCHED && dc.bkMode == OPAQUE) {
         p.setBrush(DevColor(dc, dc.bkColor));
@@ -416,6 +418,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 BOOL EndPaint(HWND, const PAINTSTRUCT* lpPaint)
 {
     if (!lpPaint || !lpPaint->hdc) return FALSE;
+    if (DeviceContext* dc = DcFromHandle(lpPaint->hdc)) ShowRetainedPicture(*dc);
     DeletePaintContext(lpPaint->hdc);
     return TRUE;
 }

@@ -109,7 +109,7 @@ BOOL Transfer(DeviceContext& dst, const QRect& target, bool flipX, bool flipY, D
     }
     QPainter* p = Ready(dst);
     if (!p) return TRUE;
-    p->setCompositionMode(mode);
+    CompositionScope scope(*p, mode);
     p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     if (target.size() == img.size())
         p->drawImage(target.topLeft(), img);

@@ -128,7 +128,7 @@ void PaintRuns(DeviceContext& dc, QPainter& p, const PixelRuns& runs, const Devi
 {
     QPainter::CompositionMode mode;
     if (!Rop2Mode(dc.rop2, &mode)) return;
-    p.setCompositionMode(mode);
+    CompositionScope scope(p, mode);
     if (dc.bkMode == OPAQUE && !runs.Off().empty()) {
         QColor bk = DevColor(dc, dc.bkColor);
         for (const QRect& r : runs.Off()) p.fillRect(r, bk);
@@ -140,7 +140,7 @@ void StrokeWide(DeviceContext& dc, QPainter& p, const QPainterPath& path, const 
 {
     QPainter::CompositionMode mode;
     if (!Rop2Mode(dc.rop2, &mode)) return;
-    p.setCompositionMode(mode);
+    CompositionScope scope(p, mode);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(pen.color, pen.width, Qt::SolidLine, pen.cap, pen.join));
     p.drawPath(path);
@@ -152,7 +152,7 @@ void StrokeThin(DeviceContext& dc, QPainter& p, const QPainterPath& path, const 
 {
     QPainter::CompositionMode mode;
     if (!Rop2Mode(dc.rop2, &mode)) return;
-    p.setCompositionMode(mode);
+    CompositionScope scope(p, mode);
     p.setBrush(Qt::NoBrush);
     QPen q(pen.color, 0);
     if (pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) {
@@ -391,7 +391,7 @@ void CDC::InvertRect(LPCRECT lpRect)
     QRect r = Normalized(*dc, *lpRect);
     if (r.isEmpty()) return;
     if (QPainter* p = Ready(*dc)) {
-        p->setCompositionMode(QPainter::RasterOp_NotDestination);
+        CompositionScope scope(*p, QPainter::RasterOp_NotDestination);
         p->fillRect(r, Qt::white);
     }
 }
@@ -449,7 +449,7 @@ BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop)
         return TRUE;
     case DSTINVERT:
         if (p) {
-            p->setCompositionMode(QPainter::RasterOp_NotDestination);
+            CompositionScope scope(*p, QPainter::RasterOp_NotDestination);
             p->fillRect(r, Qt::white);
         }
         return TRUE;
@@ -543,7 +543,7 @@ BOOL DrawFocusRect(HDC hdc, const RECT* lprc)
         dot(r.left(), y);
         if (r.right() > r.left()) dot(r.right(), y);
     }
-    p->setCompositionMode(QPainter::RasterOp_NotDestination);
+    CompositionScope scope(*p, QPainter::RasterOp_NotDestination);
     for (const QRect& d : dots) p->fillRect(d, Qt::white);
     return TRUE;
 }

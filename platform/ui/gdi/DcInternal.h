@@ -41,6 +41,20 @@ QRegion DrawableRegion(const DeviceContext& dc);
 // The painter ready for one operation in device coordinates: base transform, the context's clip
 // (narrowed further by extraClip when given), antialiasing off, copy mode. nullptr: no drawing.
 QPainter* Ready(DeviceContext& dc, const QRegion* extraClip = nullptr);
+// Sets a composition mode for one drawing step and puts back plain painting after it, so the
+// window layer's own painting on the same painter is not affected.
+class CompositionScope
+{
+public:
+    CompositionScope(QPainter& p, QPainter::CompositionMode mode) : m_p(p) { m_p.setCompositionMode(mode); }
+    ~CompositionScope() { m_p.setCompositionMode(QPainter::CompositionMode_SourceOver); }
+    CompositionScope(const CompositionScope&) = delete;
+    CompositionScope& operator=(const CompositionScope&) = delete;
+
+private:
+    QPainter& m_p;
+};
+
 // The composition mode of a line-drawing mode; false for R2_NOP.
 bool Rop2Mode(int rop2, QPainter::CompositionMode* mode);
 
