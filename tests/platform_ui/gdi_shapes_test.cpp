@@ -264,4 +264,19 @@ TEST(GdiShapes, PixelsAreReadAndWrittenInLogicalCoordinates)
     EXPECT_EQ(canvas.dc.GetPixel(1, 1), CLR_INVALID);  // clipped away
 }
 
+TEST(GdiShapes, DrawEdgeUsesTheThreeDimensionalSystemColoursRingByRing)
+{
+    GdiCanvas canvas(6, 6, RGB(255, 0, 0));
+    CRect r(0, 0, 6, 6);
+    ASSERT_TRUE(canvas.dc.DrawEdge(&r, EDGE_SUNKEN, BF_RECT | BF_ADJUST));
+    EXPECT_EQ(r, CRect(2, 2, 4, 4));  // each ring took one pixel per side
+    EXPECT_EQ(canvas.At(0, 0), ::GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(canvas.At(5, 5), ::GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(canvas.At(5, 0), ::GetSysColor(COLOR_3DHILIGHT));  // the top-right corner is the bottom-right colour's
+    EXPECT_EQ(canvas.At(1, 1), ::GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(canvas.At(4, 4), ::GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(canvas.At(2, 2), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.dc.GetBkColor(), RGB(255, 255, 255));  // unlike FillSolidRect, the background stays
+}
+
 }  // namespace
