@@ -2,6 +2,8 @@
 #include "GdiCanvas.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -17,6 +19,25 @@ TEST(GdiObjects, SelectObjectGivesBackThePreviousObject)
     EXPECT_EQ(canvas.dc.SelectObject(stock), &blue);
     EXPECT_EQ(CPen::FromHandle(static_cast<HPEN>(::GetStockObject(BLACK_PEN))), stock);
     EXPECT_EQ(CBrush::FromHandle(static_cast<HBRUSH>(red.m_hObject)), nullptr);  // a pen is no brush
+}
+
+TEST(GdiObjects, HandlesOfContextsAndObjectsAreNeverTakenForEachOther)
+{
+    // Each kind of handle has its own table; a handle of one finds nothing in another.
+    std::vector<std::unique_ptr<GdiCanvas>> canvases;
+    std::vector<std::unique_ptr<CPen>> pens;
+    for (int i = 0; i < 8; ++i) {
+        canvases.push_back(std::make_unique<GdiCanvas>(1, 1));
+        pens.push_back(std::make_unique<CPen>(PS_SOLID, 1, RGB(i, 0, 0)));
+        HDC hdc = canvases.back()->dc;
+        EXPECT_EQ(::GetObjectType(hdc), static_cast<DWORD>(OBJ_DC));
+        EXPECT_EQ(CGdiObject::FromHandle(reinterpret_cast<HGDIOBJ>(hdc)), nullptr);
+        EXPECT_EQ(CDC::FromHandle(reinterpret_cast<HDC>(pens.back()->m_hObject)), nullptr);
+        EXPECT_EQ(::GetObjectType(pens.back()->m_hObject), static_cast<DWORD>(OBJ_PEN));
+    }
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    EXPECT_EQ(::GetObjectType(mem.m_hDC), static_cast<DWORD>(OBJ_MEMDC));
 }
 
 TEST(GdiObjects, RestoreDCBringsBackEverySelectedObjectAndSetting)

@@ -22,7 +22,7 @@ namespace {
 
 HandleTable<DeviceContext>& Table()
 {
-    static auto* table = new HandleTable<DeviceContext>;  // lives to the end of the program
+    static auto* table = new HandleTable<DeviceContext>(0x44);  // lives to the end of the program
     return *table;
 }
 

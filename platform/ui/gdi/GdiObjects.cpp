@@ -21,7 +21,7 @@ namespace {
 
 HandleTable<GdiObject>& Table()
 {
-    static auto* table = new HandleTable<GdiObject>;  // lives to the end of the program
+    static auto* table = new HandleTable<GdiObject>(0x47);  // lives to the end of the program
     return *table;
 }
 

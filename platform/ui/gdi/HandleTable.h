@@ -1,5 +1,6 @@
-// A table of objects behind opaque handles: a handle is a slot and a generation, so a handle
-// whose object is gone finds nothing instead of freed memory. Thread-safe.
+// A table of objects behind opaque handles: a handle is the table's tag, a generation and a
+// slot, so a handle whose object is gone, or a handle of another table, finds nothing instead of
+// freed memory. Thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,15 @@
 
 namespace platform::ui {
 
-static_assert(sizeof(void*) == 8, "a handle holds a 32-bit slot and a 32-bit generation");
+static_assert(sizeof(void*) == 8, "a handle holds a tag, a 24-bit generation and a 32-bit slot");
 
 template <typename T>
 class HandleTable
 {
 public:
+    // tag: 1-255, different for every table.
+    explicit HandleTable(std::uint8_t tag) : m_tag(tag) {}
+
     // A new handle for the object (never 0 and never a small integer).
     void* Add(std::shared_ptr<T> object)
     {
@@ -56,7 +60,8 @@ public:
         if (!s) return nullptr;
         std::shared_ptr<T> object = std::move(s->object);
         s->object.reset();
-        ++s->generation;
+        s->generation = (s->generation + 1) & kGenerationMask;
+        if (s->generation == 0) s->generation = 1;
         m_free.push_back(static_cast<std::uint32_t>(s - m_slots.data()));
         return object;
     }
@@ -68,9 +73,12 @@ private:
         std::shared_ptr<T> object;
     };
 
-    static void* Encode(std::uint32_t slot, std::uint32_t generation)
+    static constexpr std::uint32_t kGenerationMask = 0x00FFFFFF;
+
+    void* Encode(std::uint32_t slot, std::uint32_t generation) const
     {
-        std::uintptr_t v = (static_cast<std::uintptr_t>(generation) << 32) | (static_cast<std::uintptr_t>(slot) + 1);
+        std::uintptr_t v = (static_cast<std::uintptr_t>(m_tag) << 56) | (static_cast<std::uintptr_t>(generation) << 32) |
+                           (static_cast<std::uintptr_t>(slot) + 1);
         return reinterpret_cast<void*>(v);
     }
 
@@ -78,13 +86,14 @@ private:
     {
         auto v = reinterpret_cast<std::uintptr_t>(handle);
         std::uint32_t slot = static_cast<std::uint32_t>(v & 0xFFFFFFFFu);
-        std::uint32_t generation = static_cast<std::uint32_t>(v >> 32);
-        if (slot == 0 || slot > m_slots.size()) return nullptr;
+        std::uint32_t generation = static_cast<std::uint32_t>(v >> 32) & kGenerationMask;
+        if ((v >> 56) != m_tag || slot == 0 || slot > m_slots.size()) return nullptr;
         const Slot& s = m_slots[slot - 1];
         if (s.generation != generation || !s.object) return nullptr;
         return &s;
     }
 
+    const std::uint8_t m_tag;
     mutable std::mutex m_mutex;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;

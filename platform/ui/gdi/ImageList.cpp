@@ -15,7 +15,7 @@ namespace {
 
 HandleTable<ImageListData>& Table()
 {
-    static auto* table = new HandleTable<ImageListData>;  // lives to the end of the program
+    static auto* table = new HandleTable<ImageListData>(0x49);  // lives to the end of the program
     return *table;
 }
 
