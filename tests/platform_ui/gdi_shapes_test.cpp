@@ -279,4 +279,48 @@ TEST(GdiShapes, DrawEdgeUsesTheThreeDimensionalSystemColoursRingByRing)
     EXPECT_EQ(canvas.dc.GetBkColor(), RGB(255, 255, 255));  // unlike FillSolidRect, the background stays
 }
 
+TEST(GdiShapes, ClosedShapesStayInsideTheirBoundingRectangle)
+{
+    GdiCanvas ellipse(16, 12), round(16, 12), filled(12, 12), outlined(12, 12);
+    ellipse.dc.Ellipse(2, 2, 12, 10);
+    EXPECT_EQ(ellipse.Ink(), CRect(2, 2, 12, 10));
+    round.dc.RoundRect(2, 2, 12, 10, 6, 6);
+    EXPECT_EQ(round.Ink(), CRect(2, 2, 12, 10));
+    EXPECT_EQ(round.At(2, 2), RGB(255, 255, 255));  // the corner is cut off
+    EXPECT_EQ(round.At(7, 2), RGB(0, 0, 0));
+
+    // A polygon fills the pixels whose centres lie inside; its outline runs through the vertices.
+    const POINT square[] = {{2, 2}, {8, 2}, {8, 8}, {2, 8}};
+    filled.dc.SelectStockObject(NULL_PEN);
+    filled.dc.SelectStockObject(BLACK_BRUSH);
+    filled.dc.Polygon(square, 4);
+    EXPECT_EQ(filled.Ink(), CRect(2, 2, 8, 8));
+    outlined.dc.SelectStockObject(NULL_BRUSH);
+    outlined.dc.Polygon(square, 4);
+    EXPECT_EQ(outlined.Ink(), CRect(2, 2, 9, 9));
+    EXPECT_EQ(outlined.At(5, 5), RGB(255, 255, 255));
+}
+
+TEST(GdiShapes, MappingModesScaleLogicalUnits)
+{
+    GdiCanvas canvas(40, 40);
+    canvas.dc.SetMapMode(MM_ANISOTROPIC);
+    canvas.dc.SetWindowExt(100, 100);
+    canvas.dc.SetViewportExt(50, 25);
+    canvas.dc.FillSolidRect(10, 20, 20, 40, RGB(0, 0, 0));
+    EXPECT_EQ(canvas.Ink(), CRect(5, 5, 15, 15));
+    CPoint p(100, 100);
+    canvas.dc.LPtoDP(&p);
+    EXPECT_EQ(p, CPoint(50, 25));
+    canvas.dc.DPtoLP(&p);
+    EXPECT_EQ(p, CPoint(100, 100));
+
+    // Metric units run upwards: 0.1 mm at 254 dpi is one pixel.
+    GdiCanvas metric(40, 40, RGB(255, 255, 255), 254);
+    metric.dc.SetMapMode(MM_LOMETRIC);
+    metric.dc.SetViewportOrg(0, 40);
+    metric.dc.FillSolidRect(0, 10, 10, -10, RGB(0, 0, 0));
+    EXPECT_EQ(metric.Ink(), CRect(0, 30, 10, 40));
+}
+
 }  // namespace
