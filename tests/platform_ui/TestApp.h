@@ -13,6 +13,7 @@ public:
 
     std::function<BOOL(LONG)> onIdle;          // replaces OnIdle while set
     std::function<BOOL(MSG*)> preTranslate;    // asked before the default PreTranslateMessage
+    std::function<void(UINT)> onCommand;       // commands 0x7000-0x70FF that reach the application
 
     BOOL OnIdle(LONG lCount) override { return onIdle ? onIdle(lCount) : CWinApp::OnIdle(lCount); }
     BOOL PreTranslateMessage(MSG* pMsg) override
@@ -24,8 +25,16 @@ public:
     {
         onIdle = nullptr;
         preTranslate = nullptr;
+        onCommand = nullptr;
         m_pMainWnd = nullptr;
     }
+
+protected:
+    afx_msg void OnTestCommand(UINT id)
+    {
+        if (onCommand) onCommand(id);
+    }
+    DECLARE_MESSAGE_MAP()
 };
 
 TestApp& theTestApp();

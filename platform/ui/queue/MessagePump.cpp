@@ -63,12 +63,12 @@ bool PumpMessage(MSG& msg, QtEventContext* qt)
     const bool idleMessage = app ? app->IsIdleMessage(&msg) != FALSE : DefaultIsIdleMessage(msg);
     if (idleMessage) ResetIdle();
     if (app ? app->PreTranslateMessage(&msg) != FALSE : WalkPreTranslate(&msg)) return true;
-    if (!msg.hwnd) return false;  // a thread message nobody took
     if (msg.message == WM_TIMER && msg.lParam) {
         // A timer with its own procedure: called instead of the window procedure.
         reinterpret_cast<TIMERPROC>(msg.lParam)(msg.hwnd, WM_TIMER, static_cast<UINT_PTR>(msg.wParam), msg.time);
         return false;
     }
+    if (!msg.hwnd) return false;  // a thread message nobody took
     DispatchToWindow(msg.hwnd, msg.message, msg.wParam, msg.lParam, qt);
     return false;
 }

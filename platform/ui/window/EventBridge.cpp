@@ -184,6 +184,7 @@ bool HandleKey(HWND h, QObject* o, QKeyEvent* ke)
     if (!press) l |= 1u << 31;
 
     if (!press) {
+        if (vk == 0) return true;  // a key without a virtual key sent only its character
         const UINT message = sys ? WM_SYSKEYUP : WM_KEYUP;
         MSG msg = MakeMsg(h, message, vk, static_cast<LPARAM>(l));
         QtEventContext ctx{o, ke, message, vk};

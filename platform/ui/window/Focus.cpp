@@ -155,8 +155,6 @@ HWND SetCapture(HWND hWnd)
     if (!::IsWindow(hWnd)) return old;
     o.capture = hWnd;
     if (old && old != hWnd) ::SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
-    if (WindowRecord* rec = FindWindowRecord(hWnd); rec && rec->widget && rec->widget->isVisible())
-        rec->widget->grabMouse();
     return old;
 }
 
@@ -165,10 +163,7 @@ BOOL ReleaseCapture()
     InputOwners& o = Owners();
     const HWND old = Valid(o.capture);
     o.capture = nullptr;
-    if (old) {
-        if (WindowRecord* rec = FindWindowRecord(old); rec && rec->widget) rec->widget->releaseMouse();
-        ::SendMessage(old, WM_CAPTURECHANGED, 0, 0);
-    }
+    if (old) ::SendMessage(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
 

@@ -1,0 +1,238 @@
+// The application object: Run and OnIdle, quitting, ID_APP_EXIT, PreTranslateMessage down the
+// window chain, accelerator tables and the command line.
+#include "TestWindows.h"
+
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr UINT WM_TEST_WAKE = WM_USER + 20;
+
+class Poker : public CWnd
+{
+public:
+    std::function<void()> onWake;
+
+protected:
+    afx_msg LRESULT OnWake(WPARAM, LPARAM)
+    {
+        if (onWake) onWake();
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Poker, CWnd)
+    ON_MESSAGE(WM_TEST_WAKE, &Poker::OnWake)
+END_MESSAGE_MAP()
+
+struct App : ::testing::Test
+{
+    TestApp& app = theTestApp();
+    void TearDown() override
+    {
+        app.Reset();
+        PumpPending();
+    }
+};
+
+TEST_F(App, OnIdleRepeatsWhileItAnswersTrueAndWaitsForTheNextMessageWhenItAnswersFalse)
+{
+    Poker poker;
+    ASSERT_TRUE(poker.CreateEx(0, nullptr, "p", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+    std::vector<LONG> counts;
+    size_t callsWhenFalse = 0, callsWhenTimerFired = 0;
+    int rounds = 0;
+    app.onIdle = [&](LONG n) {
+        counts.push_back(n);
+        if (n < 3) return TRUE;
+        if (++rounds == 1) {
+            callsWhenFalse = counts.size();
+            // Some time later (a Qt timer, which is no message): wake the window by a message.
+            QTimer::singleShot(50, [&] {
+                callsWhenTimerFired = counts.size();
+                poker.PostMessage(WM_TEST_WAKE);
+            });
+        } else {
+            ::PostQuitMessage(7);
+        }
+        return FALSE;
+    };
+    const int code = app.Run();
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(counts, (std::vector<LONG>{0, 1, 2, 3, 0, 1, 2, 3}));
+    EXPECT_EQ(callsWhenTimerFired, callsWhenFalse);  // not called while it had nothing to do
+    poker.DestroyWindow();
+}
+
+TEST_F(App, TheDefaultIdleUpdatesTheCommandsOfTheMainWindowAndItsChildren)
+{
+    class Counting : public CWnd
+    {
+    public:
+        int updates = 0;
+
+    protected:
+        LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
+        {
+            if (m == WM_IDLEUPDATECMDUI) ++updates;
+            return CWnd::WindowProc(m, w, l);
+        }
+    };
+    Counting main, child;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "m", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD, R(0, 0, 5, 5), &main, 1));
+    app.m_pMainWnd = &main;
+    EXPECT_TRUE(app.OnIdle(0));
+    EXPECT_FALSE(app.OnIdle(1));
+    EXPECT_EQ(main.updates, 1);
+    EXPECT_EQ(child.updates, 1);
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
+TEST_F(App, AppExitClosesTheMainWindowAndTheLoopEnds)
+{
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, R(0, 0, 200, 100)));
+    app.m_pMainWnd = frame;
+    const HWND h = frame->m_hWnd;
+    EXPECT_EQ(AfxGetMainWnd(), frame);
+    frame->PostMessage(WM_COMMAND, ID_APP_EXIT);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_FALSE(::IsWindow(h));
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// A parent's PreTranslateMessage sees the keys of its children first.
+class KeyEater : public CWnd
+{
+public:
+    UINT eat = 0;
+    std::vector<UINT> seen;
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_KEYDOWN) {
+            seen.push_back(static_cast<UINT>(pMsg->wParam));
+            return pMsg->wParam == eat;
+        }
+        return FALSE;
+    }
+};
+
+class KeyLog : public CWnd
+{
+public:
+    std::vector<UINT> keys;
+
+protected:
+    afx_msg void OnKeyDown(UINT c, UINT, UINT) { keys.push_back(c); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(KeyLog, CWnd)
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+TEST_F(App, PreTranslateMessageRunsDownTheWindowChainBeforeDispatch)
+{
+    KeyEater top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "t", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    KeyLog leaf;
+    ASSERT_TRUE(leaf.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(0, 0, 50, 50), &top, 1));
+    top.eat = VK_F2;
+    std::vector<UINT> appSaw;
+    app.preTranslate = [&](MSG* m) {
+        if (m->message == WM_KEYDOWN) appSaw.push_back(static_cast<UINT>(m->wParam));
+        return FALSE;
+    };
+    QTest::keyClick(WidgetOf(leaf.m_hWnd), Qt::Key_F2);
+    QTest::keyClick(WidgetOf(leaf.m_hWnd), Qt::Key_F3);
+    EXPECT_EQ(appSaw, (std::vector<UINT>{VK_F2, VK_F3}));
+    EXPECT_EQ(top.seen, (std::vector<UINT>{VK_F2, VK_F3}));
+    EXPECT_EQ(leaf.keys, std::vector<UINT>{VK_F3});
+    top.DestroyWindow();
+}
+
+TEST_F(App, AcceleratorTablesOfTheResourcesAreFoundByIdAndTranslateKeysWithTheirModifiers)
+{
+    const ACCEL table[] = {
+        {FVIRTKEY | FCONTROL, 'C', 57634}, {FVIRTKEY | FSHIFT, VK_DELETE, 57635}, {FVIRTKEY, VK_RIGHT, 32922},
+        {FVIRTKEY | FALT, VK_BACK, 57643},  {0, 'x', 99},
+    };
+    platform::ui::RegisterAcceleratorTable(128, table, 5);
+    HACCEL h = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(128));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(::LoadAccelerators(nullptr, MAKEINTRESOURCE(128)), h);
+    EXPECT_EQ(::LoadAccelerators(nullptr, MAKEINTRESOURCE(129)), nullptr);
+    EXPECT_EQ(::CopyAcceleratorTable(h, nullptr, 0), 5);
+    EXPECT_FALSE(::DestroyAcceleratorTable(h));  // a table of the resources stays
+
+    class Sink : public CWnd
+    {
+    public:
+        std::vector<WPARAM> commands;
+
+    protected:
+        BOOL OnCommand(WPARAM w, LPARAM) override
+        {
+            commands.push_back(w);
+            return TRUE;
+        }
+    };
+    Sink sink;
+    ASSERT_TRUE(sink.CreateEx(0, nullptr, "s", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+    app.preTranslate = [&](MSG* m) { return ::TranslateAccelerator(sink.m_hWnd, h, m) != 0; };
+    QWidget* w = WidgetOf(sink.m_hWnd);
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        WPARAM command;  // 0: not translated
+    };
+    const Case cases[] = {
+        {Qt::Key_C, Qt::ControlModifier, MAKEWPARAM(57634, 1)},
+        {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, 0},  // modifiers must match exactly
+        {Qt::Key_C, Qt::NoModifier, 0},
+        {Qt::Key_Delete, Qt::ShiftModifier, MAKEWPARAM(57635, 1)},
+        {Qt::Key_Right, Qt::NoModifier, MAKEWPARAM(32922, 1)},
+        {Qt::Key_Backspace, Qt::AltModifier, MAKEWPARAM(57643, 1)},
+        {Qt::Key_X, Qt::NoModifier, MAKEWPARAM(99, 1)},  // a character entry
+    };
+    for (const Case& c : cases) {
+        sink.commands.clear();
+        QTest::keyClick(w, c.key, c.mods);
+        EXPECT_EQ(sink.commands, c.command ? std::vector<WPARAM>{c.command} : std::vector<WPARAM>{}) << c.key;
+    }
+    // Registering again changes the table behind the handle already loaded.
+    const ACCEL other[] = {{FVIRTKEY, VK_F6, 57680}};
+    platform::ui::RegisterAcceleratorTable(128, other, 1);
+    EXPECT_EQ(::LoadAccelerators(nullptr, MAKEINTRESOURCE(128)), h);
+    EXPECT_EQ(::CopyAcceleratorTable(h, nullptr, 0), 1);
+    sink.DestroyWindow();
+}
+
+TEST_F(App, TheCommandLineIsTheArgumentsInCp1252AndParsesIntoFlagsAndAFile)
+{
+    std::string exe = "/opt/quendal/quendal", a1 = "/Version", a2 = "Daten M\xC3\xBCller", a3 = "-nologo";
+    char* argv[] = {exe.data(), a1.data(), a2.data(), a3.data(), nullptr};
+    AfxWinInit(4, argv);
+    EXPECT_STREQ(app.m_lpCmdLine, "/Version \"Daten M\xFCller\" -nologo");
+    EXPECT_STREQ(app.m_pszExeName, "quendal");
+    EXPECT_STREQ(app.m_pszAppName, "QuendalTest");
+    CCommandLineInfo info;
+    app.ParseCommandLine(info);
+    EXPECT_FALSE(info.m_bShowSplash);
+    EXPECT_EQ(info.m_strFileName, "Daten M\xFCller");
+    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+    CString lower(app.m_lpCmdLine);
+    lower.MakeLower();
+    EXPECT_GE(lower.Find("/version"), 0);
+    char* none[] = {exe.data(), nullptr};
+    AfxWinInit(1, none);
+    EXPECT_STREQ(app.m_lpCmdLine, "");
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// The built-in controls as their parents see them: which changes send which notifications
+// (one table, as docs/platform-ui.md lists it), and a key eaten or changed by a subclass.
+#include "TestWindows.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Heard
+{
+    UINT id;
+    UINT code;
+    bool operator==(const Heard& o) const { return id == o.id && code == o.code; }
+};
+std::ostream& operator<<(std::ostream& os, const Heard& h) { return os << h.id << "/0x" << std::hex << h.code << std::dec; }
+
+class Listener : public CWnd
+{
+public:
+    std::vector<Heard> heard;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (lParam) heard.push_back({LOWORD(wParam), HIWORD(wParam)});
+        return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+enum : UINT
+{
+    kEdit = 1,
+    kMulti = 2,
+    kCheck = 3,
+    kPush = 4,
+    kRadio1 = 5,
+    kRadio2 = 6,
+    kStatic = 7,
+    kNotifyStatic = 8,
+};
+
+struct Controls : ::testing::Test
+{
+    CWnd top;
+    Listener parent;
+    CEdit edit, multi;
+    CButton check, push, radio1, radio2;
+    CStatic label, notifyLabel;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+        ASSERT_TRUE(parent.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(0, 0, 400, 300), &top, 100));
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, R(0, 0, 100, 20), &parent, kEdit));
+        ASSERT_TRUE(multi.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, R(0, 30, 100, 90), &parent, kMulti));
+        ASSERT_TRUE(check.Create("c", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, R(120, 0, 200, 20), &parent, kCheck));
+        ASSERT_TRUE(push.Create("p", WS_CHILD | WS_VISIBLE, R(120, 30, 200, 50), &parent, kPush));
+        ASSERT_TRUE(radio1.Create("1", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, R(120, 60, 200, 80), &parent, kRadio1));
+        ASSERT_TRUE(radio2.Create("2", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, R(120, 90, 200, 110), &parent, kRadio2));
+        ASSERT_TRUE(label.Create("l", WS_CHILD | WS_VISIBLE, R(220, 0, 300, 20), &parent, kStatic));
+        ASSERT_TRUE(notifyLabel.Create("n", WS_CHILD | WS_VISIBLE | SS_NOTIFY, R(220, 30, 300, 50), &parent, kNotifyStatic));
+        parent.heard.clear();
+    }
+    void TearDown() override
+    {
+        top.DestroyWindow();
+        PumpPending();
+    }
+    QWidget* W(CWnd& c) { return WidgetOf(c.m_hWnd); }
+};
+
+TEST_F(Controls, AProgrammaticChangeSendsTheNotificationWindowsSendsAndNoOther)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Controls&)> act;
+        std::vector<Heard> expected;
+    };
+    const Case cases[] = {
+        {"SetWindowText on an edit", [](Controls& c) { c.edit.SetWindowText("abc"); },
+         {{kEdit, EN_UPDATE}, {kEdit, EN_CHANGE}}},
+        {"SetWindowText on a multi-line edit", [](Controls& c) { c.multi.SetWindowText("a\r\nb"); }, {}},
+        {"EM_REPLACESEL", [](Controls& c) { c.edit.ReplaceSel("x"); }, {{kEdit, EN_UPDATE}, {kEdit, EN_CHANGE}}},
+        {"EM_SETSEL and EM_LIMITTEXT", [](Controls& c) { c.edit.SetSel(0, -1), c.edit.LimitText(5); }, {}},
+        {"typing into an edit", [](Controls& c) { QTest::keyClick(c.W(c.edit), Qt::Key_Z); },
+         {{kEdit, EN_UPDATE}, {kEdit, EN_CHANGE}}},
+        {"focus into and out of an edit",
+         [](Controls& c) {
+             c.edit.SetFocus();
+             c.push.SetFocus();
+         },
+         {{kEdit, EN_SETFOCUS}, {kEdit, EN_KILLFOCUS}}},
+        {"BM_SETCHECK", [](Controls& c) { c.check.SetCheck(1), c.radio1.SetCheck(1); }, {}},
+        {"SetWindowText on a button", [](Controls& c) { c.push.SetWindowText("neu"); }, {}},
+        {"a click on a check box", [](Controls& c) { QTest::mouseClick(c.W(c.check), Qt::LeftButton, {}, QPoint(3, 3)); },
+         {{kCheck, BN_CLICKED}}},
+        {"a click on a radio button", [](Controls& c) { QTest::mouseClick(c.W(c.radio2), Qt::LeftButton, {}, QPoint(3, 3)); },
+         {{kRadio2, BN_CLICKED}}},
+        {"space on a push button", [](Controls& c) { QTest::keyClick(c.W(c.push), Qt::Key_Space); }, {{kPush, BN_CLICKED}}},
+        {"BM_CLICK", [](Controls& c) { c.push.Click(); }, {{kPush, BN_CLICKED}}},
+        {"a press released outside the button",
+         [](Controls& c) {
+             QTest::mousePress(c.W(c.push), Qt::LeftButton, {}, QPoint(3, 3));
+             QTest::mouseMove(c.W(c.push), QPoint(300, 300));
+             QTest::mouseRelease(c.W(c.push), Qt::LeftButton, {}, QPoint(300, 300));
+         },
+         {}},
+        {"a click on a static", [](Controls& c) { QTest::mouseClick(c.W(c.label), Qt::LeftButton, {}, QPoint(3, 3)); }, {}},
+        {"a click on a static with SS_NOTIFY",
+         [](Controls& c) { QTest::mouseClick(c.W(c.notifyLabel), Qt::LeftButton, {}, QPoint(3, 3)); },
+         {{kNotifyStatic, STN_CLICKED}}},
+    };
+    for (const Case& c : cases) {
+        parent.heard.clear();
+        c.act(*this);
+        EXPECT_EQ(parent.heard, c.expected) << c.what;
+    }
+}
+
+TEST_F(Controls, AutomaticButtonsChangeTheirStateBeforeTheParentHearsTheClick)
+{
+    QTest::mouseClick(W(check), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(check.GetCheck(), BST_CHECKED);
+    QTest::mouseClick(W(check), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(check.GetCheck(), BST_UNCHECKED);
+    radio1.SetCheck(1);
+    QTest::mouseClick(W(radio2), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(radio2.GetCheck(), BST_CHECKED);
+    EXPECT_EQ(radio1.GetCheck(), BST_UNCHECKED);  // the other of its group
+    EXPECT_EQ(push.GetCheck(), 0);                 // push buttons have no check state
+    QTest::mousePress(W(push), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(push.GetState() & BST_PUSHED, BST_PUSHED);
+    EXPECT_EQ(::GetCapture(), push.m_hWnd);
+    QTest::mouseRelease(W(push), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(push.GetState() & BST_PUSHED, 0u);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(::GetFocus(), push.m_hWnd);
+}
+
+TEST_F(Controls, AnEditKeepsItsTextInCp1252AndItsLinesWithCrLf)
+{
+    edit.SetWindowText("Gr\xFC\xDF \x80");  // "Grüß €"
+    EXPECT_EQ(static_cast<QLineEdit*>(W(edit))->text(), QStringLiteral("Gr\u00fc\u00df \u20ac"));
+    CString t;
+    edit.GetWindowText(t);
+    EXPECT_EQ(t, "Gr\xFC\xDF \x80");
+    EXPECT_EQ(edit.GetWindowTextLength(), 6);
+
+    // Typed text that cp1252 cannot hold reads as '?'.
+    static_cast<QLineEdit*>(W(edit))->setText(QStringLiteral("\u0141\u00f3d\u017a"));
+    edit.GetWindowText(t);
+    EXPECT_EQ(t, "?\xF3" "d?");
+
+    multi.SetWindowText("eins\r\nzwei");
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(W(multi))->toPlainText(), QStringLiteral("eins\nzwei"));
+    multi.GetWindowText(t);
+    EXPECT_EQ(t, "eins\r\nzwei");
+    EXPECT_EQ(multi.GetLineCount(), 2);
+
+    edit.SetWindowText("abcdef");
+    edit.SetSel(1, 3);
+    int s = 0, e = 0;
+    edit.GetSel(s, e);
+    EXPECT_EQ(s, 1);
+    EXPECT_EQ(e, 3);
+    edit.ReplaceSel("XY");
+    edit.GetWindowText(t);
+    EXPECT_EQ(t, "aXYdef");
+    edit.LimitText(6);
+    edit.SetSel(6, 6);
+    parent.heard.clear();
+    QTest::keyClick(W(edit), Qt::Key_Q);
+    edit.GetWindowText(t);
+    EXPECT_EQ(t, "aXYdef");
+    EXPECT_EQ(parent.heard, (std::vector<Heard>{{kEdit, EN_MAXTEXT}}));
+}
+
+// Eats 'x' and turns the other letters into capitals.
+class FilterEdit : public CEdit
+{
+protected:
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+    {
+        if (nChar == 'x') return;
+        if (nChar >= 'a' && nChar <= 'z') {
+            DefWindowProc(WM_CHAR, nChar - 'a' + 'A', MAKELPARAM(nRepCnt, nFlags));
+            return;
+        }
+        CEdit::OnChar(nChar, nRepCnt, nFlags);
+    }
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+    {
+        if (nChar == VK_HOME) return;  // Home does nothing here
+        CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FilterEdit, CEdit)
+    ON_WM_CHAR()
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+TEST_F(Controls, AKeyThatASubclassDoesNotPassOnNeverReachesTheEdit)
+{
+    FilterEdit f;
+    ASSERT_TRUE(f.SubclassWindow(edit.Detach()));
+    QWidget* w = W(f);
+    QTest::keyClicks(w, QStringLiteral("axb1"));
+    CString t;
+    f.GetWindowText(t);
+    EXPECT_EQ(t, "AB1");
+    QTest::keyClick(w, Qt::Key_Home);  // eaten: the caret stays at the end
+    QTest::keyClick(w, Qt::Key_2);
+    f.GetWindowText(t);
+    EXPECT_EQ(t, "AB12");
+    QTest::keyClick(w, Qt::Key_Left);  // passed on
+    QTest::keyClick(w, Qt::Key_3);
+    f.GetWindowText(t);
+    EXPECT_EQ(t, "AB132");
+    // Characters sent by code are typed too.
+    f.SendMessage(WM_CHAR, 'q');
+    f.SendMessage(WM_CHAR, VK_BACK);
+    f.GetWindowText(t);
+    EXPECT_EQ(t, "AB132");
+    edit.Attach(f.Detach());
+}
+
+TEST_F(Controls, ButtonStylesChangeAtRunTimeAndTheFontRoundTrips)
+{
+    push.SetButtonStyle(BS_AUTOCHECKBOX);
+    EXPECT_EQ(push.GetButtonStyle() & BS_TYPEMASK, static_cast<UINT>(BS_AUTOCHECKBOX));
+    QTest::mouseClick(W(push), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(push.GetCheck(), 1);
+
+    EXPECT_EQ(parent.GetFont(), nullptr);  // a plain window keeps no font
+    HFONT f = platform::ui::CreateFontHandle(QFont(QStringLiteral("DejaVu Sans"), 13));
+    push.SetFont(CFont::FromHandle(f));
+    ASSERT_NE(push.GetFont(), nullptr);
+    EXPECT_EQ(static_cast<HFONT>(*push.GetFont()), f);
+    edit.SetFont(CFont::FromHandle(f));
+    EXPECT_EQ(W(edit)->font().pointSize(), 13);
+    push.SetFont(nullptr);
+    edit.SetFont(nullptr);
+    ::DeleteObject(f);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Objects that outlive their windows, windows that outlive their objects, and controls that
+// delete themselves while their own handler runs.
+#include "TestWindows.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> g_events;
+
+// Destroys its window from its own click handler and deletes itself in PostNcDestroy.
+class SelfDeletingButton : public CButton
+{
+public:
+    ~SelfDeletingButton() override { g_events.push_back("destructor"); }
+    int marker = 0;
+
+protected:
+    afx_msg void OnClicked()
+    {
+        g_events.push_back("clicked");
+        DestroyWindow();
+        // Still this object: its deletion waits until the handler has returned.
+        marker = 42;
+        g_events.push_back(m_hWnd == nullptr && marker == 42 ? "after destroy, detached" : "after destroy, attached");
+    }
+    void PostNcDestroy() override
+    {
+        g_events.push_back("PostNcDestroy");
+        delete this;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SelfDeletingButton, CButton)
+    ON_CONTROL_REFLECT(BN_CLICKED, &SelfDeletingButton::OnClicked)
+END_MESSAGE_MAP()
+
+// The other pattern of the program: delete in OnDestroy after the default handling.
+class DeleteOnDestroy : public CStatic
+{
+public:
+    bool m_bDeleteOnDestroy = true;
+    ~DeleteOnDestroy() override { g_events.push_back("destructor"); }
+
+protected:
+    afx_msg void OnDestroy()
+    {
+        CStatic::OnDestroy();
+        if (m_bDeleteOnDestroy) delete this;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DeleteOnDestroy, CStatic)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+struct Lifecycle : ::testing::Test
+{
+    CWnd top;
+    void SetUp() override
+    {
+        g_events.clear();
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    }
+    void TearDown() override
+    {
+        top.DestroyWindow();
+        PumpPending();
+    }
+};
+
+TEST_F(Lifecycle, AControlDestroyingItselfInItsClickHandlerIsDeletedWhenTheHandlerHasReturned)
+{
+    auto* button = new SelfDeletingButton;
+    ASSERT_TRUE(button->Create("x", WS_CHILD | WS_VISIBLE, R(10, 10, 60, 30), &top, 5));
+    const HWND h = button->m_hWnd;
+    QWidget* w = WidgetOf(h);
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"clicked", "after destroy, detached", "PostNcDestroy", "destructor"}));
+    EXPECT_FALSE(::IsWindow(h));
+    EXPECT_EQ(::GetDlgItem(top.m_hWnd, 5), nullptr);
+}
+
+TEST_F(Lifecycle, WithoutAHandlerOnTheStackPostNcDestroyRunsAtOnce)
+{
+    auto* button = new SelfDeletingButton;
+    ASSERT_TRUE(button->Create("x", WS_CHILD | WS_VISIBLE, R(10, 10, 60, 30), &top, 5));
+    button->DestroyWindow();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"PostNcDestroy", "destructor"}));
+}
+
+TEST_F(Lifecycle, AControlDeletingItselfInOnDestroyLeavesNoWindowBehind)
+{
+    auto* label = new DeleteOnDestroy;
+    ASSERT_TRUE(label->Create("x", WS_CHILD | WS_VISIBLE, R(0, 0, 20, 20), &top, 6));
+    const HWND h = label->m_hWnd;
+    top.DestroyWindow();  // destroys the child with it
+    EXPECT_EQ(g_events, std::vector<std::string>{"destructor"});
+    EXPECT_FALSE(::IsWindow(h));
+}
+
+TEST_F(Lifecycle, AnObjectGoingAwayTakesItsWindowWithIt)
+{
+    HWND h;
+    {
+        CButton b;
+        ASSERT_TRUE(b.Create("x", WS_CHILD | WS_VISIBLE, R(0, 0, 20, 20), &top, 7));
+        h = b.m_hWnd;
+    }
+    EXPECT_FALSE(::IsWindow(h));
+    EXPECT_EQ(::GetWindow(top.m_hWnd, GW_CHILD), nullptr);
+}
+
+TEST_F(Lifecycle, AWindowOfNoObjectGetsATemporaryObjectOfItsClass)
+{
+    HWND h = ::CreateWindowEx(0, "button", "b", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 20, 20, top.m_hWnd,
+                              reinterpret_cast<HMENU>(8), nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    CWnd* temp = CWnd::FromHandle(h);
+    EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
+    EXPECT_EQ(temp, CWnd::FromHandle(h));
+    ASSERT_TRUE(temp->IsKindOf(RUNTIME_CLASS(CButton)));
+    static_cast<CButton*>(temp)->SetCheck(1);
+    EXPECT_EQ(::IsDlgButtonChecked(top.m_hWnd, 8), 1u);
+}
+
+class Refuses : public CWnd
+{
+public:
+    int destroys = 0;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT) { return -1; }
+    afx_msg void OnDestroy()
+    {
+        ++destroys;
+        CWnd::OnDestroy();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Refuses, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+TEST_F(Lifecycle, OnCreateAnsweringMinusOneDestroysTheNewWindow)
+{
+    Refuses w;
+    EXPECT_FALSE(w.Create(nullptr, nullptr, WS_CHILD, R(0, 0, 10, 10), &top, 9));
+    EXPECT_EQ(w.m_hWnd, nullptr);
+    EXPECT_EQ(w.destroys, 1);
+    EXPECT_EQ(::GetDlgItem(top.m_hWnd, 9), nullptr);
+    EXPECT_FALSE(w.CreateEx(0, "NoSuchClass", nullptr, WS_CHILD, 0, 0, 1, 1, top.m_hWnd, nullptr));
+    EXPECT_EQ(::GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
+}
+
+}  // namespace
