@@ -244,7 +244,9 @@ HFONT CreateFontHandle(const QFont& font)
     lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
     CString face = FromQString(font.family());
     std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    return static_cast<HFONT>(AddGdiObject(MakeFont(lf)));
+    std::shared_ptr<GdiObject> o = MakeFont(lf);
+    o->SetScreenFont(font);
+    return static_cast<HFONT>(AddGdiObject(std::move(o)));
 }
 
 HBITMAP CreateBitmapHandle(const QImage& image, int bitsPixel)

@@ -69,6 +69,8 @@ struct GdiObject
     QBrush brush;
     QPen pen;
     const QFont& ScreenFont() const;
+    // A font handle made from a Qt font shows that font on widgets.
+    void SetScreenFont(const QFont& font) { m_screenFont = std::make_unique<QFont>(font); }
 
 private:
     mutable std::unique_ptr<QFont> m_screenFont;
