@@ -37,8 +37,7 @@ public:
     virtual void EndProgress() = 0;
 };
 
-enum class UiCallKind
-{
+enum class UiCallKind {
     MessageBox,
     ShowMessageBox,
     FileDialog,
@@ -60,10 +59,10 @@ struct UiCall
     UINT type = 0;    // MB_ flags
     BOOL bOpen = FALSE;
     CString filter;
-    CString folder;      // initial folder
+    CString folder;  // initial folder
     CString defaultExt;
-    CString path;        // file dialog or folder choice: the path given in
-    int total = 0;       // BeginProgress
+    CString path;   // file dialog or folder choice: the path given in
+    int total = 0;  // BeginProgress
     BOOL bSmooth = FALSE;
     int step = 0;        // StepProgress
     INT_PTR result = 0;  // what was answered
@@ -78,8 +77,8 @@ class CRecordingUiServices : public CUiServices
 public:
     int MessageBox(const CString& text, const CString& caption, UINT type) override;
     int ShowMessageBox(const CString& text, UINT type) override;
-    BOOL FileDialog(BOOL bOpen, const CString& filter, const CString& initialFolder, const CString& defaultExt,
-                    const CString& title, CString& path) override;
+    BOOL FileDialog(BOOL bOpen, const CString& filter, const CString& initialFolder,
+                    const CString& defaultExt, const CString& title, CString& path) override;
     BOOL ChooseFolder(const CString& title, CString& folder) override;
     BOOL ShellOpen(const CString& target) override;
     BOOL BeginProgress(int total, BOOL bSmooth) override;

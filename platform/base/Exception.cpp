@@ -15,7 +15,10 @@ void* CException::operator new(std::size_t size)
     return p;
 }
 
-void CException::operator delete(void* p) noexcept { ::operator delete(p); }
+void CException::operator delete(void* p) noexcept
+{
+    ::operator delete(p);
+}
 
 CException::CException(BOOL bAutoDelete) : m_bAutoDelete(bAutoDelete), m_bOnHeap(t_lastHeapBlock == this)
 {
@@ -27,4 +30,7 @@ void CException::Delete()
     if (m_bAutoDelete && m_bOnHeap) delete this;
 }
 
-void AfxThrowMemoryException() { throw new CMemoryException; }
+void AfxThrowMemoryException()
+{
+    throw new CMemoryException;
+}

@@ -16,7 +16,10 @@
 
 namespace {
 
-std::string OsPath(LPCTSTR path) { return codepage::Cp1252ToUtf8(path ? path : ""); }
+std::string OsPath(LPCTSTR path)
+{
+    return codepage::Cp1252ToUtf8(path ? path : "");
+}
 
 // The path made absolute against the current folder (not normalised further).
 CString FullPath(LPCTSTR path)
@@ -74,7 +77,9 @@ bool OfdLock(int fd, short type, ULONGLONG pos, ULONGLONG count)
         errno = EINVAL;
         return false;
     }
-    struct flock fl {};
+    struct flock fl
+    {
+    };
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(pos);
@@ -117,10 +122,17 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     int oflags = O_CLOEXEC;  // a started program never inherits the program's files
     DWORD code = ERROR_SUCCESS;
     switch (nOpenFlags & 3) {
-        case modeRead: oflags |= O_RDONLY; break;
-        case modeWrite: oflags |= O_WRONLY; break;
-        case modeReadWrite: oflags |= O_RDWR; break;
-        default: code = ERROR_INVALID_PARAMETER;
+        case modeRead:
+            oflags |= O_RDONLY;
+            break;
+        case modeWrite:
+            oflags |= O_WRONLY;
+            break;
+        case modeReadWrite:
+            oflags |= O_RDWR;
+            break;
+        default:
+            code = ERROR_INVALID_PARAMETER;
     }
     if (nOpenFlags & modeCreate) {
         oflags |= O_CREAT;
@@ -135,7 +147,9 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         if (fd < 0) {
             code = platform::Win32ErrorFromErrno(errno, osPath.c_str());
         } else {
-            struct stat st {};
+            struct stat st
+            {
+            };
             if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // a folder is no file
                 ::close(fd);
                 fd = -1;
@@ -185,7 +199,8 @@ void CFile::CheckOpen() const
 void CFile::ThrowErrno(int err) const
 {
     // A descriptor that is open but not for this kind of access: Windows says access denied.
-    const DWORD code = err == EBADF && m_hFile != hFileNull ? ERROR_ACCESS_DENIED : platform::Win32ErrorFromErrno(err);
+    const DWORD code =
+        err == EBADF && m_hFile != hFileNull ? ERROR_ACCESS_DENIED : platform::Win32ErrorFromErrno(err);
     ThrowCode(code, m_strFileName);
 }
 
@@ -227,10 +242,17 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
     CheckOpen();
     int whence;
     switch (nFrom) {
-        case begin: whence = SEEK_SET; break;
-        case current: whence = SEEK_CUR; break;
-        case end: whence = SEEK_END; break;
-        default: ThrowCode(ERROR_INVALID_PARAMETER, m_strFileName);
+        case begin:
+            whence = SEEK_SET;
+            break;
+        case current:
+            whence = SEEK_CUR;
+            break;
+        case end:
+            whence = SEEK_END;
+            break;
+        default:
+            ThrowCode(ERROR_INVALID_PARAMETER, m_strFileName);
     }
     const off_t r = ::lseek(m_hFile, static_cast<off_t>(lOff), whence);
     if (r < 0) {
@@ -244,7 +266,9 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
 ULONGLONG CFile::GetLength() const
 {
     CheckOpen();
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(m_hFile, &st) != 0) ThrowErrno(errno);
     return static_cast<ULONGLONG>(st.st_size);
 }
@@ -292,9 +316,15 @@ void CFile::UnlockRange(ULONGLONG dwPos, ULONGLONG dwCount)
     if (!OfdLock(m_hFile, F_UNLCK, dwPos, dwCount)) ThrowCode(ERROR_LOCK_VIOLATION, m_strFileName);
 }
 
-CString CFile::GetFilePath() const { return m_strFileName; }
+CString CFile::GetFilePath() const
+{
+    return m_strFileName;
+}
 
-CString CFile::GetFileName() const { return LastName(m_strFileName); }
+CString CFile::GetFileName() const
+{
+    return LastName(m_strFileName);
+}
 
 CString CFile::GetFileTitle() const
 {
@@ -303,11 +333,16 @@ CString CFile::GetFileTitle() const
     return dot > 0 ? name.Left(dot) : name;
 }
 
-void CFile::SetFilePath(LPCTSTR lpszNewName) { m_strFileName = lpszNewName; }
+void CFile::SetFilePath(LPCTSTR lpszNewName)
+{
+    m_strFileName = lpszNewName;
+}
 
 BOOL CFile::GetStatus(CFileStatus& rStatus) const
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (m_hFile == hFileNull || ::fstat(m_hFile, &st) != 0) {
         SetLastError(m_hFile == hFileNull ? ERROR_INVALID_HANDLE : platform::Win32ErrorFromErrno(errno));
         return FALSE;
@@ -319,9 +354,12 @@ BOOL CFile::GetStatus(CFileStatus& rStatus) const
 BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus)
 {
     const std::string osPath = OsPath(lpszFileName);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (osPath.empty() || ::stat(osPath.c_str(), &st) != 0) {
-        SetLastError(osPath.empty() ? ERROR_PATH_NOT_FOUND : platform::Win32ErrorFromErrno(errno, osPath.c_str()));
+        SetLastError(osPath.empty() ? ERROR_PATH_NOT_FOUND
+                                    : platform::Win32ErrorFromErrno(errno, osPath.c_str()));
         return FALSE;
     }
     FillStatus(st, FullPath(lpszFileName), rStatus);
@@ -331,7 +369,8 @@ BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus)
 void CFile::Remove(LPCTSTR lpszFileName)
 {
     const std::string osPath = OsPath(lpszFileName);
-    if (::unlink(osPath.c_str()) != 0) ThrowCode(platform::Win32ErrorFromErrno(errno, osPath.c_str()), lpszFileName);
+    if (::unlink(osPath.c_str()) != 0)
+        ThrowCode(platform::Win32ErrorFromErrno(errno, osPath.c_str()), lpszFileName);
 }
 
 void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName)
@@ -341,7 +380,9 @@ void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName)
     int r = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
     if (r != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
         // The file system cannot refuse to replace by itself.
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::lstat(to.c_str(), &st) == 0) {
             errno = EEXIST;
         } else {
@@ -351,7 +392,9 @@ void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName)
     if (r == 0) return;
     const int err = errno;
     if (err == EEXIST) ThrowCode(ERROR_ALREADY_EXISTS, lpszOldName);
-    struct stat st {};
+    struct stat st
+    {
+    };
     const bool sourceMissing = ::lstat(from.c_str(), &st) != 0;
     ThrowCode(platform::Win32ErrorFromErrno(err, sourceMissing ? from.c_str() : to.c_str()), lpszOldName);
 }

@@ -16,8 +16,7 @@
 class CFileException : public CException
 {
 public:
-    enum
-    {
+    enum {
         none = 0,
         genericException = 1,
         fileNotFound = 2,
@@ -64,8 +63,7 @@ struct CFileStatus
 class CFile
 {
 public:
-    enum OpenFlags : UINT
-    {
+    enum OpenFlags : UINT {
         modeRead = 0x0000,
         modeWrite = 0x0001,
         modeReadWrite = 0x0002,
@@ -80,8 +78,7 @@ public:
         typeText = 0x4000,
         typeBinary = 0x8000,
     };
-    enum Attribute : BYTE
-    {
+    enum Attribute : BYTE {
         normal = 0x00,
         readOnly = 0x01,
         hidden = 0x02,
@@ -90,8 +87,7 @@ public:
         directory = 0x10,
         archive = 0x20,
     };
-    enum SeekPosition : UINT
-    {
+    enum SeekPosition : UINT {
         begin = 0,
         current = 1,
         end = 2,

@@ -13,7 +13,10 @@ CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes) : m_nGrowB
     Attach(lpBuffer, nBufferSize, nGrowBytes);
 }
 
-CMemFile::~CMemFile() { Free(); }
+CMemFile::~CMemFile()
+{
+    Free();
+}
 
 BOOL CMemFile::Open(LPCTSTR lpszFileName, UINT, CFileException* pError)
 {
@@ -36,9 +39,15 @@ void CMemFile::Free()
     m_bOwnsBuffer = true;
 }
 
-void CMemFile::Close() { Free(); }
+void CMemFile::Close()
+{
+    Free();
+}
 
-void CMemFile::Abort() { Free(); }
+void CMemFile::Abort()
+{
+    Free();
+}
 
 void CMemFile::GrowFile(ULONGLONG dwNewLen)
 {
@@ -87,10 +96,17 @@ ULONGLONG CMemFile::Seek(LONGLONG lOff, UINT nFrom)
 {
     LONGLONG base;
     switch (nFrom) {
-        case begin: base = 0; break;
-        case current: base = static_cast<LONGLONG>(m_nPosition); break;
-        case end: base = static_cast<LONGLONG>(m_nFileSize); break;
-        default: AfxThrowFileException(CFileException::badSeek, static_cast<LONG>(ERROR_INVALID_PARAMETER));
+        case begin:
+            base = 0;
+            break;
+        case current:
+            base = static_cast<LONGLONG>(m_nPosition);
+            break;
+        case end:
+            base = static_cast<LONGLONG>(m_nFileSize);
+            break;
+        default:
+            AfxThrowFileException(CFileException::badSeek, static_cast<LONG>(ERROR_INVALID_PARAMETER));
     }
     if ((lOff < 0 && base + lOff < 0) || (lOff > 0 && base > INT64_MAX - lOff))
         AfxThrowFileException(CFileException::badSeek, static_cast<LONG>(ERROR_NEGATIVE_SEEK));

@@ -122,7 +122,10 @@ ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom)
     return CFile::Seek(lOff, nFrom);
 }
 
-ULONGLONG CStdioFile::GetPosition() const { return CFile::GetPosition() - (m_readBuf.size() - m_readPos); }
+ULONGLONG CStdioFile::GetPosition() const
+{
+    return CFile::GetPosition() - (m_readBuf.size() - m_readPos);
+}
 
 void CStdioFile::SetLength(ULONGLONG dwNewLen)
 {
@@ -131,7 +134,10 @@ void CStdioFile::SetLength(ULONGLONG dwNewLen)
     CFile::SetLength(dwNewLen);
 }
 
-void CStdioFile::Flush() { CFile::Flush(); }
+void CStdioFile::Flush()
+{
+    CFile::Flush();
+}
 
 void CStdioFile::WriteString(LPCTSTR lpsz)
 {

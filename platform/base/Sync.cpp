@@ -2,9 +2,7 @@
 
 #include <chrono>
 
-CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset) : m_set(bInitiallyOwn), m_manualReset(bManualReset)
-{
-}
+CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset) : m_set(bInitiallyOwn), m_manualReset(bManualReset) {}
 
 BOOL CEvent::SetEvent()
 {
@@ -49,7 +47,10 @@ CSingleLock::CSingleLock(CSyncObject* pObject, BOOL bInitialLock) : m_object(pOb
     if (bInitialLock) Lock();
 }
 
-CSingleLock::~CSingleLock() { Unlock(); }
+CSingleLock::~CSingleLock()
+{
+    Unlock();
+}
 
 BOOL CSingleLock::Lock(DWORD dwTimeout)
 {

@@ -49,9 +49,17 @@ public:
     CCriticalSection(const CCriticalSection&) = delete;
     CCriticalSection& operator=(const CCriticalSection&) = delete;
 
-    BOOL Lock() { m_mutex.lock(); return TRUE; }
+    BOOL Lock()
+    {
+        m_mutex.lock();
+        return TRUE;
+    }
     BOOL Lock(DWORD dwTimeout) override;
-    BOOL Unlock() override { m_mutex.unlock(); return TRUE; }
+    BOOL Unlock() override
+    {
+        m_mutex.unlock();
+        return TRUE;
+    }
 
 private:
     std::recursive_timed_mutex m_mutex;

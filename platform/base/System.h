@@ -16,7 +16,10 @@ inline constexpr DWORD MAX_COMPUTERNAME_LENGTH = 15;
 // *nSize is the buffer size in characters; on success it becomes the name's length. When the
 // buffer is too small: FALSE, ERROR_BUFFER_OVERFLOW and *nSize the size needed (with the zero).
 BOOL GetComputerName(LPSTR lpBuffer, DWORD* nSize);
-inline BOOL GetComputerNameA(LPSTR lpBuffer, DWORD* nSize) { return GetComputerName(lpBuffer, nSize); }
+inline BOOL GetComputerNameA(LPSTR lpBuffer, DWORD* nSize)
+{
+    return GetComputerName(lpBuffer, nSize);
+}
 // The computer name, or an empty string when it cannot be read.
 CString GetComputerNameString();
 
@@ -43,11 +46,26 @@ struct OSVERSIONINFO
 };
 inline constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
 BOOL GetVersionEx(OSVERSIONINFO* info);
-inline BOOL IsWindowsXPOrGreater() { return TRUE; }
-inline BOOL IsWindowsVistaOrGreater() { return TRUE; }
-inline BOOL IsWindows7OrGreater() { return TRUE; }
-inline BOOL IsWindows8OrGreater() { return TRUE; }
-inline BOOL IsWindows10OrGreater() { return TRUE; }
+inline BOOL IsWindowsXPOrGreater()
+{
+    return TRUE;
+}
+inline BOOL IsWindowsVistaOrGreater()
+{
+    return TRUE;
+}
+inline BOOL IsWindows7OrGreater()
+{
+    return TRUE;
+}
+inline BOOL IsWindows8OrGreater()
+{
+    return TRUE;
+}
+inline BOOL IsWindows10OrGreater()
+{
+    return TRUE;
+}
 
 namespace platform {
 

@@ -58,7 +58,10 @@ ULONGLONG GetTickCount64()
     return static_cast<ULONGLONG>(ts.tv_sec) * 1000u + static_cast<ULONGLONG>(ts.tv_nsec) / 1000000u;
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
+DWORD GetTickCount()
+{
+    return static_cast<DWORD>(GetTickCount64());
+}
 
 void Sleep(DWORD milliseconds)
 {
@@ -97,7 +100,10 @@ void ClearTestClock()
     g_testClock.reset();
 }
 
-BOOL IsTestClockSet() { return TestClock().has_value(); }
+BOOL IsTestClockSet()
+{
+    return TestClock().has_value();
+}
 
 CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST)
     : m_time(MakeLocal(nYear, nMonth, nDay, nHour, nMin, nSec, nDST))
@@ -118,13 +124,34 @@ CTime CTime::GetCurrentTime()
     return CTime(std::time(nullptr));
 }
 
-int CTime::GetYear() const { return LocalTm(m_time).tm_year + 1900; }
-int CTime::GetMonth() const { return LocalTm(m_time).tm_mon + 1; }
-int CTime::GetDay() const { return LocalTm(m_time).tm_mday; }
-int CTime::GetHour() const { return LocalTm(m_time).tm_hour; }
-int CTime::GetMinute() const { return LocalTm(m_time).tm_min; }
-int CTime::GetSecond() const { return LocalTm(m_time).tm_sec; }
-int CTime::GetDayOfWeek() const { return LocalTm(m_time).tm_wday + 1; }
+int CTime::GetYear() const
+{
+    return LocalTm(m_time).tm_year + 1900;
+}
+int CTime::GetMonth() const
+{
+    return LocalTm(m_time).tm_mon + 1;
+}
+int CTime::GetDay() const
+{
+    return LocalTm(m_time).tm_mday;
+}
+int CTime::GetHour() const
+{
+    return LocalTm(m_time).tm_hour;
+}
+int CTime::GetMinute() const
+{
+    return LocalTm(m_time).tm_min;
+}
+int CTime::GetSecond() const
+{
+    return LocalTm(m_time).tm_sec;
+}
+int CTime::GetDayOfWeek() const
+{
+    return LocalTm(m_time).tm_wday + 1;
+}
 
 std::tm* CTime::GetLocalTm(std::tm* ptm) const
 {

@@ -13,3 +13,7 @@
 #include "platform/base/Sync.h"
 #include "platform/base/System.h"
 #include "platform/base/WinUser.h"
+#include "platform/base/ProfileFile.h"
+#include "platform/base/Registry.h"
+#include "platform/base/Resources.h"
+#include "platform/base/Locale.h"

@@ -24,7 +24,8 @@ TEST_F(UiServicesTest, DefaultRecordsEachCallAndAnswersFromTheQueue)
     rec.QueueAnswer(IDNO);
     rec.QueueAnswer(TRUE, "/data/export.csv");
 
-    EXPECT_EQ(IDNO, GetUiServices().ShowMessageBox("<strong>Frage</strong><br>Löschen?", MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(IDNO, GetUiServices().ShowMessageBox("<strong>Frage</strong><br>Löschen?",
+                                                   MB_YESNO | MB_ICONQUESTION));
     CString path = "mitarbeiter.csv";
     EXPECT_TRUE(GetUiServices().FileDialog(FALSE, "CSV (*.csv)|*.csv||", "/data", "csv", "Speichern", path));
     EXPECT_EQ("/data/export.csv", path);

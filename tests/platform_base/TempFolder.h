@@ -26,7 +26,10 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     // The folder's path (ASCII), with a name appended.
-    std::string Path(const std::string& name = {}) const { return name.empty() ? m_path : m_path + "/" + name; }
+    std::string Path(const std::string& name = {}) const
+    {
+        return name.empty() ? m_path : m_path + "/" + name;
+    }
 
     void WriteFile(const std::string& name, const std::string& bytes) const
     {

@@ -114,10 +114,14 @@ TEST(FileOpen, ThrowingConstructorAndUnopenedFile)
 TEST(FileOpen, Cp1252PathIsUtf8OnDisk)
 {
     TempFolder tmp;
-    const CString path = CString(tmp.Path().c_str()) + "/Zur\xfc" "ck.txt";  // cp1252 u-umlaut
+    const CString path = CString(tmp.Path().c_str()) +
+                         "/Zur\xfc"
+                         "ck.txt";  // cp1252 u-umlaut
     CFile f(path, CFile::modeCreate | CFile::modeWrite);
     f.Close();
-    EXPECT_TRUE(std::filesystem::exists(tmp.Path("Zur\xc3\xbc" "ck.txt")));
+    EXPECT_TRUE(
+        std::filesystem::exists(tmp.Path("Zur\xc3\xbc"
+                                         "ck.txt")));
     CFileStatus st;
     EXPECT_TRUE(CFile::GetStatus(path, st));
 }
@@ -268,7 +272,8 @@ TEST(FileRemoveRename, ThrowOnFailureAndNeverReplace)
     EXPECT_EQ(-1, ThrownFileError([&] { CFile::Rename(a.c_str(), c.c_str()); }).first);
     EXPECT_EQ("A", tmp.ReadFile("c"));
     EXPECT_FALSE(std::filesystem::exists(a));
-    EXPECT_EQ(CFileException::fileNotFound, ThrownFileError([&] { CFile::Rename(a.c_str(), c.c_str()); }).first);
+    EXPECT_EQ(CFileException::fileNotFound,
+              ThrownFileError([&] { CFile::Rename(a.c_str(), c.c_str()); }).first);
     EXPECT_EQ(CFileException::badPath,
               ThrownFileError([&] { CFile::Rename(c.c_str(), tmp.Path("no/c").c_str()); }).first);
 

@@ -16,7 +16,8 @@ TEST(StdioFile, TextModeWritesCrLfBinaryModeDoesNot)
         text.WriteString("a\nb\n\nc");
         CStdioFile typed(tmp.Path("tt.txt").c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
         typed.WriteString("x\n");
-        CStdioFile binary(tmp.Path("b.txt").c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+        CStdioFile binary(tmp.Path("b.txt").c_str(),
+                          CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
         binary.WriteString("a\nb\n");
     }
     EXPECT_EQ("a\r\nb\r\n\r\nc", tmp.ReadFile("t.txt"));
@@ -67,7 +68,7 @@ TEST(StdioFile, PositionAndWritesAfterReadingAhead)
     CString line;
     ASSERT_TRUE(f.ReadString(line));
     EXPECT_EQ(7u, f.GetPosition());  // the file was read ahead, but the position is the line's end
-    f.WriteString("SECOND\n");        // overwrites the second line where the caller stands
+    f.WriteString("SECOND\n");       // overwrites the second line where the caller stands
     ASSERT_TRUE(f.ReadString(line));
     EXPECT_EQ("third", line);
     f.Seek(-7, CFile::current);

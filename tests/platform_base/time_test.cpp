@@ -45,7 +45,8 @@ TEST(Clock, TestClockFixesNowAndToday)
 
     ClearTestClock();
     EXPECT_FALSE(IsTestClockSet());
-    EXPECT_NEAR(static_cast<double>(std::time(nullptr)), static_cast<double>(CTime::GetCurrentTime().GetTime()), 2.0);
+    EXPECT_NEAR(static_cast<double>(std::time(nullptr)),
+                static_cast<double>(CTime::GetCurrentTime().GetTime()), 2.0);
     GetLocalTime(&st);
     EXPECT_EQ(CTime::GetCurrentTime().GetYear(), st.wYear);
 }
@@ -68,7 +69,9 @@ TEST(Ticks, SleepAdvancesTheTicks)
     Sleep(30);
     const ULONGLONG elapsed = GetTickCount64() - start;
     EXPECT_GE(elapsed, 30u);
-    EXPECT_EQ(static_cast<DWORD>(GetTickCount64()) - GetTickCount() <= 1u, true);  // the low 32 bits
+    const DWORD ticks32 = GetTickCount();
+    const ULONGLONG ticks64 = GetTickCount64();
+    EXPECT_LT(static_cast<DWORD>(ticks64) - ticks32, 1000u);  // the low 32 bits of the same count
 }
 
 TEST(Sync, AutoAndManualResetEvents)

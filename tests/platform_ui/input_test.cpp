@@ -284,3 +284,88 @@ TEST_F(InputTest, ActivationSendsWmActivateToBothWindows)
 }
 
 }  // namespace
+
+namespace {
+
+class CursorWnd : public CWnd
+{
+public:
+    bool hand = false;
+    int leaves = 0;
+
+protected:
+    afx_msg void OnMouseMove(UINT, CPoint)
+    {
+        if (hand) ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, m_hWnd, 0};
+        ::TrackMouseEvent(&t);
+    }
+    afx_msg void OnMouseLeave() { ++leaves; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CursorWnd, CWnd)
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
+END_MESSAGE_MAP()
+
+TEST_F(InputTest, TheCursorIsTheClassCursorUntilAHandlerSetsAnother)
+{
+    CursorWnd c;
+    ASSERT_TRUE(c.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(150, 10, 250, 60), &top, 3));
+    QWidget* cw = WidgetOf(c.m_hWnd);
+    QTest::mousePress(cw, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(cw, QPoint(6, 6));
+    EXPECT_EQ(cw->cursor().shape(), Qt::ArrowCursor);
+    c.hand = true;
+    QTest::mouseMove(cw, QPoint(7, 7));
+    EXPECT_EQ(cw->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_HAND));
+    QTest::mouseRelease(cw, Qt::LeftButton, {}, QPoint(7, 7));
+
+    // The mouse leaving a window that asked for it: WM_MOUSELEAVE, once.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(cw, &leave);
+    QApplication::sendEvent(cw, &leave);
+    ASSERT_TRUE(PumpUntil([&] { return c.leaves > 0; }));
+    PumpPending();
+    EXPECT_EQ(c.leaves, 1);
+}
+
+class PaintCounter : public CWnd
+{
+public:
+    int paints = 0;
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        ++paints;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PaintCounter, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(InputTest, WithRedrawSwitchedOffAWindowIsNotPainted)
+{
+    PaintCounter p;
+    ASSERT_TRUE(p.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(150, 10, 250, 60), &top, 3));
+    PumpPending();
+    p.paints = 0;
+    p.SetRedraw(FALSE);
+    p.Invalidate();
+    p.UpdateWindow();
+    EXPECT_EQ(p.paints, 0);
+    p.SetRedraw(TRUE);
+    p.Invalidate();
+    p.UpdateWindow();
+    EXPECT_EQ(p.paints, 1);
+    p.RedrawWindow();
+    EXPECT_EQ(p.paints, 2);
+}
+
+}  // namespace

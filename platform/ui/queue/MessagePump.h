@@ -21,6 +21,7 @@ int QuitCode();
 void ClearQuit();
 
 DWORD UiThreadId();
+POINT CursorForPost();
 // On the user-interface thread, once the Qt application exists.
 void InitMessageQueue();
 

@@ -168,6 +168,9 @@ TimerHost* Timers()
 
 DWORD UiThreadId() { return g_uiThreadId; }
 
+// The input record belongs to the user-interface thread; a message posted elsewhere has no place.
+POINT CursorForPost() { return IsUiThread() ? Input().cursor : POINT{0, 0}; }
+
 void KillTimersOf(HWND h) { Timers()->KillAll(h); }
 
 void InitMessageQueue()
@@ -195,7 +198,7 @@ BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return FALSE;
     }
     if (!hWnd) return ::PostThreadMessage(UiThreadId(), msg, wParam, lParam);
-    Queue()->Post(MSG{hWnd, msg, wParam, lParam, ::GetTickCount(), Input().cursor});
+    Queue()->Post(MSG{hWnd, msg, wParam, lParam, ::GetTickCount(), CursorForPost()});
     return TRUE;
 }
 
@@ -205,14 +208,14 @@ BOOL PostThreadMessage(DWORD idThread, UINT msg, WPARAM wParam, LPARAM lParam)
         ::SetLastError(ERROR_INVALID_THREAD_ID);  // only the user-interface thread has a queue
         return FALSE;
     }
-    Queue()->Post(MSG{nullptr, msg, wParam, lParam, ::GetTickCount(), Input().cursor});
+    Queue()->Post(MSG{nullptr, msg, wParam, lParam, ::GetTickCount(), CursorForPost()});
     return TRUE;
 }
 
 void PostQuitMessage(int nExitCode)
 {
     if (!QCoreApplication::instance()) return;
-    Queue()->Post(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(nExitCode), 0, ::GetTickCount(), Input().cursor});
+    Queue()->Post(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(nExitCode), 0, ::GetTickCount(), CursorForPost()});
 }
 
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)

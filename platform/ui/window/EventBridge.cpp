@@ -103,6 +103,18 @@ bool HandleMouse(HWND h, WindowRecord& rec, QObject* o, QMouseEvent* me)
         break;
     default: return false;
     }
+    // The mouse is over the window it went to; the window it left hears of it when it asked.
+    const HWND previous = Input().mouseWindow;
+    if (previous != h && !capture) {
+        if (WindowRecord* prev = FindWindowRecord(previous)) {
+            prev->mouseInside = false;
+            if (prev->trackMouse & TME_LEAVE) {
+                prev->trackMouse &= ~TME_LEAVE;
+                ::PostMessage(previous, WM_MOUSELEAVE, 0, 0);
+            }
+        }
+    }
+    rec.mouseInside = true;
     Input().mouseWindow = target;
     if (!capture)
         ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 class CWnd;
@@ -139,7 +140,7 @@ private:
     std::vector<Slot> m_slots;
     std::vector<std::size_t> m_free;
     std::vector<HWND> m_topLevels;
-    std::vector<std::pair<const QObject*, HWND>> m_objects;
+    std::unordered_map<const QObject*, HWND> m_objects;
 };
 
 inline WindowRecord* FindWindowRecord(HWND h) { return WindowTable::Instance().Find(h); }

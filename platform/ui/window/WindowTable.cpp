@@ -112,24 +112,14 @@ std::vector<HWND> WindowTable::All() const
     return out;
 }
 
-void WindowTable::MapObject(QObject* o, HWND h)
-{
-    UnmapObject(o);
-    m_objects.emplace_back(o, h);
-}
+void WindowTable::MapObject(QObject* o, HWND h) { m_objects[o] = h; }
 
-void WindowTable::UnmapObject(QObject* o)
-{
-    m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
-                                   [o](const auto& p) { return p.first == o; }),
-                    m_objects.end());
-}
+void WindowTable::UnmapObject(QObject* o) { m_objects.erase(o); }
 
 HWND WindowTable::FromObject(const QObject* o) const
 {
-    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
-        if (it->first == o) return Find(it->second) ? it->second : nullptr;
-    return nullptr;
+    auto it = m_objects.find(o);
+    return (it != m_objects.end() && Find(it->second)) ? it->second : nullptr;
 }
 
 HWND WindowTable::FromWidget(const QWidget* w) const

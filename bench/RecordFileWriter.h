@@ -1,0 +1,28 @@
+// Writes a record file directly in its format, for benchmarks on realistic data folders:
+// inserting hundreds of thousands of records through the store would be quadratic.
+#pragma once
+
+#include "core/store/VarData.h"
+
+#include <cstdio>
+#include <string>
+
+class CRecordFileWriter
+{
+public:
+    explicit CRecordFileWriter(const std::string& path);
+    ~CRecordFileWriter();
+
+    // Appends the record with the next id; the record object is not changed.
+    DWORD Append(CVarData& record);
+    // Writes the header (next id) and closes the file.
+    bool Finish();
+
+    UINT GetBlockCount() const { return m_nBlocks; }
+    DWORD GetNextId() const { return m_nNextId; }
+
+private:
+    std::FILE* m_pFile = nullptr;
+    DWORD m_nNextId = 1;
+    UINT m_nBlocks = 1;
+};

@@ -1,0 +1,355 @@
+#include "core/backup/Backup.h"
+
+#include "core/files/FileError.h"
+#include "core/files/Folders.h"
+#include "core/files/SafeFile.h"
+#include "core/files/Shell.h"
+#include "core/lang/LangString.h"
+#include "core/store/VarBase.h"
+#include "core/ui/UiServices.h"
+#include "platform/base/ProfileFile.h"
+#include "platform/base/Resources.h"
+#include "platform/base/codepage.h"
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr UINT kChunk = 30000;
+constexpr const char* kRecordFileName = "quendal.vdt";
+constexpr DWORD kErrorFileTooLarge = 223;  // ERROR_FILE_TOO_LARGE
+
+ULONGLONG g_lockHoldMicros = 0;
+
+void PutLe32(BYTE* p, DWORD v)
+{
+    p[0] = BYTE(v);
+    p[1] = BYTE(v >> 8);
+    p[2] = BYTE(v >> 16);
+    p[3] = BYTE(v >> 24);
+}
+
+DWORD GetLe32(const BYTE* p)
+{
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
+
+DWORD Magic()
+{
+    LPCTSTR text = FindResourceString(IDS_BACKUP_MAGIC);
+    return static_cast<DWORD>(AnsiToInt(text ? text : "23"));
+}
+
+void ShowMessageId(UINT id, UINT type)
+{
+    CLangString text;
+    text.LoadString(id);
+    GetUiServices().ShowMessageBox(text, type);
+}
+
+// An existing name that differs only in case stands for the one asked for.
+CString Resolved(const CString& path)
+{
+    return CString(codepage::Utf8ToCp1252(ProfilePathFromName(path)));
+}
+
+// An exclusive lock taken with the record store's retry rule.
+BOOL LockWithRetry(CFile& file, ULONGLONG offset, ULONGLONG length)
+{
+    const CVarBase::LockTiming timing = CVarBase::GetLockTiming();
+    auto tick = [&] { return timing.tick ? timing.tick() : GetTickCount(); };
+    const DWORD start = tick();
+    while (DWORD(tick() - start) < timing.nTotalMs) {
+        try {
+            file.LockRange(offset, length);
+            return TRUE;
+        } catch (CFileException* e) {
+            e->Delete();
+        }
+        if (timing.sleep)
+            timing.sleep(timing.nIntervalMs);
+        else
+            Sleep(timing.nIntervalMs);
+    }
+    SetLastError(ERROR_LOCK_VIOLATION);
+    return FALSE;
+}
+
+struct Source
+{
+    CString name;  // without folder
+    CString path;
+    DWORD kind = BACKUP_DATA_FOLDER;
+    bool recordFile = false;
+    std::unique_ptr<CFile> file;
+};
+
+// Copies exactly length bytes from the source into the archive. FALSE with the last error set
+// when a read or write fails or the source ends early.
+BOOL CopyBytes(CFile& from, CFile& to, ULONGLONG length, BYTE* buffer, CString& failedPath,
+               const Source& source, LPCTSTR archivePath)
+{
+    while (length > 0) {
+        const UINT want = static_cast<UINT>(std::min<ULONGLONG>(kChunk, length));
+        UINT got = 0;
+        try {
+            got = from.Read(buffer, want);
+        } catch (CFileException* e) {
+            e->Delete();
+            failedPath = source.path;
+            return FALSE;
+        }
+        if (got < want) {
+            SetLastError(ERROR_HANDLE_EOF);
+            failedPath = source.path;
+            return FALSE;
+        }
+        try {
+            to.Write(buffer, got);
+        } catch (CFileException* e) {
+            e->Delete();
+            failedPath = archivePath;
+            return FALSE;
+        }
+        length -= got;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void CBackupHeader::ToBytes(BYTE* bytes) const
+{
+    std::memset(bytes, 0, SIZE);
+    PutLe32(bytes, nMagic);
+    std::memcpy(bytes + 4, szName, sizeof szName);
+    bytes[4 + 79] = 0;
+    PutLe32(bytes + 84, nLength);
+    PutLe32(bytes + 88, nCount);
+    PutLe32(bytes + 92, nKind);
+}
+
+void CBackupHeader::FromBytes(const BYTE* bytes)
+{
+    nMagic = GetLe32(bytes);
+    std::memcpy(szName, bytes + 4, sizeof szName);
+    nLength = GetLe32(bytes + 84);
+    nCount = GetLe32(bytes + 88);
+    nKind = GetLe32(bytes + 92);
+}
+
+ULONGLONG GetBackupLockHoldMicros()
+{
+    return g_lockHoldMicros;
+}
+
+void AddBackupFile(CStringArray& list, LPCTSTR fileName)
+{
+    CString entry;
+    entry.Format("daten/%s", fileName ? fileName : "");
+    list.Add(entry);
+}
+
+void AddDataFolderBackupFiles(CStringArray& list)
+{
+    static const char* const kFiles[] = {"data.ini", kRecordFileName, "mitarbeitergruppen.txt",
+                                         "arbeitsgruppen.txt", "pausen.txt"};
+    for (const char* name : kFiles) {
+        CFileStatus status;
+        if (CFile::GetStatus(Resolved(GetDataFilePath(name)), status)) AddBackupFile(list, name);
+    }
+}
+
+BOOL WriteBackup(const CStringArray& list, LPCTSTR baseName)
+{
+    CString fileName, path;
+    fileName.Format("%s.%s", baseName ? baseName : "", kBackupExtension);
+    if (!ShowSaveFileDialog(kBackupSaveFilter, nullptr, kBackupExtension, fileName, path)) return FALSE;
+    // A name typed without extension gets the archive's.
+    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+    if (path.Mid(slash + 1).Find('.') < 0) path += CString(".") + kBackupExtension;
+    return WriteBackupTo(list, path);
+}
+
+BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath)
+{
+    g_lockHoldMicros = 0;
+    // First the sources that can be read, so that every header counts the files written.
+    std::vector<Source> sources;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        const CString& entry = list[i];
+        Source s;
+        s.kind = entry.Find("bilder/") >= 0 && entry.Find("daten/") < 0 ? BACKUP_PICTURE_FOLDER
+                                                                        : BACKUP_DATA_FOLDER;
+        s.name = entry;
+        s.name.Replace("daten/", "");
+        s.name.Replace("bilder/", "");
+        s.path =
+            Resolved(s.kind == BACKUP_PICTURE_FOLDER ? GetPictureFilePath(s.name) : GetDataFilePath(s.name));
+        s.file = std::make_unique<CFile>();
+        // The record file is locked as the store locks it, which needs it open for writing.
+        s.recordFile = s.kind == BACKUP_DATA_FOLDER && s.name.CompareNoCase(kRecordFileName) == 0;
+        const UINT mode = s.recordFile ? CFile::modeReadWrite : CFile::modeRead;
+        if (!s.file->Open(s.path, mode | CFile::shareDenyNone | CFile::typeBinary)) continue;
+        sources.push_back(std::move(s));
+    }
+
+    CFile archive;
+    if (!archive.Open(archivePath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+        ShowLastFileError(archivePath);
+        return FALSE;
+    }
+    std::unique_ptr<BYTE[]> buffer(new BYTE[kChunk]);
+    const DWORD magic = Magic();
+    CString failedPath;
+    BOOL ok = TRUE;
+    for (Source& s : sources) {
+        // The record file under one lock over all of it, so that no station's write tears it.
+        const bool recordFile = s.recordFile;
+        if (recordFile && !LockWithRetry(*s.file, 0, VAR_ALLOC_LOCK_OFFSET)) {
+            failedPath = s.path;
+            ok = FALSE;
+            break;
+        }
+        const auto lockedAt = std::chrono::steady_clock::now();
+        ULONGLONG length = 0;
+        try {
+            length = s.file->GetLength();
+        } catch (CFileException* e) {
+            e->Delete();
+        }
+        if (length > 0xFFFFFFFFull) {
+            SetLastError(kErrorFileTooLarge);
+            failedPath = s.path;
+            ok = FALSE;
+        }
+        if (ok) {
+            CBackupHeader header;
+            header.nMagic = magic;
+            std::strncpy(header.szName, s.name.GetString(), 79);
+            header.nLength = static_cast<DWORD>(length);
+            header.nCount = static_cast<DWORD>(sources.size());
+            header.nKind = s.kind;
+            BYTE bytes[CBackupHeader::SIZE];
+            header.ToBytes(bytes);
+            try {
+                archive.Write(bytes, sizeof bytes);
+            } catch (CFileException* e) {
+                e->Delete();
+                failedPath = archivePath;
+                ok = FALSE;
+            }
+        }
+        if (ok) ok = CopyBytes(*s.file, archive, length, buffer.get(), failedPath, s, archivePath);
+        if (recordFile) {
+            try {
+                s.file->UnlockRange(0, VAR_ALLOC_LOCK_OFFSET);
+            } catch (CFileException* e) {
+                e->Delete();
+            }
+            g_lockHoldMicros = static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                          std::chrono::steady_clock::now() - lockedAt)
+                                                          .count());
+        }
+        if (!ok) break;
+    }
+    for (Source& s : sources) s.file->Abort();
+    try {
+        archive.Close();
+    } catch (CFileException* e) {
+        e->Delete();
+        if (ok) failedPath = archivePath;
+        ok = FALSE;
+    }
+    if (!ok) ShowLastFileError(failedPath);
+    return ok;
+}
+
+BOOL RestoreBackup()
+{
+    CString fileName("*.bk3"), path;
+    if (!ShowOpenFileDialog(kBackupOpenFilter, nullptr, fileName, path)) return FALSE;
+    CLangString question;
+    question.LoadString(IDS_RESTORE_CONFIRM);
+    if (GetUiServices().ShowMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
+        return FALSE;
+    return RestoreBackupFrom(path);
+}
+
+namespace {
+
+// A plain file name: not empty, not "." or "..", without a folder or drive part.
+bool IsPlainName(const CString& name)
+{
+    return !name.IsEmpty() && name != "." && name != ".." && name.FindOneOf("\\/:") < 0;
+}
+
+}  // namespace
+
+BOOL RestoreBackupFrom(LPCTSTR archivePath)
+{
+    CFile archive;
+    if (!archive.Open(archivePath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        ShowLastFileError(archivePath);
+        return FALSE;
+    }
+    const DWORD magic = Magic();
+    std::unique_ptr<BYTE[]> buffer(new BYTE[kChunk]);
+    std::vector<std::unique_ptr<CSafeFileWriter>> written;
+
+    // Every file goes beside its target first; nothing is replaced before the whole archive has
+    // been read and found sound.
+    auto fail = [&](UINT messageId, LPCTSTR errorPath) {
+        written.clear();
+        archive.Abort();
+        if (messageId)
+            ShowMessageId(messageId, MB_ICONEXCLAMATION);
+        else
+            ShowLastFileError(errorPath);
+        return FALSE;
+    };
+    try {
+        for (DWORD restored = 0;;) {
+            BYTE bytes[CBackupHeader::SIZE];
+            if (archive.Read(bytes, sizeof bytes) < sizeof bytes)
+                return fail(IDS_RESTORE_CUT_ARCHIVE, nullptr);
+            CBackupHeader header;
+            header.FromBytes(bytes);
+            if (header.nMagic != magic) return fail(IDS_RESTORE_WRONG_ARCHIVE, nullptr);
+            if (std::memchr(header.szName, 0, sizeof header.szName) == nullptr)
+                return fail(IDS_RESTORE_DAMAGED_ARCHIVE, nullptr);
+            const CString name(header.szName);
+            if (!IsPlainName(name) || header.nKind > BACKUP_PICTURE_FOLDER)
+                return fail(IDS_RESTORE_DAMAGED_ARCHIVE, nullptr);
+            const CString target =
+                header.nKind == BACKUP_PICTURE_FOLDER ? GetPictureFilePath(name) : GetDataFilePath(name);
+
+            auto writer = std::make_unique<CSafeFileWriter>();
+            if (!writer->Begin(target)) return fail(0, target);
+            for (DWORD left = header.nLength; left > 0;) {
+                const UINT want = std::min<DWORD>(kChunk, left);
+                if (archive.Read(buffer.get(), want) < want) return fail(IDS_RESTORE_CUT_ARCHIVE, nullptr);
+                if (!writer->Write(buffer.get(), want)) return fail(0, target);
+                left -= want;
+            }
+            if (!writer->Finish()) return fail(0, target);
+            written.push_back(std::move(writer));
+            if (++restored >= header.nCount) break;
+        }
+    } catch (CFileException* e) {
+        e->Delete();
+        return fail(0, archivePath);
+    }
+    archive.Abort();
+
+    BOOL ok = TRUE;
+    for (auto& writer : written) {
+        if (writer->Commit()) continue;
+        ShowLastFileError(writer->GetTargetPath());
+        ok = FALSE;
+    }
+    return ok;
+}

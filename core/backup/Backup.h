@@ -1,0 +1,61 @@
+// The backup archive (".bk3"): files of the data and picture folders, each after a 96-byte
+// header. Writing and restoring work on a path; WriteBackup and RestoreBackup ask the user for
+// it first.
+#pragma once
+
+#include "platform/base/afx.h"
+
+// One header of the archive; all numbers 32-bit little-endian.
+struct CBackupHeader
+{
+    DWORD nMagic = 0;      // the number of string 131 (23)
+    char szName[80] = {};  // file name without folder, NUL-terminated
+    DWORD nLength = 0;     // bytes of the file that follow the header
+    DWORD nCount = 0;      // files in the archive
+    DWORD nKind = 0;       // 0 data folder, 1 picture folder
+
+    static constexpr UINT SIZE = 96;
+    void ToBytes(BYTE* bytes) const;
+    void FromBytes(const BYTE* bytes);
+};
+
+enum BackupFolderKind {
+    BACKUP_DATA_FOLDER = 0,
+    BACKUP_PICTURE_FOLDER = 1,
+};
+
+// Appends "daten/" + the file name.
+void AddBackupFile(CStringArray& list, LPCTSTR fileName);
+// Appends the shared files of the data folder that exist: the settings, the record file, both
+// group files and the break rules.
+void AddDataFolderBackupFiles(CStringArray& list);
+
+// Asks for the archive ("<base name>.bk3" proposed) and writes it; FALSE on cancel or failure.
+BOOL WriteBackup(const CStringArray& list, LPCTSTR baseName);
+// Writes the listed files that exist ("daten/name" or "bilder/name") into the archive; the
+// record file is read under one lock over its whole length. FALSE, after the file-error box,
+// when the archive cannot be written or a file cannot be copied whole.
+BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath);
+
+// Asks for an archive and for confirmation, then restores it.
+BOOL RestoreBackup();
+// Reads and checks the whole archive, writing each file beside its target; only when all are
+// complete are they renamed into place. A wrong, cut or damaged archive changes nothing and
+// says what was wrong. FALSE on any failure; a failed rename keeps that old file and is shown.
+BOOL RestoreBackupFrom(LPCTSTR archivePath);
+
+// The file dialogs' filters; a name typed in the save dialog gets ".bk3".
+inline constexpr const char* kBackupSaveFilter = "Backup-Datei (*.bk3)|*.bk3||";
+inline constexpr const char* kBackupOpenFilter = "Sicherungen (*.bk3)|*.bk3||";
+inline constexpr const char* kBackupExtension = "bk3";
+
+// How long the last backup held the lock on the record file, in microseconds.
+ULONGLONG GetBackupLockHoldMicros();
+
+inline constexpr UINT IDS_BACKUP_MAGIC = 131;  // "23"
+inline constexpr UINT IDS_RESTORE_CONFIRM = 214;
+inline constexpr UINT IDS_RESTORE_DONE = 215;
+inline constexpr UINT IDS_BACKUP_DONE = 216;
+inline constexpr UINT IDS_RESTORE_WRONG_ARCHIVE = 217;
+inline constexpr UINT IDS_RESTORE_CUT_ARCHIVE = 29900;
+inline constexpr UINT IDS_RESTORE_DAMAGED_ARCHIVE = 29901;

@@ -1,0 +1,49 @@
+// Working days of a date range, minutes between two moments, and the company days off that the
+// working-day count leaves out.
+#pragma once
+
+#include "core/values/Date.h"
+#include "core/values/TimeOfDay.h"
+#include "platform/base/afx.h"
+
+class CBetriebsferienItem;
+
+// The company days off in record order. Each entry keeps the packed date and the repeat flag,
+// so a change of the date format while the program runs never changes what an entry means; the
+// text form "date,flag" is made when it is asked for.
+class CBetriebsferienList
+{
+public:
+    int GetSize() const { return static_cast<int>(m_dates.GetSize()); }
+    void RemoveAll();
+    void Add(const CBetriebsferienItem& item);
+    // "%s,%d": the date by the current date format and the repeat flag; empty outside the list.
+    CString GetAt(int index) const;
+
+private:
+    friend BOOL GetBetriebsferienEntry(const CBetriebsferienList* list, CBetriebsferienItem& item, int index);
+
+    CDWordArray m_dates;   // packed dates
+    CByteArray m_repeats;  // 1 for a day off that recurs every year
+};
+
+// The working days from from to to, both included: days whose weekday is on in the work week
+// (seven values, Monday first; null for the company week), less public holidays and company days
+// off. 0 when either date is empty. The company week and the days off are read on the first call
+// and again when bReload is set.
+int CountWorkingDays(const CDate& from, const CDate& to, const int* workWeek = nullptr, BOOL bReload = FALSE);
+// Minutes from the start moment to the end moment; an empty end date is the start date, an
+// empty time counts only the whole days in between.
+int MinutesBetween(const CDate& startDate, const CTimeOfDay& startTime, const CDate& endDate,
+                   const CTimeOfDay& endTime);
+// "h:mm"; a negative number of minutes shows as 0:00.
+CString FormatMinutes(int minutes);
+// The text with the bold prefix of the list cells.
+CString MakeBold(LPCTSTR text);
+
+// The process-wide list of company days off (empty until loaded).
+CBetriebsferienList* GetBetriebsferienList();
+// Empties the list and appends every company-day-off record in record order.
+void LoadBetriebsferien(CBetriebsferienList* list);
+// Entry index into the record's date and repeat flag; FALSE outside the list.
+BOOL GetBetriebsferienEntry(const CBetriebsferienList* list, CBetriebsferienItem& item, int index);

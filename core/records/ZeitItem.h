@@ -1,0 +1,42 @@
+// A time entry (record type 10): one span of work of one employee, with break, note and wage.
+#pragma once
+
+#include "core/store/VarData.h"
+#include "core/values/Date.h"
+#include "core/values/TimeOfDay.h"
+
+class CWnd;
+
+class CZeitItem : public CVarData
+{
+public:
+    CZeitItem();
+    ~CZeitItem();
+
+    void Clear() override;
+    void Serialize(CRecordBuffer& buffer) override;
+
+    CDate GetDateFrom() const { return m_dateFrom; }
+    CDate GetDateTo() const { return m_dateTo; }
+    CString GetNote() const { return m_strNote; }
+    // A null text gives an empty note.
+    void SetNote(LPCTSTR note);
+
+    // Worked minutes from the start to the end, less the break; never below 0.
+    int GetNetMinutes() const;
+    // Dates, times, note (letter case aside), employee, wage flag, wage and break all agree.
+    BOOL IsEqual(const CZeitItem& other) const;
+    // Runs the time-entry dialog on the entry; defined with the dialog in the controls library.
+    BOOL Edit(CWnd* parent);
+
+    CDate m_dateFrom;
+    CDate m_dateTo;
+    CTimeOfDay m_timeFrom;
+    CTimeOfDay m_timeTo;
+    DWORD m_nEmployeeId = 0;  // record id of the employee
+    CString m_strNote;
+    BOOL m_bReserved = FALSE;  // stored, never set by the program
+    BOOL m_bWage = FALSE;      // an hourly wage applies
+    int m_nWage = 0;           // cents per hour
+    int m_nBreak = 0;          // break minutes inside the span
+};

@@ -1,0 +1,59 @@
+// The settings that all stations share: section "GLOBAL" of "data.ini" in the data folder.
+// Nothing is cached: every read goes to the file and every write goes to it at once.
+#pragma once
+
+#include "platform/base/afx.h"
+
+class CGlobalDaten
+{
+public:
+    CGlobalDaten();
+    virtual ~CGlobalDaten();
+
+    // The file: the name as it stands with the absolute-path flag, else "data.ini" in the data
+    // folder.
+    virtual CString GetFileName();
+    // The stored text of the key, or the default when the file or key is missing (at most 8095
+    // characters).
+    virtual CString GetString(LPCTSTR key, LPCTSTR defaultValue);
+    // Writes at once; the outcome is not reported.
+    virtual void SetString(LPCTSTR key, LPCTSTR value);
+
+    // An empty or missing text gives the default; any other text its leading number (0 without
+    // digits).
+    int GetInt(LPCTSTR key, int defaultValue);
+    void SetInt(LPCTSTR key, int value);
+    double GetDouble(LPCTSTR key, double defaultValue);
+    void SetDouble(LPCTSTR key, double value);
+    ULONG GetULong(LPCTSTR key, ULONG defaultValue);
+    void SetULong(LPCTSTR key, ULONG value);
+
+    // A text other than the default is unscrambled (ScrambleText).
+    CString GetScrambledString(LPCTSTR key, LPCTSTR defaultValue);
+    void SetScrambledString(LPCTSTR key, LPCTSTR text);
+
+    // count yes/no values packed into bytes, bit (i mod 8) of byte (i div 8), stored as decimal
+    // bytes joined by ","; bytes that are not stored are 255 with defaultOn, else 0.
+    void GetBitArray(LPCTSTR key, int* values, int count, BOOL defaultOn);
+    void SetBitArray(LPCTSTR key, const int* values, int count);
+
+    // The start password (key "Option"), stored as an Argon2id hash of the lower-cased password.
+    // An empty text stores the empty value: no password. A value in the older scrambled form is
+    // checked once as such and replaced by a hash after the first correct entry.
+    BOOL HasStartPassword();
+    // TRUE when the text is the password (letter case aside), or when none is set.
+    BOOL CheckStartPassword(LPCTSTR text);
+    // FALSE when the hash could not be made or the file not written.
+    BOOL SetStartPassword(LPCTSTR text);
+
+protected:
+    BOOL m_bAbsolutePath;
+    CString m_strFileName;
+    CString m_strSection;
+};
+
+// Scrambles (direction 1) or unscrambles (0) a text with the program's keyless scramble of
+// letters and digits; the text is lower-cased first.
+CString ScrambleText(LPCTSTR text, int direction);
+
+inline constexpr const char* kStartPasswordKey = "Option";

@@ -1,0 +1,823 @@
+#include "core/store/VarBase.h"
+
+#include "core/store/RecordBuffer.h"
+#include "core/store/VarData.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+
+CVarBase g_VarBase;
+
+namespace {
+
+std::mutex g_timingMutex;
+CVarBase::LockTiming g_timing;
+
+std::atomic<ULONGLONG> g_allocHoldMax{0};
+std::atomic<ULONGLONG> g_allocHoldTotal{0};
+
+DWORD BlockId(const BYTE* block)
+{
+    return DWORD(block[4]) | DWORD(block[5]) << 8 | DWORD(block[6]) << 16 | DWORD(block[7]) << 24;
+}
+
+void SetBlockHeader(BYTE* block, BYTE used, int type, DWORD id)
+{
+    block[0] = used;
+    block[3] = static_cast<BYTE>(type);
+    block[4] = BYTE(id);
+    block[5] = BYTE(id >> 8);
+    block[6] = BYTE(id >> 16);
+    block[7] = BYTE(id >> 24);
+}
+
+// A run is the current place of a record only when every block carries the same used flag,
+// type, id and block count, and its own index.
+BOOL IsRunOf(const BYTE* blocks, UINT count, int type, DWORD id)
+{
+    if (count == 0 || count > 255) return FALSE;
+    const BYTE used = blocks[0];
+    if (used == 0) return FALSE;
+    for (UINT i = 0; i < count; ++i) {
+        const BYTE* b = blocks + static_cast<size_t>(i) * VAR_BLOCK_SIZE;
+        if (b[0] != used || b[1] != i || b[2] != count || b[3] != static_cast<BYTE>(type) ||
+            BlockId(b) != id)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+std::unique_ptr<BYTE[]> AllocBlocks(UINT count)
+{
+    std::unique_ptr<BYTE[]> p(new (std::nothrow) BYTE[static_cast<size_t>(count) * VAR_BLOCK_SIZE]);
+    if (p) std::memset(p.get(), 0, static_cast<size_t>(count) * VAR_BLOCK_SIZE);
+    return p;
+}
+
+// Holds the store open for the length of one operation.
+class OpenScope
+{
+public:
+    explicit OpenScope(CVarBase& base) : m_base(base), m_bOpen(base.Open()) {}
+    ~OpenScope()
+    {
+        if (m_bOpen) m_base.Close();
+    }
+    explicit operator bool() const { return m_bOpen != FALSE; }
+
+private:
+    CVarBase& m_base;
+    BOOL m_bOpen;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Timing of lock retries
+
+void CVarBase::SetLockTiming(const LockTiming& timing)
+{
+    std::lock_guard<std::mutex> lock(g_timingMutex);
+    g_timing = timing;
+}
+
+CVarBase::LockTiming CVarBase::GetLockTiming()
+{
+    std::lock_guard<std::mutex> lock(g_timingMutex);
+    return g_timing;
+}
+
+ULONGLONG CVarBase::GetAllocHoldMaxMicros() { return g_allocHoldMax.load(); }
+ULONGLONG CVarBase::GetAllocHoldTotalMicros() { return g_allocHoldTotal.load(); }
+void CVarBase::ResetAllocHoldStats()
+{
+    g_allocHoldMax = 0;
+    g_allocHoldTotal = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing
+
+CVarBase::CVarBase() : m_strPath("daten.vdt") {}
+
+CVarBase::~CVarBase()
+{
+    if (m_nOpenCount > 0) {
+        m_nOpenCount = 1;
+        Close();
+    }
+}
+
+BOOL CVarBase::Open()
+{
+    if (m_nOpenCount > 0) {
+        ++m_nOpenCount;
+        return TRUE;
+    }
+    UINT flags = CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary;
+    CFileStatus status;
+    if (!CFile::GetStatus(m_strPath, status)) flags |= CFile::modeCreate | CFile::modeNoTruncate;
+    CFileException ex;
+    if (!m_file.Open(m_strPath, flags, &ex)) {
+        ShowFileError(m_strPath, &ex);
+        m_status = VAR_FILE_ERROR;
+        return FALSE;
+    }
+    m_nOpenCount = 1;
+    return TRUE;
+}
+
+void CVarBase::Close()
+{
+    if (m_nOpenCount <= 0) return;
+    if (--m_nOpenCount > 0) return;
+    try {
+        m_file.Close();
+    } catch (CFileException* e) {
+        e->Delete();
+        m_file.Abort();
+    }
+}
+
+UINT CVarBase::GetBlockCount()
+{
+    ULONGLONG length = 0;
+    if (IsOpen()) {
+        try {
+            length = m_file.GetLength();
+        } catch (CFileException* e) {
+            e->Delete();
+            return 0;
+        }
+    } else {
+        CFileStatus status;
+        if (!CFile::GetStatus(m_strPath, status)) return 0;
+        length = static_cast<ULONGLONG>(status.m_size);
+    }
+    return static_cast<UINT>((length + VAR_BLOCK_SIZE - 1) / VAR_BLOCK_SIZE);
+}
+
+BOOL CVarBase::DeleteFile()
+{
+    if (m_nOpenCount > 0) {
+        m_nOpenCount = 1;
+        Close();
+    }
+    BOOL result = TRUE;
+    try {
+        CFile::Remove(m_strPath);
+    } catch (CFileException* e) {
+        e->Delete();
+        CFileStatus status;
+        result = !CFile::GetStatus(m_strPath, status);
+    }
+    m_map.RemoveAll();
+    m_bMapValid = FALSE;
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Locks
+
+BOOL CVarBase::LockRange(ULONGLONG offset, ULONGLONG length)
+{
+    const LockTiming timing = GetLockTiming();
+    auto tick = [&] { return timing.tick ? timing.tick() : GetTickCount(); };
+    if (timing.onLock) timing.onLock(offset, length);
+    const DWORD start = tick();
+    while (DWORD(tick() - start) < timing.nTotalMs) {
+        try {
+            m_file.LockRange(offset, length);
+            return TRUE;
+        } catch (CFileException* e) {
+            e->Delete();
+        }
+        if (timing.sleep)
+            timing.sleep(timing.nIntervalMs);
+        else
+            Sleep(timing.nIntervalMs);
+    }
+    m_status = VAR_LOCK_TIMEOUT;
+    return FALSE;
+}
+
+BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length)
+{
+    try {
+        m_file.UnlockRange(offset, length);
+    } catch (CFileException* e) {
+        ShowFileError(m_strPath, e);
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Blocks
+
+BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer)
+{
+    try {
+        m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
+        UINT done = 0;
+        while (done < bytes) {
+            UINT got = m_file.Read(buffer + done, bytes - done);
+            if (got == 0) break;  // the rest stays zero
+            done += got;
+        }
+    } catch (CFileException* e) {
+        ShowFileError(m_strPath, e);
+        e->Delete();
+        m_status = VAR_FILE_ERROR;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CVarBase::WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer)
+{
+    try {
+        m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
+        m_file.Write(buffer, bytes);
+    } catch (CFileException* e) {
+        ShowFileError(m_strPath, e);
+        e->Delete();
+        m_status = VAR_FILE_ERROR;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CVarBase::ReadBlocks(UINT first, UINT count, BYTE* buffer)
+{
+    std::memset(buffer, 0, static_cast<size_t>(count) * VAR_BLOCK_SIZE);
+    OpenScope open(*this);
+    if (!open) return FALSE;
+    const UINT n = GetBlockCount();
+    if (first >= n) {
+        m_status = VAR_END;
+        return FALSE;
+    }
+    count = std::min(count, n - first);
+    const ULONGLONG offset = ULONGLONG(first) * VAR_BLOCK_SIZE;
+    const UINT bytes = count * VAR_BLOCK_SIZE;
+    if (!LockRange(offset, bytes)) return FALSE;
+    BOOL ok = ReadRaw(offset, bytes, buffer);
+    UnlockRange(offset, bytes);
+    return ok;
+}
+
+BOOL CVarBase::WriteBlocks(UINT first, UINT count, const BYTE* buffer)
+{
+    OpenScope open(*this);
+    if (!open) return FALSE;
+    const ULONGLONG offset = ULONGLONG(first) * VAR_BLOCK_SIZE;
+    const UINT bytes = count * VAR_BLOCK_SIZE;
+    if (!LockRange(offset, bytes)) return FALSE;
+    BOOL ok = WriteRaw(offset, bytes, buffer);
+    UnlockRange(offset, bytes);
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header
+
+BOOL CVarBase::ReadHeader(BYTE* header)
+{
+    std::memset(header, 0, VAR_BLOCK_SIZE);
+    OpenScope open(*this);
+    if (!open) return FALSE;
+    if (!LockRange(0, VAR_BLOCK_SIZE)) return FALSE;
+    BOOL ok;
+    if (GetBlockCount() == 0) {
+        header[0] = 1;
+        header[4] = 1;
+        ok = WriteRaw(0, VAR_BLOCK_SIZE, header);
+    } else {
+        ok = ReadRaw(0, VAR_BLOCK_SIZE, header);
+    }
+    if (!ok) {
+        UnlockRange(0, VAR_BLOCK_SIZE);
+        return FALSE;
+    }
+    ++m_nOpenCount;  // the header lock keeps the file open until WriteHeader
+    return TRUE;
+}
+
+void CVarBase::WriteHeader(const BYTE* header, BOOL bWrite)
+{
+    if (bWrite) WriteRaw(0, VAR_BLOCK_SIZE, header);
+    UnlockRange(0, VAR_BLOCK_SIZE);
+    Close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Owner map and free runs
+
+BOOL CVarBase::BuildOwnerMap()
+{
+    m_map.RemoveAll();
+    m_bMapValid = FALSE;
+    CBlockCursor cursor;
+    if (!OpenCursor(cursor)) return FALSE;
+    const UINT n = cursor.nBlockCount;
+    m_map.SetSize(n, 1024);
+    BOOL all = TRUE;
+    for (UINT i = 0; i < n; ++i) {
+        const BYTE* block = GetCursorBlocks(cursor, i, 1);
+        if (!block) {
+            all = FALSE;
+            break;
+        }
+        m_map[i] = block[0] ? BlockId(block) : 0;
+    }
+    CloseCursor(cursor);
+    if (all && n > 0) m_bMapValid = TRUE;
+    return m_bMapValid;
+}
+
+UINT CVarBase::FindFreeBlocks(UINT count)
+{
+    if (!m_bMapValid) BuildOwnerMap();
+    return ConfirmFreeRun(ChooseFreeRun(count), count);
+}
+
+UINT CVarBase::ChooseFreeRun(UINT count)
+{
+    if (!m_bMapValid) return 0;
+    const UINT limit = std::min<UINT>(GetBlockCount(), static_cast<UINT>(m_map.GetSize()));
+    const DWORD* map = m_map.GetData();
+    UINT runStart = 0, runLength = 0;
+    BOOL found = FALSE;
+    // The last count blocks of the mapped range are never taken.
+    for (UINT i = 1; !found && ULONGLONG(i) + count < limit; ++i) {
+        if (map[i] == 0) {
+            if (runLength == 0) runStart = i;
+            if (++runLength == count) found = TRUE;
+        } else {
+            runLength = 0;
+        }
+    }
+    return found ? runStart : 0;
+}
+
+UINT CVarBase::ConfirmFreeRun(UINT runStart, UINT count)
+{
+    const UINT total = GetBlockCount();
+    if (runStart == 0 || ULONGLONG(runStart) + count > total) return total;
+    auto check = AllocBlocks(count);
+    if (!check) return 0;
+    BOOL free = ReadBlocks(runStart, count, check.get());
+    for (UINT i = 0; free && i < count; ++i)
+        if (check[static_cast<size_t>(i) * VAR_BLOCK_SIZE] != 0) free = FALSE;
+    if (!free) {
+        m_bMapValid = FALSE;
+        return total;
+    }
+    return runStart;
+}
+
+void CVarBase::SetMap(UINT first, UINT count, DWORD id)
+{
+    for (UINT i = 0; i < count; ++i) m_map.SetAtGrow(first + i, id);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Insert
+
+BOOL CVarBase::Insert(CVarData& record, BOOL bNewId)
+{
+    m_status = VAR_OK;
+    OpenScope open(*this);
+    if (!open) return FALSE;
+
+    CRecordBuffer buffer(TRUE);
+    if (!buffer.IsValid()) {
+        m_status = VAR_NO_MEMORY;
+        return FALSE;
+    }
+    record.Serialize(buffer);
+    if (buffer.IsOverflowed()) {
+        m_status = VAR_OVERFLOW;
+        return FALSE;
+    }
+    const UINT n = std::max<UINT>(1, buffer.GetBlockCount());
+    auto images = AllocBlocks(n);
+    if (!images) {
+        m_status = VAR_NO_MEMORY;
+        return FALSE;
+    }
+    buffer.SplitIntoBlocks(images.get());
+    if (buffer.GetBlockCount() == 0) images[2] = 1;
+
+    // The map is rebuilt and a free run chosen before the allocation lock; under the lock the
+    // run is only confirmed, or the record goes to the end of the file.
+    if (!m_bMapValid) BuildOwnerMap();
+    const UINT candidate = ChooseFreeRun(n);
+
+    if (!LockRange(VAR_ALLOC_LOCK_OFFSET, 1)) return FALSE;
+    const auto held = std::chrono::steady_clock::now();
+    BOOL ok = FALSE;
+    DWORD id = record.m_nId;
+    BYTE header[VAR_BLOCK_SIZE];
+    if (ReadHeader(header)) {
+        if (bNewId) {
+            id = BlockId(header);
+            const DWORD next = id + 1;
+            header[4] = BYTE(next);
+            header[5] = BYTE(next >> 8);
+            header[6] = BYTE(next >> 16);
+            header[7] = BYTE(next >> 24);
+        }
+        WriteHeader(header, bNewId);
+        for (UINT i = 0; i < n; ++i) SetBlockHeader(images.get() + size_t(i) * VAR_BLOCK_SIZE, 1, record.m_nType, id);
+        const UINT first = ConfirmFreeRun(candidate, n);
+        if (first != 0 && WriteBlocks(first, n, images.get())) {
+            record.m_nId = id;
+            record.m_nBlockCount = static_cast<int>(n);
+            record.m_nFirstBlock = first;
+            record.m_bUsed = TRUE;
+            SetMap(first, n, id);
+            ok = TRUE;
+        } else if (first == 0 && m_status == VAR_OK) {
+            m_status = VAR_NO_MEMORY;
+        }
+    }
+    UnlockRange(VAR_ALLOC_LOCK_OFFSET, 1);
+    const auto micros = static_cast<ULONGLONG>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - held).count());
+    g_allocHoldTotal += micros;
+    ULONGLONG prev = g_allocHoldMax.load();
+    while (micros > prev && !g_allocHoldMax.compare_exchange_weak(prev, micros)) {
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load
+
+void CVarBase::LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks)
+{
+    CRecordBuffer buffer(FALSE);
+    if (!buffer.IsValid()) {
+        m_status = VAR_NO_MEMORY;
+        return;
+    }
+    buffer.JoinBlocks(blocks, count);
+    record.m_nFirstBlock = first;
+    record.m_nBlockCount = static_cast<int>(count);
+    record.m_nId = BlockId(blocks);
+    record.m_bUsed = blocks[0];
+    record.Serialize(buffer);
+}
+
+CVarBase::RunResult CVarBase::ReadCheckedRecord(CVarData& record, UINT block, DWORD id)
+{
+    BYTE first[VAR_BLOCK_SIZE];
+    if (!ReadBlocks(block, 1, first)) return m_status == VAR_END ? RUN_STALE : RUN_FAILED;
+    if (first[3] != static_cast<BYTE>(record.m_nType)) {
+        m_bTypeMismatch = TRUE;
+        return RUN_STALE;
+    }
+    const UINT n = first[2];
+    if (first[0] == 0 || first[1] != 0 || n == 0 || (id != 0 && BlockId(first) != id)) return RUN_STALE;
+    auto blocks = AllocBlocks(n);
+    if (!blocks) {
+        m_status = VAR_NO_MEMORY;
+        return RUN_FAILED;
+    }
+    if (!ReadBlocks(block, n, blocks.get())) return RUN_FAILED;
+    if (!IsRunOf(blocks.get(), n, record.m_nType, BlockId(first))) return RUN_STALE;
+    LoadFromBlocks(record, block, n, blocks.get());
+    return m_status == VAR_NO_MEMORY ? RUN_FAILED : RUN_OK;
+}
+
+BOOL CVarBase::ReadRecordAt(CVarData& record, UINT block)
+{
+    m_status = VAR_OK;
+    OpenScope open(*this);
+    if (!open) return FALSE;
+    RunResult r = ReadCheckedRecord(record, block, 0);
+    if (r == RUN_STALE && m_status == VAR_OK) m_status = VAR_NOT_FOUND;
+    return r == RUN_OK;
+}
+
+BOOL CVarBase::Load(CVarData& record, DWORD id)
+{
+    m_status = VAR_OK;
+    OpenScope open(*this);
+    if (!open) return FALSE;
+    if (id == 0) {
+        m_status = VAR_NOT_FOUND;
+        return FALSE;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 || !m_bMapValid) {
+            m_bMapValid = FALSE;
+            if (!BuildOwnerMap()) {
+                if (m_status == VAR_OK || m_status == VAR_END) m_status = VAR_NOT_FOUND;
+                return FALSE;
+            }
+        }
+        const DWORD* map = m_map.GetData();
+        const DWORD* end = map + m_map.GetSize();
+        for (const DWORD* p = map + 1; (p = std::find(p, end, id)) != end; ++p) {
+            const UINT i = static_cast<UINT>(p - map);
+            m_bTypeMismatch = FALSE;
+            m_status = VAR_OK;
+            RunResult r = ReadCheckedRecord(record, i, id);
+            if (r == RUN_OK) return TRUE;
+            if (r == RUN_FAILED) return FALSE;
+            if (pass == 0) break;  // stale: rebuild once
+        }
+    }
+    m_status = VAR_NOT_FOUND;
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update and free
+
+CVarBase::RunResult CVarBase::RewriteRun(UINT first, UINT count, const BYTE* images, int type, DWORD id,
+                                         BOOL bCheckOnly)
+{
+    auto current = AllocBlocks(count);
+    if (!current) {
+        m_status = VAR_NO_MEMORY;
+        return RUN_FAILED;
+    }
+    OpenScope open(*this);
+    if (!open) return RUN_FAILED;
+    const UINT total = GetBlockCount();
+    if (first == 0 || ULONGLONG(first) + count > total) return RUN_STALE;
+    const ULONGLONG offset = ULONGLONG(first) * VAR_BLOCK_SIZE;
+    const UINT bytes = count * VAR_BLOCK_SIZE;
+    if (!LockRange(offset, bytes)) return RUN_FAILED;
+    RunResult result = RUN_FAILED;
+    if (ReadRaw(offset, bytes, current.get())) {
+        if (!IsRunOf(current.get(), count, type, id))
+            result = RUN_STALE;
+        else if (bCheckOnly || WriteRaw(offset, bytes, images))
+            result = RUN_OK;
+    }
+    UnlockRange(offset, bytes);
+    return result;
+}
+
+BOOL CVarBase::FindRecordById(int type, DWORD id, UINT& first, UINT& count)
+{
+    m_bMapValid = FALSE;
+    if (!BuildOwnerMap()) return FALSE;
+    for (UINT i = 1; i < static_cast<UINT>(m_map.GetSize()); ++i) {
+        const DWORD* map = m_map.GetData();
+        const DWORD* p = std::find(map + i, map + m_map.GetSize(), id);
+        if (p == map + m_map.GetSize()) break;
+        i = static_cast<UINT>(p - map);
+        BYTE block[VAR_BLOCK_SIZE];
+        if (!ReadBlocks(i, 1, block)) return FALSE;
+        const UINT n = block[2];
+        if (block[0] == 0 || block[1] != 0 || block[3] != static_cast<BYTE>(type) || BlockId(block) != id ||
+            n == 0)
+            continue;
+        auto blocks = AllocBlocks(n);
+        if (!blocks) return FALSE;
+        if (!ReadBlocks(i, n, blocks.get())) return FALSE;
+        if (!IsRunOf(blocks.get(), n, type, id)) continue;
+        first = i;
+        count = n;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CVarBase::Update(CVarData& record)
+{
+    m_status = VAR_OK;
+    CRecordBuffer buffer(TRUE);
+    if (!buffer.IsValid()) {
+        m_status = VAR_NO_MEMORY;
+        return FALSE;
+    }
+    record.Serialize(buffer);
+    if (record.m_bUsed && buffer.IsOverflowed()) {
+        m_status = VAR_OVERFLOW;
+        return FALSE;
+    }
+    OpenScope open(*this);
+    if (!open) return FALSE;
+
+    const UINT n = std::max<UINT>(1, buffer.GetBlockCount());
+    const int type = record.m_nType;
+    const DWORD id = record.m_nId;
+    UINT first = record.m_nFirstBlock;
+    UINT m = static_cast<UINT>(std::max(0, record.m_nBlockCount));
+    if (m == 0 && !record.m_bUsed) return TRUE;  // never stored
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        RunResult r;
+        if (record.m_bUsed && n > m) {
+            // Growing: confirm the old place, store a new copy, then clear the old blocks.
+            r = RewriteRun(first, m, nullptr, type, id, TRUE);
+            if (r == RUN_OK) {
+                const UINT oldFirst = first;
+                if (!Insert(record, FALSE)) return FALSE;
+                const UINT newFirst = record.m_nFirstBlock;
+                auto zeros = AllocBlocks(std::max(m, n));
+                if (!zeros) {
+                    m_status = VAR_NO_MEMORY;
+                    return FALSE;
+                }
+                if (RewriteRun(oldFirst, m, zeros.get(), type, id, FALSE) == RUN_OK) {
+                    SetMap(oldFirst, m, 0);
+                    return TRUE;
+                }
+                // The old record stays; take the new copy back.
+                const VarStatus why = m_status == VAR_OK ? VAR_NOT_FOUND : m_status;
+                if (RewriteRun(newFirst, n, zeros.get(), type, id, FALSE) == RUN_OK) SetMap(newFirst, n, 0);
+                record.m_nFirstBlock = oldFirst;
+                record.m_nBlockCount = static_cast<int>(m);
+                m_status = why;
+                return FALSE;
+            }
+        } else {
+            auto images = AllocBlocks(m);
+            if (!images) {
+                m_status = VAR_NO_MEMORY;
+                return FALSE;
+            }
+            if (record.m_bUsed) {
+                buffer.SplitIntoBlocks(images.get());
+                for (UINT i = 0; i < n; ++i) {
+                    BYTE* b = images.get() + size_t(i) * VAR_BLOCK_SIZE;
+                    b[2] = static_cast<BYTE>(n);
+                    SetBlockHeader(b, static_cast<BYTE>(record.m_bUsed), type, id);
+                }
+            }
+            r = RewriteRun(first, m, images.get(), type, id, FALSE);
+            if (r == RUN_OK) {
+                if (record.m_bUsed) {
+                    SetMap(first, n, id);
+                    SetMap(first + n, m - n, 0);
+                    record.m_nBlockCount = static_cast<int>(n);
+                } else {
+                    SetMap(first, m, 0);
+                }
+                return TRUE;
+            }
+        }
+        if (r == RUN_FAILED) return FALSE;
+        // Stale position: the record is looked for by id and the operation redone where it is.
+        if (attempt == 1 || !FindRecordById(type, id, first, m)) break;
+        record.m_nFirstBlock = first;
+        record.m_nBlockCount = static_cast<int>(m);
+    }
+    if (m_status == VAR_OK || m_status == VAR_END) m_status = VAR_NOT_FOUND;
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cursors and walks
+
+BOOL CVarBase::AllocCursor(CBlockCursor& cursor)
+{
+    cursor = CBlockCursor();
+    cursor.pCache = new (std::nothrow) BYTE[size_t(VAR_CURSOR_BLOCKS) * VAR_BLOCK_SIZE];
+    if (!cursor.pCache) {
+        m_status = VAR_NO_MEMORY;
+        return FALSE;
+    }
+    std::memset(cursor.pCache, 0, size_t(VAR_CURSOR_BLOCKS) * VAR_BLOCK_SIZE);
+    return TRUE;
+}
+
+void CVarBase::FreeCursor(CBlockCursor& cursor)
+{
+    delete[] cursor.pCache;
+    cursor.pCache = nullptr;
+}
+
+BOOL CVarBase::OpenCursor(CBlockCursor& cursor)
+{
+    if (!AllocCursor(cursor)) return FALSE;
+    if (!Open()) {
+        FreeCursor(cursor);
+        cursor = CBlockCursor();
+        return FALSE;
+    }
+    cursor.nBlockCount = GetBlockCount();
+    return TRUE;
+}
+
+void CVarBase::CloseCursor(CBlockCursor& cursor)
+{
+    if (cursor.pCache) {
+        Close();
+        FreeCursor(cursor);
+    }
+    cursor = CBlockCursor();
+}
+
+const BYTE* CVarBase::GetCursorBlocks(CBlockCursor& cursor, UINT first, UINT count)
+{
+    if (!cursor.pCache || count > VAR_CURSOR_BLOCKS || ULONGLONG(first) + count > cursor.nBlockCount) {
+        m_status = VAR_END;
+        return nullptr;
+    }
+    if (first < cursor.nFirstCached || ULONGLONG(first) + count > ULONGLONG(cursor.nFirstCached) + cursor.nCached) {
+        const UINT n = std::min(VAR_CURSOR_BLOCKS, cursor.nBlockCount - first);
+        cursor.nFirstCached = first;
+        cursor.nCached = 0;
+        if (!ReadBlocks(first, n, cursor.pCache)) return nullptr;
+        cursor.nCached = n;
+    }
+    return cursor.pCache + size_t(first - cursor.nFirstCached) * VAR_BLOCK_SIZE;
+}
+
+BOOL CVarBase::NextRecord(CVarData& record)
+{
+    CBlockCursor& cursor = record.m_cursor;
+    m_status = VAR_OK;
+    if (cursor.nBlockCount == 0) {
+        record.m_nPosition = 1;
+        if (!OpenCursor(cursor)) {
+            record.m_status = m_status;
+            return FALSE;
+        }
+        if (cursor.nBlockCount == 0) {
+            CloseCursor(cursor);
+            record.m_status = VAR_END;
+            return FALSE;
+        }
+    }
+    const BYTE type = static_cast<BYTE>(record.m_nType);
+    while (record.m_nPosition < cursor.nBlockCount) {
+        const UINT position = record.m_nPosition;
+        const BYTE* block = GetCursorBlocks(cursor, position, 1);
+        if (!block) break;
+        const UINT count = block[2];
+        if (block[3] != type || block[0] == 0) {
+            record.m_nPosition = position + std::max(1u, count);
+            continue;
+        }
+        // Only the first block of a complete run starts a record; a block that is out of its
+        // chain (damaged or foreign) is skipped and left as it is.
+        if (block[1] != 0 || count == 0) {
+            record.m_nPosition = position + 1;
+            continue;
+        }
+        const BYTE* blocks = GetCursorBlocks(cursor, position, count);
+        if (!blocks) break;
+        if (!IsRunOf(blocks, count, record.m_nType, BlockId(blocks))) {
+            record.m_nPosition = position + 1;
+            continue;
+        }
+        LoadFromBlocks(record, position, count, blocks);
+        if (m_status == VAR_NO_MEMORY) break;
+        record.m_nPosition = position + count;
+        record.m_status = VAR_OK;
+        return TRUE;
+    }
+    if (m_status == VAR_OK) m_status = VAR_END;
+    record.m_status = m_status;
+    CloseCursor(cursor);
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// File errors
+
+CString FileErrorCauseText(int cause)
+{
+    static const char* const kTexts[] = {
+        "Keine Fehlerinformation",
+        "Unbekannter Fehler",
+        "Datei nicht gefunden",
+        "Ungültiger Dateiname",
+        "Maximale Anzahl an offenen Dateien überschritten",
+        "Zugriff verweigert",
+        "Ungültiges Filehandle",
+        "Aktuelles Arbeitsverzeichnis kann nicht gelöscht werden",
+        "Maximale Anzahl an Verzeichniseinträgen überschritten",
+        "Positionszeiger konnte nicht gesetzt werden",
+        "Hardwarefehler",
+        "mehrere Zugriffe auf den gleichen Bereich",
+        "Ein Bereich der bereits gesperrt ist, sollte noch einmal gesperrt werden",
+        "Festplatte voll",
+        "Zugriff hinter Dateiende",
+    };
+    if (cause >= 0 && cause < static_cast<int>(sizeof(kTexts) / sizeof(kTexts[0]))) return CString(kTexts[cause]);
+    CString text;
+    text.Format(" Diskerror : %d ", cause);
+    return text;
+}
+
+CString FileErrorText(const CString& path, int cause)
+{
+    return CString("Der folgende Fehler ist aufgetreten:\n") + FileErrorCauseText(cause) + "\n" + path;
+}

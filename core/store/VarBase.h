@@ -1,0 +1,128 @@
+// The record file: 256-byte blocks, a header with the id counter, records as runs of blocks,
+// shared between stations under byte-range locks.
+#pragma once
+
+#include "platform/base/afx.h"
+
+#include <functional>
+
+class CVarData;
+class CRecordBuffer;
+
+// Outcome of the last store operation, for callers that must tell a failure from "not there".
+enum VarStatus
+{
+    VAR_OK = 0,
+    VAR_END,          // a walk reached the end of the file
+    VAR_NOT_FOUND,    // no record of that type and id
+    VAR_LOCK_TIMEOUT, // a lock could not be had within the retry time
+    VAR_FILE_ERROR,   // open, seek, read or write failed (the error box was shown)
+    VAR_NO_MEMORY,    // a buffer or window could not be allocated
+    VAR_OVERFLOW,     // the record does not fit into a record buffer
+};
+
+// A window of up to 1,024 blocks that walks and map rebuilds read through.
+struct CBlockCursor
+{
+    BYTE* pCache = nullptr;  // 262,144 bytes
+    UINT nBlockCount = 0;    // block count when opened; 0 = not open
+    UINT nFirstCached = 0;
+    UINT nCached = 0;
+};
+
+constexpr UINT VAR_CURSOR_BLOCKS = 1024;
+// Private lock range of the allocation lock, far beyond any data.
+constexpr ULONGLONG VAR_ALLOC_LOCK_OFFSET = 1ull << 62;
+
+class CVarBase
+{
+public:
+    CVarBase();
+    ~CVarBase();
+    CVarBase(const CVarBase&) = delete;
+    CVarBase& operator=(const CVarBase&) = delete;
+
+    virtual BOOL Open();
+    virtual BOOL IsOpen() const { return m_nOpenCount > 0; }
+    virtual void Close();
+    virtual CString GetPathName() const { return m_strPath; }
+    virtual UINT GetBlockCount();
+
+    BOOL ReadHeader(BYTE* header);
+    void WriteHeader(const BYTE* header, BOOL bWrite);
+    BOOL ReadBlocks(UINT first, UINT count, BYTE* buffer);
+    BOOL WriteBlocks(UINT first, UINT count, const BYTE* buffer);
+    BOOL LockRange(ULONGLONG offset, ULONGLONG length);
+    BOOL UnlockRange(ULONGLONG offset, ULONGLONG length);
+    BOOL BuildOwnerMap();
+    UINT FindFreeBlocks(UINT count);
+
+    BOOL Insert(CVarData& record, BOOL bNewId);
+    BOOL Load(CVarData& record, DWORD id);
+    BOOL ReadRecordAt(CVarData& record, UINT block);
+    BOOL Update(CVarData& record);
+
+    BOOL OpenCursor(CBlockCursor& cursor);
+    void CloseCursor(CBlockCursor& cursor);
+    const BYTE* GetCursorBlocks(CBlockCursor& cursor, UINT first, UINT count);
+    UINT GetCursorBlockCount(const CBlockCursor& cursor) const { return cursor.nBlockCount; }
+    BOOL AllocCursor(CBlockCursor& cursor);
+    void FreeCursor(CBlockCursor& cursor);
+
+    BOOL DeleteFile();
+
+    // Walk step of CVarData::GetNext: the next record of the record's type from its position.
+    BOOL NextRecord(CVarData& record);
+
+    VarStatus GetLastStatus() const { return m_status; }
+    BOOL IsMapValid() const { return m_bMapValid; }
+    const CDWordArray& GetOwnerMap() const { return m_map; }
+    int GetOpenCount() const { return m_nOpenCount; }
+
+    // Lock retries: tries every interval until total has passed (5,000 and 500 ms). The clock
+    // and the wait can be replaced, so tests need not wait.
+    struct LockTiming
+    {
+        DWORD nTotalMs = 5000;
+        DWORD nIntervalMs = 500;
+        std::function<DWORD()> tick;        // default GetTickCount
+        std::function<void(DWORD)> sleep;   // default Sleep
+        std::function<void(ULONGLONG, ULONGLONG)> onLock;  // called before a range is locked
+    };
+    static void SetLockTiming(const LockTiming& timing);
+    static LockTiming GetLockTiming();
+
+    // Longest time the allocation lock was held, in microseconds, since the last reset.
+    static ULONGLONG GetAllocHoldMaxMicros();
+    static ULONGLONG GetAllocHoldTotalMicros();
+    static void ResetAllocHoldStats();
+
+    CString m_strPath;  // set once by the application before the first access
+
+private:
+    enum RunResult { RUN_OK, RUN_STALE, RUN_FAILED };
+
+    BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer);
+    BOOL WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer);
+    UINT ChooseFreeRun(UINT count);
+    UINT ConfirmFreeRun(UINT first, UINT count);
+    RunResult ReadCheckedRecord(CVarData& record, UINT block, DWORD id);
+    RunResult RewriteRun(UINT first, UINT count, const BYTE* images, int type, DWORD id, BOOL bCheckOnly);
+    BOOL FindRecordById(int type, DWORD id, UINT& first, UINT& count);
+    void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks);
+    void SetMap(UINT first, UINT count, DWORD id);
+
+    CDWordArray m_map;
+    BOOL m_bMapValid = FALSE;
+    BOOL m_bTypeMismatch = FALSE;
+    int m_nOpenCount = 0;
+    CFile m_file;
+    VarStatus m_status = VAR_OK;
+};
+
+extern CVarBase g_VarBase;
+
+// The store's message box for file errors, and its text.
+void ShowFileError(const CString& path, const CFileException* e);
+CString FileErrorText(const CString& path, int cause);
+CString FileErrorCauseText(int cause);

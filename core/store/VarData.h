@@ -1,0 +1,63 @@
+// Base of every stored record: identity, position in the record file, its own walk cursor.
+#pragma once
+
+#include "core/store/RecordBuffer.h"
+#include "core/store/VarBase.h"
+
+enum VarRecordType
+{
+    VAR_TYPE_ZEIT = 10,             // time entry
+    VAR_TYPE_MITARBEITER = 12,      // employee
+    VAR_TYPE_URLAUB = 13,           // absence
+    VAR_TYPE_BETRIEBSFERIEN = 14,   // company day off
+};
+
+class CVarData
+{
+public:
+    explicit CVarData(int nType);
+    // Not virtual: record objects are never deleted through a CVarData pointer.
+    ~CVarData() = default;
+    CVarData(const CVarData&) = delete;
+    CVarData& operator=(const CVarData&) = delete;
+
+    virtual void Clear();
+    virtual void Serialize(CRecordBuffer& buffer);
+    virtual CVarBase* GetBase();
+
+    BOOL Insert();
+    BOOL LoadById(DWORD id);
+    BOOL Update();
+    BOOL Delete();
+    BOOL GetNext();
+    void SkipToEnd();
+
+    BOOL DeleteDataFile();
+    BOOL DumpBlocks(const CString& path);
+
+    int GetType() const { return m_nType; }
+    DWORD GetRecordId() const { return m_nId; }
+    BOOL IsUsed() const { return m_bUsed; }
+    UINT GetFirstBlock() const { return m_nFirstBlock; }
+    int GetBlockCount() const { return m_nBlockCount; }
+
+    // Why the last operation returned FALSE: VAR_END after a complete walk, VAR_NOT_FOUND for a
+    // missing record, anything else for a failure (the data seen may be partial).
+    VarStatus GetLastStatus() const { return m_status; }
+    BOOL WalkFailed() const { return m_status != VAR_OK && m_status != VAR_END; }
+
+private:
+    friend class CVarBase;
+    friend void CopyRecord(CVarData& target, CVarData& source);
+
+    CBlockCursor m_cursor;
+    UINT m_nPosition = 0;
+    int m_nType;
+    DWORD m_nId = 0;
+    UINT m_nFirstBlock = 0;
+    int m_nBlockCount = 0;
+    BOOL m_bUsed = FALSE;
+    VarStatus m_status = VAR_OK;
+};
+
+void CopyRecord(CVarData& target, CVarData& source);

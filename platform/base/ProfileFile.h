@@ -1,0 +1,86 @@
+// Windows profile ("ini") files: GetPrivateProfileString and friends over our own engine.
+//
+// Sections and keys are matched without regard to case (cp1252 folding) and trimmed; values are
+// trimmed and lose one pair of enclosing quotes (" or ') on reading. Nothing is cached: every call
+// reads the file, every write goes to the disk at once. A write rewrites the whole file through a
+// temporary file in the same folder with the old file's mode, flushed, then renamed over it; a
+// failed rename keeps the old file and is reported. Writers on one file are serialised by an
+// open-file-description lock on the file they replace. Line breaks in a written section, key or
+// value are removed, so a value can never create a second key. Files are read and written as
+// bytes (cp1252); lines end in CR LF on writing, CR LF or LF on reading. An existing file whose
+// name differs only in case (DATA.INI for data.ini) is used in place of a missing one.
+#pragma once
+
+#include "platform/base/types.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue, LPTSTR buffer, DWORD size,
+                              LPCTSTR fileName);
+UINT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTSTR fileName);
+// key null: removes the section; value null: removes the key.
+BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName);
+// The "key=value" lines of a section, each ended by a NUL, the list by a second NUL.
+DWORD GetPrivateProfileSection(LPCTSTR section, LPTSTR buffer, DWORD size, LPCTSTR fileName);
+DWORD GetPrivateProfileSectionNames(LPTSTR buffer, DWORD size, LPCTSTR fileName);
+
+// One snapshot of a profile file, for code that needs more than the functions above (the
+// per-user registry store). Positions and raw lines are kept, so a rewrite changes only the
+// lines it touches.
+class CProfileFile
+{
+public:
+    // Reads the file; a missing file is empty. FALSE (with the last error set) when it exists
+    // but cannot be read.
+    BOOL Load(const std::string& path);
+
+    std::vector<std::string> GetSectionNames() const;
+    BOOL HasSection(const std::string& section) const;
+    std::vector<std::string> GetKeyNames(const std::string& section) const;
+    // The trimmed value; with unquote, one pair of enclosing quotes removed.
+    std::optional<std::string> GetValue(const std::string& section, const std::string& key,
+                                        bool unquote = true) const;
+    // "key=value" of every key line of the section, as stored (trimmed).
+    std::vector<std::string> GetSectionLines(const std::string& section) const;
+
+    void SetValue(const std::string& section, const std::string& key, const std::string& value);
+    void AddSection(const std::string& section);
+    BOOL RemoveKey(const std::string& section, const std::string& key);
+    BOOL RemoveSection(const std::string& section);
+
+    std::string ToText() const;  // CR LF line ends
+
+    // Reads the file, lets change() edit the snapshot and, when it answers true, writes the file
+    // back through the safe rewrite. FALSE with the last error set when the file cannot be read,
+    // locked or replaced; the old file is then unchanged.
+    static BOOL Update(const std::string& path, const std::function<bool(CProfileFile&)>& change);
+
+    // Case folding of the engine (cp1252), for callers that compare names the same way.
+    static bool NamesEqual(const std::string& a, const std::string& b);
+
+private:
+    struct Line
+    {
+        std::string text;   // as read, without line end
+        int kind = 0;       // 0 other, 1 section header, 2 key line
+        std::string name;   // section name or key, trimmed
+        std::string value;  // key lines: the value, trimmed
+    };
+    int FindSection(const std::string& section) const;  // index of the header line, -1
+    int SectionEnd(int header) const;                   // index after the section's last line
+    int FindKey(int header, const std::string& key) const;
+    void Parse(const std::string& text);
+
+    std::vector<Line> m_lines;
+};
+
+// The file name of a profile call as a path on this system: cp1252 to UTF-8, and an existing
+// name that differs only in case in place of a missing one.
+std::string ProfilePathFromName(LPCTSTR fileName);
+
+// The rename step of the rewrite; tests replace it to see a failed rename keep the old file.
+using ProfileRenameFunction = int (*)(const char* from, const char* to);
+ProfileRenameFunction SetProfileRenameFunction(ProfileRenameFunction function);

@@ -1,0 +1,68 @@
+#include "platform/base/Resources.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+struct Registry
+{
+    std::mutex mutex;
+    std::map<std::pair<WORD, UINT>, const RESOURCE_ENTRY*> entries;
+};
+
+Registry& GetRegistry()
+{
+    static Registry* registry = new Registry;  // never destroyed: lookups may run during exit
+    return *registry;
+}
+
+}  // namespace
+
+void RegisterResources(const RESOURCE_ENTRY* entries, std::size_t count)
+{
+    Registry& r = GetRegistry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    for (std::size_t i = 0; i < count; ++i) r.entries[{entries[i].type, entries[i].id}] = &entries[i];
+}
+
+void UnregisterResources(const RESOURCE_ENTRY* entries, std::size_t count)
+{
+    Registry& r = GetRegistry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto it = r.entries.find({entries[i].type, entries[i].id});
+        if (it != r.entries.end() && it->second == &entries[i]) r.entries.erase(it);
+    }
+}
+
+const RESOURCE_ENTRY* FindResourceEntry(WORD type, UINT id)
+{
+    Registry& r = GetRegistry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    auto it = r.entries.find({type, id});
+    return it == r.entries.end() ? nullptr : it->second;
+}
+
+LPCTSTR FindResourceString(UINT id)
+{
+    const RESOURCE_ENTRY* e = FindResourceEntry(RT_STRING, id);
+    return e ? static_cast<LPCTSTR>(e->data) : nullptr;
+}
+
+int LoadString(void*, UINT id, LPTSTR buffer, int size)
+{
+    if (!buffer || size <= 0) return 0;
+    const RESOURCE_ENTRY* e = FindResourceEntry(RT_STRING, id);
+    if (!e) {
+        buffer[0] = 0;
+        return 0;
+    }
+    std::size_t n =
+        e->size < static_cast<std::size_t>(size - 1) ? e->size : static_cast<std::size_t>(size - 1);
+    std::memcpy(buffer, e->data, n);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}

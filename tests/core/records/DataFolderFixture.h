@@ -1,0 +1,78 @@
+// A temporary data folder for one test: base folder, record file of g_VarBase, fixed clock,
+// German texts and date format 0; everything is put back afterwards.
+#pragma once
+
+#include "core/files/Folders.h"
+#include "core/lang/Language.h"
+#include "core/records/WorkingDays.h"
+#include "core/store/VarBase.h"
+#include "platform/base/Time.h"
+
+#include "tests/platform_base/ScopedEnv.h"
+#include "tests/platform_base/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+class DataFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_env.PinUser(m_tmp.Path());
+        m_oldBase = GetBaseFolder();
+        m_oldStore = g_VarBase.m_strPath;
+        m_oldFormat = GetDateFormatIndex();
+        SetBaseFolder(m_tmp.Path().c_str());
+        std::filesystem::create_directory(m_tmp.Path("daten"));
+        std::filesystem::create_directory(m_tmp.Path("bilder"));
+        g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
+        SetTestClock(2012, 6, 15, 10, 0, 0);
+        CurrentLanguage(0);
+        SetDateFormatIndex(0);
+        GetBetriebsferienList()->RemoveAll();
+    }
+    void TearDown() override
+    {
+        GetBetriebsferienList()->RemoveAll();
+        g_VarBase.m_strPath = m_oldStore;
+        SetBaseFolder(m_oldBase);
+        SetDateFormatIndex(m_oldFormat);
+        ClearTestClock();
+    }
+
+    std::string DataPath(const std::string& name) const { return m_tmp.Path("daten/" + name); }
+    std::string ReadData(const std::string& name) const { return m_tmp.ReadFile("daten/" + name); }
+    void WriteData(const std::string& name, const std::string& bytes) const
+    {
+        m_tmp.WriteFile("daten/" + name, bytes);
+    }
+    // The bytes of the record file.
+    std::vector<unsigned char> StoreBytes() const
+    {
+        std::ifstream in(DataPath("quendal.vdt"), std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    }
+    // Payload bytes of the record that starts at the block, up to length.
+    std::vector<unsigned char> Payload(UINT block, size_t length) const
+    {
+        std::vector<unsigned char> file = StoreBytes();
+        std::vector<unsigned char> out;
+        for (size_t i = 0; i < length; ++i) {
+            const size_t at = (block + i / 248) * 256 + 8 + i % 248;
+            out.push_back(at < file.size() ? file[at] : 0);
+        }
+        return out;
+    }
+
+    TempFolder m_tmp;
+    ScopedEnv m_env;
+    CString m_oldBase;
+    CString m_oldStore;
+    int m_oldFormat = 0;
+};

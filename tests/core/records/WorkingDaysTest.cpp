@@ -1,0 +1,293 @@
+// Working days, minutes between moments, the company days off, and the absence and time-entry
+// lengths built on them.
+#include "core/holidays/HolidayCalendar.h"
+#include "core/records/BetriebsferienItem.h"
+#include "core/records/UrlaubItem.h"
+#include "core/records/WorkingDays.h"
+#include "core/records/ZeitItem.h"
+#include "core/text/StringValueList.h"
+
+#include "tests/core/records/DataFolderFixture.h"
+
+#include <map>
+
+namespace {
+
+const int kNeujahr = 0, kMaifeiertag = 1, kWeihnacht1 = 3, kWeihnacht2 = 4, kHimmelfahrt = 13;
+
+class WorkingDays : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        CHolidayCalendar* calendar = GetHolidayCalendar();
+        m_oldRegion = calendar->m_nRegion;
+        m_oldSelection.Copy(calendar->m_aSelection);
+        SelectHolidays({});
+        Reload();
+    }
+    void TearDown() override
+    {
+        CHolidayCalendar* calendar = GetHolidayCalendar();
+        calendar->m_nRegion = m_oldRegion;
+        calendar->m_aSelection.Copy(m_oldSelection);
+        // The company week cache goes back to the default week.
+        std::filesystem::remove(DataPath("data.ini"));
+        Reload();
+        DataFolderTest::TearDown();
+    }
+    static void SelectHolidays(std::initializer_list<int> numbers)
+    {
+        CHolidayCalendar* calendar = GetHolidayCalendar();
+        calendar->m_nRegion = 9;
+        calendar->m_aSelection.RemoveAll();
+        for (int n : numbers) calendar->Add(n);
+    }
+    static void Reload() { CountWorkingDays(CDate(), CDate(), nullptr, TRUE); }
+    static void AddDayOff(const CDate& date, BOOL repeat)
+    {
+        CBetriebsferienItem off;
+        off.m_date = date;
+        off.m_bRepeat = repeat;
+        ASSERT_TRUE(off.Insert());
+    }
+
+    int m_oldRegion = 0;
+    CDWordArray m_oldSelection;
+};
+
+TEST_F(WorkingDays, CompanyWeekAndEmptyDates)
+{
+    // June 2012: 21 weekdays.
+    EXPECT_EQ(21, CountWorkingDays(CDate(1, 6, 2012), CDate(30, 6, 2012)));
+    EXPECT_EQ(0, CountWorkingDays(CDate(), CDate(30, 6, 2012)));
+    EXPECT_EQ(0, CountWorkingDays(CDate(1, 6, 2012), CDate()));
+    EXPECT_EQ(0, CountWorkingDays(CDate(30, 6, 2012), CDate(1, 6, 2012)));
+    // A company week of six days is read only on reload.
+    WriteData("data.ini", "[GLOBAL]\r\nArbeitstage=63\r\n");
+    EXPECT_EQ(21, CountWorkingDays(CDate(1, 6, 2012), CDate(30, 6, 2012)));
+    EXPECT_EQ(26, CountWorkingDays(CDate(1, 6, 2012), CDate(30, 6, 2012), nullptr, TRUE));
+}
+
+TEST_F(WorkingDays, OwnWorkWeek)
+{
+    const int mondayToWednesday[7] = {1, 1, 1, 0, 0, 0, 0};
+    // June 2012 has four Mondays, Tuesdays and Wednesdays each.
+    EXPECT_EQ(12, CountWorkingDays(CDate(1, 6, 2012), CDate(30, 6, 2012), mondayToWednesday));
+    const int weekend[7] = {0, 0, 0, 0, 0, 1, 1};
+    EXPECT_EQ(9, CountWorkingDays(CDate(1, 6, 2012), CDate(30, 6, 2012), weekend));
+}
+
+TEST_F(WorkingDays, HolidaysCountOnceEvenWhenTwoFallOnOneDay)
+{
+    SelectHolidays({kMaifeiertag, kHimmelfahrt});
+    // 1.5.2008 is both; May 2008 has 22 weekdays.
+    EXPECT_EQ(0, CountWorkingDays(CDate(1, 5, 2008), CDate(1, 5, 2008)));
+    EXPECT_EQ(21, CountWorkingDays(CDate(1, 5, 2008), CDate(31, 5, 2008)));
+}
+
+TEST_F(WorkingDays, HolidaysOfBothYearsAcrossTheYearChange)
+{
+    SelectHolidays({kNeujahr, kWeihnacht1, kWeihnacht2});
+    // 20.12.2012-10.1.2013: 16 weekdays, 25./26.12.2012 and 1.1.2013 off.
+    EXPECT_EQ(13, CountWorkingDays(CDate(20, 12, 2012), CDate(10, 1, 2013)));
+}
+
+TEST_F(WorkingDays, CompanyDaysOff)
+{
+    SelectHolidays({kNeujahr, kWeihnacht1, kWeihnacht2});
+    const CDate from(20, 12, 2012), to(10, 1, 2013);
+    struct Case
+    {
+        CDate date;
+        BOOL repeat;
+        int expected;
+    } cases[] = {
+        {CDate(27, 12, 2012), FALSE, 12},  // in the range
+        {CDate(27, 12, 2011), TRUE, 12},   // repeats on 27.12.2012
+        {CDate(27, 12, 2011), FALSE, 13},  // only in 2011
+        {CDate(2, 1, 2012), TRUE, 12},     // repeats on 2.1.2013, after the year change
+        {CDate(2, 1, 2014), TRUE, 13},     // repeats only in later years
+        {CDate(25, 12, 2012), FALSE, 13},  // on a holiday: counted off once
+        {CDate(22, 12, 2012), FALSE, 13},  // a Saturday
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date.FormatGerman() + (c.repeat ? " repeating" : ""));
+        CBetriebsferienItem old;
+        while (old.GetNext()) ASSERT_TRUE(old.Delete());
+        AddDayOff(c.date, c.repeat);
+        Reload();
+        EXPECT_EQ(c.expected, CountWorkingDays(from, to));
+    }
+}
+
+TEST_F(WorkingDays, RepeatingLeapDayFallsOn28February)
+{
+    AddDayOff(CDate(29, 2, 2012), TRUE);
+    Reload();
+    // 28.2.2013 is a Thursday.
+    EXPECT_EQ(0, CountWorkingDays(CDate(28, 2, 2013), CDate(28, 2, 2013)));
+    EXPECT_EQ(1, CountWorkingDays(CDate(27, 2, 2013), CDate(27, 2, 2013)));
+}
+
+// The list keeps the dates themselves: a change of the date format after loading neither
+// loses a day off nor misreads it.
+TEST_F(WorkingDays, DaysOffSurviveAChangeOfTheDateFormat)
+{
+    AddDayOff(CDate(27, 12, 2012), FALSE);
+    AddDayOff(CDate(3, 1, 2011), TRUE);
+    Reload();
+    CBetriebsferienList* list = GetBetriebsferienList();
+    ASSERT_EQ(2, list->GetSize());
+    EXPECT_EQ(CString("27.12.2012,0"), list->GetAt(0));
+    EXPECT_EQ(CString("03.01.2011,1"), list->GetAt(1));
+
+    SetDateFormatIndex(3);
+    EXPECT_EQ(CString("12/27/2012,0"), list->GetAt(0));
+    CBetriebsferienItem item;
+    ASSERT_TRUE(GetBetriebsferienEntry(list, item, 1));
+    EXPECT_EQ(CDate(3, 1, 2011), item.GetDate());
+    EXPECT_TRUE(item.m_bRepeat);
+    EXPECT_FALSE(GetBetriebsferienEntry(list, item, 2));
+    EXPECT_FALSE(GetBetriebsferienEntry(list, item, -1));
+    // 27.12.2012 and 3.1.2013 are still off.
+    EXPECT_EQ(14, CountWorkingDays(CDate(20, 12, 2012), CDate(10, 1, 2013)));
+}
+
+TEST_F(WorkingDays, MinutesBetween)
+{
+    const CDate d1(1, 3, 2012), d2(2, 3, 2012), d3(3, 3, 2012);
+    const CTimeOfDay none;
+    struct Case
+    {
+        CDate startDate;
+        CTimeOfDay startTime;
+        CDate endDate;
+        CTimeOfDay endTime;
+        int expected;
+    } cases[] = {
+        {d1, CTimeOfDay(22, 0), d2, CTimeOfDay(6, 0), 480},        // overnight
+        {d1, CTimeOfDay(8, 0), d3, none, 1440},                    // only the whole day between
+        {d1, CTimeOfDay(17, 0), d1, CTimeOfDay(8, 0), 0},          // end before start
+        {d1, CTimeOfDay(8, 0), CDate(), CTimeOfDay(12, 30), 270},  // empty end date
+        {d1, none, d1, CTimeOfDay(12, 0), 0},
+        {CDate(), CTimeOfDay(8, 0), d1, CTimeOfDay(9, 0), 0},
+        {d1, CTimeOfDay(8, 0), d3, CTimeOfDay(7, 0), 1440 + 960 + 420},
+        {CDate(31, 12, 2011), CTimeOfDay(23, 0), CDate(1, 1, 2012), CTimeOfDay(1, 15), 135},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, MinutesBetween(c.startDate, c.startTime, c.endDate, c.endTime))
+            << c.startDate.FormatGerman() << " " << c.endDate.FormatGerman();
+}
+
+TEST_F(WorkingDays, FormatMinutesAndMakeBold)
+{
+    EXPECT_EQ(CString("2:05"), FormatMinutes(125));
+    EXPECT_EQ(CString("0:00"), FormatMinutes(0));
+    EXPECT_EQ(CString("0:00"), FormatMinutes(-30));
+    EXPECT_EQ(CString("100:00"), FormatMinutes(6000));
+    EXPECT_EQ(CString("<b>1:00"), MakeBold("1:00"));
+}
+
+TEST_F(WorkingDays, NetMinutesAndEquality)
+{
+    CZeitItem a;
+    a.m_dateFrom = a.m_dateTo = CDate(14, 6, 2012);
+    a.m_timeFrom = CTimeOfDay(8, 0);
+    a.m_timeTo = CTimeOfDay(12, 30);
+    a.m_nBreak = 30;
+    EXPECT_EQ(240, a.GetNetMinutes());
+    a.m_nBreak = 300;
+    EXPECT_EQ(0, a.GetNetMinutes());
+
+    CZeitItem b;
+    CopyRecord(b, a);
+    a.SetNote("Montage");
+    b.SetNote("MONTAGE");
+    EXPECT_TRUE(a.IsEqual(b));
+    b.m_bReserved = TRUE;
+    EXPECT_TRUE(a.IsEqual(b));
+    b.m_bWage = TRUE;
+    EXPECT_FALSE(a.IsEqual(b));
+    b.m_bWage = FALSE;
+    b.m_timeTo = CTimeOfDay(12, 31);
+    EXPECT_FALSE(a.IsEqual(b));
+    b.SetNote(nullptr);
+    EXPECT_EQ(CString(), b.GetNote());
+}
+
+// An absence counted Monday to Friday.
+void Fill(CUrlaubItem& a, const CDate& from, const CDate& to, BOOL halfDay = FALSE)
+{
+    a.m_dateFrom = from;
+    a.m_dateTo = to;
+    a.m_bHalfDay = halfDay;
+    for (int d = 0; d < 5; ++d) a.m_bWeekdays[d] = TRUE;
+}
+
+int Tenths(const CDate& from, const CDate& to, BOOL halfDay = FALSE)
+{
+    CUrlaubItem a;
+    Fill(a, from, to, halfDay);
+    return a.GetDayTenths();
+}
+
+TEST_F(WorkingDays, DayTenthsOfAnAbsence)
+{
+    // 19.6.2012 is a Tuesday, 23.6.2012 a Saturday.
+    EXPECT_EQ(5, Tenths(CDate(19, 6, 2012), CDate(19, 6, 2012), TRUE));
+    EXPECT_EQ(0, Tenths(CDate(23, 6, 2012), CDate(23, 6, 2012), TRUE));
+    CUrlaubItem tuesdayOff;
+    Fill(tuesdayOff, CDate(19, 6, 2012), CDate(19, 6, 2012), TRUE);
+    tuesdayOff.m_bWeekdays[1] = FALSE;
+    EXPECT_EQ(0, tuesdayOff.GetDayTenths());
+    // The half-day flag of a longer absence is ignored.
+    EXPECT_EQ(50, Tenths(CDate(18, 6, 2012), CDate(24, 6, 2012), TRUE));
+    EXPECT_EQ(10, Tenths(CDate(19, 6, 2012), CDate(19, 6, 2012)));
+    // Company days off and holidays on counted weekdays are left out.
+    SelectHolidays({kWeihnacht1});
+    AddDayOff(CDate(27, 12, 2012), FALSE);
+    Reload();
+    EXPECT_EQ(30, Tenths(CDate(24, 12, 2012), CDate(28, 12, 2012)));
+}
+
+// Year -> tenths of the list.
+std::map<int, int> PerYear(const CDate& from, const CDate& to, BOOL halfDay = FALSE)
+{
+    CUrlaubItem absence;
+    Fill(absence, from, to, halfDay);
+    CStringValueList list;
+    absence.AddDayTenthsPerYear(list);
+    std::map<int, int> years;
+    for (int i = 0; i < list.GetCount(); ++i)
+        years[atoi(list.GetText(i))] = static_cast<int>(list.GetValue(i));
+    return years;
+}
+
+TEST_F(WorkingDays, DayTenthsPerYear)
+{
+    using Years = std::map<int, int>;
+    // 31.12.2011 is a Saturday and 1.1.2012 a Sunday.
+    EXPECT_EQ((Years{{2011, 30}, {2012, 20}}), PerYear(CDate(28, 12, 2011), CDate(3, 1, 2012)));
+    // Days before 2000 never count; 1.1.2000 is a Saturday.
+    EXPECT_EQ((Years{{2000, 30}}), PerYear(CDate(20, 12, 1999), CDate(5, 1, 2000)));
+    EXPECT_EQ(Years{}, PerYear(CDate(1, 12, 1999), CDate(31, 12, 1999)));
+    // An end before the start in one year gives that year 0.
+    EXPECT_EQ((Years{{2012, 0}}), PerYear(CDate(10, 6, 2012), CDate(5, 6, 2012)));
+    EXPECT_EQ((Years{{2012, 5}}), PerYear(CDate(19, 6, 2012), CDate(19, 6, 2012), TRUE));
+    // Three years, the middle one whole: 2012 has 261 weekdays.
+    EXPECT_EQ((Years{{2011, 10}, {2012, 2610}, {2013, 10}}), PerYear(CDate(30, 12, 2011), CDate(1, 1, 2013)));
+
+    // Values are added to the years already in the list.
+    CStringValueList list;
+    list.AddNumber(2012, 15);
+    CUrlaubItem absence;
+    Fill(absence, CDate(28, 12, 2011), CDate(3, 1, 2012));
+    absence.AddDayTenthsPerYear(list);
+    ASSERT_EQ(2, list.GetCount());
+    EXPECT_EQ(35u, list.GetValue(list.FindNumber(2012)));
+    EXPECT_EQ(30u, list.GetValue(list.FindNumber(2011)));
+}
+
+}  // namespace

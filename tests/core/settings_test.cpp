@@ -1,0 +1,275 @@
+#include "core/files/Folders.h"
+#include "core/lang/LanguageTable.h"
+#include "core/settings/GlobalDaten.h"
+#include "core/settings/Settings.h"
+#include "core/settings/Station.h"
+
+#include "tests/platform_base/ScopedEnv.h"
+#include "tests/platform_base/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_env.PinUser(m_tmp.Path());
+        m_oldBase = GetBaseFolder();
+        SetBaseFolder(m_tmp.Path().c_str());
+        std::filesystem::create_directory(m_tmp.Path("daten"));
+        ResetLocaleSettingDefaults();
+    }
+    void TearDown() override
+    {
+        SetBaseFolder(m_oldBase);
+        ResetLocaleSettingDefaults();
+    }
+    void Store(const std::string& lines) { m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\n" + lines); }
+    std::string File() const { return m_tmp.ReadFile("daten/data.ini"); }
+
+    TempFolder m_tmp;
+    ScopedEnv m_env;
+    CString m_oldBase;
+    CGlobalDaten m_settings;
+};
+
+TEST_F(SettingsTest, TypedValues)
+{
+    EXPECT_EQ(m_tmp.Path("daten/data.ini"), std::string(m_settings.GetFileName()));
+    Store("Empty=\r\nMixed= 12ab\r\nLetters=abc\r\nNeg=-7\r\n");
+    EXPECT_EQ(5, m_settings.GetInt("Empty", 5)) << "an empty value gives the default";
+    EXPECT_EQ(12, m_settings.GetInt("mixed", 5));
+    EXPECT_EQ(0, m_settings.GetInt("Letters", 5)) << "text that is no number reads as 0";
+    EXPECT_EQ(-7, m_settings.GetInt("Neg", 5));
+    EXPECT_EQ(5, m_settings.GetInt("Missing", 5));
+
+    m_settings.SetInt("Jahresurlaub", 25);
+    m_settings.SetDouble("D", 2.5);
+    m_settings.SetULong("U", 4000000000u);
+    EXPECT_EQ(25, CGlobalDaten().GetInt("JAHRESURLAUB", 0)) << "a second object reads the write at once";
+    EXPECT_EQ("2.50", std::string(m_settings.GetString("D", "")));
+    EXPECT_DOUBLE_EQ(2.5, m_settings.GetDouble("D", 0));
+    EXPECT_DOUBLE_EQ(1.5, m_settings.GetDouble("none", 1.5));
+    EXPECT_EQ("4000000000", std::string(m_settings.GetString("U", "")));
+    EXPECT_EQ(7u, m_settings.GetULong("none", 7));
+
+    std::string longText(9000, 'x');
+    m_settings.SetString("Long", longText.c_str());
+    EXPECT_EQ(8095, m_settings.GetString("Long", "").GetLength());
+}
+
+TEST_F(SettingsTest, MissingFolderReadsDefaultsAndWritesSilently)
+{
+    std::filesystem::remove_all(m_tmp.Path("daten"));
+    EXPECT_EQ("d", std::string(m_settings.GetString("Waehrung", "d")));
+    m_settings.SetInt("LastID", 3);
+    EXPECT_EQ(0, m_settings.GetInt("LastID", 0));
+    int days[7];
+    m_settings.GetBitArray("Arbeitstage", days, 7, TRUE);
+    EXPECT_EQ((std::vector<int>{1, 1, 1, 1, 1, 1, 1}), std::vector<int>(days, days + 7));
+}
+
+TEST_F(SettingsTest, BitArrays)
+{
+    int week[7] = {1, 1, 1, 1, 1, 0, 0};
+    m_settings.SetBitArray("Arbeitstage", week, 7);
+    EXPECT_EQ("31", std::string(m_settings.GetString("Arbeitstage", "")));
+    int ten[10] = {1, 0, 0, 0, 0, 0, 0, 0, 1, 1};
+    m_settings.SetBitArray("Ten", ten, 10);
+    EXPECT_EQ("1,3", std::string(m_settings.GetString("Ten", "")));
+
+    struct Case
+    {
+        const char* stored;  // null: absent
+        int count;
+        BOOL defaultOn;
+        std::vector<int> values;
+    } cases[] = {
+        {"31", 7, TRUE, {1, 1, 1, 1, 1, 0, 0}},
+        {nullptr, 7, TRUE, {1, 1, 1, 1, 1, 1, 1}},
+        {nullptr, 7, FALSE, {0, 0, 0, 0, 0, 0, 0}},
+        {"255", 10, TRUE, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"255", 10, FALSE, {1, 1, 1, 1, 1, 1, 1, 1, 0, 0}},
+        {"1,,,3", 10, FALSE, {1, 0, 0, 0, 0, 0, 0, 0, 1, 1}},
+        {",2", 3, FALSE, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        if (c.stored)
+            m_settings.SetString("Bits", c.stored);
+        else
+            WritePrivateProfileString("GLOBAL", "Bits", nullptr, m_settings.GetFileName());
+        int values[16];
+        m_settings.GetBitArray("Bits", values, c.count, c.defaultOn);
+        EXPECT_EQ(c.values, std::vector<int>(values, values + c.count)) << (c.stored ? c.stored : "absent");
+    }
+}
+
+TEST_F(SettingsTest, ScrambledStrings)
+{
+    EXPECT_EQ("", std::string(m_settings.GetScrambledString("Option", "")));
+    m_settings.SetScrambledString("S", "Geheim 42!");
+    CString stored = m_settings.GetString("S", "");
+    EXPECT_EQ(10, stored.GetLength());
+    EXPECT_EQ(std::string::npos, std::string(stored).find("geheim"));
+    EXPECT_EQ(' ', stored[6]);
+    EXPECT_EQ('!', stored[9]);
+    EXPECT_EQ("geheim 42!", std::string(m_settings.GetScrambledString("S", "")));
+    std::string all = "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789";
+    EXPECT_EQ(all, std::string(ScrambleText(ScrambleText(all.c_str(), 1), 0)));
+}
+
+TEST_F(SettingsTest, KeyedAccessorsAndTheirDefaults)
+{
+    Store("ListenFeld0=0\r\nFIELDS=4,2\r\nDruckenRand=5,5,5\r\nImportFields=3,,1\r\n");
+    EXPECT_TRUE(GetListenFeld(m_settings, 0)) << "column 0 is always shown";
+    EXPECT_FALSE(GetListenFeld(m_settings, 3));
+    EXPECT_TRUE(GetListenFeld(m_settings, 2));
+    EXPECT_TRUE(GetJournalFeld(m_settings, 8));
+    EXPECT_FALSE(GetArbeitFeld(m_settings, 6));
+    std::vector<BOOL> employees;
+    for (int c = 0; c < 15; ++c) employees.push_back(GetMitarbeiterListenFeld(m_settings, c));
+    EXPECT_EQ((std::vector<BOOL>{1, 1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1}), employees);
+    SetMitarbeiterListenFeld(m_settings, 0, 0);
+    EXPECT_FALSE(GetMitarbeiterListenFeld(m_settings, 0)) << "the employee list forces no column";
+    EXPECT_EQ(2, GetListenColor(m_settings, 2));
+    EXPECT_EQ(1, GetListen2Color(m_settings, 3));
+    EXPECT_EQ(2, GetJournalColor(m_settings, 4));
+    EXPECT_EQ(3, GetArbeitColor(m_settings, 4));
+    SetArbeitColor(m_settings, 4, 6);
+    EXPECT_EQ(6, GetArbeitColor(m_settings, 4));
+
+    int fields[kFieldCount];
+    GetFields(m_settings, fields);
+    EXPECT_EQ((std::vector<int>{4, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+              std::vector<int>(fields, fields + kFieldCount));
+    m_settings.SetString("FIELDS", "");
+    GetFields(m_settings, fields);
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 0, 6, 7, 8, 10, 15}),
+              std::vector<int>(fields, fields + kFieldCount));
+    fields[0] = 9;
+    SetFields(m_settings, fields);
+    EXPECT_EQ("9,2,3,4,5,0,6,7,8,10,15", std::string(m_settings.GetString("FIELDS", "")));
+
+    int l, t, r, b;
+    GetDruckenRand(m_settings, l, t, r, b);
+    EXPECT_EQ((std::vector<int>{10, 10, 10, 10}), (std::vector<int>{l, t, r, b}));
+    m_settings.SetString("DruckenRand", "5,6,7,8,9");
+    GetDruckenRand(m_settings, l, t, r, b);
+    EXPECT_EQ((std::vector<int>{5, 6, 7, 8}), (std::vector<int>{l, t, r, b}));
+    SetDruckenRand(m_settings, 1, 2, 3, 4);
+    EXPECT_EQ("1,2,3,4", std::string(m_settings.GetString("DruckenRand", "")));
+
+    int import[kImportFieldCount];
+    GetImportFields(m_settings, import);
+    EXPECT_EQ((std::vector<int>{3, 0, 1, -1, -1, -1, -1}),
+              std::vector<int>(import, import + kImportFieldCount));
+
+    int days[7];
+    EXPECT_EQ(5, GetArbeitstage(m_settings, days));
+    EXPECT_EQ((std::vector<int>{1, 1, 1, 1, 1, 0, 0}), std::vector<int>(days, days + 7));
+    m_settings.SetString("Arbeitstage", "127");
+    EXPECT_EQ(7, GetArbeitstage(m_settings, nullptr));
+
+    EXPECT_EQ("Zusatzfeld 1", std::string(GetZusatz(m_settings, 0)));
+    EXPECT_EQ("Zusatzfeld 3", std::string(GetZusatz(m_settings, 2)));
+    SetZusatz(m_settings, 1, "Abteilung");
+    EXPECT_EQ("Abteilung", std::string(GetZusatz(m_settings, 1)));
+}
+
+TEST_F(SettingsTest, TranslatedDefaultCaption)
+{
+    m_tmp.WriteFile("lang.ini", "item=Zusatzfeld %d#Extra veld %d#Extra field %d\r\n");
+    ASSERT_TRUE(GetLanguageTable().Load(m_tmp.Path("lang.ini").c_str()));
+    int old = CurrentLanguage(2);
+    EXPECT_EQ("Extra field 1", std::string(GetZusatz(m_settings, 0)));
+    CurrentLanguage(old);
+    GetLanguageTable().Clear();
+}
+
+TEST_F(SettingsTest, CurrencyAndSeparatorFollowTheLocaleUntilSet)
+{
+    m_env.PinLocale("en_US.UTF-8");
+    EXPECT_EQ('.', GetKomma(m_settings));
+    EXPECT_EQ("USD", std::string(GetWaehrung(m_settings)));
+    m_env.PinLocale("de_CH.UTF-8");
+    EXPECT_EQ("USD", std::string(GetWaehrung(m_settings))) << "the locale is read once per run";
+    ResetLocaleSettingDefaults();
+    EXPECT_EQ("CHF", std::string(GetWaehrung(m_settings)));
+    m_env.PinLocale("C.UTF-8");
+    ResetLocaleSettingDefaults();
+    EXPECT_EQ("EUR", std::string(GetWaehrung(m_settings)));
+    EXPECT_EQ(',', GetKomma(m_settings));
+
+    Store("Komma=\r\nWaehrung=SFr.\r\n");
+    EXPECT_EQ(',', GetKomma(m_settings)) << "present and empty";
+    EXPECT_EQ("SFr.", std::string(GetWaehrung(m_settings)));
+    m_settings.SetString("Komma", ".x");
+    EXPECT_EQ('.', GetKomma(m_settings));
+}
+
+// Two stations sharing the data folder keep their own port in one file.
+TEST_F(SettingsTest, PerStationKeys)
+{
+    CString own = GetStationName();
+    SetStationName("KASSE1");
+    SetMagCOM(m_settings, 3);
+    SetStationName("BUERO-PC");
+    EXPECT_EQ(0, GetMagCOM(m_settings));
+    SetMagCOM(m_settings, 5);
+    EXPECT_EQ("Mode_BUERO-PC", std::string(StationKey("Mode_%s")));
+    SetStationName("KASSE1");
+    EXPECT_EQ(3, GetMagCOM(m_settings));
+    SetStationName(own);
+    EXPECT_EQ("[GLOBAL]\r\nMagCOM_KASSE1=3\r\nMagCOM_BUERO-PC=5\r\n", File());
+}
+
+TEST_F(SettingsTest, StartPasswordIsStoredAsAHashOnly)
+{
+    EXPECT_FALSE(m_settings.HasStartPassword());
+    EXPECT_TRUE(m_settings.CheckStartPassword("anything")) << "no password set";
+
+    ASSERT_TRUE(m_settings.SetStartPassword("Geheim42"));
+    EXPECT_TRUE(m_settings.HasStartPassword());
+    EXPECT_TRUE(m_settings.CheckStartPassword("GEHEIM42"));
+    EXPECT_TRUE(m_settings.CheckStartPassword("geheim42"));
+    EXPECT_FALSE(m_settings.CheckStartPassword("geheim43"));
+    EXPECT_FALSE(m_settings.CheckStartPassword(""));
+
+    std::string stored = std::string(m_settings.GetString("Option", ""));
+    EXPECT_EQ(0u, stored.rfind("$argon2id$", 0));
+    std::string file = File();
+    for (const char* form : {"Geheim42", "geheim42", "GEHEIM42", "eheim", "heim4"}) {
+        EXPECT_EQ(std::string::npos, file.find(form)) << form;
+    }
+    EXPECT_EQ(std::string::npos, file.find(std::string(ScrambleText("Geheim42", 1))));
+
+    ASSERT_TRUE(m_settings.SetStartPassword("Geheim42"));
+    EXPECT_NE(stored, std::string(m_settings.GetString("Option", ""))) << "a new salt each time";
+
+    ASSERT_TRUE(m_settings.SetStartPassword(""));
+    EXPECT_FALSE(m_settings.HasStartPassword());
+    EXPECT_EQ("[GLOBAL]\r\nOption=\r\n", File());
+}
+
+TEST_F(SettingsTest, OlderScrambledPasswordIsReplacedAfterTheFirstCorrectEntry)
+{
+    m_settings.SetScrambledString("Option", "Alt99");
+    const std::string scrambled = std::string(m_settings.GetString("Option", ""));
+    EXPECT_TRUE(m_settings.HasStartPassword());
+    EXPECT_FALSE(m_settings.CheckStartPassword("alt98"));
+    EXPECT_EQ(scrambled, std::string(m_settings.GetString("Option", ""))) << "a wrong entry changes nothing";
+    EXPECT_TRUE(m_settings.CheckStartPassword("ALT99"));
+    std::string stored = std::string(m_settings.GetString("Option", ""));
+    EXPECT_EQ(0u, stored.rfind("$argon2id$", 0));
+    EXPECT_EQ(std::string::npos, File().find(scrambled));
+    EXPECT_TRUE(m_settings.CheckStartPassword("alt99"));
+}
+
+}  // namespace

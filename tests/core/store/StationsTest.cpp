@@ -1,0 +1,337 @@
+// Several stations on one record file: two stores in one process (their locks conflict like
+// those of two computers) and processes that open the file themselves after fork.
+#include "tests/core/store/StoreFixture.h"
+
+#include "core/ui/UiServices.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+class Stations : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        m_other.m_strPath = m_base.m_strPath;
+    }
+    CVarBase m_other;
+};
+
+// Fake lock timing: every wait advances a fake clock, so a time-out costs no real time.
+struct FakeLockClock
+{
+    DWORD now = 0;
+    int sleeps = 0;
+    CVarBase::LockTiming Timing()
+    {
+        CVarBase::LockTiming t;
+        t.tick = [this] { return now; };
+        t.sleep = [this](DWORD ms) {
+            ++sleeps;
+            now += ms;
+        };
+        return t;
+    }
+};
+
+TEST_F(Stations, AStationFindsARecordThatAnotherMoved)
+{
+    TestRecord a(m_base), filler(m_base);
+    a.m_strText = "before";
+    ASSERT_TRUE(a.Insert());
+    ASSERT_TRUE(filler.Insert());
+
+    TestRecord atOther(m_other);
+    ASSERT_TRUE(atOther.LoadById(a.GetRecordId()));
+    atOther.SetSize(400, 'm');
+    ASSERT_TRUE(atOther.Update());  // moved to the end
+    EXPECT_EQ(3u, atOther.GetFirstBlock());
+
+    TestRecord loaded(m_base);  // m_base's map still points at block 1
+    ASSERT_TRUE(loaded.LoadById(a.GetRecordId()));
+    EXPECT_EQ(3u, loaded.GetFirstBlock());
+    EXPECT_EQ(atOther.m_strText, loaded.m_strText);
+}
+
+// One station moves a record and reuses its old block; the other still holds the record at its
+// old place and must neither write over the reused block nor lose its change.
+TEST_F(Stations, AStalePositionIsNeverWrittenOver)
+{
+    TestRecord x(m_base), filler(m_base);
+    x.m_strText = "x";
+    ASSERT_TRUE(x.Insert());
+    ASSERT_TRUE(filler.Insert());
+    TestRecord filler2(m_base);
+    ASSERT_TRUE(filler2.Insert());
+
+    TestRecord xOther(m_other);
+    ASSERT_TRUE(xOther.LoadById(x.GetRecordId()));
+    xOther.SetSize(300, 'o');
+    ASSERT_TRUE(xOther.Update());
+    TestRecord y(m_other);
+    y.m_strText = "y";
+    ASSERT_TRUE(y.Insert());
+    ASSERT_EQ(1u, y.GetFirstBlock());  // x's old block
+
+    x.m_strText = "changed";
+    ASSERT_TRUE(x.Update());  // found by id at its new place; it shrinks there
+    EXPECT_NE(1u, x.GetFirstBlock());
+
+    TestRecord check(m_other);
+    ASSERT_TRUE(check.LoadById(y.GetRecordId()));
+    EXPECT_EQ(CString("y"), check.m_strText);
+    ASSERT_TRUE(check.LoadById(x.GetRecordId()));
+    EXPECT_EQ(CString("changed"), check.m_strText);
+
+    // Deleting through the stale object removes the record where it is, and nothing else.
+    TestRecord stale(m_base);
+    ASSERT_TRUE(stale.LoadById(x.GetRecordId()));
+    TestRecord mover(m_other);
+    ASSERT_TRUE(mover.LoadById(x.GetRecordId()));
+    mover.SetSize(700, 'w');
+    ASSERT_TRUE(mover.Update());
+    ASSERT_TRUE(stale.Delete());
+    EXPECT_FALSE(check.LoadById(x.GetRecordId()));
+    ASSERT_TRUE(check.LoadById(y.GetRecordId()));
+    EXPECT_EQ(CString("y"), check.m_strText);
+}
+
+TEST_F(Stations, AnUpdateOfARecordDeletedElsewhereWritesNothing)
+{
+    TestRecord x(m_base), filler(m_base);
+    ASSERT_TRUE(x.Insert());
+    ASSERT_TRUE(filler.Insert());
+    TestRecord gone(m_other);
+    ASSERT_TRUE(gone.LoadById(x.GetRecordId()));
+    ASSERT_TRUE(gone.Delete());
+    TestRecord z(m_other);
+    z.m_strText = "z";
+    ASSERT_TRUE(z.Insert());
+    ASSERT_EQ(x.GetFirstBlock(), z.GetFirstBlock());
+    const auto before = Bytes();
+
+    x.m_strText = "resurrected";
+    EXPECT_FALSE(x.Update());
+    EXPECT_EQ(VAR_NOT_FOUND, x.GetLastStatus());
+    x.SetSize(900);
+    EXPECT_FALSE(x.Update());  // growing needs the old place too
+    EXPECT_FALSE(x.Delete());
+    EXPECT_EQ(before, Bytes());
+}
+
+TEST_F(Stations, InterleavedInsertsNeverShareBlocks)
+{
+    std::mt19937 rng(7);
+    std::vector<std::unique_ptr<TestRecord>> records;
+    for (int i = 0; i < 200; ++i) {
+        CVarBase& base = (i % 2) ? m_other : m_base;
+        auto r = std::make_unique<TestRecord>(base);
+        r->m_nValue = i;
+        r->SetSize(5 + static_cast<int>(rng() % 700));
+        ASSERT_TRUE(r->Insert());
+        if (i % 7 == 3) {
+            TestRecord& victim = *records[rng() % records.size()];
+            if (victim.IsUsed()) {
+                ASSERT_TRUE(victim.Delete());
+            }
+        }
+        records.push_back(std::move(r));
+    }
+    std::set<DWORD> ids;
+    std::vector<DWORD> owner(m_base.GetBlockCount(), 0);
+    for (const auto& r : records) {
+        if (!r->IsUsed()) continue;
+        EXPECT_TRUE(ids.insert(r->GetRecordId()).second);
+        for (int b = 0; b < r->GetBlockCount(); ++b) {
+            DWORD& o = owner.at(r->GetFirstBlock() + b);
+            EXPECT_EQ(0u, o) << "block " << r->GetFirstBlock() + b;
+            o = r->GetRecordId();
+        }
+        TestRecord check(m_base);
+        ASSERT_TRUE(check.LoadById(r->GetRecordId()));
+        EXPECT_EQ(r->m_nValue, check.m_nValue);
+        EXPECT_EQ(r->m_strText, check.m_strText);
+    }
+}
+
+TEST_F(Stations, ALockThatCannotBeHadTimesOutAfterTenTries)
+{
+    TestRecord r(m_base);
+    ASSERT_TRUE(r.Insert());
+    CFile holder;
+    ASSERT_TRUE(holder.Open(m_base.m_strPath, CFile::modeReadWrite | CFile::shareDenyNone));
+    holder.LockRange(256, 256);
+
+    FakeLockClock clock;
+    CVarBase::SetLockTiming(clock.Timing());
+    GetRecordingUiServices().ClearCalls();
+    BYTE block[256];
+    EXPECT_FALSE(m_other.ReadBlocks(1, 1, block));
+    EXPECT_EQ(10, clock.sleeps);
+    EXPECT_EQ(VAR_LOCK_TIMEOUT, m_other.GetLastStatus());
+    EXPECT_TRUE(GetRecordingUiServices().GetCalls().empty());
+
+    // A walk that meets the lock fails, and says so.
+    TestRecord walker(m_other);
+    EXPECT_FALSE(walker.GetNext());
+    EXPECT_EQ(VAR_LOCK_TIMEOUT, walker.GetLastStatus());
+    EXPECT_TRUE(walker.WalkFailed());
+    EXPECT_EQ(0, m_other.GetOpenCount());
+
+    holder.UnlockRange(256, 256);
+    EXPECT_TRUE(walker.GetNext());
+    EXPECT_FALSE(walker.GetNext());
+    EXPECT_FALSE(walker.WalkFailed());
+}
+
+// When the old blocks of a grown record cannot be cleared, the new copy goes and the old stays.
+TEST_F(Stations, AGrowthWhoseOldBlocksCannotBeClearedIsUndone)
+{
+    TestRecord x(m_base), filler(m_base);
+    x.m_strText = "old";
+    ASSERT_TRUE(x.Insert());
+    ASSERT_TRUE(filler.Insert());
+
+    CFile holder;
+    ASSERT_TRUE(holder.Open(m_base.m_strPath, CFile::modeReadWrite | CFile::shareDenyNone));
+    FakeLockClock clock;
+    CVarBase::LockTiming timing = clock.Timing();
+    int locksOfOldRun = 0;
+    timing.onLock = [&](ULONGLONG offset, ULONGLONG) {
+        // The first lock of the old run confirms it; the second would clear it.
+        if (offset == 256 && ++locksOfOldRun == 2) holder.LockRange(256, 256);
+    };
+    CVarBase::SetLockTiming(timing);
+
+    x.SetSize(600, 'n');
+    EXPECT_FALSE(x.Update());
+    EXPECT_EQ(VAR_LOCK_TIMEOUT, x.GetLastStatus());
+    holder.UnlockRange(256, 256);
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+
+    EXPECT_EQ(1u, x.GetFirstBlock());
+    EXPECT_EQ(1, x.GetBlockCount());
+    TestRecord check(m_other);
+    ASSERT_TRUE(check.LoadById(x.GetRecordId()));
+    EXPECT_EQ(CString("old"), check.m_strText);
+    EXPECT_EQ(1u, check.GetFirstBlock());
+    int copies = 0;
+    TestRecord walker(m_other);
+    while (walker.GetNext()) copies += walker.GetRecordId() == x.GetRecordId();
+    EXPECT_EQ(1, copies);
+}
+
+// Several processes, each with its own open file, insert, update (also growing) and delete their
+// own records at the same time; afterwards every record is there once with its last content.
+TEST_F(Stations, ConcurrentProcessesKeepTheFileConsistent)
+{
+    constexpr int kProcesses = 4;
+    const std::string path = m_path;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            CVarBase::LockTiming timing;
+            timing.nIntervalMs = 1;
+            timing.nTotalMs = 20000;
+            CVarBase::SetLockTiming(timing);
+            CVarBase base;
+            base.m_strPath = CString(path.c_str());
+            std::mt19937 rng(1000 + p);
+            std::map<DWORD, std::unique_ptr<TestRecord>> mine;
+            int version = 0, failures = 0;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (std::chrono::steady_clock::now() < until && failures == 0) {
+                const unsigned op = rng() % 10;
+                ++version;
+                if (op < 4 || mine.empty()) {
+                    auto r = std::make_unique<TestRecord>(base);
+                    r->m_nValue = p * 1000000 + version;
+                    r->SetSize(5 + static_cast<int>(rng() % 600), static_cast<char>('a' + p));
+                    if (!r->Insert()) ++failures;
+                    else mine[r->GetRecordId()] = std::move(r);
+                } else {
+                    auto it = mine.begin();
+                    std::advance(it, rng() % mine.size());
+                    if (op < 8) {
+                        it->second->m_nValue = p * 1000000 + version;
+                        it->second->SetSize(5 + static_cast<int>(rng() % 900), static_cast<char>('a' + p));
+                        if (!it->second->Update()) ++failures;
+                    } else {
+                        if (!it->second->Delete()) ++failures;
+                        mine.erase(it);
+                    }
+                }
+            }
+            // The expected end state: id, value and text length of every record kept.
+            std::string out;
+            for (const auto& [id, r] : mine)
+                out += std::to_string(id) + " " + std::to_string(r->m_nValue) + " " +
+                       std::to_string(r->m_strText.GetLength()) + "\n";
+            WriteAll(path + ".expect" + std::to_string(p), std::vector<unsigned char>(out.begin(), out.end()));
+            _exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(pid, waitpid(pid, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    std::map<DWORD, std::pair<int, int>> expected;
+    for (int p = 0; p < kProcesses; ++p) {
+        const auto bytes = ReadAll(path + ".expect" + std::to_string(p));
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
+        DWORD id;
+        int value, length;
+        while (in >> id >> value >> length) EXPECT_TRUE(expected.emplace(id, std::make_pair(value, length)).second);
+    }
+    ASSERT_FALSE(expected.empty());
+
+    // Every used block belongs to exactly one complete run; every id stands once.
+    const auto file = ReadAll(path);
+    const size_t blocks = (file.size() + 255) / 256;
+    std::map<DWORD, int> runs;
+    for (size_t b = 1; b < blocks;) {
+        const unsigned char* block = file.data() + b * 256;
+        if (block[0] == 0) {
+            ++b;
+            continue;
+        }
+        const DWORD id = Le32(file, b * 256 + 4);
+        const unsigned count = block[2];
+        ASSERT_EQ(0, block[1]) << "block " << b << " is not the start of a run";
+        ASSERT_GE(count, 1u);
+        for (unsigned k = 0; k < count; ++k) {
+            ASSERT_LT(b + k, blocks);
+            const unsigned char* part = file.data() + (b + k) * 256;
+            ASSERT_EQ(k, part[1]) << "block " << b + k;
+            ASSERT_EQ(count, part[2]) << "block " << b + k;
+            ASSERT_EQ(id, Le32(file, (b + k) * 256 + 4)) << "block " << b + k;
+        }
+        ++runs[id];
+        b += count;
+    }
+    for (const auto& [id, n] : runs) EXPECT_EQ(1, n) << "id " << id;
+    EXPECT_EQ(expected.size(), runs.size());
+
+    TestRecord walker(m_base);
+    size_t seen = 0;
+    while (walker.GetNext()) {
+        ++seen;
+        auto it = expected.find(walker.GetRecordId());
+        ASSERT_NE(expected.end(), it) << walker.GetRecordId();
+        EXPECT_EQ(it->second.first, walker.m_nValue);
+        EXPECT_EQ(it->second.second, walker.m_strText.GetLength());
+    }
+    EXPECT_EQ(expected.size(), seen);
+}

@@ -1,0 +1,295 @@
+#include "tests/core/store/StoreFixture.h"
+
+#include "core/ui/UiServices.h"
+
+#include <sys/stat.h>
+
+#include <set>
+
+using VarBase = StoreTest;
+
+TEST_F(VarBase, FirstInsertCreatesHeaderAndRecord)
+{
+    TestRecord r(m_base);
+    r.m_nValue = 0x11223344;
+    r.m_strText = "Anna";
+    ASSERT_TRUE(r.Insert());
+    EXPECT_EQ(1u, r.GetRecordId());
+    EXPECT_EQ(1u, r.GetFirstBlock());
+    EXPECT_EQ(1, r.GetBlockCount());
+    EXPECT_TRUE(r.IsUsed());
+
+    std::vector<unsigned char> expected(512, 0);
+    expected[0] = 1;
+    expected[4] = 2;  // next id
+    const unsigned char block[] = {1, 0, 1, 10, 1, 0, 0, 0, 0x44, 0x33, 0x22, 0x11, 'A', 'n', 'n', 'a', 0};
+    std::copy(std::begin(block), std::end(block), expected.begin() + 256);
+    EXPECT_EQ(expected, Bytes());
+    EXPECT_EQ(0, m_base.GetOpenCount());
+}
+
+TEST_F(VarBase, AllocationExamples)
+{
+    TestRecord a(m_base), b(m_base), c(m_base);
+    a.SetSize(248);
+    b.SetSize(249);
+    ASSERT_TRUE(a.Insert());
+    ASSERT_TRUE(b.Insert());
+    EXPECT_EQ(1u, a.GetFirstBlock());
+    EXPECT_EQ(2u, b.GetRecordId());
+    EXPECT_EQ(2u, b.GetFirstBlock());
+    EXPECT_EQ(2, b.GetBlockCount());
+    // Both blocks of the two-block record carry their index and the count.
+    EXPECT_EQ(0, BlockByte(2, 1));
+    EXPECT_EQ(2, BlockByte(2, 2));
+    EXPECT_EQ(1, BlockByte(3, 1));
+    EXPECT_EQ(2, BlockByte(3, 2));
+    EXPECT_EQ(2u, Le32(Bytes(), 3 * 256 + 4));
+    c.SetSize(497);
+    ASSERT_TRUE(c.Insert());
+    EXPECT_EQ(3, c.GetBlockCount());
+    EXPECT_EQ(4u, c.GetFirstBlock());
+    EXPECT_EQ(4u, Le32(Bytes(), 4));
+}
+
+TEST_F(VarBase, TheLastBlocksOfTheMappedRangeAreNotReused)
+{
+    TestRecord a(m_base), b(m_base), c(m_base);
+    ASSERT_TRUE(a.Insert());
+    ASSERT_TRUE(b.Insert());
+    ASSERT_TRUE(b.Delete());
+    ASSERT_TRUE(c.Insert());
+    EXPECT_EQ(3u, c.GetFirstBlock());
+
+    TestRecord d(m_base);
+    ASSERT_TRUE(a.Delete());
+    ASSERT_TRUE(d.Insert());
+    EXPECT_EQ(1u, d.GetFirstBlock());
+}
+
+TEST_F(VarBase, GrowingMovesAndShrinkingStays)
+{
+    TestRecord a(m_base), b(m_base);
+    a.m_strText = "one";
+    ASSERT_TRUE(a.Insert());
+    ASSERT_TRUE(b.Insert());
+    a.SetSize(300, 'g');
+    ASSERT_TRUE(a.Update());
+    EXPECT_EQ(3u, a.GetFirstBlock());
+    EXPECT_EQ(2, a.GetBlockCount());
+    const auto bytes = Bytes();
+    EXPECT_TRUE(std::all_of(bytes.begin() + 256, bytes.begin() + 512, [](unsigned char x) { return x == 0; }));
+
+    TestRecord loaded(m_base);
+    ASSERT_TRUE(loaded.LoadById(a.GetRecordId()));
+    EXPECT_EQ(3u, loaded.GetFirstBlock());
+    EXPECT_EQ(a.m_strText, loaded.m_strText);
+
+    loaded.m_strText = "short";
+    ASSERT_TRUE(loaded.Update());
+    EXPECT_EQ(3u, loaded.GetFirstBlock());
+    EXPECT_EQ(1, loaded.GetBlockCount());
+    EXPECT_EQ(1, BlockByte(3, 2));
+    EXPECT_EQ(0, BlockByte(4, 0));
+}
+
+TEST_F(VarBase, LoadAndDelete)
+{
+    TestRecord a(m_base);
+    a.m_nValue = 42;
+    ASSERT_TRUE(a.Insert());
+    TestRecord b(m_base);
+    EXPECT_FALSE(b.LoadById(99));
+    EXPECT_EQ(VAR_NOT_FOUND, b.GetLastStatus());
+    TestRecord wrongType(m_base, VAR_TYPE_URLAUB);
+    EXPECT_FALSE(wrongType.LoadById(a.GetRecordId()));
+    ASSERT_TRUE(b.LoadById(a.GetRecordId()));
+    EXPECT_EQ(42, b.m_nValue);
+
+    TestRecord fresh(m_base);
+    EXPECT_FALSE(fresh.Delete());
+    ASSERT_TRUE(b.Delete());
+    EXPECT_FALSE(b.IsUsed());
+    TestRecord again(m_base);
+    EXPECT_FALSE(again.LoadById(a.GetRecordId()));
+    EXPECT_EQ(0, m_base.GetOpenCount());
+}
+
+TEST_F(VarBase, WalksReturnOneTypeInBlockOrder)
+{
+    const int types[] = {VAR_TYPE_ZEIT, VAR_TYPE_URLAUB, VAR_TYPE_ZEIT, VAR_TYPE_MITARBEITER, VAR_TYPE_ZEIT};
+    for (int i = 0; i < 5; ++i) {
+        TestRecord r(m_base, types[i]);
+        r.m_nValue = i;
+        if (i == 2) r.SetSize(600);
+        ASSERT_TRUE(r.Insert());
+    }
+    TestRecord walker(m_base);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<int> seen;
+        while (walker.GetNext()) seen.push_back(walker.m_nValue);
+        EXPECT_EQ((std::vector<int>{0, 2, 4}), seen);
+        EXPECT_EQ(VAR_END, walker.GetLastStatus());
+        EXPECT_FALSE(walker.WalkFailed());
+    }
+    TestRecord none(m_base, VAR_TYPE_BETRIEBSFERIEN);
+    EXPECT_FALSE(none.GetNext());
+    EXPECT_EQ(0, m_base.GetOpenCount());
+}
+
+TEST_F(VarBase, SkipToEndLeavesTheStoreClosed)
+{
+    for (int i = 0; i < 3; ++i) {
+        TestRecord r(m_base);
+        ASSERT_TRUE(r.Insert());
+    }
+    TestRecord outer(m_base), inner(m_base);
+    ASSERT_TRUE(outer.GetNext());
+    EXPECT_EQ(1, m_base.GetOpenCount());
+    int innerCount = 0;
+    while (inner.GetNext()) ++innerCount;  // a nested walk
+    EXPECT_EQ(3, innerCount);
+    outer.SkipToEnd();
+    EXPECT_FALSE(outer.GetNext());
+    EXPECT_EQ(0, m_base.GetOpenCount());
+}
+
+TEST_F(VarBase, AnEmptyFileFindsNothing)
+{
+    WriteAll(m_path, {});
+    TestRecord r(m_base);
+    EXPECT_FALSE(r.GetNext());
+    EXPECT_FALSE(r.LoadById(1));
+    ASSERT_TRUE(r.Insert());
+    EXPECT_EQ(1u, r.GetRecordId());
+    EXPECT_EQ(1u, r.GetFirstBlock());
+}
+
+TEST_F(VarBase, APartialLastBlockReadsZeroPadded)
+{
+    TestRecord r(m_base);
+    r.m_nValue = 7;
+    r.m_strText = "abc";
+    ASSERT_TRUE(r.Insert());
+    auto bytes = Bytes();
+    bytes.resize(256 + 8 + 9);  // cut inside the payload, after the text
+    WriteAll(m_path, bytes);
+    TestRecord loaded(m_base);
+    ASSERT_TRUE(loaded.LoadById(1));
+    EXPECT_EQ(7, loaded.m_nValue);
+    EXPECT_EQ(CString("abc"), loaded.m_strText);
+    EXPECT_EQ(2u, m_base.GetBlockCount());
+}
+
+TEST_F(VarBase, AnOverflowedRecordIsNeverStored)
+{
+    TestRecord r(m_base);
+    r.m_strText = CString('x', 60000);
+    EXPECT_FALSE(r.Insert());
+    EXPECT_EQ(VAR_OVERFLOW, r.GetLastStatus());
+    EXPECT_FALSE(r.IsUsed());
+
+    TestRecord s(m_base);
+    ASSERT_TRUE(s.Insert());
+    const auto before = Bytes();
+    s.m_strText = CString('y', 60000);
+    EXPECT_FALSE(s.Update());
+    EXPECT_EQ(before, Bytes());
+}
+
+// A block that looks like a broken chain is skipped by walks and never written.
+TEST_F(VarBase, WalksNeverWriteDamagedBlocks)
+{
+    std::vector<unsigned char> file(256, 0);
+    file[0] = 1;
+    file[4] = 10;
+    PutBlock(file, 1, 1, 0, 1, VAR_TYPE_ZEIT, 1);
+    PutBlock(file, 2, 2, 2, 3, VAR_TYPE_ZEIT, 200000000);  // would have been "repaired"
+    PutBlock(file, 3, 1, 0, 1, VAR_TYPE_ZEIT, 3);
+    PutBlock(file, 4, 1, 1, 2, VAR_TYPE_ZEIT, 4);  // chain member without its first block
+    PutBlock(file, 5, 1, 0, 2, VAR_TYPE_ZEIT, 5);  // a chain that breaks
+    PutBlock(file, 6, 1, 1, 2, VAR_TYPE_ZEIT, 6);
+    file[2 * 256 + 8] = 0x99;
+    WriteAll(m_path, file);
+
+    TestRecord walker(m_base);
+    std::vector<DWORD> ids;
+    while (walker.GetNext()) ids.push_back(walker.GetRecordId());
+    EXPECT_EQ((std::vector<DWORD>{1, 3}), ids);
+    EXPECT_EQ(file, Bytes());
+    TestRecord loaded(m_base);
+    EXPECT_FALSE(loaded.LoadById(5));
+    EXPECT_EQ(file, Bytes());
+}
+
+TEST_F(VarBase, LoadNeverReturnsARecordWithAnotherId)
+{
+    std::vector<unsigned char> file(256, 0);
+    file[0] = 1;
+    file[4] = 10;
+    PutBlock(file, 1, 1, 0, 1, VAR_TYPE_ZEIT, 7);
+    WriteAll(m_path, file);
+    TestRecord r(m_base);
+    ASSERT_TRUE(r.LoadById(7));  // builds the map: block 1 holds id 7
+    PutBlock(file, 1, 1, 0, 1, VAR_TYPE_ZEIT, 8);  // another station reused it
+    WriteAll(m_path, file);
+    TestRecord again(m_base);
+    EXPECT_FALSE(again.LoadById(7));
+    EXPECT_EQ(0u, again.GetRecordId());
+}
+
+TEST(FileError, CauseTexts)
+{
+    struct Case { int cause; const char* text; };
+    const Case cases[] = {
+        {0, "Keine Fehlerinformation"},
+        {3, "Ungültiger Dateiname"},
+        {5, "Zugriff verweigert"},
+        {12, "Ein Bereich der bereits gesperrt ist, sollte noch einmal gesperrt werden"},
+        {14, "Zugriff hinter Dateiende"},
+        {15, " Diskerror : 15 "},
+        {-1, " Diskerror : -1 "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CString(c.text), FileErrorCauseText(c.cause)) << c.cause;
+    EXPECT_EQ(CString("Der folgende Fehler ist aufgetreten:\nZugriff verweigert\n/x/quendal.vdt"),
+              FileErrorText(CString("/x/quendal.vdt"), 5));
+}
+
+TEST_F(VarBase, AMissingDataFolderShowsTheFileError)
+{
+    CVarBase base;
+    base.m_strPath = CString((m_folder.Path() + "/missing/quendal.vdt").c_str());
+    TestRecord r(base);
+    GetRecordingUiServices().ClearCalls();
+    EXPECT_FALSE(r.Insert());
+    EXPECT_EQ(VAR_FILE_ERROR, r.GetLastStatus());
+    const auto calls = GetRecordingUiServices().GetCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(FileErrorText(base.m_strPath, 3), calls[0].text);
+    EXPECT_EQ(UINT(MB_OK | MB_ICONWARNING), calls[0].type);
+}
+
+TEST_F(VarBase, DeleteFileRemovesTheFile)
+{
+    TestRecord r(m_base);
+    ASSERT_TRUE(r.Insert());
+    EXPECT_TRUE(r.DeleteDataFile());
+    struct stat st;
+    EXPECT_NE(0, stat(m_path.c_str(), &st));
+    EXPECT_FALSE(m_base.IsMapValid());
+}
+
+TEST_F(VarBase, DumpBlocksWritesOneLinePerBlock)
+{
+    TestRecord r(m_base);
+    r.m_strText = "Zoë ä!";
+    ASSERT_TRUE(r.Insert());
+    TestRecord dumper(m_base);
+    const std::string out = m_folder.File("dump.txt");
+    ASSERT_TRUE(dumper.DumpBlocks(CString(out.c_str())));
+    const auto bytes = ReadAll(out);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(0u, text.find("POS:00001\tID:001\tB0\tNR:1\tTYP:10\tCount:1\t....Zo. \xE4!."));
+    EXPECT_EQ("\r\n", text.substr(text.size() - 2));
+    EXPECT_EQ(0, m_base.GetOpenCount());
+}

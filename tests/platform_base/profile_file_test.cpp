@@ -1,0 +1,228 @@
+#include "platform/base/ProfileFile.h"
+#include "platform/base/WinError.h"
+
+#include "tests/platform_base/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string Read(const char* section, const char* key, const char* def, const std::string& file,
+                 DWORD size = 256)
+{
+    std::string buf(size, '\x7F');
+    DWORD n = GetPrivateProfileString(section, key, def, buf.data(), size, file.c_str());
+    return buf.substr(0, n);
+}
+
+const char kFixture[] =
+    "; a comment=not a key\r\n"
+    "[Global]\r\n"
+    "Plain=value\r\n"
+    "  Spaced  =   a b   \r\n"
+    "Quoted=\"  inner  \"\r\n"
+    "Single='x'\r\n"
+    "HalfQuoted=\"open\r\n"
+    "Empty=\r\n"
+    "Twice=first\r\n"
+    "twice=second\r\n"
+    "Equals=a=b\r\n"
+    "\xC4nderung=umlaut\r\n"
+    "[ Other ]\n"
+    "Plain=other\n";
+
+TEST(ProfileFile, ReadsKeysAndSectionsWithWindowsRules)
+{
+    TempFolder tmp;
+    tmp.WriteFile("a.ini", kFixture);
+    const std::string f = tmp.Path("a.ini");
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Global", "Plain", "value"},        {"GLOBAL", "PLAIN", "value"},
+        {"global", "spaced", "a b"},         {"Global", " Spaced ", "a b"},
+        {"Global", "Quoted", "  inner  "},   {"Global", "Single", "x"},
+        {"Global", "HalfQuoted", "\"open"},  {"Global", "Empty", ""},
+        {"Global", "Twice", "first"},        {"Global", "Equals", "a=b"},
+        {"Global", "\xE4nderung", "umlaut"}, {"other", "plain", "other"},
+        {"Global", "; a comment", "dflt"},   {"Global", "Missing", "dflt"},
+        {"Missing", "Plain", "dflt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Read(c.section, c.key, "dflt", f)) << c.section << "/" << c.key;
+
+    EXPECT_EQ("dflt", Read("Global", "Missing", "dflt  ", f)) << "trailing blanks of the default go";
+    EXPECT_EQ("", Read("Global", "Missing", nullptr, f));
+    EXPECT_EQ("dflt", Read("Global", "Plain", "dflt", tmp.Path("none.ini")));
+    EXPECT_EQ("val", Read("Global", "Plain", "", f, 4)) << "cut to the buffer";
+}
+
+TEST(ProfileFile, ListsSectionsAndKeys)
+{
+    TempFolder tmp;
+    tmp.WriteFile("a.ini", "[One]\r\na=1\r\nB=2\r\n[Two]\r\n");
+    const std::string f = tmp.Path("a.ini");
+    EXPECT_EQ(std::string("One\0Two\0", 8), Read(nullptr, nullptr, "", f));
+    EXPECT_EQ(std::string("a\0B\0", 4), Read("one", nullptr, "", f));
+    char buf[16];
+    DWORD n = GetPrivateProfileSection("One", buf, sizeof buf, f.c_str());
+    EXPECT_EQ(std::string("a=1\0B=2\0", 8), std::string(buf, n));
+}
+
+TEST(ProfileFile, ReadsIntegers)
+{
+    TempFolder tmp;
+    tmp.WriteFile("a.ini", "[S]\r\nA=12\r\nB= 7x\r\nC=abc\r\nD=0x1F\r\nE=-3\r\nF=\r\n");
+    const std::string f = tmp.Path("a.ini");
+    EXPECT_EQ(12u, GetPrivateProfileInt("S", "A", 5, f.c_str()));
+    EXPECT_EQ(7u, GetPrivateProfileInt("S", "B", 5, f.c_str()));
+    EXPECT_EQ(0u, GetPrivateProfileInt("S", "C", 5, f.c_str()));
+    EXPECT_EQ(31u, GetPrivateProfileInt("S", "D", 5, f.c_str()));
+    EXPECT_EQ(static_cast<UINT>(-3), GetPrivateProfileInt("S", "E", 5, f.c_str()));
+    EXPECT_EQ(0u, GetPrivateProfileInt("S", "F", 5, f.c_str()));
+    EXPECT_EQ(5u, GetPrivateProfileInt("S", "G", 5, f.c_str()));
+}
+
+TEST(ProfileFile, WritesThroughAndKeepsTheRestOfTheFile)
+{
+    TempFolder tmp;
+    tmp.WriteFile("a.ini", "; settings\r\n[GLOBAL]\r\nKomma=,\r\n\r\n[Other]\r\nx=1\r\n");
+    const std::string f = tmp.Path("a.ini");
+
+    ASSERT_TRUE(WritePrivateProfileString("global", "KOMMA", ".", f.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Global", "Waehrung", "CHF", f.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("New", "k", "v", f.c_str()));
+    // A second reader sees every write at once.
+    EXPECT_EQ(".", Read("GLOBAL", "Komma", "", f));
+    EXPECT_EQ("CHF", Read("GLOBAL", "waehrung", "", f));
+    EXPECT_EQ("; settings\r\n[GLOBAL]\r\nKomma=.\r\nWaehrung=CHF\r\n\r\n[Other]\r\nx=1\r\n[New]\r\nk=v\r\n",
+              tmp.ReadFile("a.ini"));
+
+    ASSERT_TRUE(WritePrivateProfileString("GLOBAL", "Komma", nullptr, f.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Other", nullptr, nullptr, f.c_str()));
+    EXPECT_EQ("; settings\r\n[GLOBAL]\r\nWaehrung=CHF\r\n\r\n[New]\r\nk=v\r\n", tmp.ReadFile("a.ini"));
+}
+
+TEST(ProfileFile, LineBreaksInAWriteCannotMakeASecondKey)
+{
+    TempFolder tmp;
+    const std::string f = tmp.Path("a.ini");
+    ASSERT_TRUE(WritePrivateProfileString("S", "Name", "evil\r\nOption=secret\n[X]", f.c_str()));
+    EXPECT_EQ("dflt", Read("S", "Option", "dflt", f));
+    EXPECT_EQ("evilOption=secret[X]", Read("S", "Name", "", f));
+    ASSERT_TRUE(WritePrivateProfileString("S\nT", "K\r\ney", "v", f.c_str()));
+    EXPECT_EQ("v", Read("ST", "Key", "", f));
+    EXPECT_EQ("[S]\r\nName=evilOption=secret[X]\r\n[ST]\r\nKey=v\r\n", tmp.ReadFile("a.ini"));
+}
+
+TEST(ProfileFile, RewriteKeepsTheModeAndLeavesNoTemporaryFile)
+{
+    TempFolder tmp;
+    tmp.WriteFile("a.ini", "[S]\r\nk=1\r\n");
+    const std::string f = tmp.Path("a.ini");
+    ASSERT_EQ(0, ::chmod(f.c_str(), 0640));
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", f.c_str()));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(f.c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
+    EXPECT_EQ("2", Read("S", "k", "", f));
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.Path())) entries += e.exists() ? 1 : 0;
+    EXPECT_EQ(1, entries);
+}
+
+int FailingRename(const char*, const char*)
+{
+    errno = EIO;
+    return -1;
+}
+
+TEST(ProfileFile, FailedRenameKeepsTheOldFileAndIsReported)
+{
+    TempFolder tmp;
+    tmp.WriteFile("a.ini", "[S]\r\nk=old\r\n");
+    const std::string f = tmp.Path("a.ini");
+    ProfileRenameFunction old = SetProfileRenameFunction(&FailingRename);
+    SetLastError(0);
+    BOOL ok = WritePrivateProfileString("S", "k", "new", f.c_str());
+    DWORD error = GetLastError();
+    SetProfileRenameFunction(old);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(0u, error);
+    EXPECT_EQ("[S]\r\nk=old\r\n", tmp.ReadFile("a.ini"));
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.Path())) entries += e.exists() ? 1 : 0;
+    EXPECT_EQ(1, entries) << "the temporary file is removed";
+
+    // A new file whose rename fails is not left behind empty.
+    SetProfileRenameFunction(&FailingRename);
+    ok = WritePrivateProfileString("S", "k", "v", tmp.Path("b.ini").c_str());
+    SetProfileRenameFunction(old);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(std::filesystem::exists(tmp.Path("b.ini")));
+}
+
+TEST(ProfileFile, MissingFolderFailsAndDeletingFromAMissingFileCreatesNothing)
+{
+    TempFolder tmp;
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", tmp.Path("no/a.ini").c_str()));
+    EXPECT_EQ(ERROR_PATH_NOT_FOUND, GetLastError());
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", nullptr, tmp.Path("a.ini").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(tmp.Path("a.ini")));
+}
+
+TEST(ProfileFile, FindsAFileWhoseNameDiffersInCase)
+{
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp.Path("Daten"));
+    tmp.WriteFile("Daten/DATA.INI", "[GLOBAL]\r\nk=copied\r\n");
+    const std::string f = tmp.Path("daten/data.ini");
+    EXPECT_EQ("copied", Read("GLOBAL", "k", "", f));
+    ASSERT_TRUE(WritePrivateProfileString("GLOBAL", "k", "changed", f.c_str()));
+    EXPECT_EQ("[GLOBAL]\r\nk=changed\r\n", tmp.ReadFile("Daten/DATA.INI"));
+    EXPECT_FALSE(std::filesystem::exists(tmp.Path("daten")));
+}
+
+// Stations that write different keys at the same time lose none of them.
+TEST(ProfileFile, ConcurrentWritersFromTwoProcessesLoseNoKey)
+{
+    TempFolder tmp;
+    const std::string f = tmp.Path("data.ini");
+    constexpr int kKeys = 40;
+    pid_t pids[2];
+    for (int p = 0; p < 2; ++p) {
+        pids[p] = ::fork();
+        ASSERT_GE(pids[p], 0);
+        if (pids[p] == 0) {
+            bool ok = true;
+            for (int i = 0; i < kKeys; ++i) {
+                std::string key = "P" + std::to_string(p) + "K" + std::to_string(i);
+                ok = WritePrivateProfileString("GLOBAL", key.c_str(), "1", f.c_str()) && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kKeys; ++i) {
+            std::string key = "P" + std::to_string(p) + "K" + std::to_string(i);
+            EXPECT_EQ("1", Read("GLOBAL", key.c_str(), "", f)) << key;
+        }
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+# Runs the resource compiler on a script and compares its output with the expected source.
+execute_process(COMMAND ${RC} ${IN} ${OUT} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "rc failed on ${IN}")
+endif()
+file(READ ${OUT} actual)
+file(READ ${EXPECTED} expected)
+if(NOT actual STREQUAL expected)
+  message(FATAL_ERROR "rc output of ${IN} differs from ${EXPECTED}:\n${actual}")
+endif()
