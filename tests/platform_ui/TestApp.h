@@ -11,9 +11,9 @@ class TestApp : public CWinApp
 public:
     TestApp() : CWinApp("QuendalTest") {}
 
-    std::function<BOOL(LONG)> onIdle;          // replaces OnIdle while set
-    std::function<BOOL(MSG*)> preTranslate;    // asked before the default PreTranslateMessage
-    std::function<void(UINT)> onCommand;       // commands 0x7000-0x70FF that reach the application
+    std::function<BOOL(LONG)> onIdle;        // replaces OnIdle while set
+    std::function<BOOL(MSG*)> preTranslate;  // asked before the default PreTranslateMessage
+    std::function<void(UINT)> onCommand;     // commands 0x7000-0x70FF that reach the application
 
     BOOL OnIdle(LONG lCount) override { return onIdle ? onIdle(lCount) : CWinApp::OnIdle(lCount); }
     BOOL PreTranslateMessage(MSG* pMsg) override

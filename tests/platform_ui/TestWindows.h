@@ -60,10 +60,16 @@ inline QImage Render(HWND h)
     return img;
 }
 
-inline CRect R(int l, int t, int r, int b) { return CRect(l, t, r, b); }
+inline CRect R(int l, int t, int r, int b)
+{
+    return CRect(l, t, r, b);
+}
 
 inline void PrintTo(const CRect& r, std::ostream* os)
 {
     *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
-inline void PrintTo(const CPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const CPoint& p, std::ostream* os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
+}

@@ -3,7 +3,10 @@
 #include "TestWindows.h"
 
 #include <QTest>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,7 +28,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Poker, CWnd)
-    ON_MESSAGE(WM_TEST_WAKE, &Poker::OnWake)
+ON_MESSAGE(WM_TEST_WAKE, &Poker::OnWake)
 END_MESSAGE_MAP()
 
 struct App : ::testing::Test
@@ -133,7 +136,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(KeyLog, CWnd)
-    ON_WM_KEYDOWN()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 TEST_F(App, PreTranslateMessageRunsDownTheWindowChainBeforeDispatch)
@@ -159,8 +162,11 @@ TEST_F(App, PreTranslateMessageRunsDownTheWindowChainBeforeDispatch)
 TEST_F(App, AcceleratorTablesOfTheResourcesAreFoundByIdAndTranslateKeysWithTheirModifiers)
 {
     const ACCEL table[] = {
-        {FVIRTKEY | FCONTROL, 'C', 57634}, {FVIRTKEY | FSHIFT, VK_DELETE, 57635}, {FVIRTKEY, VK_RIGHT, 32922},
-        {FVIRTKEY | FALT, VK_BACK, 57643},  {0, 'x', 99},
+        {FVIRTKEY | FCONTROL, 'C', 57634},
+        {FVIRTKEY | FSHIFT, VK_DELETE, 57635},
+        {FVIRTKEY, VK_RIGHT, 32922},
+        {FVIRTKEY | FALT, VK_BACK, 57643},
+        {0, 'x', 99},
     };
     platform::ui::RegisterAcceleratorTable(128, table, 5);
     HACCEL h = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(128));
@@ -233,6 +239,69 @@ TEST_F(App, TheCommandLineIsTheArgumentsInCp1252AndParsesIntoFlagsAndAFile)
     char* none[] = {exe.data(), nullptr};
     AfxWinInit(1, none);
     EXPECT_STREQ(app.m_lpCmdLine, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(App, AnAcceleratorResourceIsReadOnceIntoATable)
+{
+    // Ctrl+N -> 57600, F6 (last) -> 57680; a third entry after the last one is not read.
+    static const unsigned char blob[] = {FVIRTKEY | FCONTROL,
+                                         0,
+                                         'N',
+                                         0,
+                                         0x00,
+                                         0xE1,
+                                         0,
+                                         0,
+                                         FVIRTKEY | 0x80,
+                                         0,
+                                         VK_F6,
+                                         0,
+                                         0x50,
+                                         0xE1,
+                                         0,
+                                         0,
+                                         FVIRTKEY,
+                                         0,
+                                         VK_F7,
+                                         0,
+                                         1,
+                                         0,
+                                         0,
+                                         0};
+    static const RESOURCE_ENTRY table[] = {{RT_ACCELERATOR, 4711, blob, sizeof blob}};
+    RegisterResources(table, 1);
+    HACCEL h = ::LoadAccelerators(nullptr, MAKEINTRESOURCE(4711));
+    UnregisterResources(table, 1);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(::LoadAccelerators(nullptr, MAKEINTRESOURCE(4711)), h);  // kept once read
+    ACCEL got[4];
+    ASSERT_EQ(::CopyAcceleratorTable(h, got, 4), 2);
+    EXPECT_EQ(got[0].fVirt, FVIRTKEY | FCONTROL);
+    EXPECT_EQ(got[0].key, 'N');
+    EXPECT_EQ(got[0].cmd, 57600);
+    EXPECT_EQ(got[1].fVirt, FVIRTKEY);
+    EXPECT_EQ(got[1].key, VK_F6);
+    EXPECT_EQ(got[1].cmd, 57680);
+}
+
+TEST_F(App, ProfileValuesGoToTheRegistryStoreUnderTheMakersKey)
+{
+    const QByteArray dir = QByteArray("/tmp/quendal-ui-profile-") + QByteArray::number(::getpid());
+    qputenv("XDG_CONFIG_HOME", dir);
+    app.SetRegistryKey("Testmaker");
+    EXPECT_STREQ(AfxGetAppName(), "QuendalTest");
+    EXPECT_TRUE(app.WriteProfileInt("Einstellungen", "Language", 3));
+    EXPECT_TRUE(app.WriteProfileString("Einstellungen", "Daten", "/srv/d\xE4ten"));
+    EXPECT_EQ(app.GetProfileInt("Einstellungen", "Language", 0), 3u);
+    EXPECT_EQ(app.GetProfileString("Einstellungen", "Daten"), "/srv/d\xE4ten");
+    EXPECT_EQ(app.GetProfileString("Einstellungen", "Missing", "x"), "x");
+    EXPECT_TRUE(QFile::exists(QString::fromLatin1(dir) + QStringLiteral("/Testmaker/QuendalTest.ini")));
+    QDir(QString::fromLatin1(dir)).removeRecursively();
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -9,8 +9,7 @@ namespace {
 
 std::vector<std::string> g_ran;
 
-enum : UINT
-{
+enum : UINT {
     kViewOnly = 0x7001,
     kChildOnly = 0x7002,
     kFrameOnly = 0x7003,
@@ -40,14 +39,14 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(View, CWnd)
-    ON_COMMAND(kViewOnly, &View::OnViewOnly)
-    ON_COMMAND(kEverywhere, &View::OnEverywhere)
-    ON_COMMAND(kDisabledAtChild, &View::OnDisabled)
-    ON_COMMAND(kEnabledAtChild, &View::OnEnabled)
-    ON_COMMAND(kViewDecides, &View::OnViewDecides)
-    ON_UPDATE_COMMAND_UI(kViewDecides, &View::OnUpdateViewDecides)
-    ON_WM_KEYDOWN()
-    ON_WM_CHAR()
+ON_COMMAND(kViewOnly, &View::OnViewOnly)
+ON_COMMAND(kEverywhere, &View::OnEverywhere)
+ON_COMMAND(kDisabledAtChild, &View::OnDisabled)
+ON_COMMAND(kEnabledAtChild, &View::OnEnabled)
+ON_COMMAND(kViewDecides, &View::OnViewDecides)
+ON_UPDATE_COMMAND_UI(kViewDecides, &View::OnUpdateViewDecides)
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 class ChildFrame : public CMDIChildWnd
@@ -61,11 +60,11 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ChildFrame, CMDIChildWnd)
-    ON_COMMAND(kChildOnly, &ChildFrame::OnChildOnly)
-    ON_COMMAND(kEverywhere, &ChildFrame::OnEverywhere)
-    ON_UPDATE_COMMAND_UI(kDisabledAtChild, &ChildFrame::OnUpdateDisabled)
-    ON_UPDATE_COMMAND_UI(kEnabledAtChild, &ChildFrame::OnUpdateEnabled)
-    ON_UPDATE_COMMAND_UI(kViewDecides, &ChildFrame::OnUpdateDisabled)
+ON_COMMAND(kChildOnly, &ChildFrame::OnChildOnly)
+ON_COMMAND(kEverywhere, &ChildFrame::OnEverywhere)
+ON_UPDATE_COMMAND_UI(kDisabledAtChild, &ChildFrame::OnUpdateDisabled)
+ON_UPDATE_COMMAND_UI(kEnabledAtChild, &ChildFrame::OnUpdateEnabled)
+ON_UPDATE_COMMAND_UI(kViewDecides, &ChildFrame::OnUpdateDisabled)
 END_MESSAGE_MAP()
 
 class MainFrame : public CMDIFrameWnd
@@ -77,8 +76,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(MainFrame, CMDIFrameWnd)
-    ON_COMMAND(kFrameOnly, &MainFrame::OnFrameOnly)
-    ON_COMMAND(kEverywhere, &MainFrame::OnEverywhere)
+ON_COMMAND(kFrameOnly, &MainFrame::OnFrameOnly)
+ON_COMMAND(kEverywhere, &MainFrame::OnEverywhere)
 END_MESSAGE_MAP()
 
 struct Commands : ::testing::Test
@@ -116,8 +115,8 @@ TEST_F(Commands, ACommandGoesToTheFirstOfViewChildFrameFrameAndApplicationThatHa
         std::vector<std::string> ran;
     };
     const Case cases[] = {
-        {kViewOnly, {"view"}},        {kChildOnly, {"child frame"}}, {kFrameOnly, {"frame"}},
-        {kAppOnly, {"application"}},  {kEverywhere, {"view"}},       {kNobody, {}},
+        {kViewOnly, {"view"}},       {kChildOnly, {"child frame"}}, {kFrameOnly, {"frame"}},
+        {kAppOnly, {"application"}}, {kEverywhere, {"view"}},       {kNobody, {}},
     };
     for (const Case& c : cases) {
         g_ran.clear();
@@ -152,7 +151,8 @@ TEST_F(Commands, AcceleratorKeysOfTheFrameBecomeCommandsAndNoCharacter)
     QTest::keyClick(w, Qt::Key_F6);
     QTest::keyClick(w, Qt::Key_M, Qt::ControlModifier);  // no accelerator: reaches the view
     EXPECT_EQ(g_ran, std::vector<std::string>{"view"});
-    EXPECT_EQ(view.keys, (std::vector<UINT>{VK_CONTROL, VK_CONTROL, 'M', 0x1000 + 13}));  // Ctrl+M is character 13
+    EXPECT_EQ(view.keys,
+              (std::vector<UINT>{VK_CONTROL, VK_CONTROL, 'M', 0x1000 + 13}));  // Ctrl+M is character 13
     ::DestroyAcceleratorTable(frame->m_hAccelTable);
     frame->m_hAccelTable = nullptr;
 }
@@ -173,9 +173,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Panel, CWnd)
-    ON_COMMAND(0x7021, &Panel::OnHandled)
-    ON_UPDATE_COMMAND_UI(0x7023, &Panel::OnUpdateOff)
-    ON_UPDATE_COMMAND_UI(0x7024, &Panel::OnUpdateCheckAndText)
+ON_COMMAND(0x7021, &Panel::OnHandled)
+ON_UPDATE_COMMAND_UI(0x7023, &Panel::OnUpdateOff)
+ON_UPDATE_COMMAND_UI(0x7024, &Panel::OnUpdateCheckAndText)
 END_MESSAGE_MAP()
 
 TEST_F(Commands, UpdateDialogControlsRunsTheUpdateHandlersOfEveryChildControl)
@@ -187,7 +187,8 @@ TEST_F(Commands, UpdateDialogControlsRunsTheUpdateHandlersOfEveryChildControl)
     ASSERT_TRUE(handled.Create("b", WS_CHILD | WS_VISIBLE, R(0, 0, 10, 10), &panel, 0x7021));
     ASSERT_TRUE(check.Create("c", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, R(0, 0, 10, 10), &panel, 0x7022));
     ASSERT_TRUE(updatedOff.Create("d", WS_CHILD | WS_VISIBLE, R(0, 0, 10, 10), &panel, 0x7023));
-    ASSERT_TRUE(checkAndText.Create("e", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, R(0, 0, 10, 10), &panel, 0x7024));
+    ASSERT_TRUE(
+        checkAndText.Create("e", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, R(0, 0, 10, 10), &panel, 0x7024));
 
     panel.UpdateDialogControls(&panel, FALSE);
     EXPECT_TRUE(noHandler.IsWindowEnabled());

@@ -15,7 +15,10 @@ struct Heard
     UINT code;
     bool operator==(const Heard& o) const { return id == o.id && code == o.code; }
 };
-std::ostream& operator<<(std::ostream& os, const Heard& h) { return os << h.id << "/0x" << std::hex << h.code << std::dec; }
+std::ostream& operator<<(std::ostream& os, const Heard& h)
+{
+    return os << h.id << "/0x" << std::hex << h.code << std::dec;
+}
 
 class Listener : public CWnd
 {
@@ -30,8 +33,7 @@ protected:
     }
 };
 
-enum : UINT
-{
+enum : UINT {
     kEdit = 1,
     kMulti = 2,
     kCheck = 3,
@@ -52,16 +54,21 @@ struct Controls : ::testing::Test
 
     void SetUp() override
     {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
         ASSERT_TRUE(parent.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(0, 0, 400, 300), &top, 100));
         ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, R(0, 0, 100, 20), &parent, kEdit));
         ASSERT_TRUE(multi.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, R(0, 30, 100, 90), &parent, kMulti));
-        ASSERT_TRUE(check.Create("c", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, R(120, 0, 200, 20), &parent, kCheck));
+        ASSERT_TRUE(
+            check.Create("c", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, R(120, 0, 200, 20), &parent, kCheck));
         ASSERT_TRUE(push.Create("p", WS_CHILD | WS_VISIBLE, R(120, 30, 200, 50), &parent, kPush));
-        ASSERT_TRUE(radio1.Create("1", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, R(120, 60, 200, 80), &parent, kRadio1));
-        ASSERT_TRUE(radio2.Create("2", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, R(120, 90, 200, 110), &parent, kRadio2));
+        ASSERT_TRUE(radio1.Create("1", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON,
+                                  R(120, 60, 200, 80), &parent, kRadio1));
+        ASSERT_TRUE(radio2.Create("2", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, R(120, 90, 200, 110),
+                                  &parent, kRadio2));
         ASSERT_TRUE(label.Create("l", WS_CHILD | WS_VISIBLE, R(220, 0, 300, 20), &parent, kStatic));
-        ASSERT_TRUE(notifyLabel.Create("n", WS_CHILD | WS_VISIBLE | SS_NOTIFY, R(220, 30, 300, 50), &parent, kNotifyStatic));
+        ASSERT_TRUE(notifyLabel.Create("n", WS_CHILD | WS_VISIBLE | SS_NOTIFY, R(220, 30, 300, 50), &parent,
+                                       kNotifyStatic));
         parent.heard.clear();
     }
     void TearDown() override
@@ -81,12 +88,16 @@ TEST_F(Controls, AProgrammaticChangeSendsTheNotificationWindowsSendsAndNoOther)
         std::vector<Heard> expected;
     };
     const Case cases[] = {
-        {"SetWindowText on an edit", [](Controls& c) { c.edit.SetWindowText("abc"); },
+        {"SetWindowText on an edit",
+         [](Controls& c) { c.edit.SetWindowText("abc"); },
          {{kEdit, EN_UPDATE}, {kEdit, EN_CHANGE}}},
         {"SetWindowText on a multi-line edit", [](Controls& c) { c.multi.SetWindowText("a\r\nb"); }, {}},
-        {"EM_REPLACESEL", [](Controls& c) { c.edit.ReplaceSel("x"); }, {{kEdit, EN_UPDATE}, {kEdit, EN_CHANGE}}},
+        {"EM_REPLACESEL",
+         [](Controls& c) { c.edit.ReplaceSel("x"); },
+         {{kEdit, EN_UPDATE}, {kEdit, EN_CHANGE}}},
         {"EM_SETSEL and EM_LIMITTEXT", [](Controls& c) { c.edit.SetSel(0, -1), c.edit.LimitText(5); }, {}},
-        {"typing into an edit", [](Controls& c) { QTest::keyClick(c.W(c.edit), Qt::Key_Z); },
+        {"typing into an edit",
+         [](Controls& c) { QTest::keyClick(c.W(c.edit), Qt::Key_Z); },
          {{kEdit, EN_UPDATE}, {kEdit, EN_CHANGE}}},
         {"focus into and out of an edit",
          [](Controls& c) {
@@ -96,11 +107,15 @@ TEST_F(Controls, AProgrammaticChangeSendsTheNotificationWindowsSendsAndNoOther)
          {{kEdit, EN_SETFOCUS}, {kEdit, EN_KILLFOCUS}}},
         {"BM_SETCHECK", [](Controls& c) { c.check.SetCheck(1), c.radio1.SetCheck(1); }, {}},
         {"SetWindowText on a button", [](Controls& c) { c.push.SetWindowText("neu"); }, {}},
-        {"a click on a check box", [](Controls& c) { QTest::mouseClick(c.W(c.check), Qt::LeftButton, {}, QPoint(3, 3)); },
+        {"a click on a check box",
+         [](Controls& c) { QTest::mouseClick(c.W(c.check), Qt::LeftButton, {}, QPoint(3, 3)); },
          {{kCheck, BN_CLICKED}}},
-        {"a click on a radio button", [](Controls& c) { QTest::mouseClick(c.W(c.radio2), Qt::LeftButton, {}, QPoint(3, 3)); },
+        {"a click on a radio button",
+         [](Controls& c) { QTest::mouseClick(c.W(c.radio2), Qt::LeftButton, {}, QPoint(3, 3)); },
          {{kRadio2, BN_CLICKED}}},
-        {"space on a push button", [](Controls& c) { QTest::keyClick(c.W(c.push), Qt::Key_Space); }, {{kPush, BN_CLICKED}}},
+        {"space on a push button",
+         [](Controls& c) { QTest::keyClick(c.W(c.push), Qt::Key_Space); },
+         {{kPush, BN_CLICKED}}},
         {"BM_CLICK", [](Controls& c) { c.push.Click(); }, {{kPush, BN_CLICKED}}},
         {"a press released outside the button",
          [](Controls& c) {
@@ -109,7 +124,9 @@ TEST_F(Controls, AProgrammaticChangeSendsTheNotificationWindowsSendsAndNoOther)
              QTest::mouseRelease(c.W(c.push), Qt::LeftButton, {}, QPoint(300, 300));
          },
          {}},
-        {"a click on a static", [](Controls& c) { QTest::mouseClick(c.W(c.label), Qt::LeftButton, {}, QPoint(3, 3)); }, {}},
+        {"a click on a static",
+         [](Controls& c) { QTest::mouseClick(c.W(c.label), Qt::LeftButton, {}, QPoint(3, 3)); },
+         {}},
         {"a click on a static with SS_NOTIFY",
          [](Controls& c) { QTest::mouseClick(c.W(c.notifyLabel), Qt::LeftButton, {}, QPoint(3, 3)); },
          {{kNotifyStatic, STN_CLICKED}}},
@@ -131,7 +148,7 @@ TEST_F(Controls, AutomaticButtonsChangeTheirStateBeforeTheParentHearsTheClick)
     QTest::mouseClick(W(radio2), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(radio2.GetCheck(), BST_CHECKED);
     EXPECT_EQ(radio1.GetCheck(), BST_UNCHECKED);  // the other of its group
-    EXPECT_EQ(push.GetCheck(), 0);                 // push buttons have no check state
+    EXPECT_EQ(push.GetCheck(), 0);                // push buttons have no check state
     QTest::mousePress(W(push), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(push.GetState() & BST_PUSHED, BST_PUSHED);
     EXPECT_EQ(::GetCapture(), push.m_hWnd);
@@ -153,7 +170,9 @@ TEST_F(Controls, AnEditKeepsItsTextInCp1252AndItsLinesWithCrLf)
     // Typed text that cp1252 cannot hold reads as '?'.
     static_cast<QLineEdit*>(W(edit))->setText(QStringLiteral("\u0141\u00f3d\u017a"));
     edit.GetWindowText(t);
-    EXPECT_EQ(t, "?\xF3" "d?");
+    EXPECT_EQ(t,
+              "?\xF3"
+              "d?");
 
     multi.SetWindowText("eins\r\nzwei");
     EXPECT_EQ(static_cast<QPlainTextEdit*>(W(multi))->toPlainText(), QStringLiteral("eins\nzwei"));
@@ -201,8 +220,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(FilterEdit, CEdit)
-    ON_WM_CHAR()
-    ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 TEST_F(Controls, AKeyThatASubclassDoesNotPassOnNeverReachesTheEdit)

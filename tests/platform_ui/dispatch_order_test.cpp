@@ -5,9 +5,9 @@
 
 namespace {
 
-const std::vector<UINT> kWatched = {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_WINDOWPOSCHANGING,
-                                    WM_WINDOWPOSCHANGED, WM_ERASEBKGND, WM_PAINT, WM_SHOWWINDOW,
-                                    WM_DESTROY, WM_NCDESTROY, WM_PARENTNOTIFY};
+const std::vector<UINT> kWatched = {
+    WM_NCCREATE,   WM_CREATE, WM_SIZE,       WM_MOVE,    WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,
+    WM_ERASEBKGND, WM_PAINT,  WM_SHOWWINDOW, WM_DESTROY, WM_NCDESTROY,         WM_PARENTNOTIFY};
 
 struct World
 {
@@ -15,7 +15,10 @@ struct World
     LogWnd parent{"P", &log, kWatched};
     LogWnd child{"C", &log, kWatched};
 
-    void MakeChild(DWORD style) { ASSERT_TRUE(child.Create(nullptr, "child", style, R(10, 20, 110, 70), &parent, 7)); }
+    void MakeChild(DWORD style)
+    {
+        ASSERT_TRUE(child.Create(nullptr, "child", style, R(10, 20, 110, 70), &parent, 7));
+    }
 };
 
 struct OrderCase
@@ -26,12 +29,18 @@ struct OrderCase
     std::vector<LoggedMessage> expected;
 };
 
-void Visible(World& w) { w.MakeChild(WS_CHILD | WS_VISIBLE); }
+void Visible(World& w)
+{
+    w.MakeChild(WS_CHILD | WS_VISIBLE);
+}
 
 const OrderCase kCases[] = {
-    {"creation", nullptr, [](World& w) { w.MakeChild(WS_CHILD | WS_VISIBLE); },
+    {"creation",
+     nullptr,
+     [](World& w) { w.MakeChild(WS_CHILD | WS_VISIBLE); },
      {{"C", WM_NCCREATE}, {"C", WM_CREATE}, {"C", WM_SIZE}, {"C", WM_MOVE}, {"P", WM_PARENTNOTIFY}}},
-    {"paint erases before it paints", Visible,
+    {"paint erases before it paints",
+     Visible,
      [](World& w) {
          QImage img(100, 50, QImage::Format_ARGB32);
          WidgetOf(w.child.m_hWnd)->render(&img);
@@ -49,26 +58,37 @@ const OrderCase kCases[] = {
          w.child.UpdateWindow();
      },
      {{"P", WM_ERASEBKGND}, {"P", WM_PAINT}, {"C", WM_PAINT}}},
-    {"resize", Visible, [](World& w) { w.child.SetWindowPos(nullptr, 0, 0, 150, 90, SWP_NOMOVE | SWP_NOZORDER); },
+    {"resize",
+     Visible,
+     [](World& w) { w.child.SetWindowPos(nullptr, 0, 0, 150, 90, SWP_NOMOVE | SWP_NOZORDER); },
      {{"C", WM_WINDOWPOSCHANGING}, {"C", WM_WINDOWPOSCHANGED}, {"C", WM_SIZE}}},
-    {"move", Visible, [](World& w) { w.child.MoveWindow(30, 40, 100, 50); },
+    {"move",
+     Visible,
+     [](World& w) { w.child.MoveWindow(30, 40, 100, 50); },
      {{"C", WM_WINDOWPOSCHANGING}, {"C", WM_WINDOWPOSCHANGED}, {"C", WM_MOVE}}},
-    {"the same place sends no size or move", Visible, [](World& w) { w.child.MoveWindow(10, 20, 100, 50); },
+    {"the same place sends no size or move",
+     Visible,
+     [](World& w) { w.child.MoveWindow(10, 20, 100, 50); },
      {{"C", WM_WINDOWPOSCHANGING}, {"C", WM_WINDOWPOSCHANGED}}},
-    {"a scroll bar added at run time changes the client size", Visible,
+    {"a scroll bar added at run time changes the client size",
+     Visible,
      [](World& w) { w.child.ModifyStyle(0, WS_VSCROLL, SWP_FRAMECHANGED); },
      {{"C", WM_WINDOWPOSCHANGING}, {"C", WM_WINDOWPOSCHANGED}, {"C", WM_SIZE}}},
-    {"show and hide only on a change", [](World& w) { w.MakeChild(WS_CHILD); },
+    {"show and hide only on a change",
+     [](World& w) { w.MakeChild(WS_CHILD); },
      [](World& w) {
          w.child.ShowWindow(SW_SHOW);
          w.child.ShowWindow(SW_SHOW);
          w.child.ShowWindow(SW_HIDE);
      },
      {{"C", WM_SHOWWINDOW}, {"C", WM_SHOWWINDOW}}},
-    {"destroying a parent: WM_DESTROY parent first, WM_NCDESTROY children first", Visible,
+    {"destroying a parent: WM_DESTROY parent first, WM_NCDESTROY children first",
+     Visible,
      [](World& w) { w.parent.DestroyWindow(); },
      {{"P", WM_DESTROY}, {"C", WM_DESTROY}, {"C", WM_NCDESTROY}, {"P", WM_NCDESTROY}}},
-    {"destroying a child tells the parent first", Visible, [](World& w) { w.child.DestroyWindow(); },
+    {"destroying a child tells the parent first",
+     Visible,
+     [](World& w) { w.child.DestroyWindow(); },
      {{"P", WM_PARENTNOTIFY}, {"C", WM_DESTROY}, {"C", WM_NCDESTROY}}},
 };
 

@@ -60,7 +60,8 @@ TEST(GdiImageList, TheMaskColourDrawsAsNothing)
     GdiCanvas blended(4, 4, kRed);
     list.Draw(&blended.dc, 0, CPoint(0, 0), ILD_BLEND50 | ILD_TRANSPARENT);
     COLORREF hl = ::GetSysColor(COLOR_HIGHLIGHT);
-    EXPECT_EQ(blended.At(0, 0), RGB((0 + GetRValue(hl)) / 2, (128 + GetGValue(hl)) / 2, (128 + GetBValue(hl)) / 2));
+    EXPECT_EQ(blended.At(0, 0),
+              RGB((0 + GetRValue(hl)) / 2, (128 + GetGValue(hl)) / 2, (128 + GetBValue(hl)) / 2));
     EXPECT_EQ(blended.At(1, 0), kRed);
 }
 
@@ -77,9 +78,9 @@ TEST(GdiImageList, FourBitListsKeepThePaletteColours)
     deep.Draw(&a.dc, 2, CPoint(0, 0), ILD_TRANSPARENT);
     four.Draw(&b.dc, 2, CPoint(0, 0), ILD_TRANSPARENT);
     EXPECT_EQ(a.At(0, 0), RGB(250, 10, 10));
-    EXPECT_EQ(b.At(0, 0), RGB(255, 0, 0));   // the nearest of the 16 colours
-    EXPECT_EQ(b.At(1, 0), kTeal);            // a palette colour stays
-    EXPECT_EQ(b.At(3, 0), kRed);             // still masked
+    EXPECT_EQ(b.At(0, 0), RGB(255, 0, 0));  // the nearest of the 16 colours
+    EXPECT_EQ(b.At(1, 0), kTeal);           // a palette colour stays
+    EXPECT_EQ(b.At(3, 0), kRed);            // still masked
 }
 
 TEST(GdiImageList, CreateFromABitmapResource)
@@ -136,7 +137,8 @@ TEST(GdiImage, LoadsBmpPngAndJpegAndDrawsStretched)
         EXPECT_EQ(canvas.At(7, 3), RGB(0, 0, 255));
     }
     CImage missing;
-    EXPECT_EQ(missing.Load(CString(dir.filePath(QStringLiteral("fehlt.png")).toLatin1().constData())), E_FAIL);
+    EXPECT_EQ(missing.Load(CString(dir.filePath(QStringLiteral("fehlt.png")).toLatin1().constData())),
+              E_FAIL);
     EXPECT_TRUE(missing.IsNull());
 }
 

@@ -14,7 +14,7 @@ TEST(GdiObjects, SelectObjectGivesBackThePreviousObject)
     CPen* stock = canvas.dc.SelectObject(&red);
     ASSERT_NE(stock, nullptr);
     EXPECT_EQ(stock->m_hObject, ::GetStockObject(BLACK_PEN));  // a new context's pen
-    EXPECT_EQ(canvas.dc.SelectObject(&blue), &red);              // the object itself, not a copy
+    EXPECT_EQ(canvas.dc.SelectObject(&blue), &red);            // the object itself, not a copy
     EXPECT_EQ(canvas.dc.GetCurrentPen(), &blue);
     EXPECT_EQ(canvas.dc.SelectObject(stock), &blue);
     EXPECT_EQ(CPen::FromHandle(static_cast<HPEN>(::GetStockObject(BLACK_PEN))), stock);

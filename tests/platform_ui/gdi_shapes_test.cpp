@@ -15,7 +15,10 @@ struct ShapeCase
     std::vector<std::string> expected;
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ShapePixels : public ::testing::TestWithParam<ShapeCase>
 {
@@ -29,8 +32,13 @@ TEST_P(ShapePixels, MatchTable)
     EXPECT_EQ(canvas.Rows(), c.expected);
 }
 
-void BlackBrush(CDC& dc) { dc.SelectStockObject(BLACK_BRUSH); }
+void BlackBrush(CDC& dc)
+{
+    dc.SelectStockObject(BLACK_BRUSH);
+}
 
+// The expected pixels are laid out as pictures.
+// clang-format off
 const ShapeCase kShapes[] = {
     {"RectangleLeavesOutRightAndBottomEdge",
      [](CDC& dc) {
@@ -178,9 +186,12 @@ const ShapeCase kShapes[] = {
       ".#####..",
       "........"}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Gdi, ShapePixels, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(GdiShapes, WidePenIsCentredOnTheLine)
 {
@@ -272,7 +283,8 @@ TEST(GdiShapes, DrawEdgeUsesTheThreeDimensionalSystemColoursRingByRing)
     EXPECT_EQ(r, CRect(2, 2, 4, 4));  // each ring took one pixel per side
     EXPECT_EQ(canvas.At(0, 0), ::GetSysColor(COLOR_3DSHADOW));
     EXPECT_EQ(canvas.At(5, 5), ::GetSysColor(COLOR_3DHILIGHT));
-    EXPECT_EQ(canvas.At(5, 0), ::GetSysColor(COLOR_3DHILIGHT));  // the top-right corner is the bottom-right colour's
+    EXPECT_EQ(canvas.At(5, 0),
+              ::GetSysColor(COLOR_3DHILIGHT));  // the top-right corner is the bottom-right colour's
     EXPECT_EQ(canvas.At(1, 1), ::GetSysColor(COLOR_3DDKSHADOW));
     EXPECT_EQ(canvas.At(4, 4), ::GetSysColor(COLOR_3DLIGHT));
     EXPECT_EQ(canvas.At(2, 2), RGB(255, 0, 0));

@@ -18,8 +18,8 @@ class TextCanvas : public GdiCanvas
 public:
     TextCanvas() : GdiCanvas(kWidth, kHeight)
     {
-        font.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                        NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+        font.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
         old = dc.SelectObject(&font);
         dc.SetBkMode(TRANSPARENT);
     }
@@ -153,8 +153,8 @@ TEST(GdiText, PrefixesUnderlineTheirLetterUnlessNoPrefix)
         UINT format;
         const char* shown;
     };
-    for (Same s : {Same{"&Datei", DT_NOPREFIX, "&Datei"}, Same{"A&&B", 0, "A&B"}, Same{"&Datei", DT_HIDEPREFIX, "Datei"},
-                   Same{"Ende&", 0, "Ende"}}) {
+    for (Same s : {Same{"&Datei", DT_NOPREFIX, "&Datei"}, Same{"A&&B", 0, "A&B"},
+                   Same{"&Datei", DT_HIDEPREFIX, "Datei"}, Same{"Ende&", 0, "Ende"}}) {
         TextCanvas a, b;
         a.dc.DrawText(s.drawn, -1, &r, DT_SINGLELINE | s.format);
         b.dc.TextOut(0, 0, s.shown, static_cast<int>(std::strlen(s.shown)));

@@ -37,8 +37,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(GdiPaintWnd, CWnd)
-    ON_WM_ERASEBKGND()
-    ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 class OwnerDrawParent : public CWnd
@@ -55,7 +55,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(OwnerDrawParent, CWnd)
-    ON_WM_DRAWITEM()
+ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 struct GdiWindowFixture : ::testing::Test
@@ -63,7 +63,8 @@ struct GdiWindowFixture : ::testing::Test
     OwnerDrawParent top;
     void SetUp() override
     {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
     }
     void TearDown() override { top.DestroyWindow(); }
 };
@@ -76,9 +77,9 @@ TEST_F(GdiWindowFixture, PaintContextDrawsInClientCoordinatesInsideTheBorder)
     // Client (x, y) is image (x + 1, y + 1).
     EXPECT_EQ(PixelOf(img, 1, 1), RGB(0, 0, 0));
     EXPECT_EQ(PixelOf(img, 9, 1), RGB(0, 0, 0));
-    EXPECT_EQ(PixelOf(img, 10, 1), RGB(0, 0, 0));   // client x 9: the frame's right column
-    EXPECT_EQ(PixelOf(img, 11, 3), kGreen);         // client x 10: left out
-    EXPECT_EQ(PixelOf(img, 5, 7), kGreen);          // client y 6: left out
+    EXPECT_EQ(PixelOf(img, 10, 1), RGB(0, 0, 0));  // client x 9: the frame's right column
+    EXPECT_EQ(PixelOf(img, 11, 3), kGreen);        // client x 10: left out
+    EXPECT_EQ(PixelOf(img, 5, 7), kGreen);         // client y 6: left out
     EXPECT_EQ(PixelOf(img, 3, 3), kBlue);
     EXPECT_EQ(PixelOf(img, 5, 4), kBlue);
     EXPECT_EQ(PixelOf(img, 6, 3), kGreen);
@@ -114,7 +115,8 @@ TEST_F(GdiWindowFixture, AClientContextOutsideAPaintMeasuresAndDrawsOnTheRetaine
 TEST_F(GdiWindowFixture, OwnerDrawnButtonDrawsThroughItsItemContext)
 {
     CWnd button;
-    ASSERT_TRUE(button.Create("Button", "OK", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, R(10, 10, 40, 30), &top, 7));
+    ASSERT_TRUE(
+        button.Create("Button", "OK", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, R(10, 10, 40, 30), &top, 7));
     const QImage img = Render(button.m_hWnd);
     EXPECT_EQ(PixelOf(img, 0, 0), RGB(255, 255, 255));
     EXPECT_EQ(PixelOf(img, 29, 0), RGB(0, 0, 0));

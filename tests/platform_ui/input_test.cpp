@@ -27,8 +27,10 @@ public:
 protected:
     LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
     {
-        if ((m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_KEYFIRST && m <= WM_KEYLAST) || m == WM_CONTEXTMENU)
-            log.push_back({m, w, l, ::GetKeyState(VK_SHIFT), ::GetKeyState(VK_CONTROL), ::GetKeyState(VK_LBUTTON)});
+        if ((m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_KEYFIRST && m <= WM_KEYLAST) ||
+            m == WM_CONTEXTMENU)
+            log.push_back(
+                {m, w, l, ::GetKeyState(VK_SHIFT), ::GetKeyState(VK_CONTROL), ::GetKeyState(VK_LBUTTON)});
         if (m == WM_SETFOCUS || m == WM_KILLFOCUS || m == WM_CAPTURECHANGED || m == WM_ACTIVATE) {
             focus.push_back(m);
             focusOther.push_back(m == WM_CAPTURECHANGED || m == WM_ACTIVATE ? static_cast<WPARAM>(l) : w);
@@ -53,8 +55,10 @@ struct InputTest : ::testing::Test
     QWidget* w = nullptr;
     void SetUp() override
     {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 100, 50, 300, 200, nullptr, nullptr));
-        ASSERT_TRUE(win.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, R(10, 10, 110, 60), &top, 1));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 100, 50, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(
+            win.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, R(10, 10, 110, 60), &top, 1));
         w = WidgetOf(win.m_hWnd);
         win.log.clear();
         top.log.clear();
@@ -110,7 +114,8 @@ TEST_F(InputTest, ARightClickEndsInWmContextMenuWithScreenCoordinates)
     QTest::mouseClick(w, Qt::RightButton, Qt::ControlModifier, QPoint(11, 11));
     ASSERT_EQ(Messages(win, WM_RBUTTONDOWN, WM_RBUTTONUP), (std::vector<UINT>{WM_RBUTTONDOWN, WM_RBUTTONUP}));
     EXPECT_EQ(win.log[0].wParam, MK_RBUTTON | MK_CONTROL);
-    const auto menu = std::find_if(win.log.begin(), win.log.end(), [](const Input& i) { return i.message == WM_CONTEXTMENU; });
+    const auto menu = std::find_if(win.log.begin(), win.log.end(),
+                                   [](const Input& i) { return i.message == WM_CONTEXTMENU; });
     ASSERT_NE(menu, win.log.end());
     POINT expected{10, 10};
     win.ClientToScreen(&expected);
@@ -126,13 +131,16 @@ TEST_F(InputTest, KeysArriveAsVirtualKeysAndCharacters)
     {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
-        QString text;  // empty: what QTest makes of the key
+        QString text;                                   // empty: what QTest makes of the key
         std::vector<std::pair<UINT, WPARAM>> expected;  // without the modifier keys themselves
     };
     const Case cases[] = {
         {Qt::Key_A, {}, {}, {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, 'A'}}},
         // (QTest types a lower-case letter also with Shift; the platform gives the text.)
-        {Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"), {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}, {WM_KEYUP, 'A'}}},
+        {Qt::Key_A,
+         Qt::ShiftModifier,
+         QStringLiteral("A"),
+         {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}, {WM_KEYUP, 'A'}}},
         {Qt::Key_Return, {}, {}, {{WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'}, {WM_KEYUP, VK_RETURN}}},
         {Qt::Key_Escape, {}, {}, {{WM_KEYDOWN, VK_ESCAPE}, {WM_CHAR, 0x1B}, {WM_KEYUP, VK_ESCAPE}}},
         {Qt::Key_Delete, {}, {}, {{WM_KEYDOWN, VK_DELETE}, {WM_KEYUP, VK_DELETE}}},
@@ -141,7 +149,7 @@ TEST_F(InputTest, KeysArriveAsVirtualKeysAndCharacters)
         {Qt::Key_C, Qt::ControlModifier, {}, {{WM_KEYDOWN, 'C'}, {WM_CHAR, 3}, {WM_KEYUP, 'C'}}},
         {Qt::Key_F, Qt::AltModifier, {}, {{WM_SYSKEYDOWN, 'F'}, {WM_SYSCHAR, 'f'}, {WM_SYSKEYUP, 'F'}}},
         {Qt::Key_Adiaeresis, {}, QStringLiteral("\u00e4"), {{WM_CHAR, 0xE4}}},  // no virtual key of ours
-        {Qt::Key_unknown, {}, QStringLiteral("\u20ac"), {{WM_CHAR, 0x80}}},      // the euro sign in cp1252
+        {Qt::Key_unknown, {}, QStringLiteral("\u20ac"), {{WM_CHAR, 0x80}}},     // the euro sign in cp1252
     };
     for (const Case& c : cases) {
         win.log.clear();
@@ -171,17 +179,18 @@ TEST_F(InputTest, KeyStateAndKeyFlagsFollowTheKeys)
     QTest::keyClick(w, Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyRelease(w, Qt::Key_Shift);
     EXPECT_GE(::GetKeyState(VK_SHIFT), 0);
-    const auto left = std::find_if(win.log.begin(), win.log.end(),
-                                   [](const Input& i) { return i.message == WM_KEYDOWN && i.wParam == VK_LEFT; });
+    const auto left = std::find_if(win.log.begin(), win.log.end(), [](const Input& i) {
+        return i.message == WM_KEYDOWN && i.wParam == VK_LEFT;
+    });
     ASSERT_NE(left, win.log.end());
     EXPECT_LT(left->shift, 0);
-    EXPECT_EQ(LOWORD(left->lParam), 1);                      // repeat count
-    EXPECT_TRUE(left->lParam & (1 << 24));                   // an extended key
+    EXPECT_EQ(LOWORD(left->lParam), 1);     // repeat count
+    EXPECT_TRUE(left->lParam & (1 << 24));  // an extended key
     const auto up = std::find_if(win.log.begin(), win.log.end(),
                                  [](const Input& i) { return i.message == WM_KEYUP && i.wParam == VK_LEFT; });
     ASSERT_NE(up, win.log.end());
     EXPECT_TRUE(static_cast<DWORD>(up->lParam) & 0x80000000u);  // transition: released
-    EXPECT_TRUE(up->lParam & (1 << 30));                           // previously down
+    EXPECT_TRUE(up->lParam & (1 << 30));                        // previously down
 
     // Caps Lock toggles.
     const SHORT before = ::GetKeyState(VK_CAPITAL) & 1;
@@ -192,8 +201,8 @@ TEST_F(InputTest, KeyStateAndKeyFlagsFollowTheKeys)
 TEST_F(InputTest, TheWheelGoesToTheWindowUnderTheMouseAndUpItsParentsWhenUnhandled)
 {
     const QPoint local(20, 20);
-    QWheelEvent wheel(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &wheel);
     ASSERT_EQ(Messages(win, WM_MOUSEWHEEL, WM_MOUSEWHEEL), std::vector<UINT>{WM_MOUSEWHEEL});
     const Input& m = win.log.back();
@@ -305,8 +314,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CursorWnd, CWnd)
-    ON_WM_MOUSEMOVE()
-    ON_WM_MOUSELEAVE()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
 TEST_F(InputTest, TheCursorIsTheClassCursorUntilAHandlerSetsAnother)
@@ -347,7 +356,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(PaintCounter, CWnd)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 TEST_F(InputTest, WithRedrawSwitchedOffAWindowIsNotPainted)

@@ -23,7 +23,8 @@ protected:
         DestroyWindow();
         // Still this object: its deletion waits until the handler has returned.
         marker = 42;
-        g_events.push_back(m_hWnd == nullptr && marker == 42 ? "after destroy, detached" : "after destroy, attached");
+        g_events.push_back(m_hWnd == nullptr && marker == 42 ? "after destroy, detached"
+                                                             : "after destroy, attached");
     }
     void PostNcDestroy() override
     {
@@ -34,7 +35,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(SelfDeletingButton, CButton)
-    ON_CONTROL_REFLECT(BN_CLICKED, &SelfDeletingButton::OnClicked)
+ON_CONTROL_REFLECT(BN_CLICKED, &SelfDeletingButton::OnClicked)
 END_MESSAGE_MAP()
 
 // The other pattern of the program: delete in OnDestroy after the default handling.
@@ -54,7 +55,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(DeleteOnDestroy, CStatic)
-    ON_WM_DESTROY()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 struct Lifecycle : ::testing::Test
@@ -63,7 +64,8 @@ struct Lifecycle : ::testing::Test
     void SetUp() override
     {
         g_events.clear();
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
     }
     void TearDown() override
     {
@@ -79,7 +81,8 @@ TEST_F(Lifecycle, AControlDestroyingItselfInItsClickHandlerIsDeletedWhenTheHandl
     const HWND h = button->m_hWnd;
     QWidget* w = WidgetOf(h);
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(g_events, (std::vector<std::string>{"clicked", "after destroy, detached", "PostNcDestroy", "destructor"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"clicked", "after destroy, detached", "PostNcDestroy",
+                                                  "destructor"}));
     EXPECT_FALSE(::IsWindow(h));
     EXPECT_EQ(::GetDlgItem(top.m_hWnd, 5), nullptr);
 }
@@ -143,8 +146,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Refuses, CWnd)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
+ON_WM_CREATE()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 TEST_F(Lifecycle, OnCreateAnsweringMinusOneDestroysTheNewWindow)

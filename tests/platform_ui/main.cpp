@@ -9,10 +9,13 @@ namespace {
 TestApp* g_testApp = nullptr;
 }
 
-TestApp& theTestApp() { return *g_testApp; }
+TestApp& theTestApp()
+{
+    return *g_testApp;
+}
 
 BEGIN_MESSAGE_MAP(TestApp, CWinApp)
-    ON_COMMAND_RANGE(0x7000, 0x70FF, &TestApp::OnTestCommand)
+ON_COMMAND_RANGE(0x7000, 0x70FF, &TestApp::OnTestCommand)
 END_MESSAGE_MAP()
 
 bool PumpUntil(const std::function<bool()>& pred, int limitMs)

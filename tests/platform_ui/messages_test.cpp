@@ -39,7 +39,11 @@ protected:
         inNestedLoop = false;
         return 0;
     }
-    afx_msg LRESULT OnQuery(WPARAM wParam, LPARAM) { return static_cast<LRESULT>(wParam * 2 + (::GetCurrentThreadId() == theTestApp().m_nThreadID ? 1 : 0)); }
+    afx_msg LRESULT OnQuery(WPARAM wParam, LPARAM)
+    {
+        return static_cast<LRESULT>(wParam * 2 +
+                                    (::GetCurrentThreadId() == theTestApp().m_nThreadID ? 1 : 0));
+    }
     afx_msg void OnTimer(UINT_PTR id)
     {
         ticks.emplace_back(id, ::GetCurrentThreadId());
@@ -49,16 +53,19 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Receiver, CWnd)
-    ON_MESSAGE(WM_TEST_ITEM, &Receiver::OnItem)
-    ON_MESSAGE(WM_TEST_MODAL, &Receiver::OnModal)
-    ON_MESSAGE(WM_TEST_QUERY, &Receiver::OnQuery)
-    ON_WM_TIMER()
+ON_MESSAGE(WM_TEST_ITEM, &Receiver::OnItem)
+ON_MESSAGE(WM_TEST_MODAL, &Receiver::OnModal)
+ON_MESSAGE(WM_TEST_QUERY, &Receiver::OnQuery)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 struct Messages : ::testing::Test
 {
     Receiver r;
-    void SetUp() override { ASSERT_TRUE(r.CreateEx(0, nullptr, "r", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr)); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(r.CreateEx(0, nullptr, "r", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr));
+    }
     void TearDown() override
     {
         if (::IsWindow(r.m_hWnd)) r.DestroyWindow();
@@ -160,7 +167,9 @@ TEST_F(Messages, TimersArriveAsWmTimerWithTheirIds)
     EXPECT_TRUE(r.KillTimer(7));
     EXPECT_FALSE(r.KillTimer(7));
     r.ticks.clear();
-    ASSERT_TRUE(PumpUntil([&] { return std::count_if(r.ticks.begin(), r.ticks.end(), [](auto& t) { return t.first == 9; }) >= 3; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::count_if(r.ticks.begin(), r.ticks.end(), [](auto& t) { return t.first == 9; }) >= 3;
+    }));
     EXPECT_EQ(std::count_if(r.ticks.begin(), r.ticks.end(), [](auto& t) { return t.first == 7; }), 0);
 
     // A window's timers end with it.

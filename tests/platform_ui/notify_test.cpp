@@ -26,9 +26,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(NotifyParent, CWnd)
-    ON_BN_CLICKED(10, &NotifyParent::OnClicked10)
-    ON_BN_CLICKED(11, &NotifyParent::OnClicked11)
-    ON_NOTIFY(NM_CLICK, 10, &NotifyParent::OnNotifyClick)
+ON_BN_CLICKED(10, &NotifyParent::OnClicked10)
+ON_BN_CLICKED(11, &NotifyParent::OnClicked11)
+ON_NOTIFY(NM_CLICK, 10, &NotifyParent::OnNotifyClick)
 END_MESSAGE_MAP()
 
 // A derived map: its own entry for 10 wins, 11 comes from the base.
@@ -40,7 +40,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(DerivedParent, NotifyParent)
-    ON_BN_CLICKED(10, &DerivedParent::OnClicked10Derived)
+ON_BN_CLICKED(10, &DerivedParent::OnClicked10Derived)
 END_MESSAGE_MAP()
 
 class ReflectButton : public CButton
@@ -59,8 +59,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ReflectButton, CButton)
-    ON_CONTROL_REFLECT(BN_CLICKED, &ReflectButton::OnClickedReflect)
-    ON_NOTIFY_REFLECT(NM_CLICK, &ReflectButton::OnNotifyReflect)
+ON_CONTROL_REFLECT(BN_CLICKED, &ReflectButton::OnClickedReflect)
+ON_NOTIFY_REFLECT(NM_CLICK, &ReflectButton::OnNotifyReflect)
 END_MESSAGE_MAP()
 
 class ReflectExButton : public CButton
@@ -80,8 +80,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ReflectExButton, CButton)
-    ON_CONTROL_REFLECT_EX(BN_CLICKED, &ReflectExButton::OnClickedReflect)
-    ON_NOTIFY_REFLECT_EX(NM_CLICK, &ReflectExButton::OnNotifyReflect)
+ON_CONTROL_REFLECT_EX(BN_CLICKED, &ReflectExButton::OnClickedReflect)
+ON_NOTIFY_REFLECT_EX(NM_CLICK, &ReflectExButton::OnNotifyReflect)
 END_MESSAGE_MAP()
 
 struct Notify : ::testing::Test
@@ -90,7 +90,8 @@ struct Notify : ::testing::Test
     void SetUp() override
     {
         g_heard.clear();
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
     }
     void TearDown() override
     {
@@ -154,7 +155,8 @@ TEST_F(Notify, ADerivedMessageMapOverridesItsOwnEntriesAndInheritsTheRest)
     ASSERT_TRUE(b11.Create("b", WS_CHILD | WS_VISIBLE, R(50, 0, 90, 20), &parent, 11));
     Click(b10);
     Click(b11);
-    EXPECT_EQ(g_heard, (std::vector<std::string>{"derived BN_CLICKED 10", "parent BN_CLICKED 11 (base map)"}));
+    EXPECT_EQ(g_heard,
+              (std::vector<std::string>{"derived BN_CLICKED 10", "parent BN_CLICKED 11 (base map)"}));
 }
 
 // ---- subclassing
@@ -175,8 +177,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Subclass, CButton)
-    ON_WM_LBUTTONDOWN()
-    ON_CONTROL_REFLECT(BN_CLICKED, &Subclass::OnClickedReflect)
+ON_WM_LBUTTONDOWN()
+ON_CONTROL_REFLECT(BN_CLICKED, &Subclass::OnClickedReflect)
 END_MESSAGE_MAP()
 
 TEST_F(Notify, SubclassingAChildKeepsItsIdPlaceStyleAndPlaceAmongItsSiblings)

@@ -37,8 +37,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(PaintWnd, CWnd)
-    ON_WM_ERASEBKGND()
-    ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 struct PaintFixture : ::testing::Test
@@ -46,7 +46,8 @@ struct PaintFixture : ::testing::Test
     CWnd top;
     void SetUp() override
     {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
     }
     void TearDown() override { top.DestroyWindow(); }
 };
@@ -127,7 +128,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ColourParent, CWnd)
-    ON_WM_CTLCOLOR()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 class ReflectingStatic : public CStatic
@@ -142,7 +143,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ReflectingStatic, CStatic)
-    ON_WM_CTLCOLOR_REFLECT()
+ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 TEST_F(PaintFixture, AStaticPaintsWithTheColoursItsParentChooses)
@@ -157,7 +158,8 @@ TEST_F(PaintFixture, AStaticPaintsWithTheColoursItsParentChooses)
     EXPECT_EQ(img.pixelColor(39, 19), kRed);
     bool textInGreen = false;
     for (int y = 0; y < 20 && !textInGreen; ++y)
-        for (int x = 0; x < 40 && !textInGreen; ++x) textInGreen = img.pixelColor(x, y).green() > 200 && img.pixelColor(x, y).red() < 100;
+        for (int x = 0; x < 40 && !textInGreen; ++x)
+            textInGreen = img.pixelColor(x, y).green() > 200 && img.pixelColor(x, y).red() < 100;
     EXPECT_TRUE(textInGreen);
 }
 
@@ -203,8 +205,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(DrawParent, CWnd)
-    ON_WM_DRAWITEM()
-    ON_WM_MEASUREITEM()
+ON_WM_DRAWITEM()
+ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
 class SelfDrawnButton : public CButton
@@ -229,7 +231,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(SelfDrawnButton, CButton)
-    ON_WM_MEASUREITEM_REFLECT()
+ON_WM_MEASUREITEM_REFLECT()
 END_MESSAGE_MAP()
 
 TEST_F(PaintFixture, AnOwnerDrawnButtonAsksItsParentWithTheDrawItemStructure)
@@ -278,11 +280,30 @@ TEST_F(PaintFixture, AnOwnerDrawnStaticSendsOdtStaticWithItsDisabledState)
     DrawParent parent;
     ASSERT_TRUE(parent.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(0, 0, 200, 100), &top, 1));
     CStatic s;
-    ASSERT_TRUE(s.Create("x", WS_CHILD | WS_VISIBLE | WS_DISABLED | SS_OWNERDRAW, R(0, 0, 30, 10), &parent, 5));
+    ASSERT_TRUE(
+        s.Create("x", WS_CHILD | WS_VISIBLE | WS_DISABLED | SS_OWNERDRAW, R(0, 0, 30, 10), &parent, 5));
     Render(s.m_hWnd);
     ASSERT_EQ(parent.items.size(), 1u);
     EXPECT_EQ(parent.items[0].CtlType, ODT_STATIC);
     EXPECT_EQ(parent.items[0].itemState & ODS_DISABLED, ODS_DISABLED);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaintFixture, AnEditTakesItsFieldColoursFromItsParent)
+{
+    ColourParent parent;
+    ASSERT_TRUE(parent.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(0, 0, 200, 100), &top, 1));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, R(0, 0, 80, 20), &parent, 2));
+    Render(edit.m_hWnd);
+    EXPECT_EQ(parent.lastCtlColor, CTLCOLOR_EDIT);
+    EXPECT_EQ(Render(edit.m_hWnd).pixelColor(40, 10), kRed);
+    edit.SetReadOnly(TRUE);
+    Render(edit.m_hWnd);
+    EXPECT_EQ(parent.lastCtlColor, CTLCOLOR_STATIC);
 }
 
 }  // namespace

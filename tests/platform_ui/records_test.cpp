@@ -14,7 +14,8 @@ struct Records : ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(frame->Create(nullptr, "Rahmen", WS_OVERLAPPEDWINDOW, R(100, 100, 500, 400)));
-        ASSERT_TRUE(panel.CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(10, 10, 210, 110), frame, 50));
+        ASSERT_TRUE(panel.CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr, WS_CHILD | WS_VISIBLE,
+                                   R(10, 10, 210, 110), frame, 50));
         ASSERT_TRUE(a.Create("a", WS_CHILD | WS_VISIBLE, R(0, 0, 20, 20), &panel, 1));
         ASSERT_TRUE(b.Create("b", WS_CHILD, R(30, 0, 50, 20), &panel, 2));
         ASSERT_TRUE(c.Create("c", WS_CHILD | WS_VISIBLE, R(60, 0, 80, 20), &panel, 3));
@@ -60,7 +61,8 @@ TEST_F(Records, ClassNamesAreMatchedWithoutCase)
     char name[32];
     EXPECT_EQ(::GetClassName(a.m_hWnd, name, sizeof name), 6);
     EXPECT_STREQ(name, "Button");
-    HWND h = ::CreateWindowEx(0, "STATIC", "x", WS_CHILD, 0, 0, 5, 5, panel.m_hWnd, reinterpret_cast<HMENU>(9), nullptr, nullptr);
+    HWND h = ::CreateWindowEx(0, "STATIC", "x", WS_CHILD, 0, 0, 5, 5, panel.m_hWnd,
+                              reinterpret_cast<HMENU>(9), nullptr, nullptr);
     ASSERT_NE(h, nullptr);
     ::GetClassName(h, name, sizeof name);
     EXPECT_STREQ(name, "Static");
@@ -97,10 +99,14 @@ TEST_F(Records, StylesAreReadLiveAndModifyStyleChangesOnlyWhatItNames)
 
 TEST_F(Records, TextAndPlacementInParentClientAndScreenCoordinates)
 {
-    frame->SetWindowText("Zur\xFC" "ck");
+    frame->SetWindowText(
+        "Zur\xFC"
+        "ck");
     CString t;
     frame->GetWindowText(t);
-    EXPECT_EQ(t, "Zur\xFC" "ck");
+    EXPECT_EQ(t,
+              "Zur\xFC"
+              "ck");
     EXPECT_EQ(WidgetOf(frame->m_hWnd)->windowTitle(), QStringLiteral("Zur\u00fcck"));
     char small[4];
     EXPECT_EQ(frame->GetWindowText(small, 4), 3);

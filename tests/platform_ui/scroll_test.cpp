@@ -31,8 +31,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Scrolled, CWnd)
-    ON_WM_VSCROLL()
-    ON_WM_SIZE()
+ON_WM_VSCROLL()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 struct ScrollBars : ::testing::Test
@@ -41,8 +41,10 @@ struct ScrollBars : ::testing::Test
     Scrolled win;
     void SetUp() override
     {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
-        ASSERT_TRUE(win.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, R(0, 0, 200, 150), &top, 1));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
+        ASSERT_TRUE(
+            win.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, R(0, 0, 200, 150), &top, 1));
         win.sizes.clear();
     }
     void TearDown() override

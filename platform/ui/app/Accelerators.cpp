@@ -1,5 +1,6 @@
 #include "platform/ui/app/Accelerators.h"
 
+#include "platform/base/Resources.h"
 #include "platform/ui/afxwin.h"
 
 #include <map>
@@ -20,7 +21,10 @@ std::map<UINT, std::unique_ptr<AccelTable>>& Registry()
     return *registry;
 }
 
-AccelTable* TableOf(HACCEL h) { return reinterpret_cast<AccelTable*>(h); }
+AccelTable* TableOf(HACCEL h)
+{
+    return reinterpret_cast<AccelTable*>(h);
+}
 
 }  // namespace
 
@@ -36,11 +40,38 @@ void RegisterAcceleratorTable(UINT id, const ACCEL* entries, int count)
 
 }  // namespace platform::ui
 
+namespace {
+
+// An ACCELERATORS resource as the resource compiler writes it: entries of 8 bytes, each the
+// flags (FVIRTKEY ... FALT; 0x80 marks the last entry), the key and the command, then two bytes
+// of padding, all 16-bit little-endian.
+bool ReadAcceleratorResource(UINT id, std::vector<ACCEL>* out)
+{
+    const RESOURCE_ENTRY* e = FindResourceEntry(RT_ACCELERATOR, id);
+    if (!e || !e->data) return false;
+    const auto* p = static_cast<const unsigned char*>(e->data);
+    out->clear();
+    for (std::size_t at = 0; at + 8 <= e->size; at += 8) {
+        auto word = [&](std::size_t i) { return static_cast<WORD>(p[at + i] | (p[at + i + 1] << 8)); };
+        const WORD flags = word(0);
+        out->push_back(ACCEL{static_cast<BYTE>(flags & 0x7F), word(2), word(4)});
+        if (flags & 0x80) break;
+    }
+    return true;
+}
+
+}  // namespace
+
 HACCEL LoadAccelerators(HINSTANCE, LPCTSTR lpTableName)
 {
     if (!IS_INTRESOURCE(lpTableName)) return nullptr;
-    auto it = Registry().find(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpTableName)));
-    return it == Registry().end() ? nullptr : reinterpret_cast<HACCEL>(it->second.get());
+    const UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpTableName));
+    auto it = Registry().find(id);
+    if (it != Registry().end()) return reinterpret_cast<HACCEL>(it->second.get());
+    std::vector<ACCEL> entries;
+    if (!ReadAcceleratorResource(id, &entries)) return nullptr;
+    platform::ui::RegisterAcceleratorTable(id, entries.data(), static_cast<int>(entries.size()));
+    return reinterpret_cast<HACCEL>(Registry()[id].get());
 }
 
 HACCEL CreateAcceleratorTable(LPACCEL paccel, int cAccel)
@@ -85,7 +116,8 @@ int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, LPMSG msg)
             match = keyDown && a.key == msg->wParam && shift == ((a.fVirt & FSHIFT) != 0) &&
                     ctrl == ((a.fVirt & FCONTROL) != 0) && alt == ((a.fVirt & FALT) != 0);
         } else {
-            match = charMsg && a.key == msg->wParam && (msg->message == WM_SYSCHAR) == ((a.fVirt & FALT) != 0);
+            match =
+                charMsg && a.key == msg->wParam && (msg->message == WM_SYSCHAR) == ((a.fVirt & FALT) != 0);
         }
         if (!match) continue;
         ::SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);

@@ -1,5 +1,6 @@
-// Accelerator tables. Tables of the resources are looked up by id in a registry that the
-// compiled resources fill (RegisterAcceleratorTable); CreateAcceleratorTable makes one at run time.
+// Accelerator tables. LoadAccelerators looks a table up by id among those registered with
+// RegisterAcceleratorTable, then among the ACCELERATORS resources of platform/base/Resources.h
+// (layout in docs/platform-ui.md); CreateAcceleratorTable makes one at run time.
 #pragma once
 
 #include "platform/ui/win/WinMessages.h"
@@ -24,7 +25,7 @@ namespace platform::ui {
 void RegisterAcceleratorTable(UINT id, const ACCEL* entries, int count);
 }  // namespace platform::ui
 
-// A registered table by MAKEINTRESOURCE(id); nullptr when there is none.
+// The table of MAKEINTRESOURCE(id) (the same handle each time); nullptr when there is none.
 HACCEL LoadAccelerators(HINSTANCE hInstance, LPCTSTR lpTableName);
 HACCEL CreateAcceleratorTable(LPACCEL paccel, int cAccel);
 // Only tables made by CreateAcceleratorTable are destroyed.

@@ -1,5 +1,6 @@
 #include "platform/ui/app/WinApp.h"
 
+#include "platform/base/Resources.h"
 #include "platform/base/codepage.h"
 #include "platform/ui/afxwin.h"
 #include "platform/ui/queue/MessagePump.h"
@@ -32,14 +33,17 @@ InstanceTag g_instance;
 
 namespace platform::ui {
 
-bool CWinAppIdleAllowed() { return g_runActive && QThread::currentThread()->loopLevel() == g_runLevel; }
+bool CWinAppIdleAllowed()
+{
+    return g_runActive && QThread::currentThread()->loopLevel() == g_runLevel;
+}
 
 }  // namespace platform::ui
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-    ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
 END_MESSAGE_MAP()
 
 void CCommandLineInfo::ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL)
@@ -59,8 +63,7 @@ void CCommandLineInfo::ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL)
 CWinApp::CWinApp(LPCTSTR lpszAppName)
 {
     g_app = this;
-    if (lpszAppName) m_appName = lpszAppName;
-    m_pszAppName = lpszAppName ? m_appName.c_str() : nullptr;
+    if (lpszAppName) SetAppName(lpszAppName);
     m_hInstance = reinterpret_cast<HINSTANCE>(&g_instance);
     m_lpCmdLine = m_cmdLine.data();
 }
@@ -68,6 +71,43 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 CWinApp::~CWinApp()
 {
     if (g_app == this) g_app = nullptr;
+}
+
+void CWinApp::SetAppName(const std::string& name)
+{
+    m_appName = name;
+    m_pszAppName = m_appName.c_str();
+    m_pszProfileName = m_pszAppName;
+    CRegistryStore& store = AfxGetProfileStore();
+    store.SetAppName(m_pszAppName);
+    store.SetProfileName(m_pszAppName);
+}
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
+{
+    m_registryKey = lpszRegistryKey ? lpszRegistryKey : "";
+    m_pszRegistryKey = m_registryKey.c_str();
+    AfxGetProfileStore().SetRegistryKey(m_pszRegistryKey);
+}
+
+CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault)
+{
+    return CString(AfxGetProfileStore().GetProfileString(lpszSection, lpszEntry, lpszDefault));
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault)
+{
+    return AfxGetProfileStore().GetProfileInt(lpszSection, lpszEntry, nDefault);
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
+{
+    return AfxGetProfileStore().WriteProfileString(lpszSection, lpszEntry, lpszValue);
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue)
+{
+    return AfxGetProfileStore().WriteProfileInt(lpszSection, lpszEntry, nValue);
 }
 
 void CWinApp::SetArguments(int argc, char** argv)
@@ -78,8 +118,8 @@ void CWinApp::SetArguments(int argc, char** argv)
     m_exeName = codepage::Utf8ToCp1252(exe);
     m_pszExeName = m_exeName.c_str();
     if (!m_pszAppName) {
-        m_appName = m_exeName;
-        m_pszAppName = m_appName.c_str();
+        LPCTSTR title = FindResourceString(0xE000);  // AFX_IDS_APP_TITLE
+        SetAppName(title && *title ? title : m_exeName);
     }
     m_args.clear();
     m_cmdLine.clear();
@@ -94,9 +134,15 @@ void CWinApp::SetArguments(int argc, char** argv)
     m_nThreadID = ::GetCurrentThreadId();
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
 
-int CWinApp::ExitInstance() { return static_cast<int>(m_msgCur.message == WM_QUIT ? m_msgCur.wParam : 0); }
+int CWinApp::ExitInstance()
+{
+    return static_cast<int>(m_msgCur.message == WM_QUIT ? m_msgCur.wParam : 0);
+}
 
 int CWinApp::Run()
 {
@@ -179,7 +225,10 @@ HCURSOR CWinApp::LoadCursor(UINT nIDResource) const
     return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
 }
 
-HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursor(nullptr, lpszCursorName); }
+HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const
+{
+    return ::LoadCursor(nullptr, lpszCursorName);
+}
 
 void CWinApp::OnAppExit()
 {
@@ -189,11 +238,22 @@ void CWinApp::OnAppExit()
         ::PostQuitMessage(0);
 }
 
-CWinApp* AfxGetApp() { return g_app; }
-CWnd* AfxGetMainWnd() { return g_app ? g_app->GetMainWnd() : nullptr; }
-HINSTANCE AfxGetInstanceHandle() { return reinterpret_cast<HINSTANCE>(&g_instance); }
-HINSTANCE AfxGetResourceHandle() { return reinterpret_cast<HINSTANCE>(&g_instance); }
-LPCTSTR AfxGetAppName() { return g_app ? g_app->m_pszAppName : nullptr; }
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
+CWnd* AfxGetMainWnd()
+{
+    return g_app ? g_app->GetMainWnd() : nullptr;
+}
+HINSTANCE AfxGetInstanceHandle()
+{
+    return reinterpret_cast<HINSTANCE>(&g_instance);
+}
+HINSTANCE AfxGetResourceHandle()
+{
+    return reinterpret_cast<HINSTANCE>(&g_instance);
+}
 
 BOOL AfxWinInit(int argc, char** argv)
 {

@@ -2,10 +2,12 @@
 //
 // The program's main is AfxWinMain(argc, argv); a test program calls AfxWinInit itself and
 // drives the loop. The application object is constructed before main (no Qt yet); AfxWinInit
-// makes the Qt application.
+// makes the Qt application. Without a name of its own the application is named by string
+// 57344 (AFX_IDS_APP_TITLE) of the resources, else by its program file.
 #pragma once
 
 #include "platform/base/CString.h"
+#include "platform/base/Registry.h"
 #include "platform/ui/msgmap/CmdTarget.h"
 #include "platform/ui/win/WinMessages.h"
 
@@ -17,8 +19,7 @@ class CWnd;
 class CCommandLineInfo
 {
 public:
-    enum
-    {
+    enum {
         FileNew,
         FileOpen,
         FilePrint,
@@ -73,6 +74,16 @@ public:
     virtual CWnd* GetMainWnd() { return m_pMainWnd; }
 
     BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Per-user profile values, kept by the registry store of platform/base/Registry.h under
+    // Software\<maker>\<profile name> (the profile name is the application's name).
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    LPCTSTR m_pszRegistryKey = nullptr;
+    LPCTSTR m_pszProfileName = nullptr;
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     HCURSOR LoadCursor(UINT nIDResource) const;
     HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
@@ -86,7 +97,9 @@ public:
 private:
     friend BOOL AfxWinInit(int argc, char** argv);
     void SetArguments(int argc, char** argv);
+    void SetAppName(const std::string& name);
     std::string m_appName;
+    std::string m_registryKey;
     std::string m_exeName;
     std::string m_cmdLine;
     std::vector<CString> m_args;
@@ -98,7 +111,7 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
-LPCTSTR AfxGetAppName();
+// AfxGetAppName (platform/base/Registry.h) gives the application's name once it is known.
 
 // Makes the Qt application (once) and hands the command line to the application object.
 BOOL AfxWinInit(int argc, char** argv);

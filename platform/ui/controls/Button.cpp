@@ -29,7 +29,10 @@ ButtonState& State(WindowRecord& rec)
     return static_cast<ButtonState&>(*rec.control);
 }
 
-DWORD Type(const WindowRecord& rec) { return rec.style & BS_TYPEMASK; }
+DWORD Type(const WindowRecord& rec)
+{
+    return rec.style & BS_TYPEMASK;
+}
 
 bool IsPush(DWORD type)
 {
@@ -40,9 +43,15 @@ bool IsCheck(DWORD type)
 {
     return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
 }
-bool IsRadio(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
+bool IsRadio(DWORD type)
+{
+    return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
 
-void Redraw(HWND h) { ::InvalidateRect(h, nullptr, TRUE); }
+void Redraw(HWND h)
+{
+    ::InvalidateRect(h, nullptr, TRUE);
+}
 
 // Checks an automatic radio button and clears the others of its group.
 void CheckInGroup(HWND h)
@@ -79,10 +88,17 @@ void Click(HWND h)
     if (!rec) return;
     ButtonState& st = State(*rec);
     switch (Type(*rec)) {
-    case BS_AUTOCHECKBOX: ::SendMessage(h, BM_SETCHECK, st.check ? BST_UNCHECKED : BST_CHECKED, 0); break;
-    case BS_AUTO3STATE: ::SendMessage(h, BM_SETCHECK, (st.check + 1) % 3, 0); break;
-    case BS_AUTORADIOBUTTON: CheckInGroup(h); break;
-    default: break;
+        case BS_AUTOCHECKBOX:
+            ::SendMessage(h, BM_SETCHECK, st.check ? BST_UNCHECKED : BST_CHECKED, 0);
+            break;
+        case BS_AUTO3STATE:
+            ::SendMessage(h, BM_SETCHECK, (st.check + 1) % 3, 0);
+            break;
+        case BS_AUTORADIOBUTTON:
+            CheckInGroup(h);
+            break;
+        default:
+            break;
     }
     if (::IsWindow(h)) SendCommandToParent(h, BN_CLICKED);
 }
@@ -139,7 +155,8 @@ void Paint(HWND h, WindowRecord& rec)
             opt.palette = pal;
             opt.text = text;
             opt.textColor = pal.color(QPalette::WindowText);
-            opt.subControls = QStyle::SC_GroupBoxFrame | (text.isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
+            opt.subControls =
+                QStyle::SC_GroupBoxFrame | (text.isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
             opt.state = state;
             style->drawComplexControl(QStyle::CC_GroupBox, &opt, p, w);
         } else {
@@ -150,9 +167,11 @@ void Paint(HWND h, WindowRecord& rec)
             opt.text = text;
             opt.state = state | (st.pushed ? QStyle::State_Sunken : QStyle::State_Raised);
             if (IsCheck(type) || IsRadio(type))
-                opt.state |= st.check == 1 ? QStyle::State_On : st.check == 2 ? QStyle::State_NoChange : QStyle::State_Off;
+                opt.state |= st.check == 1   ? QStyle::State_On
+                             : st.check == 2 ? QStyle::State_NoChange
+                                             : QStyle::State_Off;
             if (type == BS_DEFPUSHBUTTON) opt.features |= QStyleOptionButton::DefaultButton;
-            const QStyle::ControlElement element = pushLook ? QStyle::CE_PushButton
+            const QStyle::ControlElement element = pushLook        ? QStyle::CE_PushButton
                                                    : IsRadio(type) ? QStyle::CE_RadioButton
                                                                    : QStyle::CE_CheckBox;
             style->drawControl(element, &opt, p, w);
@@ -168,124 +187,138 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     ButtonState& st = State(*rec);
     const DWORD type = Type(*rec);
     switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (msg == WM_LBUTTONDBLCLK && (type == BS_OWNERDRAW || IsRadio(type) || (rec->style & BS_NOTIFY))) {
-            SendCommandToParent(h, BN_DOUBLECLICKED);
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (msg == WM_LBUTTONDBLCLK &&
+                (type == BS_OWNERDRAW || IsRadio(type) || (rec->style & BS_NOTIFY))) {
+                SendCommandToParent(h, BN_DOUBLECLICKED);
+                if (!::IsWindow(h)) return 0;
+            }
+            if (type == BS_GROUPBOX) return 0;
+            if (::GetFocus() != h) ::SetFocus(h);
             if (!::IsWindow(h)) return 0;
-        }
-        if (type == BS_GROUPBOX) return 0;
-        if (::GetFocus() != h) ::SetFocus(h);
-        if (!::IsWindow(h)) return 0;
-        ::SetCapture(h);
-        st.tracking = true;
-        SetPushed(h, st, true);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (st.tracking) {
-            RECT rc;
-            ::GetClientRect(h, &rc);
-            SetPushed(h, st, ::PtInRect(&rc, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE);
-        }
-        return 0;
-    case WM_LBUTTONUP: {
-        if (!st.tracking) return 0;
-        const bool inside = st.pushed;
-        st.tracking = false;
-        SetPushed(h, st, false);
-        if (::GetCapture() == h) ::ReleaseCapture();
-        if (inside && ::IsWindow(h)) Click(h);
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        if (st.tracking && reinterpret_cast<HWND>(lParam) != h) {
-            st.tracking = false;
-            SetPushed(h, st, false);
-        }
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE && !(lParam & (1 << 30))) {
-            st.spaceDown = true;
+            ::SetCapture(h);
+            st.tracking = true;
             SetPushed(h, st, true);
             return 0;
-        }
-        return ::DefWindowProc(h, msg, wParam, lParam);
-    case WM_KEYUP:
-        if (wParam == VK_SPACE && st.spaceDown) {
-            st.spaceDown = false;
+        case WM_MOUSEMOVE:
+            if (st.tracking) {
+                RECT rc;
+                ::GetClientRect(h, &rc);
+                SetPushed(h, st, ::PtInRect(&rc, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE);
+            }
+            return 0;
+        case WM_LBUTTONUP: {
+            if (!st.tracking) return 0;
+            const bool inside = st.pushed;
+            st.tracking = false;
             SetPushed(h, st, false);
-            Click(h);
+            if (::GetCapture() == h) ::ReleaseCapture();
+            if (inside && ::IsWindow(h)) Click(h);
             return 0;
         }
-        return ::DefWindowProc(h, msg, wParam, lParam);
-    case WM_CHAR: return 0;
-    case BM_CLICK:
-        if (type != BS_GROUPBOX) Click(h);
-        return 0;
-    case BM_GETCHECK: return (IsCheck(type) || IsRadio(type)) ? st.check : 0;
-    case BM_SETCHECK: {
-        if (!IsCheck(type) && !IsRadio(type)) return 0;
-        int check = static_cast<int>(wParam) & 3;
-        if (check == 2 && type != BS_3STATE && type != BS_AUTO3STATE) check = 1;
-        if (check != st.check) {
-            st.check = check;
+        case WM_CAPTURECHANGED:
+            if (st.tracking && reinterpret_cast<HWND>(lParam) != h) {
+                st.tracking = false;
+                SetPushed(h, st, false);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE && !(lParam & (1 << 30))) {
+                st.spaceDown = true;
+                SetPushed(h, st, true);
+                return 0;
+            }
+            return ::DefWindowProc(h, msg, wParam, lParam);
+        case WM_KEYUP:
+            if (wParam == VK_SPACE && st.spaceDown) {
+                st.spaceDown = false;
+                SetPushed(h, st, false);
+                Click(h);
+                return 0;
+            }
+            return ::DefWindowProc(h, msg, wParam, lParam);
+        case WM_CHAR:
+            return 0;
+        case BM_CLICK:
+            if (type != BS_GROUPBOX) Click(h);
+            return 0;
+        case BM_GETCHECK:
+            return (IsCheck(type) || IsRadio(type)) ? st.check : 0;
+        case BM_SETCHECK: {
+            if (!IsCheck(type) && !IsRadio(type)) return 0;
+            int check = static_cast<int>(wParam) & 3;
+            if (check == 2 && type != BS_3STATE && type != BS_AUTO3STATE) check = 1;
+            if (check != st.check) {
+                st.check = check;
+                Redraw(h);
+            }
+            return 0;
+        }
+        case BM_GETSTATE:
+            return st.check | (st.pushed ? BST_PUSHED : 0) | (st.focused ? BST_FOCUS : 0);
+        case BM_SETSTATE:
+            SetPushed(h, st, wParam != 0);
+            return 0;
+        case BM_SETSTYLE: {
+            const DWORD style = (rec->style & 0xFFFF0000) | (static_cast<DWORD>(wParam) & 0xFFFF);
+            if (style != rec->style) {
+                STYLESTRUCT ss{rec->style, style};
+                rec->style = style;
+                ::SendMessage(h, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE),
+                              reinterpret_cast<LPARAM>(&ss));
+            }
+            if (lParam) Redraw(h);
+            return 0;
+        }
+        case BM_SETIMAGE: {
+            HANDLE old = rec->image;
+            rec->image = reinterpret_cast<HANDLE>(lParam);
             Redraw(h);
+            return reinterpret_cast<LRESULT>(old);
         }
-        return 0;
-    }
-    case BM_GETSTATE:
-        return st.check | (st.pushed ? BST_PUSHED : 0) | (st.focused ? BST_FOCUS : 0);
-    case BM_SETSTATE: SetPushed(h, st, wParam != 0); return 0;
-    case BM_SETSTYLE: {
-        const DWORD style = (rec->style & 0xFFFF0000) | (static_cast<DWORD>(wParam) & 0xFFFF);
-        if (style != rec->style) {
-            STYLESTRUCT ss{rec->style, style};
-            rec->style = style;
-            ::SendMessage(h, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), reinterpret_cast<LPARAM>(&ss));
+        case BM_GETIMAGE:
+            return reinterpret_cast<LRESULT>(rec->image);
+        case WM_SETFOCUS:
+            st.focused = true;
+            Redraw(h);
+            if (rec->style & BS_NOTIFY) SendCommandToParent(h, BN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            st.focused = false;
+            st.spaceDown = false;
+            if (!st.tracking) SetPushed(h, st, false);
+            Redraw(h);
+            if (rec->style & BS_NOTIFY) SendCommandToParent(h, BN_KILLFOCUS);
+            return 0;
+        case WM_ENABLE:
+            Redraw(h);
+            return 0;
+        case WM_SETFONT:
+            rec->font = reinterpret_cast<HFONT>(wParam);
+            if (lParam) Redraw(h);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(rec->font);
+        case WM_GETDLGCODE: {
+            if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+            if (IsPush(type)) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+            if (IsRadio(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+            if (type == BS_GROUPBOX) return DLGC_STATIC;
+            return DLGC_BUTTON;
         }
-        if (lParam) Redraw(h);
-        return 0;
-    }
-    case BM_SETIMAGE: {
-        HANDLE old = rec->image;
-        rec->image = reinterpret_cast<HANDLE>(lParam);
-        Redraw(h);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case BM_GETIMAGE: return reinterpret_cast<LRESULT>(rec->image);
-    case WM_SETFOCUS:
-        st.focused = true;
-        Redraw(h);
-        if (rec->style & BS_NOTIFY) SendCommandToParent(h, BN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        st.focused = false;
-        st.spaceDown = false;
-        if (!st.tracking) SetPushed(h, st, false);
-        Redraw(h);
-        if (rec->style & BS_NOTIFY) SendCommandToParent(h, BN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE: Redraw(h); return 0;
-    case WM_SETFONT:
-        rec->font = reinterpret_cast<HFONT>(wParam);
-        if (lParam) Redraw(h);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(rec->font);
-    case WM_GETDLGCODE: {
-        if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        if (IsPush(type)) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        if (IsRadio(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        if (type == BS_GROUPBOX) return DLGC_STATIC;
-        return DLGC_BUTTON;
-    }
-    case WM_ERASEBKGND: return 1;  // the paint covers the background
-    case WM_PAINT: Paint(h, *rec); return 0;
-    case WM_SETTEXT: {
-        const LRESULT r = ::DefWindowProc(h, msg, wParam, lParam);
-        Redraw(h);
-        return r;
-    }
-    default: return ::DefWindowProc(h, msg, wParam, lParam);
+        case WM_ERASEBKGND:
+            return 1;  // the paint covers the background
+        case WM_PAINT:
+            Paint(h, *rec);
+            return 0;
+        case WM_SETTEXT: {
+            const LRESULT r = ::DefWindowProc(h, msg, wParam, lParam);
+            Redraw(h);
+            return r;
+        }
+        default:
+            return ::DefWindowProc(h, msg, wParam, lParam);
     }
 }
 
@@ -317,7 +350,10 @@ HBITMAP CButton::SetBitmap(HBITMAP hBitmap)
     return reinterpret_cast<HBITMAP>(SendMessage(BM_SETIMAGE, 0, reinterpret_cast<LPARAM>(hBitmap)));
 }
 
-HBITMAP CButton::GetBitmap() const { return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, 0)); }
+HBITMAP CButton::GetBitmap() const
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, 0));
+}
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 

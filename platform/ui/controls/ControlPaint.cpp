@@ -12,7 +12,8 @@ ControlColors AskControlColors(HWND h, UINT message, HDC hdc)
     DeviceContext* dc = DcFromHandle(hdc);
     const bool hadText = dc && dc->textColorSet;
     if (dc) dc->textColorSet = false;
-    HBRUSH br = reinterpret_cast<HBRUSH>(::SendMessage(parent, message, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(h)));
+    HBRUSH br = reinterpret_cast<HBRUSH>(
+        ::SendMessage(parent, message, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(h)));
     c.hasBrush = BrushOf(br, &c.brush);
     if (dc && dc->textColorSet) {
         c.hasText = true;

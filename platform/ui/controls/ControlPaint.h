@@ -24,6 +24,9 @@ ControlColors AskControlColors(HWND h, UINT ctlColorMessage, HDC hdc);
 // The font a control draws with.
 QFont ControlFont(const WindowRecord& rec);
 
-inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 }  // namespace platform::ui

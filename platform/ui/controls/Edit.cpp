@@ -28,7 +28,10 @@ struct EditState : ControlState
     bool colored = false;
 };
 
-EditState* State(WindowRecord* rec) { return rec ? static_cast<EditState*>(rec->control.get()) : nullptr; }
+EditState* State(WindowRecord* rec)
+{
+    return rec ? static_cast<EditState*>(rec->control.get()) : nullptr;
+}
 
 struct Programmatic
 {
@@ -85,16 +88,19 @@ void ApplyStyle(WindowRecord& rec, EditState& st)
         le->setFrame((rec.style & WS_BORDER) || (rec.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)));
         le->setEchoMode((rec.style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
         if (rec.style & ES_NUMBER)
-            le->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), le));
+            le->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), le));
     } else if (QPlainTextEdit* pe = st.multi) {
         pe->setReadOnly(readOnly);
         pe->setFrameShape(((rec.style & WS_BORDER) || (rec.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)))
                               ? QFrame::StyledPanel
                               : QFrame::NoFrame);
-        pe->setVerticalScrollBarPolicy((rec.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        pe->setHorizontalScrollBarPolicy((rec.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        pe->setVerticalScrollBarPolicy((rec.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                : Qt::ScrollBarAlwaysOff);
+        pe->setHorizontalScrollBarPolicy((rec.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                  : Qt::ScrollBarAlwaysOff);
         pe->setLineWrapMode((rec.style & (WS_HSCROLL | ES_AUTOHSCROLL)) ? QPlainTextEdit::NoWrap
-                                                                         : QPlainTextEdit::WidgetWidth);
+                                                                        : QPlainTextEdit::WidgetWidth);
     }
 }
 
@@ -153,8 +159,10 @@ bool DeliverOrSynthesize(HWND h, WindowRecord& rec, UINT msg, WPARAM wParam)
     QWidget* w = rec.widget;
     if (!w) return false;
     std::unique_ptr<QKeyEvent> ke;
-    if (msg == WM_CHAR) ke = KeyEventForChar(static_cast<unsigned char>(wParam));
-    else if (msg == WM_KEYDOWN || msg == WM_KEYUP) ke = KeyEventForVk(static_cast<UINT>(wParam), msg == WM_KEYDOWN);
+    if (msg == WM_CHAR)
+        ke = KeyEventForChar(static_cast<unsigned char>(wParam));
+    else if (msg == WM_KEYDOWN || msg == WM_KEYUP)
+        ke = KeyEventForVk(static_cast<UINT>(wParam), msg == WM_KEYDOWN);
     if (!ke) return false;
     SendQtEventDirect(w, ke.get());
     return true;
@@ -168,178 +176,198 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     QLineEdit* le = st->line;
     QPlainTextEdit* pe = st->multi;
     switch (msg) {
-    case WM_SETTEXT: {
-        {
-            Programmatic p(st);
-            SetQText(*st, reinterpret_cast<LPCTSTR>(lParam));
+        case WM_SETTEXT: {
+            {
+                Programmatic p(st);
+                SetQText(*st, reinterpret_cast<LPCTSTR>(lParam));
+            }
+            rec->text = reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : "";
+            if (le) Notify(h, {EN_UPDATE, EN_CHANGE});
+            return TRUE;
         }
-        rec->text = reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : "";
-        if (le) Notify(h, {EN_UPDATE, EN_CHANGE});
-        return TRUE;
-    }
-    case WM_GETTEXT: {
-        auto* buf = reinterpret_cast<char*>(lParam);
-        if (!buf || wParam == 0) return 0;
-        const CString t = GetText(*st);
-        const int len = std::min(t.GetLength(), static_cast<int>(wParam) - 1);
-        std::memcpy(buf, t.GetString(), static_cast<size_t>(len));
-        buf[len] = '\0';
-        return len;
-    }
-    case WM_GETTEXTLENGTH: return GetText(*st).GetLength();
-    case EM_GETSEL: {
-        int start = 0, end = 0;
-        if (le) {
-            start = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
-            end = le->hasSelectedText() ? le->selectionEnd() : start;
-        } else if (pe) {
-            const QTextCursor c = pe->textCursor();
-            start = c.selectionStart();
-            end = c.selectionEnd();
+        case WM_GETTEXT: {
+            auto* buf = reinterpret_cast<char*>(lParam);
+            if (!buf || wParam == 0) return 0;
+            const CString t = GetText(*st);
+            const int len = std::min(t.GetLength(), static_cast<int>(wParam) - 1);
+            std::memcpy(buf, t.GetString(), static_cast<size_t>(len));
+            buf[len] = '\0';
+            return len;
         }
-        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
-        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
-        return MAKELRESULT(static_cast<WORD>(std::min(start, 0xFFFF)), static_cast<WORD>(std::min(end, 0xFFFF)));
-    }
-    case EM_SETSEL: {
-        const int len = static_cast<int>(GetQText(*st).size());
-        int start = static_cast<int>(static_cast<INT_PTR>(wParam));
-        int end = static_cast<int>(lParam);
-        if (start == -1) {
-            if (le) le->deselect();
-            if (pe) {
+        case WM_GETTEXTLENGTH:
+            return GetText(*st).GetLength();
+        case EM_GETSEL: {
+            int start = 0, end = 0;
+            if (le) {
+                start = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+                end = le->hasSelectedText() ? le->selectionEnd() : start;
+            } else if (pe) {
+                const QTextCursor c = pe->textCursor();
+                start = c.selectionStart();
+                end = c.selectionEnd();
+            }
+            if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+            if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+            return MAKELRESULT(static_cast<WORD>(std::min(start, 0xFFFF)),
+                               static_cast<WORD>(std::min(end, 0xFFFF)));
+        }
+        case EM_SETSEL: {
+            const int len = static_cast<int>(GetQText(*st).size());
+            int start = static_cast<int>(static_cast<INT_PTR>(wParam));
+            int end = static_cast<int>(lParam);
+            if (start == -1) {
+                if (le) le->deselect();
+                if (pe) {
+                    QTextCursor c = pe->textCursor();
+                    c.clearSelection();
+                    pe->setTextCursor(c);
+                }
+                return 0;
+            }
+            if (end < 0 || end > len) end = len;
+            start = std::clamp(start, 0, len);
+            if (le) {
+                le->setCursorPosition(end);
+                if (start != end) le->setSelection(start, end - start);
+            } else if (pe) {
                 QTextCursor c = pe->textCursor();
-                c.clearSelection();
+                c.setPosition(start);
+                c.setPosition(end, QTextCursor::KeepAnchor);
                 pe->setTextCursor(c);
             }
             return 0;
         }
-        if (end < 0 || end > len) end = len;
-        start = std::clamp(start, 0, len);
-        if (le) {
-            le->setCursorPosition(end);
-            if (start != end) le->setSelection(start, end - start);
-        } else if (pe) {
-            QTextCursor c = pe->textCursor();
-            c.setPosition(start);
-            c.setPosition(end, QTextCursor::KeepAnchor);
-            pe->setTextCursor(c);
-        }
-        return 0;
-    }
-    case EM_REPLACESEL: {
-        CString t(reinterpret_cast<LPCTSTR>(lParam));
-        {
-            Programmatic p(st);
-            if (le) le->insert(ToQString(t));
-            if (pe) {
-                t.Replace("\r\n", "\n");
-                pe->insertPlainText(ToQString(t));
+        case EM_REPLACESEL: {
+            CString t(reinterpret_cast<LPCTSTR>(lParam));
+            {
+                Programmatic p(st);
+                if (le) le->insert(ToQString(t));
+                if (pe) {
+                    t.Replace("\r\n", "\n");
+                    pe->insertPlainText(ToQString(t));
+                }
             }
-        }
-        Notify(h, {EN_UPDATE, EN_CHANGE});
-        return 0;
-    }
-    case EM_LIMITTEXT:
-        st->limit = wParam ? static_cast<UINT>(wParam) : 0x7FFFFFFEu;
-        if (le) le->setMaxLength(static_cast<int>(std::min<UINT>(st->limit, INT_MAX)));
-        return 0;
-    case EM_GETLIMITTEXT: return st->limit;
-    case EM_SETREADONLY:
-        if (wParam)
-            rec->style |= ES_READONLY;
-        else
-            rec->style &= ~ES_READONLY;
-        ApplyStyle(*rec, *st);
-        return TRUE;
-    case EM_GETMODIFY: return le ? le->isModified() : (pe ? pe->document()->isModified() : FALSE);
-    case EM_SETMODIFY:
-        if (le) le->setModified(wParam != 0);
-        if (pe) pe->document()->setModified(wParam != 0);
-        return 0;
-    case EM_CANUNDO: return le ? le->isUndoAvailable() : (pe ? pe->document()->isUndoAvailable() : FALSE);
-    case EM_UNDO:
-    case WM_UNDO:
-        if (le) le->undo();
-        if (pe) pe->undo();
-        return TRUE;
-    case EM_EMPTYUNDOBUFFER:
-        if (pe) pe->document()->clearUndoRedoStacks();
-        return 0;
-    case WM_CUT:
-        if (le) le->cut();
-        if (pe) pe->cut();
-        return 0;
-    case WM_COPY:
-        if (le) le->copy();
-        if (pe) pe->copy();
-        return 0;
-    case WM_PASTE:
-        if (le) le->paste();
-        if (pe) pe->paste();
-        return 0;
-    case WM_CLEAR:
-        if (le) le->del();
-        if (pe) pe->textCursor().removeSelectedText();
-        return 0;
-    case EM_GETLINECOUNT: return pe ? pe->document()->blockCount() : 1;
-    case EM_SETPASSWORDCHAR:
-        if (le) le->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
-        return 0;
-    case WM_SETFONT:
-        rec->font = reinterpret_cast<HFONT>(wParam);
-        if (const QFont* f = FontOf(rec->font); f && rec->widget) rec->widget->setFont(*f);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(rec->font);
-    case WM_SETFOCUS: Notify(h, {EN_SETFOCUS}); return 0;
-    case WM_KILLFOCUS: Notify(h, {EN_KILLFOCUS}); return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-        // An edit takes the focus when clicked.
-        if (::GetFocus() != h) ::SetFocus(h);
-        if (::IsWindow(h)) DeliverQtEvent(h, msg, wParam);
-        return 0;
-    case WM_CHAR: {
-        const int len = static_cast<int>(GetQText(*st).size());
-        const bool selection = le ? le->hasSelectedText() : (pe && pe->textCursor().hasSelection());
-        if (wParam >= 0x20 && static_cast<UINT>(len) >= st->limit && !selection) {
-            Notify(h, {EN_MAXTEXT});
+            Notify(h, {EN_UPDATE, EN_CHANGE});
             return 0;
         }
-        DeliverOrSynthesize(h, *rec, msg, wParam);
-        return 0;
-    }
-    case WM_KEYDOWN:
-    case WM_KEYUP: DeliverOrSynthesize(h, *rec, msg, wParam); return 0;
-    case WM_MOUSEWHEEL: {
-        bool accepted = false;
-        if (!DeliverQtEvent(h, msg, wParam, &accepted) || !accepted) return ::DefWindowProc(h, msg, wParam, lParam);
-        return 0;
-    }
-    case WM_CONTEXTMENU:
-        if (!DeliverQtEvent(h, msg, wParam)) return ::DefWindowProc(h, msg, wParam, lParam);
-        return 0;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_SYSCHAR:
-        DeliverQtEvent(h, msg, wParam);
-        return 0;
-    case WM_PAINT:
-        ApplyColors(h, *rec, *st);
-        if (::IsWindow(h)) DeliverQtEvent(h, msg, wParam);
-        return 0;
-    case WM_ERASEBKGND: return 1;  // the field paints its own background
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (pe ? DLGC_WANTALLKEYS : 0);
-    case WM_STYLECHANGED: ApplyStyle(*rec, *st); return 0;
-    case WM_ENABLE: ::InvalidateRect(h, nullptr, FALSE); return 0;
-    default: return ::DefWindowProc(h, msg, wParam, lParam);
+        case EM_LIMITTEXT:
+            st->limit = wParam ? static_cast<UINT>(wParam) : 0x7FFFFFFEu;
+            if (le) le->setMaxLength(static_cast<int>(std::min<UINT>(st->limit, INT_MAX)));
+            return 0;
+        case EM_GETLIMITTEXT:
+            return st->limit;
+        case EM_SETREADONLY:
+            if (wParam)
+                rec->style |= ES_READONLY;
+            else
+                rec->style &= ~ES_READONLY;
+            ApplyStyle(*rec, *st);
+            return TRUE;
+        case EM_GETMODIFY:
+            return le ? le->isModified() : (pe ? pe->document()->isModified() : FALSE);
+        case EM_SETMODIFY:
+            if (le) le->setModified(wParam != 0);
+            if (pe) pe->document()->setModified(wParam != 0);
+            return 0;
+        case EM_CANUNDO:
+            return le ? le->isUndoAvailable() : (pe ? pe->document()->isUndoAvailable() : FALSE);
+        case EM_UNDO:
+        case WM_UNDO:
+            if (le) le->undo();
+            if (pe) pe->undo();
+            return TRUE;
+        case EM_EMPTYUNDOBUFFER:
+            if (pe) pe->document()->clearUndoRedoStacks();
+            return 0;
+        case WM_CUT:
+            if (le) le->cut();
+            if (pe) pe->cut();
+            return 0;
+        case WM_COPY:
+            if (le) le->copy();
+            if (pe) pe->copy();
+            return 0;
+        case WM_PASTE:
+            if (le) le->paste();
+            if (pe) pe->paste();
+            return 0;
+        case WM_CLEAR:
+            if (le) le->del();
+            if (pe) pe->textCursor().removeSelectedText();
+            return 0;
+        case EM_GETLINECOUNT:
+            return pe ? pe->document()->blockCount() : 1;
+        case EM_SETPASSWORDCHAR:
+            if (le) le->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+            return 0;
+        case WM_SETFONT:
+            rec->font = reinterpret_cast<HFONT>(wParam);
+            if (const QFont* f = FontOf(rec->font); f && rec->widget) rec->widget->setFont(*f);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(rec->font);
+        case WM_SETFOCUS:
+            Notify(h, {EN_SETFOCUS});
+            return 0;
+        case WM_KILLFOCUS:
+            Notify(h, {EN_KILLFOCUS});
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+            // An edit takes the focus when clicked.
+            if (::GetFocus() != h) ::SetFocus(h);
+            if (::IsWindow(h)) DeliverQtEvent(h, msg, wParam);
+            return 0;
+        case WM_CHAR: {
+            const int len = static_cast<int>(GetQText(*st).size());
+            const bool selection = le ? le->hasSelectedText() : (pe && pe->textCursor().hasSelection());
+            if (wParam >= 0x20 && static_cast<UINT>(len) >= st->limit && !selection) {
+                Notify(h, {EN_MAXTEXT});
+                return 0;
+            }
+            DeliverOrSynthesize(h, *rec, msg, wParam);
+            return 0;
+        }
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            DeliverOrSynthesize(h, *rec, msg, wParam);
+            return 0;
+        case WM_MOUSEWHEEL: {
+            bool accepted = false;
+            if (!DeliverQtEvent(h, msg, wParam, &accepted) || !accepted)
+                return ::DefWindowProc(h, msg, wParam, lParam);
+            return 0;
+        }
+        case WM_CONTEXTMENU:
+            if (!DeliverQtEvent(h, msg, wParam)) return ::DefWindowProc(h, msg, wParam, lParam);
+            return 0;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+            DeliverQtEvent(h, msg, wParam);
+            return 0;
+        case WM_PAINT:
+            ApplyColors(h, *rec, *st);
+            if (::IsWindow(h)) DeliverQtEvent(h, msg, wParam);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the field paints its own background
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (pe ? DLGC_WANTALLKEYS : 0);
+        case WM_STYLECHANGED:
+            ApplyStyle(*rec, *st);
+            return 0;
+        case WM_ENABLE:
+            ::InvalidateRect(h, nullptr, FALSE);
+            return 0;
+        default:
+            return ::DefWindowProc(h, msg, wParam, lParam);
     }
 }
 

@@ -11,7 +11,10 @@ using namespace platform::ui;
 
 namespace {
 
-void Redraw(HWND h) { ::InvalidateRect(h, nullptr, TRUE); }
+void Redraw(HWND h)
+{
+    ::InvalidateRect(h, nullptr, TRUE);
+}
 
 void Paint(HWND h, WindowRecord& rec)
 {
@@ -37,52 +40,70 @@ void Paint(HWND h, WindowRecord& rec)
         p->drawRect(r.adjusted(0, 0, -1, -1));
     };
     switch (type) {
-    case SS_BLACKRECT: if (p) p->fillRect(r, QColor(0, 0, 0)); break;
-    case SS_GRAYRECT: if (p) p->fillRect(r, QColor(128, 128, 128)); break;
-    case SS_WHITERECT: if (p) p->fillRect(r, QColor(255, 255, 255)); break;
-    case SS_BLACKFRAME: frame(QColor(0, 0, 0)); break;
-    case SS_GRAYFRAME: frame(QColor(128, 128, 128)); break;
-    case SS_WHITEFRAME: frame(QColor(255, 255, 255)); break;
-    case SS_ETCHEDHORZ:
-        if (p) {
-            p->setPen(QColor(160, 160, 160));
-            p->drawLine(0, 0, r.width() - 1, 0);
-            p->setPen(QColor(255, 255, 255));
-            p->drawLine(0, 1, r.width() - 1, 1);
+        case SS_BLACKRECT:
+            if (p) p->fillRect(r, QColor(0, 0, 0));
+            break;
+        case SS_GRAYRECT:
+            if (p) p->fillRect(r, QColor(128, 128, 128));
+            break;
+        case SS_WHITERECT:
+            if (p) p->fillRect(r, QColor(255, 255, 255));
+            break;
+        case SS_BLACKFRAME:
+            frame(QColor(0, 0, 0));
+            break;
+        case SS_GRAYFRAME:
+            frame(QColor(128, 128, 128));
+            break;
+        case SS_WHITEFRAME:
+            frame(QColor(255, 255, 255));
+            break;
+        case SS_ETCHEDHORZ:
+            if (p) {
+                p->setPen(QColor(160, 160, 160));
+                p->drawLine(0, 0, r.width() - 1, 0);
+                p->setPen(QColor(255, 255, 255));
+                p->drawLine(0, 1, r.width() - 1, 1);
+            }
+            break;
+        case SS_ETCHEDVERT:
+            if (p) {
+                p->setPen(QColor(160, 160, 160));
+                p->drawLine(0, 0, 0, r.height() - 1);
+                p->setPen(QColor(255, 255, 255));
+                p->drawLine(1, 0, 1, r.height() - 1);
+            }
+            break;
+        case SS_ETCHEDFRAME:
+            frame(QColor(160, 160, 160));
+            break;
+        case SS_ICON:
+        case SS_BITMAP:
+        case SS_ENHMETAFILE:
+        case SS_USERITEM:
+            break;  // pictures are drawn by the drawing layer's image support
+        default: {
+            const ControlColors colors = AskControlColors(h, WM_CTLCOLORSTATIC, hdc);
+            WindowRecord* again = FindWindowRecord(h);
+            if (!p || !again || !again->widget) break;
+            if (colors.hasBrush) p->fillRect(r, colors.brush);
+            QColor text = colors.hasText ? colors.text : again->widget->palette().color(QPalette::WindowText);
+            if (!enabled) text = QColor(109, 109, 109);  // grey text
+            p->setPen(text);
+            p->setFont(ControlFont(*again));
+            int flags = Qt::AlignTop;
+            if (type == SS_CENTER)
+                flags |= Qt::AlignHCenter;
+            else if (type == SS_RIGHT)
+                flags |= Qt::AlignRight;
+            else
+                flags |= Qt::AlignLeft;
+            if (type != SS_SIMPLE && type != SS_LEFTNOWORDWRAP) flags |= Qt::TextWordWrap;
+            if (again->style & SS_CENTERIMAGE) flags = (flags & ~Qt::AlignTop) | Qt::AlignVCenter;
+            if (!(again->style & SS_NOPREFIX)) flags |= Qt::TextShowMnemonic;
+            p->drawText(r, flags, ToQString(again->text));
+            break;
         }
-        break;
-    case SS_ETCHEDVERT:
-        if (p) {
-            p->setPen(QColor(160, 160, 160));
-            p->drawLine(0, 0, 0, r.height() - 1);
-            p->setPen(QColor(255, 255, 255));
-            p->drawLine(1, 0, 1, r.height() - 1);
-        }
-        break;
-    case SS_ETCHEDFRAME: frame(QColor(160, 160, 160)); break;
-    case SS_ICON:
-    case SS_BITMAP:
-    case SS_ENHMETAFILE:
-    case SS_USERITEM: break;  // pictures are drawn by the drawing layer's image support
-    default: {
-        const ControlColors colors = AskControlColors(h, WM_CTLCOLORSTATIC, hdc);
-        WindowRecord* again = FindWindowRecord(h);
-        if (!p || !again || !again->widget) break;
-        if (colors.hasBrush) p->fillRect(r, colors.brush);
-        QColor text = colors.hasText ? colors.text : again->widget->palette().color(QPalette::WindowText);
-        if (!enabled) text = QColor(109, 109, 109);  // grey text
-        p->setPen(text);
-        p->setFont(ControlFont(*again));
-        int flags = Qt::AlignTop;
-        if (type == SS_CENTER) flags |= Qt::AlignHCenter;
-        else if (type == SS_RIGHT) flags |= Qt::AlignRight;
-        else flags |= Qt::AlignLeft;
-        if (type != SS_SIMPLE && type != SS_LEFTNOWORDWRAP) flags |= Qt::TextWordWrap;
-        if (again->style & SS_CENTERIMAGE) flags = (flags & ~Qt::AlignTop) | Qt::AlignVCenter;
-        if (!(again->style & SS_NOPREFIX)) flags |= Qt::TextShowMnemonic;
-        p->drawText(r, flags, ToQString(again->text));
-        break;
-    }
     }
     ::EndPaint(h, &ps);
 }
@@ -92,43 +113,51 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     WindowRecord* rec = FindWindowRecord(h);
     if (!rec) return 0;
     switch (msg) {
-    case WM_LBUTTONDOWN:
-        if (rec->style & SS_NOTIFY) SendCommandToParent(h, STN_CLICKED);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        if (rec->style & SS_NOTIFY) SendCommandToParent(h, STN_DBLCLK);
-        return 0;
-    case WM_ENABLE:
-        if (rec->style & SS_NOTIFY) SendCommandToParent(h, wParam ? STN_ENABLE : STN_DISABLE);
-        Redraw(h);
-        return 0;
-    case WM_NCHITTEST: return (rec->style & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
-    case STM_SETIMAGE:
-    case STM_SETICON: {
-        HANDLE old = rec->image;
-        rec->image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
-        Redraw(h);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case STM_GETIMAGE:
-    case STM_GETICON: return reinterpret_cast<LRESULT>(rec->image);
-    case WM_SETFONT:
-        rec->font = reinterpret_cast<HFONT>(wParam);
-        if (lParam) Redraw(h);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(rec->font);
-    case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_ERASEBKGND: return 1;  // painted with the parent's colours in WM_PAINT
-    case WM_PAINT: Paint(h, *rec); return 0;
-    case WM_SETTEXT: {
-        const LRESULT r = ::DefWindowProc(h, msg, wParam, lParam);
-        Redraw(h);
-        return r;
-    }
-    case WM_STYLECHANGED:
-        SyncMouseTransparency(*rec);
-        return 0;
-    default: return ::DefWindowProc(h, msg, wParam, lParam);
+        case WM_LBUTTONDOWN:
+            if (rec->style & SS_NOTIFY) SendCommandToParent(h, STN_CLICKED);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            if (rec->style & SS_NOTIFY) SendCommandToParent(h, STN_DBLCLK);
+            return 0;
+        case WM_ENABLE:
+            if (rec->style & SS_NOTIFY) SendCommandToParent(h, wParam ? STN_ENABLE : STN_DISABLE);
+            Redraw(h);
+            return 0;
+        case WM_NCHITTEST:
+            return (rec->style & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+        case STM_SETIMAGE:
+        case STM_SETICON: {
+            HANDLE old = rec->image;
+            rec->image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
+            Redraw(h);
+            return reinterpret_cast<LRESULT>(old);
+        }
+        case STM_GETIMAGE:
+        case STM_GETICON:
+            return reinterpret_cast<LRESULT>(rec->image);
+        case WM_SETFONT:
+            rec->font = reinterpret_cast<HFONT>(wParam);
+            if (lParam) Redraw(h);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(rec->font);
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
+        case WM_ERASEBKGND:
+            return 1;  // painted with the parent's colours in WM_PAINT
+        case WM_PAINT:
+            Paint(h, *rec);
+            return 0;
+        case WM_SETTEXT: {
+            const LRESULT r = ::DefWindowProc(h, msg, wParam, lParam);
+            Redraw(h);
+            return r;
+        }
+        case WM_STYLECHANGED:
+            SyncMouseTransparency(*rec);
+            return 0;
+        default:
+            return ::DefWindowProc(h, msg, wParam, lParam);
     }
 }
 
@@ -157,14 +186,21 @@ BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pP
 
 HBITMAP CStatic::SetBitmap(HBITMAP hBitmap)
 {
-    return reinterpret_cast<HBITMAP>(SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
+    return reinterpret_cast<HBITMAP>(
+        SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
 }
-HBITMAP CStatic::GetBitmap() const { return reinterpret_cast<HBITMAP>(SendMessage(STM_GETIMAGE, IMAGE_BITMAP)); }
+HBITMAP CStatic::GetBitmap() const
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(STM_GETIMAGE, IMAGE_BITMAP));
+}
 HICON CStatic::SetIcon(HICON hIcon)
 {
     return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(hIcon)));
 }
-HICON CStatic::GetIcon() const { return reinterpret_cast<HICON>(SendMessage(STM_GETICON)); }
+HICON CStatic::GetIcon() const
+{
+    return reinterpret_cast<HICON>(SendMessage(STM_GETICON));
+}
 
 void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 

@@ -9,7 +9,7 @@ IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-    ON_WM_CLOSE()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
@@ -27,9 +27,15 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
     return TRUE;
 }
 
-void CFrameWnd::PostNcDestroy() { delete this; }
+void CFrameWnd::PostNcDestroy()
+{
+    delete this;
+}
 
-void CFrameWnd::OnClose() { DestroyWindow(); }
+void CFrameWnd::OnClose()
+{
+    DestroyWindow();
+}
 
 BOOL CFrameWnd::LoadAccelTable(LPCTSTR lpszResourceName)
 {
@@ -43,7 +49,10 @@ CWnd* CFrameWnd::GetActiveView() const
     return ::IsWindow(m_hWndViewActive) ? CWnd::FromHandlePermanent(m_hWndViewActive) : nullptr;
 }
 
-void CFrameWnd::SetActiveView(CWnd* pViewNew, BOOL) { m_hWndViewActive = pViewNew ? pViewNew->m_hWnd : nullptr; }
+void CFrameWnd::SetActiveView(CWnd* pViewNew, BOOL)
+{
+    m_hWndViewActive = pViewNew ? pViewNew->m_hWnd : nullptr;
+}
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
@@ -79,7 +88,10 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     return TRUE;
 }
 
-CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const { return DYNAMIC_DOWNCAST(CMDIFrameWnd, GetParentFrame()); }
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
+{
+    return DYNAMIC_DOWNCAST(CMDIFrameWnd, GetParentFrame());
+}
 
 void CMDIChildWnd::MDIActivate()
 {
@@ -89,7 +101,8 @@ void CMDIChildWnd::MDIActivate()
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 {
     CMDIChildWnd* child = nullptr;
-    if (::IsWindow(m_hWndActiveChild)) child = DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(m_hWndActiveChild));
+    if (::IsWindow(m_hWndActiveChild))
+        child = DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(m_hWndActiveChild));
     if (!child) {
         for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h && !child; h = ::GetWindow(h, GW_HWNDNEXT))
             child = DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(h));
@@ -98,7 +111,10 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
     return child;
 }
 
-void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) { m_hWndActiveChild = pWndActivate ? pWndActivate->m_hWnd : nullptr; }
+void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
+{
+    m_hWndActiveChild = pWndActivate ? pWndActivate->m_hWnd : nullptr;
+}
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 {
@@ -108,6 +124,7 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

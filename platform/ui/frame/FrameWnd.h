@@ -20,8 +20,8 @@ public:
     BOOL m_bAutoMenuEnable = TRUE;
 
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
-                        const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
-                        DWORD dwExStyle = 0, void* pContext = nullptr);
+                        const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr,
+                        LPCTSTR lpszMenuName = nullptr, DWORD dwExStyle = 0, void* pContext = nullptr);
     BOOL LoadAccelTable(LPCTSTR lpszResourceName);
     HACCEL GetDefaultAccelerator() { return m_hAccelTable; }
 
@@ -52,8 +52,9 @@ class CMDIChildWnd : public CFrameWnd
 public:
     CMDIChildWnd() = default;
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
-                        DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
-                        CMDIFrameWnd* pParentWnd = nullptr, void* pContext = nullptr);
+                        DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                        const RECT& rect = rectDefault, CMDIFrameWnd* pParentWnd = nullptr,
+                        void* pContext = nullptr);
     CMDIFrameWnd* GetMDIFrame() const;
     void MDIActivate();
 };

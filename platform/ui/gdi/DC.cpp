@@ -57,7 +57,10 @@ DeviceInfo ScreenInfo()
     return info;
 }
 
-int DpiOf(int dotsPerMeter) { return dotsPerMeter > 0 ? static_cast<int>(std::lround(dotsPerMeter * 0.0254)) : 96; }
+int DpiOf(int dotsPerMeter)
+{
+    return dotsPerMeter > 0 ? static_cast<int>(std::lround(dotsPerMeter * 0.0254)) : 96;
+}
 
 template <typename Attr>
 void Select(Attr& handle, std::shared_ptr<GdiObject>& obj, HGDIOBJ h)
@@ -84,9 +87,15 @@ DeviceContext::~DeviceContext()
     if (wrapper) Retire(std::move(wrapper));
 }
 
-DeviceContext* DcFromHandle(HDC h) { return Table().Get(h); }
+DeviceContext* DcFromHandle(HDC h)
+{
+    return Table().Get(h);
+}
 
-std::shared_ptr<DeviceContext> DcShared(HDC h) { return Table().Find(h); }
+std::shared_ptr<DeviceContext> DcShared(HDC h)
+{
+    return Table().Find(h);
+}
 
 HDC AddDeviceContext(std::shared_ptr<DeviceContext> dc)
 {
@@ -125,7 +134,10 @@ HDC CreatePaintContext(HWND hwnd, QWidget* widget, QPoint clientOrigin, const QR
     return AddDeviceContext(std::move(dc));
 }
 
-void DeletePaintContext(HDC h) { Table().Remove(h); }
+void DeletePaintContext(HDC h)
+{
+    Table().Remove(h);
+}
 
 HDC CreateImageContext(QImage* image, bool printer)
 {
@@ -161,7 +173,10 @@ PaintEventScope::PaintEventScope(HWND h, QWidget* w, QPoint origin, const QRect&
     t_paintScopes = this;
 }
 
-PaintEventScope::~PaintEventScope() { t_paintScopes = outer; }
+PaintEventScope::~PaintEventScope()
+{
+    t_paintScopes = outer;
+}
 
 PaintEventScope* PaintEventScope::Find(HWND h)
 {
@@ -193,11 +208,13 @@ bool Identity(const DcAttributes& a)
 QRect SurfaceRect(const DeviceContext& dc)
 {
     switch (dc.kind) {
-    case DeviceContext::Kind::Memory:
-        if (!dc.bitmapObj || dc.bitmapObj->stock) return QRect(0, 0, 1, 1);
-        return dc.bitmapObj->image.rect();
-    case DeviceContext::Kind::Image: return dc.image ? dc.image->rect() : QRect();
-    default: return dc.info.bounds;
+        case DeviceContext::Kind::Memory:
+            if (!dc.bitmapObj || dc.bitmapObj->stock) return QRect(0, 0, 1, 1);
+            return dc.bitmapObj->image.rect();
+        case DeviceContext::Kind::Image:
+            return dc.image ? dc.image->rect() : QRect();
+        default:
+            return dc.info.bounds;
     }
 }
 
@@ -267,7 +284,10 @@ COLORREF RealColor(const DeviceContext& dc, COLORREF c)
     return GetRValue(c) + GetGValue(c) + GetBValue(c) > 382 ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }
 
-QColor DevColor(const DeviceContext& dc, COLORREF c) { return ToQColor(RealColor(dc, c)); }
+QColor DevColor(const DeviceContext& dc, COLORREF c)
+{
+    return ToQColor(RealColor(dc, c));
+}
 
 QRegion DrawableRegion(const DeviceContext& dc)
 {
@@ -313,22 +333,53 @@ bool Rop2Mode(int rop2, QPainter::CompositionMode* mode)
 {
     using M = QPainter::CompositionMode;
     switch (rop2) {
-    case R2_BLACK: *mode = M::RasterOp_ClearDestination; return true;
-    case R2_NOTMERGEPEN: *mode = M::RasterOp_NotSourceAndNotDestination; return true;
-    case R2_MASKNOTPEN: *mode = M::RasterOp_NotSourceAndDestination; return true;
-    case R2_NOTCOPYPEN: *mode = M::RasterOp_NotSource; return true;
-    case R2_MASKPENNOT: *mode = M::RasterOp_SourceAndNotDestination; return true;
-    case R2_NOT: *mode = M::RasterOp_NotDestination; return true;
-    case R2_XORPEN: *mode = M::RasterOp_SourceXorDestination; return true;
-    case R2_NOTMASKPEN: *mode = M::RasterOp_NotSourceOrNotDestination; return true;
-    case R2_MASKPEN: *mode = M::RasterOp_SourceAndDestination; return true;
-    case R2_NOTXORPEN: *mode = M::RasterOp_NotSourceXorDestination; return true;
-    case R2_NOP: return false;
-    case R2_MERGENOTPEN: *mode = M::RasterOp_NotSourceOrDestination; return true;
-    case R2_MERGEPENNOT: *mode = M::RasterOp_SourceOrNotDestination; return true;
-    case R2_MERGEPEN: *mode = M::RasterOp_SourceOrDestination; return true;
-    case R2_WHITE: *mode = M::RasterOp_SetDestination; return true;
-    default: *mode = M::CompositionMode_SourceOver; return true;
+        case R2_BLACK:
+            *mode = M::RasterOp_ClearDestination;
+            return true;
+        case R2_NOTMERGEPEN:
+            *mode = M::RasterOp_NotSourceAndNotDestination;
+            return true;
+        case R2_MASKNOTPEN:
+            *mode = M::RasterOp_NotSourceAndDestination;
+            return true;
+        case R2_NOTCOPYPEN:
+            *mode = M::RasterOp_NotSource;
+            return true;
+        case R2_MASKPENNOT:
+            *mode = M::RasterOp_SourceAndNotDestination;
+            return true;
+        case R2_NOT:
+            *mode = M::RasterOp_NotDestination;
+            return true;
+        case R2_XORPEN:
+            *mode = M::RasterOp_SourceXorDestination;
+            return true;
+        case R2_NOTMASKPEN:
+            *mode = M::RasterOp_NotSourceOrNotDestination;
+            return true;
+        case R2_MASKPEN:
+            *mode = M::RasterOp_SourceAndDestination;
+            return true;
+        case R2_NOTXORPEN:
+            *mode = M::RasterOp_NotSourceXorDestination;
+            return true;
+        case R2_NOP:
+            return false;
+        case R2_MERGENOTPEN:
+            *mode = M::RasterOp_NotSourceOrDestination;
+            return true;
+        case R2_MERGEPENNOT:
+            *mode = M::RasterOp_SourceOrNotDestination;
+            return true;
+        case R2_MERGEPEN:
+            *mode = M::RasterOp_SourceOrDestination;
+            return true;
+        case R2_WHITE:
+            *mode = M::RasterOp_SetDestination;
+            return true;
+        default:
+            *mode = M::CompositionMode_SourceOver;
+            return true;
     }
 }
 
@@ -337,22 +388,25 @@ namespace {
 QBrush QtBrush(const DeviceContext& dc, const GdiObject& brush)
 {
     switch (brush.brushStyle) {
-    case BS_SOLID: return QBrush(DevColor(dc, brush.color));
-    case BS_HATCHED: return QBrush(DevColor(dc, brush.color), brush.brush.style());
-    case BS_PATTERN:
-        if (brush.bitsPixel == 1) {
-            // A monochrome pattern draws its black in the text colour and its white in the
-            // background colour.
-            QImage img = brush.pattern.copy();
-            QRgb fg = DevColor(dc, dc.textColor).rgb(), bg = DevColor(dc, dc.bkColor).rgb();
-            for (int y = 0; y < img.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-                for (int x = 0; x < img.width(); ++x) line[x] = qGray(line[x]) >= 128 ? bg : fg;
+        case BS_SOLID:
+            return QBrush(DevColor(dc, brush.color));
+        case BS_HATCHED:
+            return QBrush(DevColor(dc, brush.color), brush.brush.style());
+        case BS_PATTERN:
+            if (brush.bitsPixel == 1) {
+                // A monochrome pattern draws its black in the text colour and its white in the
+                // background colour.
+                QImage img = brush.pattern.copy();
+                QRgb fg = DevColor(dc, dc.textColor).rgb(), bg = DevColor(dc, dc.bkColor).rgb();
+                for (int y = 0; y < img.height(); ++y) {
+                    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+                    for (int x = 0; x < img.width(); ++x) line[x] = qGray(line[x]) >= 128 ? bg : fg;
+                }
+                return QBrush(img);
             }
-            return QBrush(img);
-        }
-        return QBrush(brush.pattern);
-    default: return QBrush();
+            return QBrush(brush.pattern);
+        default:
+            return QBrush();
     }
 }
 
@@ -433,7 +487,10 @@ HDC CreateCompatibleDC(HDC hdc)
     return AddDeviceContext(std::move(dc));
 }
 
-BOOL DeleteDC(HDC hdc) { return Table().Remove(hdc) != nullptr; }
+BOOL DeleteDC(HDC hdc)
+{
+    return Table().Remove(hdc) != nullptr;
+}
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
 {
@@ -442,35 +499,36 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
     if (!dc || !o) return nullptr;
     HGDIOBJ old = nullptr;
     switch (o->kind) {
-    case GdiKind::Pen:
-        old = dc->pen;
-        Select(dc->pen, dc->penObj, h);
-        break;
-    case GdiKind::Brush:
-        old = dc->brush;
-        Select(dc->brush, dc->brushObj, h);
-        break;
-    case GdiKind::Font:
-        old = dc->font;
-        Select(dc->font, dc->fontObj, h);
-        break;
-    case GdiKind::Bitmap: {
-        if (dc->kind != DeviceContext::Kind::Memory) return nullptr;
-        if (o->selectedIn && o->selectedIn != dc) return nullptr;  // one memory context at a time
-        old = dc->bitmap;
-        if (dc->bitmapObj && dc->bitmapObj->selectedIn == dc) dc->bitmapObj->selectedIn = nullptr;
-        if (dc->painter && dc->painter->isActive()) dc->painter->end();
-        Select(dc->bitmap, dc->bitmapObj, h);
-        BindSurface(*dc);
-        break;
-    }
-    case GdiKind::Region: {
-        dc->hasClipRegion = true;
-        dc->clipRegion = o->region;
-        QRegion visible = DrawableRegion(*dc);
-        int type = visible.isEmpty() ? NULLREGION : (visible.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION);
-        return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(type));
-    }
+        case GdiKind::Pen:
+            old = dc->pen;
+            Select(dc->pen, dc->penObj, h);
+            break;
+        case GdiKind::Brush:
+            old = dc->brush;
+            Select(dc->brush, dc->brushObj, h);
+            break;
+        case GdiKind::Font:
+            old = dc->font;
+            Select(dc->font, dc->fontObj, h);
+            break;
+        case GdiKind::Bitmap: {
+            if (dc->kind != DeviceContext::Kind::Memory) return nullptr;
+            if (o->selectedIn && o->selectedIn != dc) return nullptr;  // one memory context at a time
+            old = dc->bitmap;
+            if (dc->bitmapObj && dc->bitmapObj->selectedIn == dc) dc->bitmapObj->selectedIn = nullptr;
+            if (dc->painter && dc->painter->isActive()) dc->painter->end();
+            Select(dc->bitmap, dc->bitmapObj, h);
+            BindSurface(*dc);
+            break;
+        }
+        case GdiKind::Region: {
+            dc->hasClipRegion = true;
+            dc->clipRegion = o->region;
+            QRegion visible = DrawableRegion(*dc);
+            int type =
+                visible.isEmpty() ? NULLREGION : (visible.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION);
+            return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(type));
+        }
     }
     // A previous object deleted while selected has no handle any more.
     return GdiFromHandle(old) ? old : nullptr;
@@ -482,11 +540,20 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
     if (!dc) return nullptr;
     HGDIOBJ h = nullptr;
     switch (type) {
-    case OBJ_PEN: h = dc->pen; break;
-    case OBJ_BRUSH: h = dc->brush; break;
-    case OBJ_FONT: h = dc->font; break;
-    case OBJ_BITMAP: h = dc->bitmap; break;
-    default: return nullptr;
+        case OBJ_PEN:
+            h = dc->pen;
+            break;
+        case OBJ_BRUSH:
+            h = dc->brush;
+            break;
+        case OBJ_FONT:
+            h = dc->font;
+            break;
+        case OBJ_BITMAP:
+            h = dc->bitmap;
+            break;
+        default:
+            return nullptr;
     }
     return GdiFromHandle(h) ? h : nullptr;
 }
@@ -498,43 +565,73 @@ int GetDeviceCaps(HDC hdc, int index)
     const DeviceInfo& info = dc->info;
     QSize physical = info.physicalSize.isEmpty() ? info.bounds.size() : info.physicalSize;
     switch (index) {
-    case DRIVERVERSION: return 0x4000;
-    case TECHNOLOGY: return info.technology;
-    case HORZSIZE: return static_cast<int>(std::lround(info.bounds.width() * 25.4 / info.dpiX));
-    case VERTSIZE: return static_cast<int>(std::lround(info.bounds.height() * 25.4 / info.dpiY));
-    case HORZRES: return info.bounds.width();
-    case VERTRES: return info.bounds.height();
-    case BITSPIXEL: return info.bitsPixel;
-    case PLANES: return 1;
-    case NUMBRUSHES:
-    case NUMPENS:
-    case NUMCOLORS: return -1;
-    case NUMFONTS: return 0;
-    case CURVECAPS:
-    case LINECAPS:
-    case POLYGONALCAPS: return 0xFF;
-    case TEXTCAPS: return 0x7807;
-    case CLIPCAPS: return 1;
-    case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    case ASPECTX:
-    case ASPECTY: return 36;
-    case ASPECTXY: return 51;
-    case LOGPIXELSX: return info.dpiX;
-    case LOGPIXELSY: return info.dpiY;
-    case SIZEPALETTE:
-    case NUMRESERVED: return 0;
-    case COLORRES: return 24;
-    case PHYSICALWIDTH: return physical.width();
-    case PHYSICALHEIGHT: return physical.height();
-    case PHYSICALOFFSETX: return info.physicalOffset.x();
-    case PHYSICALOFFSETY: return info.physicalOffset.y();
-    case SCALINGFACTORX:
-    case SCALINGFACTORY: return 0;
-    case VREFRESH: return info.technology == DT_RASDISPLAY ? 60 : 0;
-    case DESKTOPHORZRES: return ScreenInfo().bounds.width();
-    case DESKTOPVERTRES: return ScreenInfo().bounds.height();
-    case SHADEBLENDCAPS: return 0;
-    default: return 0;
+        case DRIVERVERSION:
+            return 0x4000;
+        case TECHNOLOGY:
+            return info.technology;
+        case HORZSIZE:
+            return static_cast<int>(std::lround(info.bounds.width() * 25.4 / info.dpiX));
+        case VERTSIZE:
+            return static_cast<int>(std::lround(info.bounds.height() * 25.4 / info.dpiY));
+        case HORZRES:
+            return info.bounds.width();
+        case VERTRES:
+            return info.bounds.height();
+        case BITSPIXEL:
+            return info.bitsPixel;
+        case PLANES:
+            return 1;
+        case NUMBRUSHES:
+        case NUMPENS:
+        case NUMCOLORS:
+            return -1;
+        case NUMFONTS:
+            return 0;
+        case CURVECAPS:
+        case LINECAPS:
+        case POLYGONALCAPS:
+            return 0xFF;
+        case TEXTCAPS:
+            return 0x7807;
+        case CLIPCAPS:
+            return 1;
+        case RASTERCAPS:
+            return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+        case ASPECTX:
+        case ASPECTY:
+            return 36;
+        case ASPECTXY:
+            return 51;
+        case LOGPIXELSX:
+            return info.dpiX;
+        case LOGPIXELSY:
+            return info.dpiY;
+        case SIZEPALETTE:
+        case NUMRESERVED:
+            return 0;
+        case COLORRES:
+            return 24;
+        case PHYSICALWIDTH:
+            return physical.width();
+        case PHYSICALHEIGHT:
+            return physical.height();
+        case PHYSICALOFFSETX:
+            return info.physicalOffset.x();
+        case PHYSICALOFFSETY:
+            return info.physicalOffset.y();
+        case SCALINGFACTORX:
+        case SCALINGFACTORY:
+            return 0;
+        case VREFRESH:
+            return info.technology == DT_RASDISPLAY ? 60 : 0;
+        case DESKTOPHORZRES:
+            return ScreenInfo().bounds.width();
+        case DESKTOPVERTRES:
+            return ScreenInfo().bounds.height();
+        case SHADEBLENDCAPS:
+            return 0;
+        default:
+            return 0;
     }
 }
 
@@ -546,7 +643,10 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy)
     return ::CreateBitmap(cx, cy, 1, static_cast<UINT>(bpp), nullptr);
 }
 
-int SetBkMode(HDC hdc, int mode) { return CDC::FromHandle(hdc) ? CDC::FromHandle(hdc)->SetBkMode(mode) : 0; }
+int SetBkMode(HDC hdc, int mode)
+{
+    return CDC::FromHandle(hdc) ? CDC::FromHandle(hdc)->SetBkMode(mode) : 0;
+}
 
 COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
@@ -657,9 +757,15 @@ BOOL CDC::DeleteDC()
     return ::DeleteDC(Detach());
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr)); }
+BOOL CDC::CreateCompatibleDC(CDC* pDC)
+{
+    return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr));
+}
 
-int CDC::GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }
+int CDC::GetDeviceCaps(int nIndex) const
+{
+    return ::GetDeviceCaps(m_hDC, nIndex);
+}
 
 QPainter* CDC::GetPainter() const
 {
@@ -683,7 +789,10 @@ T* Previous(HGDIOBJ h)
 
 }  // namespace
 
-CPen* CDC::SelectObject(CPen* pPen) { return pPen ? Previous<CPen>(::SelectObject(m_hDC, pPen->m_hObject)) : nullptr; }
+CPen* CDC::SelectObject(CPen* pPen)
+{
+    return pPen ? Previous<CPen>(::SelectObject(m_hDC, pPen->m_hObject)) : nullptr;
+}
 
 CBrush* CDC::SelectObject(CBrush* pBrush)
 {
@@ -700,7 +809,10 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap)
     return pBitmap ? Previous<CBitmap>(::SelectObject(m_hDC, pBitmap->m_hObject)) : nullptr;
 }
 
-int CDC::SelectObject(CRgn* pRgn) { return SelectClipRgn(pRgn); }
+int CDC::SelectObject(CRgn* pRgn)
+{
+    return SelectClipRgn(pRgn);
+}
 
 CGdiObject* CDC::SelectObject(CGdiObject* pObject)
 {
@@ -719,14 +831,20 @@ CGdiObject* CDC::SelectStockObject(int nIndex)
     return h ? CGdiObject::FromHandle(::SelectObject(m_hDC, h)) : nullptr;
 }
 
-CPen* CDC::GetCurrentPen() const { return CPen::FromHandle(static_cast<HPEN>(GetCurrentObject(m_hDC, OBJ_PEN))); }
+CPen* CDC::GetCurrentPen() const
+{
+    return CPen::FromHandle(static_cast<HPEN>(GetCurrentObject(m_hDC, OBJ_PEN)));
+}
 
 CBrush* CDC::GetCurrentBrush() const
 {
     return CBrush::FromHandle(static_cast<HBRUSH>(GetCurrentObject(m_hDC, OBJ_BRUSH)));
 }
 
-CFont* CDC::GetCurrentFont() const { return CFont::FromHandle(static_cast<HFONT>(GetCurrentObject(m_hDC, OBJ_FONT))); }
+CFont* CDC::GetCurrentFont() const
+{
+    return CFont::FromHandle(static_cast<HFONT>(GetCurrentObject(m_hDC, OBJ_FONT)));
+}
 
 CBitmap* CDC::GetCurrentBitmap() const
 {
@@ -752,20 +870,21 @@ BOOL CDC::RestoreDC(int nSavedDC)
     dc->saved.resize(static_cast<size_t>(n - 1));
     if (dc->bitmapObj != oldBitmap) {
         if (oldBitmap && oldBitmap->selectedIn == dc) oldBitmap->selectedIn = nullptr;
-        if (dc->painter && dc->painter->isActive() && dc->kind == DeviceContext::Kind::Memory) dc->painter->end();
+        if (dc->painter && dc->painter->isActive() && dc->kind == DeviceContext::Kind::Memory)
+            dc->painter->end();
         BindSurface(*dc);
     }
     return TRUE;
 }
 
-#define QUENDAL_DC_SET(member, value)              \
-    DeviceContext* dc = DcFromHandle(m_hDC);      \
-    if (!dc) return {};                            \
-    auto old = dc->member;                         \
-    dc->member = (value);                          \
+#define QUENDAL_DC_SET(member, value)        \
+    DeviceContext* dc = DcFromHandle(m_hDC); \
+    if (!dc) return {};                      \
+    auto old = dc->member;                   \
+    dc->member = (value);                    \
     return old
 
-#define QUENDAL_DC_GET(member, fallback)      \
+#define QUENDAL_DC_GET(member, fallback)     \
     DeviceContext* dc = DcFromHandle(m_hDC); \
     return dc ? dc->member : (fallback)
 
@@ -779,7 +898,10 @@ COLORREF CDC::SetTextColor(COLORREF color)
     return old;
 }
 
-COLORREF CDC::GetTextColor() const { QUENDAL_DC_GET(textColor, CLR_INVALID); }
+COLORREF CDC::GetTextColor() const
+{
+    QUENDAL_DC_GET(textColor, CLR_INVALID);
+}
 
 COLORREF CDC::SetBkColor(COLORREF color)
 {
@@ -790,7 +912,10 @@ COLORREF CDC::SetBkColor(COLORREF color)
     return old;
 }
 
-COLORREF CDC::GetBkColor() const { QUENDAL_DC_GET(bkColor, CLR_INVALID); }
+COLORREF CDC::GetBkColor() const
+{
+    QUENDAL_DC_GET(bkColor, CLR_INVALID);
+}
 
 int CDC::SetBkMode(int mode)
 {
@@ -798,7 +923,10 @@ int CDC::SetBkMode(int mode)
     QUENDAL_DC_SET(bkMode, mode);
 }
 
-int CDC::GetBkMode() const { QUENDAL_DC_GET(bkMode, 0); }
+int CDC::GetBkMode() const
+{
+    QUENDAL_DC_GET(bkMode, 0);
+}
 
 UINT CDC::SetTextAlign(UINT nFlags)
 {
@@ -809,7 +937,10 @@ UINT CDC::SetTextAlign(UINT nFlags)
     return old;
 }
 
-UINT CDC::GetTextAlign() const { QUENDAL_DC_GET(textAlign, 0xFFFFFFFF); }
+UINT CDC::GetTextAlign() const
+{
+    QUENDAL_DC_GET(textAlign, 0xFFFFFFFF);
+}
 
 int CDC::SetROP2(int nDrawMode)
 {
@@ -817,7 +948,10 @@ int CDC::SetROP2(int nDrawMode)
     QUENDAL_DC_SET(rop2, nDrawMode);
 }
 
-int CDC::GetROP2() const { QUENDAL_DC_GET(rop2, 0); }
+int CDC::GetROP2() const
+{
+    QUENDAL_DC_GET(rop2, 0);
+}
 
 int CDC::SetStretchBltMode(int nStretchMode)
 {
@@ -825,7 +959,10 @@ int CDC::SetStretchBltMode(int nStretchMode)
     QUENDAL_DC_SET(stretchMode, nStretchMode);
 }
 
-int CDC::GetStretchBltMode() const { QUENDAL_DC_GET(stretchMode, 0); }
+int CDC::GetStretchBltMode() const
+{
+    QUENDAL_DC_GET(stretchMode, 0);
+}
 
 int CDC::SetPolyFillMode(int nPolyFillMode)
 {
@@ -833,7 +970,10 @@ int CDC::SetPolyFillMode(int nPolyFillMode)
     QUENDAL_DC_SET(polyFillMode, nPolyFillMode);
 }
 
-int CDC::GetPolyFillMode() const { QUENDAL_DC_GET(polyFillMode, 0); }
+int CDC::GetPolyFillMode() const
+{
+    QUENDAL_DC_GET(polyFillMode, 0);
+}
 
 int CDC::SetTextCharacterExtra(int nCharExtra)
 {
@@ -844,7 +984,10 @@ int CDC::SetTextCharacterExtra(int nCharExtra)
     return old;
 }
 
-int CDC::GetTextCharacterExtra() const { QUENDAL_DC_GET(charExtra, static_cast<int>(0x80000000)); }
+int CDC::GetTextCharacterExtra() const
+{
+    QUENDAL_DC_GET(charExtra, static_cast<int>(0x80000000));
+}
 
 CPoint CDC::SetBrushOrg(int x, int y)
 {
@@ -869,12 +1012,18 @@ namespace {
 int UnitsPerInch(int mode)
 {
     switch (mode) {
-    case MM_LOMETRIC: return 254;
-    case MM_HIMETRIC: return 2540;
-    case MM_LOENGLISH: return 100;
-    case MM_HIENGLISH: return 1000;
-    case MM_TWIPS: return 1440;
-    default: return 0;
+        case MM_LOMETRIC:
+            return 254;
+        case MM_HIMETRIC:
+            return 2540;
+        case MM_LOENGLISH:
+            return 100;
+        case MM_HIENGLISH:
+            return 1000;
+        case MM_TWIPS:
+            return 1440;
+        default:
+            return 0;
     }
 }
 
@@ -916,7 +1065,10 @@ int CDC::SetMapMode(int nMapMode)
     return old;
 }
 
-int CDC::GetMapMode() const { QUENDAL_DC_GET(mapMode, 0); }
+int CDC::GetMapMode() const
+{
+    QUENDAL_DC_GET(mapMode, 0);
+}
 
 CPoint CDC::SetViewportOrg(int x, int y)
 {
@@ -1008,7 +1160,10 @@ void CDC::LPtoDP(LPPOINT lpPoints, int nCount) const
     }
 }
 
-void CDC::LPtoDP(LPRECT lpRect) const { LPtoDP(reinterpret_cast<LPPOINT>(lpRect), 2); }
+void CDC::LPtoDP(LPRECT lpRect) const
+{
+    LPtoDP(reinterpret_cast<LPPOINT>(lpRect), 2);
+}
 
 void CDC::LPtoDP(LPSIZE lpSize) const
 {
@@ -1028,7 +1183,10 @@ void CDC::DPtoLP(LPPOINT lpPoints, int nCount) const
     }
 }
 
-void CDC::DPtoLP(LPRECT lpRect) const { DPtoLP(reinterpret_cast<LPPOINT>(lpRect), 2); }
+void CDC::DPtoLP(LPRECT lpRect) const
+{
+    DPtoLP(reinterpret_cast<LPPOINT>(lpRect), 2);
+}
 
 void CDC::DPtoLP(LPSIZE lpSize) const
 {
@@ -1055,7 +1213,10 @@ QRegion CurrentClip(const DeviceContext& dc)
 
 }  // namespace
 
-int CDC::SelectClipRgn(CRgn* pRgn) { return SelectClipRgn(pRgn, RGN_COPY); }
+int CDC::SelectClipRgn(CRgn* pRgn)
+{
+    return SelectClipRgn(pRgn, RGN_COPY);
+}
 
 int CDC::SelectClipRgn(CRgn* pRgn, int nMode)
 {
@@ -1070,12 +1231,23 @@ int CDC::SelectClipRgn(CRgn* pRgn, int nMode)
     } else {
         QRegion current = CurrentClip(*dc);
         switch (nMode) {
-        case RGN_AND: dc->clipRegion = current & r->region; break;
-        case RGN_OR: dc->clipRegion = current | r->region; break;
-        case RGN_XOR: dc->clipRegion = current ^ r->region; break;
-        case RGN_DIFF: dc->clipRegion = current - r->region; break;
-        case RGN_COPY: dc->clipRegion = r->region; break;
-        default: return ERROR;
+            case RGN_AND:
+                dc->clipRegion = current & r->region;
+                break;
+            case RGN_OR:
+                dc->clipRegion = current | r->region;
+                break;
+            case RGN_XOR:
+                dc->clipRegion = current ^ r->region;
+                break;
+            case RGN_DIFF:
+                dc->clipRegion = current - r->region;
+                break;
+            case RGN_COPY:
+                dc->clipRegion = r->region;
+                break;
+            default:
+                return ERROR;
         }
         dc->hasClipRegion = true;
     }
@@ -1119,7 +1291,8 @@ int CDC::GetClipBox(LPRECT lpRect) const
         return NULLREGION;
     }
     QPoint p = ToLogical(*dc, b.left(), b.top()), q = ToLogical(*dc, b.right() + 1, b.bottom() + 1);
-    *lpRect = RECT{std::min(p.x(), q.x()), std::min(p.y(), q.y()), std::max(p.x(), q.x()), std::max(p.y(), q.y())};
+    *lpRect =
+        RECT{std::min(p.x(), q.x()), std::min(p.y(), q.y()), std::max(p.x(), q.x()), std::max(p.y(), q.y())};
     return Complexity(visible);
 }
 

@@ -34,9 +34,9 @@ struct DeviceInfo
     int technology = DT_RASDISPLAY;
     int dpiX = 96;
     int dpiY = 96;
-    QRect bounds;          // the drawable area, device pixels (HORZRES, VERTRES)
-    QSize physicalSize;    // printers: the whole sheet in device pixels; empty: the bounds
-    QPoint physicalOffset; // printers: the printable area's offset on the sheet
+    QRect bounds;           // the drawable area, device pixels (HORZRES, VERTRES)
+    QSize physicalSize;     // printers: the whole sheet in device pixels; empty: the bounds
+    QPoint physicalOffset;  // printers: the printable area's offset on the sheet
     int bitsPixel = 32;
     bool printing = false;
 };
@@ -74,8 +74,7 @@ struct DcAttributes
 
 struct DeviceContext : DcAttributes
 {
-    enum class Kind
-    {
+    enum class Kind {
         Memory,   // draws on its selected bitmap
         Image,    // draws on a QImage it was given
         Painter,  // draws with a painter it was given
@@ -93,16 +92,16 @@ struct DeviceContext : DcAttributes
     bool ownsPainter = false;
     QWidget* widget = nullptr;
     HWND hwnd = nullptr;
-    RECT clip{0, 0, 0, 0};  // windows: the part being painted, client coordinates
-    QImage* image = nullptr;  // the surface's pixels when they can be read (GetPixel, BitBlt source)
+    RECT clip{0, 0, 0, 0};     // windows: the part being painted, client coordinates
+    QImage* image = nullptr;   // the surface's pixels when they can be read (GetPixel, BitBlt source)
     QTransform baseTransform;  // device coordinates to the painter's
     bool hasSystemClip = false;
     QRegion systemClip;  // device coordinates; windows: the part being painted
     DeviceInfo info;
     std::vector<DcAttributes> saved;
-    CDC* permanent = nullptr;       // the CDC attached to this handle
-    std::unique_ptr<CDC> wrapper;   // the temporary object of CDC::FromHandle
-    bool released = false;          // ReleaseDC/EndPaint done
+    CDC* permanent = nullptr;      // the CDC attached to this handle
+    std::unique_ptr<CDC> wrapper;  // the temporary object of CDC::FromHandle
+    bool released = false;         // ReleaseDC/EndPaint done
 };
 
 // The context of a handle, or nullptr for a stale or unknown handle.
@@ -163,8 +162,8 @@ BOOL TextOut(HDC hdc, int x, int y, LPCTSTR lpString, int c);
 BOOL GetTextExtentPoint32(HDC hdc, LPCTSTR lpString, int c, LPSIZE psizl);
 BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC lptm);
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
-BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
-                int hSrc, DWORD rop);
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                int wSrc, int hSrc, DWORD rop);
 BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, void* pMesh, ULONG nMesh, ULONG ulMode);
 int SelectClipRgn(HDC hdc, HRGN hrgn);
 int GetClipBox(HDC hdc, LPRECT lprect);
@@ -263,9 +262,15 @@ public:
     int SelectClipRgn(CRgn* pRgn);
     int SelectClipRgn(CRgn* pRgn, int nMode);
     int IntersectClipRect(int x1, int y1, int x2, int y2);
-    int IntersectClipRect(LPCRECT lpRect) { return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    int IntersectClipRect(LPCRECT lpRect)
+    {
+        return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
     int ExcludeClipRect(int x1, int y1, int x2, int y2);
-    int ExcludeClipRect(LPCRECT lpRect) { return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    int ExcludeClipRect(LPCRECT lpRect)
+    {
+        return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
     int OffsetClipRgn(int x, int y);
     int GetClipBox(LPRECT lpRect) const;
     BOOL PtVisible(int x, int y) const;
@@ -281,7 +286,10 @@ public:
     BOOL Polyline(const POINT* lpPoints, int nCount);
     BOOL Polygon(const POINT* lpPoints, int nCount);
     BOOL Rectangle(int x1, int y1, int x2, int y2);
-    BOOL Rectangle(LPCRECT lpRect) { return Rectangle(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    BOOL Rectangle(LPCRECT lpRect)
+    {
+        return Rectangle(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
     BOOL RoundRect(int x1, int y1, int x2, int y2, int x3, int y3);
     BOOL RoundRect(LPCRECT lpRect, POINT point)
     {
@@ -317,8 +325,8 @@ public:
     BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
                     int nSrcHeight, DWORD dwRop);
     // Copies all but the pixels of crTransparent.
-    BOOL TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
-                        int nSrcWidth, int nSrcHeight, UINT crTransparent);
+    BOOL TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc,
+                        int ySrc, int nSrcWidth, int nSrcHeight, UINT crTransparent);
 
     // Text
     virtual BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
@@ -337,7 +345,10 @@ public:
     }
     CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
     CSize GetTextExtent(const CString& str) const { return GetTextExtent(str, str.GetLength()); }
-    CSize GetOutputTextExtent(LPCTSTR lpszString, int nCount) const { return GetTextExtent(lpszString, nCount); }
+    CSize GetOutputTextExtent(LPCTSTR lpszString, int nCount) const
+    {
+        return GetTextExtent(lpszString, nCount);
+    }
     CSize GetOutputTextExtent(const CString& str) const { return GetTextExtent(str); }
     BOOL GetTextMetrics(LPTEXTMETRIC lpMetrics) const;
     BOOL GetOutputTextMetrics(LPTEXTMETRIC lpMetrics) const { return GetTextMetrics(lpMetrics); }

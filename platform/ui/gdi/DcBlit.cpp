@@ -15,12 +15,14 @@ namespace {
 bool NeedsSource(DWORD rop)
 {
     switch (rop) {
-    case PATCOPY:
-    case PATINVERT:
-    case DSTINVERT:
-    case BLACKNESS:
-    case WHITENESS: return false;
-    default: return true;
+        case PATCOPY:
+        case PATINVERT:
+        case DSTINVERT:
+        case BLACKNESS:
+        case WHITENESS:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -28,16 +30,35 @@ bool SourceMode(DWORD rop, QPainter::CompositionMode* mode)
 {
     using M = QPainter::CompositionMode;
     switch (rop) {
-    case SRCCOPY: *mode = M::CompositionMode_Source; return true;
-    case SRCAND: *mode = M::RasterOp_SourceAndDestination; return true;
-    case SRCPAINT: *mode = M::RasterOp_SourceOrDestination; return true;
-    case SRCINVERT: *mode = M::RasterOp_SourceXorDestination; return true;
-    case SRCERASE: *mode = M::RasterOp_SourceAndNotDestination; return true;
-    case NOTSRCCOPY: *mode = M::RasterOp_NotSource; return true;
-    case NOTSRCERASE: *mode = M::RasterOp_NotSourceAndNotDestination; return true;
-    case MERGEPAINT: *mode = M::RasterOp_NotSourceOrDestination; return true;
-    case MERGECOPY: *mode = M::CompositionMode_Source; return true;  // the source and-ed with the brush first
-    default: return false;
+        case SRCCOPY:
+            *mode = M::CompositionMode_Source;
+            return true;
+        case SRCAND:
+            *mode = M::RasterOp_SourceAndDestination;
+            return true;
+        case SRCPAINT:
+            *mode = M::RasterOp_SourceOrDestination;
+            return true;
+        case SRCINVERT:
+            *mode = M::RasterOp_SourceXorDestination;
+            return true;
+        case SRCERASE:
+            *mode = M::RasterOp_SourceAndNotDestination;
+            return true;
+        case NOTSRCCOPY:
+            *mode = M::RasterOp_NotSource;
+            return true;
+        case NOTSRCERASE:
+            *mode = M::RasterOp_NotSourceAndNotDestination;
+            return true;
+        case MERGEPAINT:
+            *mode = M::RasterOp_NotSourceOrDestination;
+            return true;
+        case MERGECOPY:
+            *mode = M::CompositionMode_Source;
+            return true;  // the source and-ed with the brush first
+        default:
+            return false;
     }
 }
 
@@ -154,11 +175,12 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
     QRect target = DeviceSpan(*dc, x, y, nWidth, nHeight, &fx, &fy);
     QRect source;
     if (src) source = DeviceSpan(*src, xSrc, ySrc, nSrcWidth, nSrcHeight, &sfx, &sfy);
-    return Transfer(*dc, target, fx != sfx, fy != sfy, src, source, dwRop, dc->stretchMode == HALFTONE, nullptr);
+    return Transfer(*dc, target, fx != sfx, fy != sfy, src, source, dwRop, dc->stretchMode == HALFTONE,
+                    nullptr);
 }
 
-BOOL CDC::TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
-                         int nSrcWidth, int nSrcHeight, UINT crTransparent)
+BOOL CDC::TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc,
+                         int ySrc, int nSrcWidth, int nSrcHeight, UINT crTransparent)
 {
     DeviceContext* dc = DcFromHandle(m_hDC);
     DeviceContext* src = pSrcDC ? DcFromHandle(pSrcDC->m_hDC) : nullptr;
@@ -176,9 +198,10 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     return dc && dc->BitBlt(x, y, cx, cy, CDC::FromHandle(hdcSrc), x1, y1, rop);
 }
 
-BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
-                int hSrc, DWORD rop)
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                int wSrc, int hSrc, DWORD rop)
 {
     CDC* dc = CDC::FromHandle(hdcDest);
-    return dc && dc->StretchBlt(xDest, yDest, wDest, hDest, CDC::FromHandle(hdcSrc), xSrc, ySrc, wSrc, hSrc, rop);
+    return dc &&
+           dc->StretchBlt(xDest, yDest, wDest, hDest, CDC::FromHandle(hdcSrc), xSrc, ySrc, wSrc, hSrc, rop);
 }

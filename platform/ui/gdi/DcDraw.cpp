@@ -39,14 +39,26 @@ DevicePen PenOf(const DeviceContext& dc)
     if (pen.width > 1 && pen.style != PS_INSIDEFRAME) pen.style = PS_SOLID;
     pen.color = DevColor(dc, o->color);
     switch (o->penStyle & PS_ENDCAP_MASK) {
-    case PS_ENDCAP_SQUARE: pen.cap = Qt::SquareCap; break;
-    case PS_ENDCAP_FLAT: pen.cap = Qt::FlatCap; break;
-    default: pen.cap = Qt::RoundCap; break;
+        case PS_ENDCAP_SQUARE:
+            pen.cap = Qt::SquareCap;
+            break;
+        case PS_ENDCAP_FLAT:
+            pen.cap = Qt::FlatCap;
+            break;
+        default:
+            pen.cap = Qt::RoundCap;
+            break;
     }
     switch (o->penStyle & PS_JOIN_MASK) {
-    case PS_JOIN_BEVEL: pen.join = Qt::BevelJoin; break;
-    case PS_JOIN_MITER: pen.join = Qt::MiterJoin; break;
-    default: pen.join = Qt::RoundJoin; break;
+        case PS_JOIN_BEVEL:
+            pen.join = Qt::BevelJoin;
+            break;
+        case PS_JOIN_MITER:
+            pen.join = Qt::MiterJoin;
+            break;
+        default:
+            pen.join = Qt::RoundJoin;
+            break;
     }
     return pen;
 }
@@ -55,12 +67,18 @@ DevicePen PenOf(const DeviceContext& dc)
 std::vector<int> StylePattern(int style)
 {
     switch (style) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    case PS_DASHDOT: return {9, 6, 3, 6};
-    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-    case PS_ALTERNATE: return {1, 1};
-    default: return {};
+        case PS_DASH:
+            return {18, 6};
+        case PS_DOT:
+            return {3, 3};
+        case PS_DASHDOT:
+            return {9, 6, 3, 6};
+        case PS_DASHDOTDOT:
+            return {9, 3, 3, 3, 3, 3};
+        case PS_ALTERNATE:
+            return {1, 1};
+        default:
+            return {};
     }
 }
 
@@ -166,7 +184,10 @@ void StrokeThin(DeviceContext& dc, QPainter& p, const QPainterPath& path, const 
     p.setPen(Qt::NoPen);
 }
 
-QPointF Centre(QPoint d) { return QPointF(d.x() + 0.5, d.y() + 0.5); }
+QPointF Centre(QPoint d)
+{
+    return QPointF(d.x() + 0.5, d.y() + 0.5);
+}
 
 void FillBrushRect(DeviceContext& dc, QPainter& p, const QRect& r)
 {
@@ -216,7 +237,10 @@ void DrawPolyline(DeviceContext& dc, const POINT* pts, int n, bool closed)
     }
 }
 
-QPainter::CompositionMode CopyMode() { return QPainter::CompositionMode_SourceOver; }
+QPainter::CompositionMode CopyMode()
+{
+    return QPainter::CompositionMode_SourceOver;
+}
 
 void FillSolid(DeviceContext& dc, const QRect& r, COLORREF color)
 {
@@ -224,7 +248,10 @@ void FillSolid(DeviceContext& dc, const QRect& r, COLORREF color)
     if (QPainter* p = Ready(dc)) p->fillRect(r, DevColor(dc, color));
 }
 
-QRect Normalized(const DcAttributes& a, const RECT& r) { return ToDeviceRect(a, r); }
+QRect Normalized(const DcAttributes& a, const RECT& r)
+{
+    return ToDeviceRect(a, r);
+}
 
 }  // namespace
 
@@ -293,7 +320,8 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
     }
     FillBrushRect(*dc, *p, r.adjusted(1, 1, -1, -1));
     if (pen.width <= 1) {
-        POINT corners[4] = {{r.left(), r.top()}, {r.right(), r.top()}, {r.right(), r.bottom()}, {r.left(), r.bottom()}};
+        POINT corners[4] = {
+            {r.left(), r.top()}, {r.right(), r.top()}, {r.right(), r.bottom()}, {r.left(), r.bottom()}};
         PixelRuns runs(pen.style);
         for (int i = 0; i < 4; ++i) {
             const POINT& a = corners[i];
@@ -399,8 +427,8 @@ void CDC::InvertRect(LPCRECT lpRect)
 void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight)
 {
     if (!lpRect) return;
-    Draw3dRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, clrTopLeft,
-               clrBottomRight);
+    Draw3dRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+               clrTopLeft, clrBottomRight);
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight)
@@ -411,9 +439,15 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF
     FillSolidRect(x, y + cy, cx, -1, clrBottomRight);
 }
 
-BOOL CDC::DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags) { return ::DrawEdge(m_hDC, lpRect, nEdge, nFlags); }
+BOOL CDC::DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags)
+{
+    return ::DrawEdge(m_hDC, lpRect, nEdge, nFlags);
+}
 
-void CDC::DrawFocusRect(LPCRECT lpRect) { ::DrawFocusRect(m_hDC, lpRect); }
+void CDC::DrawFocusRect(LPCRECT lpRect)
+{
+    ::DrawFocusRect(m_hDC, lpRect);
+}
 
 BOOL CDC::FillRgn(CRgn* pRgn, CBrush* pBrush)
 {
@@ -421,7 +455,8 @@ BOOL CDC::FillRgn(CRgn* pRgn, CBrush* pBrush)
     GdiObject* r = pRgn ? GdiFromHandle(pRgn->m_hObject) : nullptr;
     GdiObject* b = pBrush ? GdiFromHandle(pBrush->m_hObject) : nullptr;
     if (!dc || !r || !b || r->kind != GdiKind::Region || b->kind != GdiKind::Brush) return FALSE;
-    if (QPainter* p = Ready(*dc, &r->region)) FillWithBrush(*dc, *p, r->region.boundingRect(), *b, CopyMode());
+    if (QPainter* p = Ready(*dc, &r->region))
+        FillWithBrush(*dc, *p, r->region.boundingRect(), *b, CopyMode());
     return TRUE;
 }
 
@@ -441,25 +476,27 @@ BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop)
     QRect r = ToDeviceRect(*dc, x, y, x + nWidth, y + nHeight);
     QPainter* p = r.isEmpty() ? nullptr : Ready(*dc);
     switch (dwRop) {
-    case PATCOPY:
-        if (p && dc->brushObj) FillWithBrush(*dc, *p, r, *dc->brushObj, CopyMode());
-        return TRUE;
-    case PATINVERT:
-        if (p && dc->brushObj) FillWithBrush(*dc, *p, r, *dc->brushObj, QPainter::RasterOp_SourceXorDestination);
-        return TRUE;
-    case DSTINVERT:
-        if (p) {
-            CompositionScope scope(*p, QPainter::RasterOp_NotDestination);
-            p->fillRect(r, Qt::white);
-        }
-        return TRUE;
-    case BLACKNESS:
-        if (p) p->fillRect(r, Qt::black);
-        return TRUE;
-    case WHITENESS:
-        if (p) p->fillRect(r, Qt::white);
-        return TRUE;
-    default: return FALSE;
+        case PATCOPY:
+            if (p && dc->brushObj) FillWithBrush(*dc, *p, r, *dc->brushObj, CopyMode());
+            return TRUE;
+        case PATINVERT:
+            if (p && dc->brushObj)
+                FillWithBrush(*dc, *p, r, *dc->brushObj, QPainter::RasterOp_SourceXorDestination);
+            return TRUE;
+        case DSTINVERT:
+            if (p) {
+                CompositionScope scope(*p, QPainter::RasterOp_NotDestination);
+                p->fillRect(r, Qt::white);
+            }
+            return TRUE;
+        case BLACKNESS:
+            if (p) p->fillRect(r, Qt::black);
+            return TRUE;
+        case WHITENESS:
+            if (p) p->fillRect(r, Qt::white);
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 
@@ -568,8 +605,10 @@ BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags)
             tl = sunkenTL, br = sunkenBR;
         }
         if (r.Width() <= 0 || r.Height() <= 0) return;
-        if (grfFlags & BF_TOP) cdc->FillSolidRect(r.left, r.top, r.Width() - ((grfFlags & BF_RIGHT) ? 1 : 0), 1, tl);
-        if (grfFlags & BF_LEFT) cdc->FillSolidRect(r.left, r.top, 1, r.Height() - ((grfFlags & BF_BOTTOM) ? 1 : 0), tl);
+        if (grfFlags & BF_TOP)
+            cdc->FillSolidRect(r.left, r.top, r.Width() - ((grfFlags & BF_RIGHT) ? 1 : 0), 1, tl);
+        if (grfFlags & BF_LEFT)
+            cdc->FillSolidRect(r.left, r.top, 1, r.Height() - ((grfFlags & BF_BOTTOM) ? 1 : 0), tl);
         if (grfFlags & BF_RIGHT) cdc->FillSolidRect(r.right - 1, r.top, 1, r.Height(), br);
         if (grfFlags & BF_BOTTOM) cdc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, br);
         if (grfFlags & BF_LEFT) ++r.left;
@@ -577,10 +616,10 @@ BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags)
         if (grfFlags & BF_RIGHT) --r.right;
         if (grfFlags & BF_BOTTOM) --r.bottom;
     };
-    ring(BDR_OUTER, ::GetSysColor(COLOR_3DLIGHT), ::GetSysColor(COLOR_3DDKSHADOW), ::GetSysColor(COLOR_3DSHADOW),
-         ::GetSysColor(COLOR_3DHILIGHT), BDR_RAISEDOUTER);
-    ring(BDR_INNER, ::GetSysColor(COLOR_3DHILIGHT), ::GetSysColor(COLOR_3DSHADOW), ::GetSysColor(COLOR_3DDKSHADOW),
-         ::GetSysColor(COLOR_3DLIGHT), BDR_RAISEDINNER);
+    ring(BDR_OUTER, ::GetSysColor(COLOR_3DLIGHT), ::GetSysColor(COLOR_3DDKSHADOW),
+         ::GetSysColor(COLOR_3DSHADOW), ::GetSysColor(COLOR_3DHILIGHT), BDR_RAISEDOUTER);
+    ring(BDR_INNER, ::GetSysColor(COLOR_3DHILIGHT), ::GetSysColor(COLOR_3DSHADOW),
+         ::GetSysColor(COLOR_3DDKSHADOW), ::GetSysColor(COLOR_3DLIGHT), BDR_RAISEDINNER);
     if ((grfFlags & BF_MIDDLE) && r.Width() > 0 && r.Height() > 0)
         cdc->FillSolidRect(&r, ::GetSysColor((grfFlags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE));
     cdc->SetBkColor(savedBk);

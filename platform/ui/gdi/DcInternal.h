@@ -13,15 +13,24 @@
 
 namespace platform::ui::dcimpl {
 
-inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-inline COLORREF FromQRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+inline QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+inline COLORREF FromQRgb(QRgb c)
+{
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
 
 // Logical to device coordinates and back (MulDiv rounding, as GDI).
 QPoint ToDevice(const DcAttributes& a, int x, int y);
 QPoint ToLogical(const DcAttributes& a, int x, int y);
 // The device rectangle between two logical corners, ordered; right and bottom excluded.
 QRect ToDeviceRect(const DcAttributes& a, int x1, int y1, int x2, int y2);
-inline QRect ToDeviceRect(const DcAttributes& a, const RECT& r) { return ToDeviceRect(a, r.left, r.top, r.right, r.bottom); }
+inline QRect ToDeviceRect(const DcAttributes& a, const RECT& r)
+{
+    return ToDeviceRect(a, r.left, r.top, r.right, r.bottom);
+}
 // Device pixels per logical unit.
 double ScaleX(const DcAttributes& a);
 double ScaleY(const DcAttributes& a);

@@ -104,9 +104,9 @@ void Ellipsize(TextLine& line, const Layout& layout, int width)
     while (keep > 0 && layout.Width(std::string_view(line.text).substr(0, keep)) + dotsWidth > width) --keep;
     while (keep > 0 && line.text[keep - 1] == ' ') --keep;
     line.text = line.text.substr(0, keep) + dots;
-    line.underline.erase(std::remove_if(line.underline.begin(), line.underline.end(),
-                                        [&](size_t u) { return u >= keep; }),
-                         line.underline.end());
+    line.underline.erase(
+        std::remove_if(line.underline.begin(), line.underline.end(), [&](size_t u) { return u >= keep; }),
+        line.underline.end());
     line.width = layout.Width(line.text);
 }
 
@@ -120,7 +120,8 @@ void DrawLine(QPainter& p, const RealFont& font, const Layout& layout, QPoint at
         for (size_t i = 0; i <= line.text.size(); ++i) {
             if (i < line.text.size() && !(line.text[i] == '\t' && layout.tabWidth > 0)) continue;
             std::string_view piece = std::string_view(line.text).substr(from, i - from);
-            DrawTextRun(p, font, QPointF(at.x() + x, at.y() + font.ascent), piece, nullptr, layout.charExtra, color);
+            DrawTextRun(p, font, QPointF(at.x() + x, at.y() + font.ascent), piece, nullptr, layout.charExtra,
+                        color);
             x += layout.Width(piece);
             if (i < line.text.size()) x = (x / layout.tabWidth + 1) * layout.tabWidth;
             from = i + 1;
@@ -172,7 +173,8 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     return ExtTextOut(x, y, 0, nullptr, lpszString, static_cast<UINT>(std::max(0, nCount)), nullptr);
 }
 
-BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount, LPINT lpDxWidths)
+BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount,
+                     LPINT lpDxWidths)
 {
     DeviceContext* dc = DcFromHandle(m_hDC);
     if (!dc) return FALSE;
@@ -192,14 +194,24 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszSt
     QPoint ref = updateCp ? ToDevice(*dc, dc->currentPos.x, dc->currentPos.y) : ToDevice(*dc, x, y);
     int left = ref.x(), top = ref.y();
     switch (dc->textAlign & TA_CENTER) {
-    case TA_RIGHT: left -= width; break;
-    case TA_CENTER: left -= width / 2; break;
-    default: break;
+        case TA_RIGHT:
+            left -= width;
+            break;
+        case TA_CENTER:
+            left -= width / 2;
+            break;
+        default:
+            break;
     }
     switch (dc->textAlign & TA_BASELINE) {
-    case TA_BOTTOM: top -= font->height; break;
-    case TA_BASELINE: top -= font->ascent; break;
-    default: break;
+        case TA_BOTTOM:
+            top -= font->height;
+            break;
+        case TA_BASELINE:
+            top -= font->ascent;
+            break;
+        default:
+            break;
     }
     if (updateCp && (dc->textAlign & TA_CENTER) != TA_CENTER) {
         int advance = ToLogicalWidth(*dc, width);
@@ -215,8 +227,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszSt
     if (text.empty()) return TRUE;
     Rotation rotation(*p, *font, ref);
     if (dc->bkMode == OPAQUE) p->fillRect(QRect(left, top, width, font->height), DevColor(*dc, dc->bkColor));
-    DrawTextRun(*p, *font, QPointF(left, top + font->ascent), text, dx.empty() ? nullptr : dx.data(), dc->charExtra,
-                DevColor(*dc, dc->textColor));
+    DrawTextRun(*p, *font, QPointF(left, top + font->ascent), text, dx.empty() ? nullptr : dx.data(),
+                dc->charExtra, DevColor(*dc, dc->textColor));
     return TRUE;
 }
 
@@ -309,7 +321,8 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
         else if (nFormat & DT_RIGHT)
             x = r.right() + 1 - line.width;
         Rotation rotation(*p, *font, QPoint(x, y));
-        if (dc->bkMode == OPAQUE && !(nFormat & DT_PREFIXONLY)) p->fillRect(QRect(x, y, line.width, lineHeight), bk);
+        if (dc->bkMode == OPAQUE && !(nFormat & DT_PREFIXONLY))
+            p->fillRect(QRect(x, y, line.width, lineHeight), bk);
         DrawLine(*p, *font, layout, QPoint(x, y), line, color, !(nFormat & DT_PREFIXONLY));
         y += lineHeight;
     }
@@ -357,7 +370,8 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC lpMetrics) const
         familyBits = FF_MODERN;
     else if (family.contains(QStringLiteral("Serif")))
         familyBits = FF_ROMAN;
-    tm.tmPitchAndFamily = static_cast<BYTE>(familyBits | TMPF_TRUETYPE | TMPF_VECTOR | (fixed ? 0 : TMPF_FIXED_PITCH));
+    tm.tmPitchAndFamily =
+        static_cast<BYTE>(familyBits | TMPF_TRUETYPE | TMPF_VECTOR | (fixed ? 0 : TMPF_FIXED_PITCH));
     tm.tmCharSet = ANSI_CHARSET;
     return TRUE;
 }

@@ -25,18 +25,12 @@ struct Substitution
 
 // Windows faces and the metric-compatible faces installed in their place.
 constexpr Substitution kSubstitutions[] = {
-    {"Arial", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},
-    {"MS Shell Dlg", "Liberation Sans"},
-    {"MS Shell Dlg 2", "Liberation Sans"},
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Tahoma", "Liberation Sans"},
-    {"System", "Liberation Sans"},
-    {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Small Font", "DejaVu Sans"},
-    {"Small Fonts", "DejaVu Sans"},
+    {"Arial", "Liberation Sans"},         {"Helvetica", "Liberation Sans"},
+    {"MS Shell Dlg", "Liberation Sans"},  {"MS Shell Dlg 2", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"}, {"Tahoma", "Liberation Sans"},
+    {"System", "Liberation Sans"},        {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},       {"Times New Roman", "Liberation Serif"},
+    {"Small Font", "DejaVu Sans"},        {"Small Fonts", "DejaVu Sans"},
 };
 
 bool EqualNoCase(std::string_view a, std::string_view b)
@@ -85,7 +79,10 @@ double CellRatio(const QString& family, const LOGFONT& lf)
     return cell > 0 ? cell / 1000.0 : 1.15;
 }
 
-int CeilMetric(qreal v) { return static_cast<int>(std::ceil(v - 1e-3)); }
+int CeilMetric(qreal v)
+{
+    return static_cast<int>(std::ceil(v - 1e-3));
+}
 
 std::shared_ptr<RealFont> Build(const LOGFONT& lf, double scale)
 {
@@ -149,9 +146,12 @@ QString SubstituteFace(std::string_view face, BYTE pitchAndFamily)
         if (QFontDatabase::hasFamily(name)) return name;
     }
     switch (pitchAndFamily & 0xF0) {
-    case FF_ROMAN: return QStringLiteral("Liberation Serif");
-    case FF_MODERN: return QStringLiteral("Liberation Mono");
-    default: break;
+        case FF_ROMAN:
+            return QStringLiteral("Liberation Serif");
+        case FF_MODERN:
+            return QStringLiteral("Liberation Mono");
+        default:
+            break;
     }
     if ((pitchAndFamily & 0x03) == FIXED_PITCH) return QStringLiteral("Liberation Mono");
     return QStringLiteral("Liberation Sans");
@@ -184,8 +184,8 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lf, double scale)
     return rf;
 }
 
-void DrawTextRun(QPainter& painter, const RealFont& font, QPointF origin, std::string_view text, const int* dx,
-                 int charExtra, const QColor& color)
+void DrawTextRun(QPainter& painter, const RealFont& font, QPointF origin, std::string_view text,
+                 const int* dx, int charExtra, const QColor& color)
 {
     if (text.empty()) return;
     QList<quint32> glyphs;

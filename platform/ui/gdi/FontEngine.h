@@ -54,8 +54,8 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lf, double scale = 1.
 // Draws cp1252 text with its baseline starting at `origin` (device coordinates of the painter),
 // each character at a whole-pixel position. dx: the advance of each character instead of the
 // font's (ExtTextOut), or nullptr. Underline and strike-out as the font has them.
-void DrawTextRun(QPainter& painter, const RealFont& font, QPointF origin, std::string_view text, const int* dx,
-                 int charExtra, const QColor& color);
+void DrawTextRun(QPainter& painter, const RealFont& font, QPointF origin, std::string_view text,
+                 const int* dx, int charExtra, const QColor& color);
 
 // A LOGFONT with the given character height and face (other fields as CreateFont's defaults).
 LOGFONT MakeLogFont(LONG height, LONG weight, const char* face);

@@ -37,17 +37,26 @@ void Retire(std::unique_ptr<CGdiObject> wrapper)
     if (retired.size() > 1024) retired.pop_front();
 }
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 Qt::BrushStyle HatchStyle(int hatch)
 {
     switch (hatch) {
-    case HS_HORIZONTAL: return Qt::HorPattern;
-    case HS_VERTICAL: return Qt::VerPattern;
-    case HS_FDIAGONAL: return Qt::FDiagPattern;
-    case HS_BDIAGONAL: return Qt::BDiagPattern;
-    case HS_CROSS: return Qt::CrossPattern;
-    default: return Qt::DiagCrossPattern;
+        case HS_HORIZONTAL:
+            return Qt::HorPattern;
+        case HS_VERTICAL:
+            return Qt::VerPattern;
+        case HS_FDIAGONAL:
+            return Qt::FDiagPattern;
+        case HS_BDIAGONAL:
+            return Qt::BDiagPattern;
+        case HS_CROSS:
+            return Qt::CrossPattern;
+        default:
+            return Qt::DiagCrossPattern;
     }
 }
 
@@ -112,11 +121,16 @@ T* NewWrapper()
 CGdiObject* MakeWrapper(GdiKind kind)
 {
     switch (kind) {
-    case GdiKind::Pen: return NewWrapper<CPen>();
-    case GdiKind::Brush: return NewWrapper<CBrush>();
-    case GdiKind::Font: return NewWrapper<CFont>();
-    case GdiKind::Bitmap: return NewWrapper<CBitmap>();
-    case GdiKind::Region: return NewWrapper<CRgn>();
+        case GdiKind::Pen:
+            return NewWrapper<CPen>();
+        case GdiKind::Brush:
+            return NewWrapper<CBrush>();
+        case GdiKind::Font:
+            return NewWrapper<CFont>();
+        case GdiKind::Bitmap:
+            return NewWrapper<CBitmap>();
+        case GdiKind::Region:
+            return NewWrapper<CRgn>();
     }
     return NewWrapper<CGdiObject>();
 }
@@ -142,7 +156,10 @@ T* TypedWrapper(HGDIOBJ h, GdiKind kind)
     return static_cast<T*>(WrapperOf(h));
 }
 
-QRegion ToRegion(const QPainterPath& path) { return QRegion(path.toFillPolygon().toPolygon()); }
+QRegion ToRegion(const QPainterPath& path)
+{
+    return QRegion(path.toFillPolygon().toPolygon());
+}
 
 int Complexity(const QRegion& r)
 {
@@ -152,7 +169,8 @@ int Complexity(const QRegion& r)
 
 QRect FromCorners(int x1, int y1, int x2, int y2)
 {
-    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                 QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
 }
 
 GdiObject* RegionOf(HRGN h)
@@ -171,28 +189,53 @@ std::shared_ptr<GdiObject> MakeStock(int i)
 {
     std::shared_ptr<GdiObject> o;
     switch (i) {
-    case WHITE_BRUSH: o = MakeBrush(BS_SOLID, RGB(255, 255, 255), 0); break;
-    case LTGRAY_BRUSH: o = MakeBrush(BS_SOLID, RGB(192, 192, 192), 0); break;
-    case GRAY_BRUSH: o = MakeBrush(BS_SOLID, RGB(128, 128, 128), 0); break;
-    case DKGRAY_BRUSH: o = MakeBrush(BS_SOLID, RGB(64, 64, 64), 0); break;
-    case BLACK_BRUSH: o = MakeBrush(BS_SOLID, RGB(0, 0, 0), 0); break;
-    case NULL_BRUSH: o = MakeBrush(BS_NULL, 0, 0); break;
-    case WHITE_PEN: o = MakePen(PS_SOLID, 0, RGB(255, 255, 255)); break;
-    case BLACK_PEN: o = MakePen(PS_SOLID, 0, RGB(0, 0, 0)); break;
-    case NULL_PEN: o = MakePen(PS_NULL, 0, 0); break;
-    case OEM_FIXED_FONT:
-    case ANSI_FIXED_FONT:
-    case SYSTEM_FIXED_FONT: {
-        LOGFONT lf = MakeLogFont(12, FW_NORMAL, "Courier New");
-        lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-        o = MakeFont(lf);
-        break;
-    }
-    case ANSI_VAR_FONT: o = MakeFont(MakeLogFont(12, FW_NORMAL, "MS Sans Serif")); break;
-    case SYSTEM_FONT:
-    case DEVICE_DEFAULT_FONT: o = MakeFont(MakeLogFont(16, FW_BOLD, "System")); break;
-    case DEFAULT_GUI_FONT: o = MakeFont(MakeLogFont(-11, FW_NORMAL, "MS Shell Dlg")); break;
-    default: return nullptr;
+        case WHITE_BRUSH:
+            o = MakeBrush(BS_SOLID, RGB(255, 255, 255), 0);
+            break;
+        case LTGRAY_BRUSH:
+            o = MakeBrush(BS_SOLID, RGB(192, 192, 192), 0);
+            break;
+        case GRAY_BRUSH:
+            o = MakeBrush(BS_SOLID, RGB(128, 128, 128), 0);
+            break;
+        case DKGRAY_BRUSH:
+            o = MakeBrush(BS_SOLID, RGB(64, 64, 64), 0);
+            break;
+        case BLACK_BRUSH:
+            o = MakeBrush(BS_SOLID, RGB(0, 0, 0), 0);
+            break;
+        case NULL_BRUSH:
+            o = MakeBrush(BS_NULL, 0, 0);
+            break;
+        case WHITE_PEN:
+            o = MakePen(PS_SOLID, 0, RGB(255, 255, 255));
+            break;
+        case BLACK_PEN:
+            o = MakePen(PS_SOLID, 0, RGB(0, 0, 0));
+            break;
+        case NULL_PEN:
+            o = MakePen(PS_NULL, 0, 0);
+            break;
+        case OEM_FIXED_FONT:
+        case ANSI_FIXED_FONT:
+        case SYSTEM_FIXED_FONT: {
+            LOGFONT lf = MakeLogFont(12, FW_NORMAL, "Courier New");
+            lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+            o = MakeFont(lf);
+            break;
+        }
+        case ANSI_VAR_FONT:
+            o = MakeFont(MakeLogFont(12, FW_NORMAL, "MS Sans Serif"));
+            break;
+        case SYSTEM_FONT:
+        case DEVICE_DEFAULT_FONT:
+            o = MakeFont(MakeLogFont(16, FW_BOLD, "System"));
+            break;
+        case DEFAULT_GUI_FONT:
+            o = MakeFont(MakeLogFont(-11, FW_NORMAL, "MS Shell Dlg"));
+            break;
+        default:
+            return nullptr;
     }
     o->stock = true;
     return o;
@@ -211,11 +254,20 @@ const QFont& GdiObject::ScreenFont() const
     return *m_screenFont;
 }
 
-GdiObject* GdiFromHandle(HGDIOBJ h) { return Table().Get(h); }
+GdiObject* GdiFromHandle(HGDIOBJ h)
+{
+    return Table().Get(h);
+}
 
-std::shared_ptr<GdiObject> GdiShared(HGDIOBJ h) { return Table().Find(h); }
+std::shared_ptr<GdiObject> GdiShared(HGDIOBJ h)
+{
+    return Table().Find(h);
+}
 
-HGDIOBJ AddGdiObject(std::shared_ptr<GdiObject> object) { return Table().Add(std::move(object)); }
+HGDIOBJ AddGdiObject(std::shared_ptr<GdiObject> object)
+{
+    return Table().Add(std::move(object));
+}
 
 bool BrushOf(HBRUSH h, QBrush* brush)
 {
@@ -255,7 +307,10 @@ HBITMAP CreateBitmapHandle(const QImage& image, int bitsPixel)
     return static_cast<HBITMAP>(AddGdiObject(MakeBitmap(image, bitsPixel)));
 }
 
-void SetBitmapResourceLoader(BitmapResourceLoader loader) { Loader() = std::move(loader); }
+void SetBitmapResourceLoader(BitmapResourceLoader loader)
+{
+    Loader() = std::move(loader);
+}
 
 bool DecodePicture(const QByteArray& data, QImage* image, int* bitsPixel)
 {
@@ -327,19 +382,23 @@ int GetObject(HGDIOBJ h, int c, LPVOID pv)
         return n;
     };
     switch (o->kind) {
-    case GdiKind::Pen: return give(LOGPEN{static_cast<UINT>(o->penStyle), POINT{o->penWidth, 0}, o->color});
-    case GdiKind::Brush: return give(LOGBRUSH{o->brushStyle, o->color, static_cast<ULONG_PTR>(o->hatch)});
-    case GdiKind::Font: return give(o->logFont);
-    case GdiKind::Bitmap: {
-        BITMAP bm{};
-        bm.bmWidth = o->image.width();
-        bm.bmHeight = o->image.height();
-        bm.bmPlanes = 1;
-        bm.bmBitsPixel = static_cast<WORD>(o->bitsPixel);
-        bm.bmWidthBytes = ((bm.bmWidth * o->bitsPixel + 15) / 16) * 2;
-        return give(bm);
-    }
-    case GdiKind::Region: return 0;
+        case GdiKind::Pen:
+            return give(LOGPEN{static_cast<UINT>(o->penStyle), POINT{o->penWidth, 0}, o->color});
+        case GdiKind::Brush:
+            return give(LOGBRUSH{o->brushStyle, o->color, static_cast<ULONG_PTR>(o->hatch)});
+        case GdiKind::Font:
+            return give(o->logFont);
+        case GdiKind::Bitmap: {
+            BITMAP bm{};
+            bm.bmWidth = o->image.width();
+            bm.bmHeight = o->image.height();
+            bm.bmPlanes = 1;
+            bm.bmBitsPixel = static_cast<WORD>(o->bitsPixel);
+            bm.bmWidthBytes = ((bm.bmWidth * o->bitsPixel + 15) / 16) * 2;
+            return give(bm);
+        }
+        case GdiKind::Region:
+            return 0;
     }
     return 0;
 }
@@ -353,11 +412,16 @@ DWORD GetObjectType(HGDIOBJ h)
         return dc->kind == DeviceContext::Kind::Memory ? OBJ_MEMDC : OBJ_DC;
     }
     switch (o->kind) {
-    case GdiKind::Pen: return OBJ_PEN;
-    case GdiKind::Brush: return OBJ_BRUSH;
-    case GdiKind::Font: return OBJ_FONT;
-    case GdiKind::Bitmap: return OBJ_BITMAP;
-    case GdiKind::Region: return OBJ_REGION;
+        case GdiKind::Pen:
+            return OBJ_PEN;
+        case GdiKind::Brush:
+            return OBJ_BRUSH;
+        case GdiKind::Font:
+            return OBJ_FONT;
+        case GdiKind::Bitmap:
+            return OBJ_BITMAP;
+        case GdiKind::Region:
+            return OBJ_REGION;
     }
     return 0;
 }
@@ -375,7 +439,10 @@ HPEN CreatePenIndirect(const LOGPEN* plpen)
     return CreatePen(static_cast<int>(plpen->lopnStyle), plpen->lopnWidth.x, plpen->lopnColor);
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) { return static_cast<HBRUSH>(AddGdiObject(MakeBrush(BS_SOLID, color, 0))); }
+HBRUSH CreateSolidBrush(COLORREF color)
+{
+    return static_cast<HBRUSH>(AddGdiObject(MakeBrush(BS_SOLID, color, 0)));
+}
 
 HBRUSH CreateHatchBrush(int iHatch, COLORREF color)
 {
@@ -398,11 +465,16 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush)
 {
     if (!plbrush) return nullptr;
     switch (plbrush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(plbrush->lbColor);
-    case BS_NULL: return static_cast<HBRUSH>(AddGdiObject(MakeBrush(BS_NULL, 0, 0)));
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(plbrush->lbHatch), plbrush->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(plbrush->lbHatch));
-    default: return nullptr;
+        case BS_SOLID:
+            return CreateSolidBrush(plbrush->lbColor);
+        case BS_NULL:
+            return static_cast<HBRUSH>(AddGdiObject(MakeBrush(BS_NULL, 0, 0)));
+        case BS_HATCHED:
+            return CreateHatchBrush(static_cast<int>(plbrush->lbHatch), plbrush->lbColor);
+        case BS_PATTERN:
+            return CreatePatternBrush(reinterpret_cast<HBITMAP>(plbrush->lbHatch));
+        default:
+            return nullptr;
     }
 }
 
@@ -413,8 +485,8 @@ HFONT CreateFontIndirect(const LOGFONT* lplf)
 }
 
 HFONT CreateFont(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
-                 DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
-                 DWORD iQuality, DWORD iPitchAndFamily, LPCTSTR pszFaceName)
+                 DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision,
+                 DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily, LPCTSTR pszFaceName)
 {
     LOGFONT lf{};
     lf.lfHeight = cHeight;
@@ -484,7 +556,8 @@ HRGN CreateRectRgnIndirect(const RECT* lprect)
 
 HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2)
 {
-    return static_cast<HRGN>(AddGdiObject(MakeRegion(QRegion(FromCorners(x1, y1, x2, y2), QRegion::Ellipse))));
+    return static_cast<HRGN>(
+        AddGdiObject(MakeRegion(QRegion(FromCorners(x1, y1, x2, y2), QRegion::Ellipse))));
 }
 
 HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
@@ -513,12 +586,23 @@ int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
     GdiObject* b = RegionOf(hrgnSrc2);
     if (!d || !a || (iMode != RGN_COPY && !b)) return ERROR;
     switch (iMode) {
-    case RGN_AND: d->region = a->region.intersected(b->region); break;
-    case RGN_OR: d->region = a->region.united(b->region); break;
-    case RGN_XOR: d->region = a->region.xored(b->region); break;
-    case RGN_DIFF: d->region = a->region.subtracted(b->region); break;
-    case RGN_COPY: d->region = a->region; break;
-    default: return ERROR;
+        case RGN_AND:
+            d->region = a->region.intersected(b->region);
+            break;
+        case RGN_OR:
+            d->region = a->region.united(b->region);
+            break;
+        case RGN_XOR:
+            d->region = a->region.xored(b->region);
+            break;
+        case RGN_DIFF:
+            d->region = a->region.subtracted(b->region);
+            break;
+        case RGN_COPY:
+            d->region = a->region;
+            break;
+        default:
+            return ERROR;
     }
     return Complexity(d->region);
 }
@@ -610,49 +694,98 @@ BOOL CGdiObject::DeleteObject()
     return ::DeleteObject(Detach());
 }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ h) { return WrapperOf(h); }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
+{
+    return WrapperOf(h);
+}
 
-int CGdiObject::GetObject(int nCount, LPVOID lpObject) const { return ::GetObject(m_hObject, nCount, lpObject); }
+int CGdiObject::GetObject(int nCount, LPVOID lpObject) const
+{
+    return ::GetObject(m_hObject, nCount, lpObject);
+}
 
-UINT CGdiObject::GetObjectType() const { return ::GetObjectType(m_hObject); }
+UINT CGdiObject::GetObjectType() const
+{
+    return ::GetObjectType(m_hObject);
+}
 
-BOOL CGdiObject::CreateStockObject(int nIndex) { return Attach(::GetStockObject(nIndex)); }
+BOOL CGdiObject::CreateStockObject(int nIndex)
+{
+    return Attach(::GetStockObject(nIndex));
+}
 
-BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) { return Attach(::CreatePen(nPenStyle, nWidth, crColor)); }
+BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
+{
+    return Attach(::CreatePen(nPenStyle, nWidth, crColor));
+}
 
-BOOL CPen::CreatePenIndirect(LPLOGPEN lpLogPen) { return Attach(::CreatePenIndirect(lpLogPen)); }
+BOOL CPen::CreatePenIndirect(LPLOGPEN lpLogPen)
+{
+    return Attach(::CreatePenIndirect(lpLogPen));
+}
 
-int CPen::GetLogPen(LOGPEN* pLogPen) const { return ::GetObject(m_hObject, sizeof(LOGPEN), pLogPen); }
+int CPen::GetLogPen(LOGPEN* pLogPen) const
+{
+    return ::GetObject(m_hObject, sizeof(LOGPEN), pLogPen);
+}
 
-CPen* CPen::FromHandle(HPEN hPen) { return TypedWrapper<CPen>(hPen, GdiKind::Pen); }
+CPen* CPen::FromHandle(HPEN hPen)
+{
+    return TypedWrapper<CPen>(hPen, GdiKind::Pen);
+}
 
-CBrush::CBrush(CBitmap* pBitmap) { CreatePatternBrush(pBitmap); }
+CBrush::CBrush(CBitmap* pBitmap)
+{
+    CreatePatternBrush(pBitmap);
+}
 
-BOOL CBrush::CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
+BOOL CBrush::CreateSolidBrush(COLORREF color)
+{
+    return Attach(::CreateSolidBrush(color));
+}
 
-BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor) { return Attach(::CreateHatchBrush(nIndex, crColor)); }
+BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor)
+{
+    return Attach(::CreateHatchBrush(nIndex, crColor));
+}
 
 BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap)
 {
     return pBitmap && Attach(::CreatePatternBrush(static_cast<HBITMAP>(pBitmap->m_hObject)));
 }
 
-BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush) { return Attach(::CreateBrushIndirect(lpLogBrush)); }
+BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush)
+{
+    return Attach(::CreateBrushIndirect(lpLogBrush));
+}
 
-BOOL CBrush::CreateSysColorBrush(int nIndex) { return Attach(::CreateSolidBrush(::GetSysColor(nIndex))); }
+BOOL CBrush::CreateSysColorBrush(int nIndex)
+{
+    return Attach(::CreateSolidBrush(::GetSysColor(nIndex)));
+}
 
-int CBrush::GetLogBrush(LOGBRUSH* pLogBrush) const { return ::GetObject(m_hObject, sizeof(LOGBRUSH), pLogBrush); }
+int CBrush::GetLogBrush(LOGBRUSH* pLogBrush) const
+{
+    return ::GetObject(m_hObject, sizeof(LOGBRUSH), pLogBrush);
+}
 
-CBrush* CBrush::FromHandle(HBRUSH h) { return TypedWrapper<CBrush>(h, GdiKind::Brush); }
+CBrush* CBrush::FromHandle(HBRUSH h)
+{
+    return TypedWrapper<CBrush>(h, GdiKind::Brush);
+}
 
-BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) { return Attach(::CreateFontIndirect(lpLogFont)); }
+BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont)
+{
+    return Attach(::CreateFontIndirect(lpLogFont));
+}
 
 BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
-                       BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
-                       BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename)
+                       BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision,
+                       BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename)
 {
-    return Attach(::CreateFont(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline, cStrikeOut,
-                               nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily, lpszFacename));
+    return Attach(::CreateFont(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline,
+                               cStrikeOut, nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily,
+                               lpszFacename));
 }
 
 BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
@@ -680,13 +813,25 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT* lpLogFont, CDC* pDC)
     return CreateFontIndirect(&lf);
 }
 
-int CFont::GetLogFont(LOGFONT* pLogFont) const { return ::GetObject(m_hObject, sizeof(LOGFONT), pLogFont); }
+int CFont::GetLogFont(LOGFONT* pLogFont) const
+{
+    return ::GetObject(m_hObject, sizeof(LOGFONT), pLogFont);
+}
 
-CFont* CFont::FromHandle(HFONT h) { return TypedWrapper<CFont>(h, GdiKind::Font); }
+CFont* CFont::FromHandle(HFONT h)
+{
+    return TypedWrapper<CFont>(h, GdiKind::Font);
+}
 
-BOOL CBitmap::LoadBitmap(UINT nIDResource) { return Attach(::LoadBitmap(nullptr, MAKEINTRESOURCE(nIDResource))); }
+BOOL CBitmap::LoadBitmap(UINT nIDResource)
+{
+    return Attach(::LoadBitmap(nullptr, MAKEINTRESOURCE(nIDResource)));
+}
 
-BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName) { return Attach(::LoadBitmap(nullptr, lpszResourceName)); }
+BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)
+{
+    return Attach(::LoadBitmap(nullptr, lpszResourceName));
+}
 
 BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits)
 {
@@ -705,7 +850,10 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
     return pDC && Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
 }
 
-int CBitmap::GetBitmap(BITMAP* pBitMap) const { return ::GetObject(m_hObject, sizeof(BITMAP), pBitMap); }
+int CBitmap::GetBitmap(BITMAP* pBitMap) const
+{
+    return ::GetObject(m_hObject, sizeof(BITMAP), pBitMap);
+}
 
 CSize CBitmap::SetBitmapDimension(int nWidth, int nHeight)
 {
@@ -722,13 +870,25 @@ CSize CBitmap::GetBitmapDimension() const
     return (o && o->kind == GdiKind::Bitmap) ? CSize(o->dimension) : CSize();
 }
 
-CBitmap* CBitmap::FromHandle(HBITMAP h) { return TypedWrapper<CBitmap>(h, GdiKind::Bitmap); }
+CBitmap* CBitmap::FromHandle(HBITMAP h)
+{
+    return TypedWrapper<CBitmap>(h, GdiKind::Bitmap);
+}
 
-BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2) { return Attach(::CreateRectRgn(x1, y1, x2, y2)); }
+BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2)
+{
+    return Attach(::CreateRectRgn(x1, y1, x2, y2));
+}
 
-BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect) { return Attach(::CreateRectRgnIndirect(lpRect)); }
+BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect)
+{
+    return Attach(::CreateRectRgnIndirect(lpRect));
+}
 
-BOOL CRgn::CreateEllipticRgn(int x1, int y1, int x2, int y2) { return Attach(::CreateEllipticRgn(x1, y1, x2, y2)); }
+BOOL CRgn::CreateEllipticRgn(int x1, int y1, int x2, int y2)
+{
+    return Attach(::CreateEllipticRgn(x1, y1, x2, y2));
+}
 
 BOOL CRgn::CreateEllipticRgnIndirect(LPCRECT lpRect)
 {
@@ -751,18 +911,42 @@ int CRgn::CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode)
                         pRgn2 ? static_cast<HRGN>(*pRgn2) : nullptr, nCombineMode);
 }
 
-int CRgn::CopyRgn(const CRgn* pRgnSrc) { return CombineRgn(pRgnSrc, nullptr, RGN_COPY); }
+int CRgn::CopyRgn(const CRgn* pRgnSrc)
+{
+    return CombineRgn(pRgnSrc, nullptr, RGN_COPY);
+}
 
-BOOL CRgn::EqualRgn(const CRgn* pRgn) const { return pRgn && ::EqualRgn(*this, *pRgn); }
+BOOL CRgn::EqualRgn(const CRgn* pRgn) const
+{
+    return pRgn && ::EqualRgn(*this, *pRgn);
+}
 
-int CRgn::OffsetRgn(int x, int y) { return ::OffsetRgn(*this, x, y); }
+int CRgn::OffsetRgn(int x, int y)
+{
+    return ::OffsetRgn(*this, x, y);
+}
 
-BOOL CRgn::PtInRegion(int x, int y) const { return ::PtInRegion(*this, x, y); }
+BOOL CRgn::PtInRegion(int x, int y) const
+{
+    return ::PtInRegion(*this, x, y);
+}
 
-BOOL CRgn::RectInRegion(LPCRECT lpRect) const { return ::RectInRegion(*this, lpRect); }
+BOOL CRgn::RectInRegion(LPCRECT lpRect) const
+{
+    return ::RectInRegion(*this, lpRect);
+}
 
-int CRgn::GetRgnBox(LPRECT lpRect) const { return ::GetRgnBox(*this, lpRect); }
+int CRgn::GetRgnBox(LPRECT lpRect) const
+{
+    return ::GetRgnBox(*this, lpRect);
+}
 
-void CRgn::SetRectRgn(int x1, int y1, int x2, int y2) { ::SetRectRgn(*this, x1, y1, x2, y2); }
+void CRgn::SetRectRgn(int x1, int y1, int x2, int y2)
+{
+    ::SetRectRgn(*this, x1, y1, x2, y2);
+}
 
-CRgn* CRgn::FromHandle(HRGN h) { return TypedWrapper<CRgn>(h, GdiKind::Region); }
+CRgn* CRgn::FromHandle(HRGN h)
+{
+    return TypedWrapper<CRgn>(h, GdiKind::Region);
+}

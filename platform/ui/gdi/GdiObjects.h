@@ -23,8 +23,7 @@ namespace platform::ui {
 
 struct DeviceContext;
 
-enum class GdiKind
-{
+enum class GdiKind {
     Brush,
     Pen,
     Font,
@@ -62,8 +61,8 @@ struct GdiObject
     // region (device coordinates)
     QRegion region;
 
-    CGdiObject* permanent = nullptr;       // the object attached to this handle
-    std::unique_ptr<CGdiObject> wrapper;   // the temporary object of FromHandle
+    CGdiObject* permanent = nullptr;      // the object attached to this handle
+    std::unique_ptr<CGdiObject> wrapper;  // the temporary object of FromHandle
 
     // Qt forms for the window layer: a solid or patterned brush, a pen, the font at 96 dpi.
     QBrush brush;
@@ -112,8 +111,8 @@ HBRUSH CreatePatternBrush(HBITMAP hbm);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
 HFONT CreateFontIndirect(const LOGFONT* lplf);
 HFONT CreateFont(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
-                 DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
-                 DWORD iQuality, DWORD iPitchAndFamily, LPCTSTR pszFaceName);
+                 DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision,
+                 DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily, LPCTSTR pszFaceName);
 HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
 HBITMAP LoadBitmap(HINSTANCE hInstance, LPCTSTR lpBitmapName);
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2);

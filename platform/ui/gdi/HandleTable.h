@@ -77,7 +77,8 @@ private:
 
     void* Encode(std::uint32_t slot, std::uint32_t generation) const
     {
-        std::uintptr_t v = (static_cast<std::uintptr_t>(m_tag) << 56) | (static_cast<std::uintptr_t>(generation) << 32) |
+        std::uintptr_t v = (static_cast<std::uintptr_t>(m_tag) << 56) |
+                           (static_cast<std::uintptr_t>(generation) << 32) |
                            (static_cast<std::uintptr_t>(slot) + 1);
         return reinterpret_cast<void*>(v);
     }

@@ -19,7 +19,10 @@ GdiObject* PictureOf(HBITMAP h)
 
 }  // namespace
 
-CImage::~CImage() { Destroy(); }
+CImage::~CImage()
+{
+    Destroy();
+}
 
 HRESULT CImage::Load(LPCTSTR pszFileName)
 {
@@ -123,8 +126,9 @@ BOOL CImage::Blit(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHe
         return TRUE;
     }
     HDC src = GetDC();
-    BOOL ok = CDC::FromHandle(hDestDC)->StretchBlt(xDest, yDest, nDestWidth, nDestHeight, CDC::FromHandle(src), xSrc,
-                                                   ySrc, nSrcWidth, nSrcHeight, dwROP);
+    BOOL ok =
+        CDC::FromHandle(hDestDC)->StretchBlt(xDest, yDest, nDestWidth, nDestHeight, CDC::FromHandle(src),
+                                             xSrc, ySrc, nSrcWidth, nSrcHeight, dwROP);
     ReleaseDC();
     return ok;
 }
@@ -132,13 +136,15 @@ BOOL CImage::Blit(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHe
 BOOL CImage::Draw(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
                   int nSrcWidth, int nSrcHeight) const
 {
-    return Blit(hDestDC, xDest, yDest, nDestWidth, nDestHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, SRCCOPY, true);
+    return Blit(hDestDC, xDest, yDest, nDestWidth, nDestHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, SRCCOPY,
+                true);
 }
 
 BOOL CImage::Draw(HDC hDestDC, const RECT& rectDest, const RECT& rectSrc) const
 {
-    return Draw(hDestDC, rectDest.left, rectDest.top, rectDest.right - rectDest.left, rectDest.bottom - rectDest.top,
-                rectSrc.left, rectSrc.top, rectSrc.right - rectSrc.left, rectSrc.bottom - rectSrc.top);
+    return Draw(hDestDC, rectDest.left, rectDest.top, rectDest.right - rectDest.left,
+                rectDest.bottom - rectDest.top, rectSrc.left, rectSrc.top, rectSrc.right - rectSrc.left,
+                rectSrc.bottom - rectSrc.top);
 }
 
 BOOL CImage::Draw(HDC hDestDC, int xDest, int yDest) const
@@ -153,7 +159,8 @@ BOOL CImage::Draw(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHe
 
 BOOL CImage::Draw(HDC hDestDC, const RECT& rectDest) const
 {
-    return Draw(hDestDC, rectDest.left, rectDest.top, rectDest.right - rectDest.left, rectDest.bottom - rectDest.top);
+    return Draw(hDestDC, rectDest.left, rectDest.top, rectDest.right - rectDest.left,
+                rectDest.bottom - rectDest.top);
 }
 
 BOOL CImage::BitBlt(HDC hDestDC, int xDest, int yDest, DWORD dwROP) const
@@ -164,7 +171,8 @@ BOOL CImage::BitBlt(HDC hDestDC, int xDest, int yDest, DWORD dwROP) const
 BOOL CImage::BitBlt(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
                     DWORD dwROP) const
 {
-    return Blit(hDestDC, xDest, yDest, nDestWidth, nDestHeight, xSrc, ySrc, nDestWidth, nDestHeight, dwROP, false);
+    return Blit(hDestDC, xDest, yDest, nDestWidth, nDestHeight, xSrc, ySrc, nDestWidth, nDestHeight, dwROP,
+                false);
 }
 
 BOOL CImage::StretchBlt(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, DWORD dwROP) const
@@ -178,10 +186,11 @@ BOOL CImage::StretchBlt(HDC hDestDC, const RECT& rectDest, DWORD dwROP) const
                       rectDest.bottom - rectDest.top, dwROP);
 }
 
-BOOL CImage::StretchBlt(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
-                        int nSrcWidth, int nSrcHeight, DWORD dwROP) const
+BOOL CImage::StretchBlt(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc,
+                        int ySrc, int nSrcWidth, int nSrcHeight, DWORD dwROP) const
 {
-    return Blit(hDestDC, xDest, yDest, nDestWidth, nDestHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, dwROP, false);
+    return Blit(hDestDC, xDest, yDest, nDestWidth, nDestHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, dwROP,
+                false);
 }
 
 COLORREF CImage::GetPixel(int x, int y) const

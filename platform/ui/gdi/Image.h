@@ -31,8 +31,8 @@ public:
     HDC GetDC() const;
     void ReleaseDC() const;
 
-    BOOL Draw(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc, int nSrcWidth,
-              int nSrcHeight) const;
+    BOOL Draw(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
+              int nSrcWidth, int nSrcHeight) const;
     BOOL Draw(HDC hDestDC, const RECT& rectDest, const RECT& rectSrc) const;
     BOOL Draw(HDC hDestDC, int xDest, int yDest) const;
     BOOL Draw(HDC hDestDC, const POINT& pointDest) const { return Draw(hDestDC, pointDest.x, pointDest.y); }
@@ -42,7 +42,8 @@ public:
     BOOL BitBlt(HDC hDestDC, int xDest, int yDest, DWORD dwROP = SRCCOPY) const;
     BOOL BitBlt(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
                 DWORD dwROP = SRCCOPY) const;
-    BOOL StretchBlt(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, DWORD dwROP = SRCCOPY) const;
+    BOOL StretchBlt(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight,
+                    DWORD dwROP = SRCCOPY) const;
     BOOL StretchBlt(HDC hDestDC, const RECT& rectDest, DWORD dwROP = SRCCOPY) const;
     BOOL StretchBlt(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
                     int nSrcWidth, int nSrcHeight, DWORD dwROP = SRCCOPY) const;
@@ -53,8 +54,8 @@ public:
     static constexpr DWORD createAlphaChannel = 0x01;
 
 private:
-    BOOL Blit(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc, int nSrcWidth,
-              int nSrcHeight, DWORD dwROP, bool blend) const;
+    BOOL Blit(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
+              int nSrcWidth, int nSrcHeight, DWORD dwROP, bool blend) const;
 
     HBITMAP m_hBitmap = nullptr;
     mutable HDC m_hDC = nullptr;

@@ -97,7 +97,8 @@ QImage Blended(const QImage& img, QRgb with, int percent)
             QRgb c = line[x];
             if (qAlpha(c) == 0) continue;
             auto mix = [&](int a, int b) { return (a * (100 - percent) + b * percent) / 100; };
-            line[x] = qRgb(mix(qRed(c), qRed(with)), mix(qGreen(c), qGreen(with)), mix(qBlue(c), qBlue(with)));
+            line[x] =
+                qRgb(mix(qRed(c), qRed(with)), mix(qGreen(c), qGreen(with)), mix(qBlue(c), qBlue(with)));
         }
     }
     return out;
@@ -111,7 +112,10 @@ ImageListData::~ImageListData()
     if (wrapper) Retire(std::move(wrapper));
 }
 
-ImageListData* ImageListFromHandle(HIMAGELIST h) { return Table().Get(h); }
+ImageListData* ImageListFromHandle(HIMAGELIST h)
+{
+    return Table().Get(h);
+}
 
 }  // namespace platform::ui
 
@@ -128,7 +132,10 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int)
     return static_cast<HIMAGELIST>(Table().Add(std::move(list)));
 }
 
-BOOL ImageList_Destroy(HIMAGELIST himl) { return Table().Remove(himl) != nullptr; }
+BOOL ImageList_Destroy(HIMAGELIST himl)
+{
+    return Table().Remove(himl) != nullptr;
+}
 
 int ImageList_GetImageCount(HIMAGELIST himl)
 {
@@ -213,7 +220,8 @@ BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyl
     } else {
         img = image;
         if (fStyle & (ILD_BLEND50 | ILD_BLEND25))
-            img = Blended(image, ToQColor(::GetSysColor(COLOR_HIGHLIGHT)).rgb(), (fStyle & ILD_BLEND50) ? 50 : 25);
+            img = Blended(image, ToQColor(::GetSysColor(COLOR_HIGHLIGHT)).rgb(),
+                          (fStyle & ILD_BLEND50) ? 50 : 25);
     }
     QPoint at = ToDevice(*dc, x, y);
     QPainter* p = Ready(*dc);
@@ -297,7 +305,10 @@ BOOL CImageList::DeleteImageList()
     return ImageList_Destroy(Detach());
 }
 
-int CImageList::GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
+int CImageList::GetImageCount() const
+{
+    return ImageList_GetImageCount(m_hImageList);
+}
 
 BOOL CImageList::SetImageCount(UINT uNewCount)
 {
@@ -321,7 +332,10 @@ int CImageList::Add(CBitmap* pbmImage, COLORREF crMask)
     return ImageList_AddMasked(m_hImageList, *pbmImage, crMask);
 }
 
-BOOL CImageList::Remove(int nImage) { return ImageList_Remove(m_hImageList, nImage); }
+BOOL CImageList::Remove(int nImage)
+{
+    return ImageList_Remove(m_hImageList, nImage);
+}
 
 BOOL CImageList::Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask)
 {
@@ -334,9 +348,15 @@ BOOL CImageList::Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask)
     return TRUE;
 }
 
-COLORREF CImageList::SetBkColor(COLORREF cr) { return ImageList_SetBkColor(m_hImageList, cr); }
+COLORREF CImageList::SetBkColor(COLORREF cr)
+{
+    return ImageList_SetBkColor(m_hImageList, cr);
+}
 
-COLORREF CImageList::GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
+COLORREF CImageList::GetBkColor() const
+{
+    return ImageList_GetBkColor(m_hImageList);
+}
 
 BOOL CImageList::GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const
 {

@@ -44,19 +44,26 @@ constexpr COLORREF kColors[kColorCount] = {
     RGB(240, 240, 240),  // COLOR_MENUBAR
 };
 
-bool IsColorIndex(int i) { return i >= 0 && i < kColorCount && i != 25; }
+bool IsColorIndex(int i)
+{
+    return i >= 0 && i < kColorCount && i != 25;
+}
 
 QRect ScreenRect(bool available)
 {
     if (QGuiApplication::instance()) {
-        if (QScreen* s = QGuiApplication::primaryScreen()) return available ? s->availableGeometry() : s->geometry();
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            return available ? s->availableGeometry() : s->geometry();
     }
     return available ? QRect(0, 0, 1920, 1040) : QRect(0, 0, 1920, 1080);
 }
 
 }  // namespace
 
-COLORREF GetSysColor(int nIndex) { return IsColorIndex(nIndex) ? kColors[nIndex] : 0; }
+COLORREF GetSysColor(int nIndex)
+{
+    return IsColorIndex(nIndex) ? kColors[nIndex] : 0;
+}
 
 HBRUSH GetSysColorBrush(int nIndex)
 {
@@ -74,90 +81,144 @@ HBRUSH GetSysColorBrush(int nIndex)
 int GetSystemMetrics(int nIndex)
 {
     switch (nIndex) {
-    case SM_CXSCREEN: return ScreenRect(false).width();
-    case SM_CYSCREEN: return ScreenRect(false).height();
-    case SM_CXFULLSCREEN: return ScreenRect(true).width();
-    case SM_CYFULLSCREEN: return ScreenRect(true).height() - 23;
-    case SM_CXMAXIMIZED: return ScreenRect(true).width() + 16;
-    case SM_CYMAXIMIZED: return ScreenRect(true).height() + 16;
-    case SM_CXMAXTRACK:
-    case SM_CXVIRTUALSCREEN: return ScreenRect(false).width() + (nIndex == SM_CXMAXTRACK ? 12 : 0);
-    case SM_CYMAXTRACK:
-    case SM_CYVIRTUALSCREEN: return ScreenRect(false).height() + (nIndex == SM_CYMAXTRACK ? 12 : 0);
-    case SM_XVIRTUALSCREEN: return ScreenRect(false).x();
-    case SM_YVIRTUALSCREEN: return ScreenRect(false).y();
-    case SM_CXVSCROLL:
-    case SM_CYHSCROLL:
-    case SM_CYVSCROLL:
-    case SM_CXHSCROLL:
-    case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return 17;
-    case SM_CYCAPTION: return 23;
-    case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
-    case SM_CXICON:
-    case SM_CYICON:
-    case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return 20;
-    case SM_CYKANJIWINDOW: return 0;
-    case SM_MOUSEPRESENT: return 1;
-    case SM_DEBUG:
-    case SM_SWAPBUTTON: return 0;
-    case SM_CXMIN:
-    case SM_CXMINTRACK: return 136;
-    case SM_CYMIN:
-    case SM_CYMINTRACK: return 39;
-    case SM_CXSIZE: return 36;
-    case SM_CYSIZE: return 22;
-    case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
-    case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
-    case SM_CXICONSPACING:
-    case SM_CYICONSPACING: return 75;
-    case SM_MENUDROPALIGNMENT:
-    case SM_DBCSENABLED:
-    case SM_SECURE: return 0;
-    case SM_CMOUSEBUTTONS: return 3;
-    case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
-    case SM_CXMINSPACING: return 160;
-    case SM_CYMINSPACING: return 28;
-    case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_CYSMCAPTION: return 23;
-    case SM_CXSMSIZE:
-    case SM_CYSMSIZE: return 22;
-    case SM_CXMENUSIZE:
-    case SM_CYMENUSIZE: return 19;
-    case SM_ARRANGE: return 8;
-    case SM_CXMINIMIZED: return 160;
-    case SM_CYMINIMIZED: return 28;
-    case SM_NETWORK: return 3;
-    case SM_CLEANBOOT: return 0;
-    case SM_CXDRAG:
-    case SM_CYDRAG: return 4;
-    case SM_SHOWSOUNDS: return 0;
-    case SM_CXMENUCHECK:
-    case SM_CYMENUCHECK: return 15;
-    case SM_SLOWMACHINE:
-    case SM_MIDEASTENABLED: return 0;
-    case SM_MOUSEWHEELPRESENT: return 1;
-    case SM_CMONITORS: return 1;
-    case SM_SAMEDISPLAYFORMAT: return 1;
-    case SM_IMMENABLED: return 0;
-    case SM_CXFOCUSBORDER:
-    case SM_CYFOCUSBORDER: return 1;
-    case SM_TABLETPC:
-    case SM_MEDIACENTER:
-    case SM_STARTER:
-    case SM_SERVERR2: return 0;
-    case SM_MOUSEHORIZONTALWHEELPRESENT: return 1;
-    case SM_CXPADDEDBORDER: return 4;
-    case SM_REMOTESESSION: return 0;
-    default: return 0;
+        case SM_CXSCREEN:
+            return ScreenRect(false).width();
+        case SM_CYSCREEN:
+            return ScreenRect(false).height();
+        case SM_CXFULLSCREEN:
+            return ScreenRect(true).width();
+        case SM_CYFULLSCREEN:
+            return ScreenRect(true).height() - 23;
+        case SM_CXMAXIMIZED:
+            return ScreenRect(true).width() + 16;
+        case SM_CYMAXIMIZED:
+            return ScreenRect(true).height() + 16;
+        case SM_CXMAXTRACK:
+        case SM_CXVIRTUALSCREEN:
+            return ScreenRect(false).width() + (nIndex == SM_CXMAXTRACK ? 12 : 0);
+        case SM_CYMAXTRACK:
+        case SM_CYVIRTUALSCREEN:
+            return ScreenRect(false).height() + (nIndex == SM_CYMAXTRACK ? 12 : 0);
+        case SM_XVIRTUALSCREEN:
+            return ScreenRect(false).x();
+        case SM_YVIRTUALSCREEN:
+            return ScreenRect(false).y();
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+        case SM_CYVSCROLL:
+        case SM_CXHSCROLL:
+        case SM_CYVTHUMB:
+        case SM_CXHTHUMB:
+            return 17;
+        case SM_CYCAPTION:
+            return 23;
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+            return 1;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME:
+            return 3;
+        case SM_CXICON:
+        case SM_CYICON:
+        case SM_CXCURSOR:
+        case SM_CYCURSOR:
+            return 32;
+        case SM_CYMENU:
+            return 20;
+        case SM_CYKANJIWINDOW:
+            return 0;
+        case SM_MOUSEPRESENT:
+            return 1;
+        case SM_DEBUG:
+        case SM_SWAPBUTTON:
+            return 0;
+        case SM_CXMIN:
+        case SM_CXMINTRACK:
+            return 136;
+        case SM_CYMIN:
+        case SM_CYMINTRACK:
+            return 39;
+        case SM_CXSIZE:
+            return 36;
+        case SM_CYSIZE:
+            return 22;
+        case SM_CXFRAME:
+        case SM_CYFRAME:
+            return 4;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+            return 4;
+        case SM_CXICONSPACING:
+        case SM_CYICONSPACING:
+            return 75;
+        case SM_MENUDROPALIGNMENT:
+        case SM_DBCSENABLED:
+        case SM_SECURE:
+            return 0;
+        case SM_CMOUSEBUTTONS:
+            return 3;
+        case SM_CXEDGE:
+        case SM_CYEDGE:
+            return 2;
+        case SM_CXMINSPACING:
+            return 160;
+        case SM_CYMINSPACING:
+            return 28;
+        case SM_CXSMICON:
+        case SM_CYSMICON:
+            return 16;
+        case SM_CYSMCAPTION:
+            return 23;
+        case SM_CXSMSIZE:
+        case SM_CYSMSIZE:
+            return 22;
+        case SM_CXMENUSIZE:
+        case SM_CYMENUSIZE:
+            return 19;
+        case SM_ARRANGE:
+            return 8;
+        case SM_CXMINIMIZED:
+            return 160;
+        case SM_CYMINIMIZED:
+            return 28;
+        case SM_NETWORK:
+            return 3;
+        case SM_CLEANBOOT:
+            return 0;
+        case SM_CXDRAG:
+        case SM_CYDRAG:
+            return 4;
+        case SM_SHOWSOUNDS:
+            return 0;
+        case SM_CXMENUCHECK:
+        case SM_CYMENUCHECK:
+            return 15;
+        case SM_SLOWMACHINE:
+        case SM_MIDEASTENABLED:
+            return 0;
+        case SM_MOUSEWHEELPRESENT:
+            return 1;
+        case SM_CMONITORS:
+            return 1;
+        case SM_SAMEDISPLAYFORMAT:
+            return 1;
+        case SM_IMMENABLED:
+            return 0;
+        case SM_CXFOCUSBORDER:
+        case SM_CYFOCUSBORDER:
+            return 1;
+        case SM_TABLETPC:
+        case SM_MEDIACENTER:
+        case SM_STARTER:
+        case SM_SERVERR2:
+            return 0;
+        case SM_MOUSEHORIZONTALWHEELPRESENT:
+            return 1;
+        case SM_CXPADDEDBORDER:
+            return 4;
+        case SM_REMOTESESSION:
+            return 0;
+        default:
+            return 0;
     }
 }

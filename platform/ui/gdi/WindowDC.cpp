@@ -33,7 +33,10 @@ void ForgetClosedWindows()
         it = (!::IsWindow(it->first) && it->second.users == 0) ? pictures.erase(it) : std::next(it);
 }
 
-QWidget* PaintWidgetOf(const WindowRecord& rec) { return rec.paintWidget ? rec.paintWidget.data() : rec.widget.data(); }
+QWidget* PaintWidgetOf(const WindowRecord& rec)
+{
+    return rec.paintWidget ? rec.paintWidget.data() : rec.widget.data();
+}
 
 struct WindowContext : DeviceContext
 {
@@ -99,7 +102,10 @@ HDC GetDC(HWND hWnd)
     return AddDeviceContext(std::move(dc));
 }
 
-HDC GetWindowDC(HWND hWnd) { return GetDC(hWnd); }
+HDC GetWindowDC(HWND hWnd)
+{
+    return GetDC(hWnd);
+}
 
 int ReleaseDC(HWND hWnd, HDC hDC)
 {
@@ -119,10 +125,22 @@ int ReleaseDC(HWND hWnd, HDC hDC)
 IMPLEMENT_DYNAMIC(CClientDC, CDC)
 IMPLEMENT_DYNAMIC(CWindowDC, CDC)
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) { Attach(::GetDC(m_hWnd)); }
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr)
+{
+    Attach(::GetDC(m_hWnd));
+}
 
-CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CClientDC::~CClientDC()
+{
+    ::ReleaseDC(m_hWnd, Detach());
+}
 
-CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) { Attach(::GetWindowDC(m_hWnd)); }
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr)
+{
+    Attach(::GetWindowDC(m_hWnd));
+}
 
-CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CWindowDC::~CWindowDC()
+{
+    ::ReleaseDC(m_hWnd, Detach());
+}

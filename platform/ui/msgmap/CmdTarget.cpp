@@ -11,11 +11,15 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
     return &map;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message) const
 {
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+    for (const AFX_MSGMAP* map = GetMessageMap(); map;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != AfxEntryKind::End; ++e)
             if (e->kind == AfxEntryKind::Message && e->nMessage == message) return e;
     return nullptr;
@@ -23,8 +27,14 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message) const
 
 namespace {
 
-bool InRange(const AFX_MSGMAP_ENTRY& e, UINT nID) { return nID >= e.nID && nID <= e.nLastID; }
-bool SameCode(const AFX_MSGMAP_ENTRY& e, int nCode) { return LOWORD(e.nCode) == LOWORD(static_cast<UINT>(nCode)); }
+bool InRange(const AFX_MSGMAP_ENTRY& e, UINT nID)
+{
+    return nID >= e.nID && nID <= e.nLastID;
+}
+bool SameCode(const AFX_MSGMAP_ENTRY& e, int nCode)
+{
+    return LOWORD(e.nCode) == LOWORD(static_cast<UINT>(nCode));
+}
 
 // Whether an entry answers OnCmdMsg(nID, nCode).
 bool Matches(const AFX_MSGMAP_ENTRY& e, UINT nID, int nCode)
@@ -43,9 +53,8 @@ bool Matches(const AFX_MSGMAP_ENTRY& e, UINT nID, int nCode)
         return (e.kind == AfxEntryKind::NotifyReflect || e.kind == AfxEntryKind::NotifyReflectEx) &&
                SameCode(e, nCode);
     if (high != 0) return false;
-    if (nCode == CN_COMMAND &&
-        (e.kind == AfxEntryKind::Command || e.kind == AfxEntryKind::CommandEx ||
-         e.kind == AfxEntryKind::CommandRange))
+    if (nCode == CN_COMMAND && (e.kind == AfxEntryKind::Command || e.kind == AfxEntryKind::CommandEx ||
+                                e.kind == AfxEntryKind::CommandRange))
         return InRange(e, nID);
     return (e.kind == AfxEntryKind::Control || e.kind == AfxEntryKind::ControlRange) && SameCode(e, nCode) &&
            InRange(e, nID);
@@ -55,7 +64,8 @@ bool Matches(const AFX_MSGMAP_ENTRY& e, UINT nID, int nCode)
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_MSGMAP* map = GetMessageMap(); map;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != AfxEntryKind::End; ++e) {
             if (!Matches(*e, nID, nCode)) continue;
             if (pHandlerInfo) {
@@ -96,7 +106,10 @@ void CCmdUI::SetCheck(int nCheck)
         m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck));
 }
 
-void CCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }
+void CCmdUI::SetRadio(BOOL bOn)
+{
+    SetCheck(bOn ? 1 : 0);
+}
 
 void CCmdUI::SetText(LPCTSTR lpszText)
 {

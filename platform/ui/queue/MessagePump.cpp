@@ -65,7 +65,8 @@ bool PumpMessage(MSG& msg, QtEventContext* qt)
     if (app ? app->PreTranslateMessage(&msg) != FALSE : WalkPreTranslate(&msg)) return true;
     if (msg.message == WM_TIMER && msg.lParam) {
         // A timer with its own procedure: called instead of the window procedure.
-        reinterpret_cast<TIMERPROC>(msg.lParam)(msg.hwnd, WM_TIMER, static_cast<UINT_PTR>(msg.wParam), msg.time);
+        reinterpret_cast<TIMERPROC>(msg.lParam)(msg.hwnd, WM_TIMER, static_cast<UINT_PTR>(msg.wParam),
+                                                msg.time);
         return false;
     }
     if (!msg.hwnd) return false;  // a thread message nobody took
@@ -73,8 +74,14 @@ bool PumpMessage(MSG& msg, QtEventContext* qt)
     return false;
 }
 
-bool IsQuitPending() { return Loop().quitPending; }
-int QuitCode() { return Loop().quitCode; }
+bool IsQuitPending()
+{
+    return Loop().quitPending;
+}
+int QuitCode()
+{
+    return Loop().quitCode;
+}
 void ClearQuit()
 {
     Loop().quitPending = false;

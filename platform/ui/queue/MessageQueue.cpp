@@ -166,12 +166,21 @@ TimerHost* Timers()
 
 }  // namespace
 
-DWORD UiThreadId() { return g_uiThreadId; }
+DWORD UiThreadId()
+{
+    return g_uiThreadId;
+}
 
 // The input record belongs to the user-interface thread; a message posted elsewhere has no place.
-POINT CursorForPost() { return IsUiThread() ? Input().cursor : POINT{0, 0}; }
+POINT CursorForPost()
+{
+    return IsUiThread() ? Input().cursor : POINT{0, 0};
+}
 
-void KillTimersOf(HWND h) { Timers()->KillAll(h); }
+void KillTimersOf(HWND h)
+{
+    Timers()->KillAll(h);
+}
 
 void InitMessageQueue()
 {
@@ -215,7 +224,8 @@ BOOL PostThreadMessage(DWORD idThread, UINT msg, WPARAM wParam, LPARAM lParam)
 void PostQuitMessage(int nExitCode)
 {
     if (!QCoreApplication::instance()) return;
-    Queue()->Post(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(nExitCode), 0, ::GetTickCount(), CursorForPost()});
+    Queue()->Post(
+        MSG{nullptr, WM_QUIT, static_cast<WPARAM>(nExitCode), 0, ::GetTickCount(), CursorForPost()});
 }
 
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -7,7 +7,10 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
     return FALSE;
 }
 
-CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
+CObject* CRuntimeClass::CreateObject() const
+{
+    return m_pfnCreateObject ? m_pfnCreateObject() : nullptr;
+}
 
 const CRuntimeClass* CObject::GetThisClass()
 {
@@ -15,7 +18,10 @@ const CRuntimeClass* CObject::GetThisClass()
     return &rc;
 }
 
-const CRuntimeClass* CObject::GetRuntimeClass() const { return GetThisClass(); }
+const CRuntimeClass* CObject::GetRuntimeClass() const
+{
+    return GetThisClass();
+}
 
 BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const
 {

@@ -38,29 +38,35 @@ protected:
 
 #define RUNTIME_CLASS(class_name) (class_name::GetThisClass())
 
-#define DECLARE_DYNAMIC(class_name)                        \
-public:                                                    \
-    static const CRuntimeClass* GetThisClass();            \
+#define DECLARE_DYNAMIC(class_name)             \
+public:                                         \
+    static const CRuntimeClass* GetThisClass(); \
     const CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
     DECLARE_DYNAMIC(class_name)       \
     static CObject* CreateObject();
 
-#define QUENDAL_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, pfnNew)                       \
-    const CRuntimeClass* class_name::GetThisClass()                                                \
-    {                                                                                               \
-        static const CRuntimeClass rc = {#class_name, static_cast<int>(sizeof(class_name)), 0xFFFF, \
-                                         pfnNew, &base_class_name::GetThisClass};                 \
-        return &rc;                                                                                 \
-    }                                                                                               \
-    const CRuntimeClass* class_name::GetRuntimeClass() const { return class_name::GetThisClass(); }
+#define QUENDAL_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, pfnNew)                                 \
+    const CRuntimeClass* class_name::GetThisClass()                                                         \
+    {                                                                                                       \
+        static const CRuntimeClass rc = {#class_name, static_cast<int>(sizeof(class_name)), 0xFFFF, pfnNew, \
+                                         &base_class_name::GetThisClass};                                   \
+        return &rc;                                                                                         \
+    }                                                                                                       \
+    const CRuntimeClass* class_name::GetRuntimeClass() const                                                \
+    {                                                                                                       \
+        return class_name::GetThisClass();                                                                  \
+    }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
     QUENDAL_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                  \
-    CObject* class_name::CreateObject() { return new class_name; }        \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name) \
+    CObject* class_name::CreateObject()                  \
+    {                                                    \
+        return new class_name;                           \
+    }                                                    \
     QUENDAL_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, &class_name::CreateObject)
 
 // The object as the given class when it is one, else nullptr.

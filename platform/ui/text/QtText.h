@@ -10,8 +10,14 @@
 namespace platform::ui {
 
 QString ToQString(std::string_view cp1252);
-inline QString ToQString(const char* cp1252) { return ToQString(std::string_view(cp1252 ? cp1252 : "")); }
-inline QString ToQString(const CString& text) { return ToQString(text.View()); }
+inline QString ToQString(const char* cp1252)
+{
+    return ToQString(std::string_view(cp1252 ? cp1252 : ""));
+}
+inline QString ToQString(const CString& text)
+{
+    return ToQString(text.View());
+}
 
 // Characters that cp1252 cannot hold become '?' (one per character, also for surrogate pairs);
 // *ok tells whether all fitted.

@@ -83,16 +83,25 @@ public:
     BOOL EqualRect(const RECT* r) const { return ::EqualRect(this, r); }
 
     void SetRect(int l, int t, int r, int b) { left = l, top = t, right = r, bottom = b; }
-    void SetRect(POINT topLeft, POINT bottomRight) { SetRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y); }
+    void SetRect(POINT topLeft, POINT bottomRight)
+    {
+        SetRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+    }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
     void CopyRect(const RECT* r) { *static_cast<RECT*>(this) = *r; }
     void InflateRect(int dx, int dy) { left -= dx, top -= dy, right += dx, bottom += dy; }
     void InflateRect(SIZE s) { InflateRect(s.cx, s.cy); }
-    void InflateRect(const RECT* r) { left -= r->left, top -= r->top, right += r->right, bottom += r->bottom; }
+    void InflateRect(const RECT* r)
+    {
+        left -= r->left, top -= r->top, right += r->right, bottom += r->bottom;
+    }
     void InflateRect(int l, int t, int r, int b) { left -= l, top -= t, right += r, bottom += b; }
     void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
     void DeflateRect(SIZE s) { InflateRect(-s.cx, -s.cy); }
-    void DeflateRect(const RECT* r) { left += r->left, top += r->top, right -= r->right, bottom -= r->bottom; }
+    void DeflateRect(const RECT* r)
+    {
+        left += r->left, top += r->top, right -= r->right, bottom -= r->bottom;
+    }
     void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
     void OffsetRect(int dx, int dy) { left += dx, right += dx, top += dy, bottom += dy; }
     void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
@@ -119,8 +128,28 @@ public:
     void operator-=(SIZE s) { OffsetRect(-s.cx, -s.cy); }
     void operator&=(const RECT& r) { IntersectRect(this, &r); }
     void operator|=(const RECT& r) { UnionRect(this, &r); }
-    CRect operator+(POINT p) const { CRect c(*this); c.OffsetRect(p); return c; }
-    CRect operator-(POINT p) const { CRect c(*this); c.OffsetRect(-p.x, -p.y); return c; }
-    CRect operator&(const RECT& r) const { CRect c; c.IntersectRect(this, &r); return c; }
-    CRect operator|(const RECT& r) const { CRect c; c.UnionRect(this, &r); return c; }
+    CRect operator+(POINT p) const
+    {
+        CRect c(*this);
+        c.OffsetRect(p);
+        return c;
+    }
+    CRect operator-(POINT p) const
+    {
+        CRect c(*this);
+        c.OffsetRect(-p.x, -p.y);
+        return c;
+    }
+    CRect operator&(const RECT& r) const
+    {
+        CRect c;
+        c.IntersectRect(this, &r);
+        return c;
+    }
+    CRect operator|(const RECT& r) const
+    {
+        CRect c;
+        c.UnionRect(this, &r);
+        return c;
+    }
 };

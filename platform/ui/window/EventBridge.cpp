@@ -41,7 +41,8 @@ bool IsAncestor(QObject* maybeAncestor, QObject* o)
 
 bool InputBlocked(HWND h)
 {
-    for (WindowRecord* rec = FindWindowRecord(h); rec; rec = rec->IsChild() ? FindWindowRecord(rec->parent) : nullptr)
+    for (WindowRecord* rec = FindWindowRecord(h); rec;
+         rec = rec->IsChild() ? FindWindowRecord(rec->parent) : nullptr)
         if (rec->style & WS_DISABLED) return true;
     return false;
 }
@@ -81,27 +82,44 @@ bool HandleMouse(HWND h, WindowRecord& rec, QObject* o, QMouseEvent* me)
     UINT message = 0;
     const bool dbl = trec->cls && (trec->cls->style & CS_DBLCLKS);
     switch (me->type()) {
-    case QEvent::MouseMove: message = WM_MOUSEMOVE; break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const bool isDbl = me->type() == QEvent::MouseButtonDblClick && dbl;
-        switch (me->button()) {
-        case Qt::LeftButton: message = isDbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN; break;
-        case Qt::RightButton: message = isDbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN; break;
-        case Qt::MiddleButton: message = isDbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN; break;
-        default: return true;
+        case QEvent::MouseMove:
+            message = WM_MOUSEMOVE;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const bool isDbl = me->type() == QEvent::MouseButtonDblClick && dbl;
+            switch (me->button()) {
+                case Qt::LeftButton:
+                    message = isDbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+                    break;
+                case Qt::RightButton:
+                    message = isDbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+                    break;
+                case Qt::MiddleButton:
+                    message = isDbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
+                    break;
+                default:
+                    return true;
+            }
+            break;
         }
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        switch (me->button()) {
-        case Qt::LeftButton: message = WM_LBUTTONUP; break;
-        case Qt::RightButton: message = WM_RBUTTONUP; break;
-        case Qt::MiddleButton: message = WM_MBUTTONUP; break;
-        default: return true;
-        }
-        break;
-    default: return false;
+        case QEvent::MouseButtonRelease:
+            switch (me->button()) {
+                case Qt::LeftButton:
+                    message = WM_LBUTTONUP;
+                    break;
+                case Qt::RightButton:
+                    message = WM_RBUTTONUP;
+                    break;
+                case Qt::MiddleButton:
+                    message = WM_MBUTTONUP;
+                    break;
+                default:
+                    return true;
+            }
+            break;
+        default:
+            return false;
     }
     // The mouse is over the window it went to; the window it left hears of it when it asked.
     const HWND previous = Input().mouseWindow;
@@ -117,7 +135,8 @@ bool HandleMouse(HWND h, WindowRecord& rec, QObject* o, QMouseEvent* me)
     rec.mouseInside = true;
     Input().mouseWindow = target;
     if (!capture)
-        ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
+        ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                      MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
     if (!::IsWindow(target)) return true;
     MSG msg = MakeMsg(target, message, MouseKeyFlags(), PointToLParam(client.x(), client.y()));
     QtEventContext ctx{o, me, message, msg.wParam};
@@ -136,8 +155,9 @@ bool HandleWheel(HWND h, QObject* o, QWheelEvent* we)
     const bool vertical = delta.y() != 0 || delta.x() == 0;
     const UINT message = vertical ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL;
     const int d = vertical ? delta.y() : delta.x();
-    MSG msg = MakeMsg(h, message, MAKEWPARAM(static_cast<WORD>(MouseKeyFlags()), static_cast<WORD>(static_cast<SHORT>(d))),
-                      PointToLParam(global.x(), global.y()));
+    MSG msg = MakeMsg(
+        h, message, MAKEWPARAM(static_cast<WORD>(MouseKeyFlags()), static_cast<WORD>(static_cast<SHORT>(d))),
+        PointToLParam(global.x(), global.y()));
     QtEventContext ctx{o, we, message, msg.wParam};
     PumpMessage(msg, &ctx);
     return true;
@@ -146,11 +166,26 @@ bool HandleWheel(HWND h, QObject* o, QWheelEvent* we)
 bool IsExtendedKey(UINT vk)
 {
     switch (vk) {
-    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_DIVIDE: case VK_NUMLOCK:
-    case VK_RCONTROL: case VK_RMENU: case VK_APPS: case VK_LWIN: case VK_RWIN:
-        return true;
-    default: return false;
+        case VK_INSERT:
+        case VK_DELETE:
+        case VK_HOME:
+        case VK_END:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+        case VK_DIVIDE:
+        case VK_NUMLOCK:
+        case VK_RCONTROL:
+        case VK_RMENU:
+        case VK_APPS:
+        case VK_LWIN:
+        case VK_RWIN:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -167,11 +202,16 @@ int CharOfKey(const QKeyEvent* ke, UINT vk)
         return 0;
     }
     switch (vk) {
-    case VK_RETURN: return '\r';
-    case VK_ESCAPE: return 0x1B;
-    case VK_BACK: return 0x08;
-    case VK_TAB: return '\t';
-    default: break;
+        case VK_RETURN:
+            return '\r';
+        case VK_ESCAPE:
+            return 0x1B;
+        case VK_BACK:
+            return 0x08;
+        case VK_TAB:
+            return '\t';
+        default:
+            break;
     }
     const QString text = ke->text();
     if (text.isEmpty()) return 0;
@@ -243,8 +283,8 @@ bool HandlePaint(HWND h, WindowRecord& rec, QObject* o, QPaintEvent* pe)
             DispatchToWindow(h, WM_PAINT, 0, 0, &ctx);
         }
     }
-    if (WindowRecord* again = FindWindowRecord(h); again && guard && paintWidget == again->widget &&
-                                                   !(again->cls && again->cls->wrapsQtWidget))
+    if (WindowRecord* again = FindWindowRecord(h);
+        again && guard && paintWidget == again->widget && !(again->cls && again->cls->wrapsQtWidget))
         PaintNonClient(*again, paintWidget);
     return true;
 }
@@ -255,7 +295,8 @@ bool HandleContextMenu(HWND h, WindowRecord& rec, QObject* o, QContextMenuEvent*
     const bool keyboard = ce->reason() == QContextMenuEvent::Keyboard;
     if (!wrapped && !keyboard) return true;  // made from WM_RBUTTONUP by the default procedure
     const QPoint g = ce->globalPos();
-    const LPARAM l = keyboard ? static_cast<LPARAM>(static_cast<DWORD>(0xFFFFFFFF)) : PointToLParam(g.x(), g.y());
+    const LPARAM l =
+        keyboard ? static_cast<LPARAM>(static_cast<DWORD>(0xFFFFFFFF)) : PointToLParam(g.x(), g.y());
     QtEventContext ctx{o, ce, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h)};
     DispatchToWindow(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), l, wrapped ? &ctx : nullptr);
     return true;
@@ -276,7 +317,12 @@ void HandleGeometry(HWND h, WindowRecord& rec, QObject* o, QEvent::Type type)
     const bool sized = rec.ClientSize() != rec.reportedClientSize;
     if (!moved && !sized) return;
     const QRect place = WindowRectInParent(rec);
-    WINDOWPOS wp{h, nullptr, place.x(), place.y(), place.width(), place.height(),
+    WINDOWPOS wp{h,
+                 nullptr,
+                 place.x(),
+                 place.y(),
+                 place.width(),
+                 place.height(),
                  SWP_NOZORDER | SWP_NOACTIVATE | (moved ? 0u : SWP_NOMOVE) | (sized ? 0u : SWP_NOSIZE)};
     ::SendMessage(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
 }
@@ -298,47 +344,54 @@ public:
         WindowRecord* rec = h ? FindWindowRecord(h) : nullptr;
         if (!rec || rec->destroying) return false;
         switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-            HandleMouse(h, *rec, o, static_cast<QMouseEvent*>(e));
-            e->accept();
-            return true;
-        case QEvent::Wheel:
-            HandleWheel(h, o, static_cast<QWheelEvent*>(e));
-            e->accept();
-            return true;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            HandleKey(h, o, static_cast<QKeyEvent*>(e));
-            e->accept();
-            return true;
-        case QEvent::Paint: return HandlePaint(h, *rec, o, static_cast<QPaintEvent*>(e));
-        case QEvent::ContextMenu:
-            HandleContextMenu(h, *rec, o, static_cast<QContextMenuEvent*>(e));
-            e->accept();
-            return true;
-        case QEvent::Close:
-            if (o != rec->widget) return false;
-            e->ignore();
-            ::SendMessage(h, WM_SYSCOMMAND, 0xF060, 0);
-            return true;
-        case QEvent::Resize:
-        case QEvent::Move: HandleGeometry(h, *rec, o, e->type()); return false;
-        case QEvent::WindowActivate:
-        case QEvent::WindowDeactivate:
-            if (o == rec->widget && !rec->IsChild()) NoteQtActivation(h, e->type() == QEvent::WindowActivate);
-            return false;
-        case QEvent::Enter: rec->mouseInside = true; return false;
-        case QEvent::Leave:
-            rec->mouseInside = false;
-            if (rec->trackMouse & TME_LEAVE) {
-                rec->trackMouse &= ~TME_LEAVE;
-                ::PostMessage(h, WM_MOUSELEAVE, 0, 0);
-            }
-            return false;
-        default: return false;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+                HandleMouse(h, *rec, o, static_cast<QMouseEvent*>(e));
+                e->accept();
+                return true;
+            case QEvent::Wheel:
+                HandleWheel(h, o, static_cast<QWheelEvent*>(e));
+                e->accept();
+                return true;
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                HandleKey(h, o, static_cast<QKeyEvent*>(e));
+                e->accept();
+                return true;
+            case QEvent::Paint:
+                return HandlePaint(h, *rec, o, static_cast<QPaintEvent*>(e));
+            case QEvent::ContextMenu:
+                HandleContextMenu(h, *rec, o, static_cast<QContextMenuEvent*>(e));
+                e->accept();
+                return true;
+            case QEvent::Close:
+                if (o != rec->widget) return false;
+                e->ignore();
+                ::SendMessage(h, WM_SYSCOMMAND, 0xF060, 0);
+                return true;
+            case QEvent::Resize:
+            case QEvent::Move:
+                HandleGeometry(h, *rec, o, e->type());
+                return false;
+            case QEvent::WindowActivate:
+            case QEvent::WindowDeactivate:
+                if (o == rec->widget && !rec->IsChild())
+                    NoteQtActivation(h, e->type() == QEvent::WindowActivate);
+                return false;
+            case QEvent::Enter:
+                rec->mouseInside = true;
+                return false;
+            case QEvent::Leave:
+                rec->mouseInside = false;
+                if (rec->trackMouse & TME_LEAVE) {
+                    rec->trackMouse &= ~TME_LEAVE;
+                    ::PostMessage(h, WM_MOUSELEAVE, 0, 0);
+                }
+                return false;
+            default:
+                return false;
         }
     }
 };
@@ -351,8 +404,14 @@ EventBridge* Bridge()
 
 }  // namespace
 
-void InstallEventBridge(QObject* o) { o->installEventFilter(Bridge()); }
-void RemoveEventBridge(QObject* o) { o->removeEventFilter(Bridge()); }
+void InstallEventBridge(QObject* o)
+{
+    o->installEventFilter(Bridge());
+}
+void RemoveEventBridge(QObject* o)
+{
+    o->removeEventFilter(Bridge());
+}
 
 bool SendQtEventDirect(QObject* target, QEvent* e)
 {
@@ -368,7 +427,8 @@ bool SendQtEventDirect(QObject* target, QEvent* e)
 bool DeliverQtEvent(HWND h, UINT msg, WPARAM wParam, bool* accepted)
 {
     DispatchFrame* f = CurrentDispatchFrame();
-    if (!f || !f->qt || f->msg.hwnd != h || f->qt->message != msg || f->qt->delivered || !f->qt->event) return false;
+    if (!f || !f->qt || f->msg.hwnd != h || f->qt->message != msg || f->qt->delivered || !f->qt->event)
+        return false;
     QtEventContext* ctx = f->qt;
     ctx->delivered = true;
     QObject* target = ctx->target;

@@ -24,7 +24,10 @@ InputOwners& Owners()
     return owners;
 }
 
-HWND Valid(HWND h) { return ::IsWindow(h) ? h : nullptr; }
+HWND Valid(HWND h)
+{
+    return ::IsWindow(h) ? h : nullptr;
+}
 
 void QtFocus(HWND h)
 {
@@ -42,8 +45,7 @@ HWND ActivateTopLevel(HWND top)
     InputOwners& o = Owners();
     const HWND old = Valid(o.active);
     if (top == old) return old;
-    if (old)
-        ::SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top));
+    if (old) ::SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top));
     o.active = top;
     if (WindowRecord* rec = FindWindowRecord(top)) {
         if (rec->widget && rec->widget->isVisible()) rec->widget->activateWindow();
@@ -128,9 +130,15 @@ HWND SetFocus(HWND hWnd)
     return old;
 }
 
-HWND GetFocus() { return Valid(Owners().focus); }
+HWND GetFocus()
+{
+    return Valid(Owners().focus);
+}
 
-HWND GetActiveWindow() { return Valid(Owners().active); }
+HWND GetActiveWindow()
+{
+    return Valid(Owners().active);
+}
 
 HWND SetActiveWindow(HWND hWnd)
 {
@@ -146,7 +154,10 @@ BOOL SetForegroundWindow(HWND hWnd)
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
+HWND GetForegroundWindow()
+{
+    return GetActiveWindow();
+}
 
 HWND SetCapture(HWND hWnd)
 {
@@ -167,32 +178,51 @@ BOOL ReleaseCapture()
     return TRUE;
 }
 
-HWND GetCapture() { return Valid(Owners().capture); }
+HWND GetCapture()
+{
+    return Valid(Owners().capture);
+}
 
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR name)
 {
     static CursorObject cursors[] = {
-        {Qt::ArrowCursor}, {Qt::IBeamCursor}, {Qt::WaitCursor},      {Qt::CrossCursor},   {Qt::UpArrowCursor},
-        {Qt::SizeFDiagCursor}, {Qt::SizeBDiagCursor}, {Qt::SizeHorCursor}, {Qt::SizeVerCursor}, {Qt::SizeAllCursor},
-        {Qt::ForbiddenCursor}, {Qt::PointingHandCursor}, {Qt::BusyCursor}, {Qt::WhatsThisCursor},
+        {Qt::ArrowCursor},   {Qt::IBeamCursor},     {Qt::WaitCursor},      {Qt::CrossCursor},
+        {Qt::UpArrowCursor}, {Qt::SizeFDiagCursor}, {Qt::SizeBDiagCursor}, {Qt::SizeHorCursor},
+        {Qt::SizeVerCursor}, {Qt::SizeAllCursor},   {Qt::ForbiddenCursor}, {Qt::PointingHandCursor},
+        {Qt::BusyCursor},    {Qt::WhatsThisCursor},
     };
     if (hInstance || !IS_INTRESOURCE(name)) return nullptr;  // cursors of the resources: not yet
     switch (reinterpret_cast<ULONG_PTR>(name)) {
-    case 32512: return reinterpret_cast<HCURSOR>(&cursors[0]);
-    case 32513: return reinterpret_cast<HCURSOR>(&cursors[1]);
-    case 32514: return reinterpret_cast<HCURSOR>(&cursors[2]);
-    case 32515: return reinterpret_cast<HCURSOR>(&cursors[3]);
-    case 32516: return reinterpret_cast<HCURSOR>(&cursors[4]);
-    case 32642: return reinterpret_cast<HCURSOR>(&cursors[5]);
-    case 32643: return reinterpret_cast<HCURSOR>(&cursors[6]);
-    case 32644: return reinterpret_cast<HCURSOR>(&cursors[7]);
-    case 32645: return reinterpret_cast<HCURSOR>(&cursors[8]);
-    case 32646: return reinterpret_cast<HCURSOR>(&cursors[9]);
-    case 32648: return reinterpret_cast<HCURSOR>(&cursors[10]);
-    case 32649: return reinterpret_cast<HCURSOR>(&cursors[11]);
-    case 32650: return reinterpret_cast<HCURSOR>(&cursors[12]);
-    case 32651: return reinterpret_cast<HCURSOR>(&cursors[13]);
-    default: return nullptr;
+        case 32512:
+            return reinterpret_cast<HCURSOR>(&cursors[0]);
+        case 32513:
+            return reinterpret_cast<HCURSOR>(&cursors[1]);
+        case 32514:
+            return reinterpret_cast<HCURSOR>(&cursors[2]);
+        case 32515:
+            return reinterpret_cast<HCURSOR>(&cursors[3]);
+        case 32516:
+            return reinterpret_cast<HCURSOR>(&cursors[4]);
+        case 32642:
+            return reinterpret_cast<HCURSOR>(&cursors[5]);
+        case 32643:
+            return reinterpret_cast<HCURSOR>(&cursors[6]);
+        case 32644:
+            return reinterpret_cast<HCURSOR>(&cursors[7]);
+        case 32645:
+            return reinterpret_cast<HCURSOR>(&cursors[8]);
+        case 32646:
+            return reinterpret_cast<HCURSOR>(&cursors[9]);
+        case 32648:
+            return reinterpret_cast<HCURSOR>(&cursors[10]);
+        case 32649:
+            return reinterpret_cast<HCURSOR>(&cursors[11]);
+        case 32650:
+            return reinterpret_cast<HCURSOR>(&cursors[12]);
+        case 32651:
+            return reinterpret_cast<HCURSOR>(&cursors[13]);
+        default:
+            return nullptr;
     }
 }
 
@@ -208,7 +238,10 @@ HCURSOR SetCursor(HCURSOR hCursor)
     return old;
 }
 
-HCURSOR GetCursor() { return Owners().cursor; }
+HCURSOR GetCursor()
+{
+    return Owners().cursor;
+}
 
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT t)
 {

@@ -39,7 +39,10 @@ void NoteKey(UINT vk, bool down)
     if (vk == VK_LMENU || vk == VK_RMENU) in.down[VK_MENU] = down;
 }
 
-void NoteCursor(QPoint global) { Input().cursor = POINT{global.x(), global.y()}; }
+void NoteCursor(QPoint global)
+{
+    Input().cursor = POINT{global.x(), global.y()};
+}
 
 void NoteMessage(POINT pt, DWORD time)
 {
@@ -68,24 +71,59 @@ struct KeyPair
 };
 
 constexpr KeyPair kKeys[] = {
-    {Qt::Key_Backspace, VK_BACK},   {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},
-    {Qt::Key_Clear, VK_CLEAR},      {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},
-    {Qt::Key_Shift, VK_SHIFT},      {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
-    {Qt::Key_Pause, VK_PAUSE},      {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE},
-    {Qt::Key_Space, VK_SPACE},      {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},
-    {Qt::Key_End, VK_END},          {Qt::Key_Home, VK_HOME},       {Qt::Key_Left, VK_LEFT},
-    {Qt::Key_Up, VK_UP},            {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},
-    {Qt::Key_Select, VK_SELECT},    {Qt::Key_Print, VK_SNAPSHOT},  {Qt::Key_Execute, VK_EXECUTE},
-    {Qt::Key_Insert, VK_INSERT},    {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Help, VK_HELP},
-    {Qt::Key_Meta, VK_LWIN},        {Qt::Key_Menu, VK_APPS},       {Qt::Key_NumLock, VK_NUMLOCK},
-    {Qt::Key_ScrollLock, VK_SCROLL}, {Qt::Key_Semicolon, VK_OEM_1}, {Qt::Key_Colon, VK_OEM_1},
-    {Qt::Key_Equal, VK_OEM_PLUS},   {Qt::Key_Plus, VK_OEM_PLUS},   {Qt::Key_Comma, VK_OEM_COMMA},
-    {Qt::Key_Less, VK_OEM_COMMA},   {Qt::Key_Minus, VK_OEM_MINUS}, {Qt::Key_Underscore, VK_OEM_MINUS},
-    {Qt::Key_Period, VK_OEM_PERIOD}, {Qt::Key_Greater, VK_OEM_PERIOD}, {Qt::Key_Slash, VK_OEM_2},
-    {Qt::Key_Question, VK_OEM_2},   {Qt::Key_QuoteLeft, VK_OEM_3}, {Qt::Key_AsciiTilde, VK_OEM_3},
-    {Qt::Key_BracketLeft, VK_OEM_4}, {Qt::Key_BraceLeft, VK_OEM_4}, {Qt::Key_Backslash, VK_OEM_5},
-    {Qt::Key_Bar, VK_OEM_5},        {Qt::Key_BracketRight, VK_OEM_6}, {Qt::Key_BraceRight, VK_OEM_6},
-    {Qt::Key_Apostrophe, VK_OEM_7}, {Qt::Key_QuoteDbl, VK_OEM_7},
+    {Qt::Key_Backspace, VK_BACK},
+    {Qt::Key_Tab, VK_TAB},
+    {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Clear, VK_CLEAR},
+    {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},
+    {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL},
+    {Qt::Key_Alt, VK_MENU},
+    {Qt::Key_Pause, VK_PAUSE},
+    {Qt::Key_CapsLock, VK_CAPITAL},
+    {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},
+    {Qt::Key_PageUp, VK_PRIOR},
+    {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},
+    {Qt::Key_Home, VK_HOME},
+    {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},
+    {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Select, VK_SELECT},
+    {Qt::Key_Print, VK_SNAPSHOT},
+    {Qt::Key_Execute, VK_EXECUTE},
+    {Qt::Key_Insert, VK_INSERT},
+    {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Help, VK_HELP},
+    {Qt::Key_Meta, VK_LWIN},
+    {Qt::Key_Menu, VK_APPS},
+    {Qt::Key_NumLock, VK_NUMLOCK},
+    {Qt::Key_ScrollLock, VK_SCROLL},
+    {Qt::Key_Semicolon, VK_OEM_1},
+    {Qt::Key_Colon, VK_OEM_1},
+    {Qt::Key_Equal, VK_OEM_PLUS},
+    {Qt::Key_Plus, VK_OEM_PLUS},
+    {Qt::Key_Comma, VK_OEM_COMMA},
+    {Qt::Key_Less, VK_OEM_COMMA},
+    {Qt::Key_Minus, VK_OEM_MINUS},
+    {Qt::Key_Underscore, VK_OEM_MINUS},
+    {Qt::Key_Period, VK_OEM_PERIOD},
+    {Qt::Key_Greater, VK_OEM_PERIOD},
+    {Qt::Key_Slash, VK_OEM_2},
+    {Qt::Key_Question, VK_OEM_2},
+    {Qt::Key_QuoteLeft, VK_OEM_3},
+    {Qt::Key_AsciiTilde, VK_OEM_3},
+    {Qt::Key_BracketLeft, VK_OEM_4},
+    {Qt::Key_BraceLeft, VK_OEM_4},
+    {Qt::Key_Backslash, VK_OEM_5},
+    {Qt::Key_Bar, VK_OEM_5},
+    {Qt::Key_BracketRight, VK_OEM_6},
+    {Qt::Key_BraceRight, VK_OEM_6},
+    {Qt::Key_Apostrophe, VK_OEM_7},
+    {Qt::Key_QuoteDbl, VK_OEM_7},
 };
 
 }  // namespace
@@ -95,13 +133,19 @@ UINT VkFromQtKey(int key, Qt::KeyboardModifiers m)
     if (m & Qt::KeypadModifier) {
         if (key >= Qt::Key_0 && key <= Qt::Key_9) return VK_NUMPAD0 + static_cast<UINT>(key - Qt::Key_0);
         switch (key) {
-        case Qt::Key_Asterisk: return VK_MULTIPLY;
-        case Qt::Key_Plus: return VK_ADD;
-        case Qt::Key_Minus: return VK_SUBTRACT;
-        case Qt::Key_Period:
-        case Qt::Key_Comma: return VK_DECIMAL;
-        case Qt::Key_Slash: return VK_DIVIDE;
-        default: break;
+            case Qt::Key_Asterisk:
+                return VK_MULTIPLY;
+            case Qt::Key_Plus:
+                return VK_ADD;
+            case Qt::Key_Minus:
+                return VK_SUBTRACT;
+            case Qt::Key_Period:
+            case Qt::Key_Comma:
+                return VK_DECIMAL;
+            case Qt::Key_Slash:
+                return VK_DIVIDE;
+            default:
+                break;
         }
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<UINT>('A' + (key - Qt::Key_A));
@@ -109,17 +153,28 @@ UINT VkFromQtKey(int key, Qt::KeyboardModifiers m)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
     // Shifted digits of a US keyboard
     switch (key) {
-    case Qt::Key_Exclam: return '1';
-    case Qt::Key_At: return '2';
-    case Qt::Key_NumberSign: return '3';
-    case Qt::Key_Dollar: return '4';
-    case Qt::Key_Percent: return '5';
-    case Qt::Key_AsciiCircum: return '6';
-    case Qt::Key_Ampersand: return '7';
-    case Qt::Key_Asterisk: return '8';
-    case Qt::Key_ParenLeft: return '9';
-    case Qt::Key_ParenRight: return '0';
-    default: break;
+        case Qt::Key_Exclam:
+            return '1';
+        case Qt::Key_At:
+            return '2';
+        case Qt::Key_NumberSign:
+            return '3';
+        case Qt::Key_Dollar:
+            return '4';
+        case Qt::Key_Percent:
+            return '5';
+        case Qt::Key_AsciiCircum:
+            return '6';
+        case Qt::Key_Ampersand:
+            return '7';
+        case Qt::Key_Asterisk:
+            return '8';
+        case Qt::Key_ParenLeft:
+            return '9';
+        case Qt::Key_ParenRight:
+            return '0';
+        default:
+            break;
     }
     for (const KeyPair& p : kKeys)
         if (p.qt == key) return p.vk;
@@ -150,7 +205,10 @@ SHORT GetKeyState(int nVirtKey)
     return static_cast<SHORT>(v);
 }
 
-SHORT GetAsyncKeyState(int vKey) { return static_cast<SHORT>(GetKeyState(vKey) & 0x8000); }
+SHORT GetAsyncKeyState(int vKey)
+{
+    return static_cast<SHORT>(GetKeyState(vKey) & 0x8000);
+}
 
 BOOL GetCursorPos(LPPOINT lpPoint)
 {
@@ -165,7 +223,10 @@ DWORD GetMessagePos()
     return MAKELONG(static_cast<WORD>(static_cast<SHORT>(p.x)), static_cast<WORD>(static_cast<SHORT>(p.y)));
 }
 
-LONG GetMessageTime() { return static_cast<LONG>(Input().messageTime); }
+LONG GetMessageTime()
+{
+    return static_cast<LONG>(Input().messageTime);
+}
 
 #include "platform/base/codepage.h"
 
@@ -177,17 +238,26 @@ std::unique_ptr<QKeyEvent> KeyEventForChar(unsigned char ch, Qt::KeyboardModifie
 {
     int key = 0;
     switch (ch) {
-    case 0x08: key = Qt::Key_Backspace; break;
-    case '\t': key = Qt::Key_Tab; break;
-    case '\r':
-    case '\n': key = Qt::Key_Return; break;
-    case 0x1B: key = Qt::Key_Escape; break;
-    default:
-        if (ch >= 1 && ch <= 26) {
-            return std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_A + (ch - 1), m | Qt::ControlModifier,
-                                               QString(QChar(static_cast<char16_t>(ch))));
-        }
-        break;
+        case 0x08:
+            key = Qt::Key_Backspace;
+            break;
+        case '\t':
+            key = Qt::Key_Tab;
+            break;
+        case '\r':
+        case '\n':
+            key = Qt::Key_Return;
+            break;
+        case 0x1B:
+            key = Qt::Key_Escape;
+            break;
+        default:
+            if (ch >= 1 && ch <= 26) {
+                return std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_A + (ch - 1),
+                                                   m | Qt::ControlModifier,
+                                                   QString(QChar(static_cast<char16_t>(ch))));
+            }
+            break;
     }
     const QString text(QChar(static_cast<char16_t>(codepage::Cp1252ToUnicode(ch))));
     return std::make_unique<QKeyEvent>(QEvent::KeyPress, key, m, text);

@@ -13,8 +13,8 @@ struct InputRecord
 {
     bool down[256] = {};
     bool toggled[256] = {};
-    POINT cursor{0, 0};     // screen position of the last mouse event
-    POINT messagePos{0, 0}; // of the message last taken from the queue or from input
+    POINT cursor{0, 0};      // screen position of the last mouse event
+    POINT messagePos{0, 0};  // of the message last taken from the queue or from input
     DWORD messageTime = 0;
     HWND mouseWindow = nullptr;  // the window the last mouse event went to
 };
@@ -40,7 +40,8 @@ class QKeyEvent;
 
 namespace platform::ui {
 // The key press that types a character (cp1252), control characters as their keys.
-std::unique_ptr<QKeyEvent> KeyEventForChar(unsigned char ch, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+std::unique_ptr<QKeyEvent> KeyEventForChar(unsigned char ch,
+                                           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The key press or release of a virtual key.
 std::unique_ptr<QKeyEvent> KeyEventForVk(UINT vk, bool press);
 }  // namespace platform::ui

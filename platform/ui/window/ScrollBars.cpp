@@ -15,7 +15,10 @@ namespace {
 
 constexpr int kBar = 17;
 
-int MaxPos(const ScrollBarState& s) { return s.nMax - std::max(static_cast<int>(s.nPage) - 1, 0); }
+int MaxPos(const ScrollBarState& s)
+{
+    return s.nMax - std::max(static_cast<int>(s.nPage) - 1, 0);
+}
 
 bool RangeEmpty(const ScrollBarState& s)
 {
@@ -59,17 +62,30 @@ QScrollBar* CreateBar(WindowRecord& rec, int nBar)
         ScrollBarState& s = r->scroll[nBar];
         UINT code;
         switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        case QAbstractSlider::SliderMove:
-            s.nTrackPos = bar->sliderPosition();
-            SendScroll(h, nBar, SB_THUMBTRACK, s.nTrackPos);
-            return;
-        default: return;
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = SB_LINEDOWN;
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                code = SB_LINEUP;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = SB_PAGEDOWN;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = SB_PAGEUP;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                code = SB_TOP;
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                code = SB_BOTTOM;
+                break;
+            case QAbstractSlider::SliderMove:
+                s.nTrackPos = bar->sliderPosition();
+                SendScroll(h, nBar, SB_THUMBTRACK, s.nTrackPos);
+                return;
+            default:
+                return;
         }
         bar->setSliderPosition(s.nPos);  // the window moves the bar, not Qt
         SendScroll(h, nBar, code, 0);

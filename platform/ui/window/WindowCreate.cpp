@@ -99,7 +99,8 @@ HWND CreateWindowImpl(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWOR
         ::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    if (!child && hParent && parentRec) hParent = GetAncestorTopLevel(hParent);  // the owner is a top-level window
+    if (!child && hParent && parentRec)
+        hParent = GetAncestorTopLevel(hParent);  // the owner is a top-level window
     if (!child && !parentRec) hParent = nullptr;
 
     if (!child) {
@@ -162,7 +163,8 @@ HWND CreateWindowImpl(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWOR
         WndAccess::PreSubclassWindow(wnd);
     }
 
-    CREATESTRUCT cs{param, nullptr, menu, hParent, cy, cx, y, x, static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCT cs{param,      nullptr,   menu,   hParent, cy, cx, y, x, static_cast<LONG>(style),
+                    windowName, className, exStyle};
     if (!::SendMessage(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         DestroyWindowImpl(h, false);
         return nullptr;
@@ -178,7 +180,8 @@ HWND CreateWindowImpl(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWOR
     const QSize client = rec->ClientSize();
     rec->sizeReported = true;
     rec->reportedClientSize = client;
-    ::SendMessage(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
+    ::SendMessage(h, WM_SIZE, SIZE_RESTORED,
+                  MAKELPARAM(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
     rec = FindWindowRecord(h);
     if (!rec) return nullptr;
     const QRect placed = WindowRectInParent(*rec);
@@ -188,7 +191,8 @@ HWND CreateWindowImpl(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWOR
     if (!FindWindowRecord(h)) return nullptr;
 
     if (child && !(exStyle & WS_EX_NOPARENTNOTIFY) && ::IsWindow(hParent))
-        ::SendMessage(hParent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, static_cast<WORD>(rec->id)), reinterpret_cast<LPARAM>(h));
+        ::SendMessage(hParent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, static_cast<WORD>(rec->id)),
+                      reinterpret_cast<LPARAM>(h));
     if ((style & WS_VISIBLE) && ::IsWindow(h)) {
         if (style & WS_MAXIMIZE)
             ::ShowWindow(h, SW_SHOWMAXIMIZED);
@@ -290,8 +294,8 @@ using namespace platform::ui;
 HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int x, int y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE, LPVOID lpParam)
 {
-    return CreateWindowImpl(dwExStyle, lpClassName, lpWindowName, dwStyle, x, y, nWidth, nHeight, hWndParent, hMenu,
-                            lpParam, nullptr);
+    return CreateWindowImpl(dwExStyle, lpClassName, lpWindowName, dwStyle, x, y, nWidth, nHeight, hWndParent,
+                            hMenu, lpParam, nullptr);
 }
 
 BOOL DestroyWindow(HWND hWnd)
@@ -326,14 +330,20 @@ ATOM RegisterClass(const WNDCLASS* wc)
     return next++;
 }
 
-BOOL UnregisterClass(LPCTSTR lpClassName, HINSTANCE) { return UnregisterWindowClass(lpClassName) ? TRUE : FALSE; }
+BOOL UnregisterClass(LPCTSTR lpClassName, HINSTANCE)
+{
+    return UnregisterWindowClass(lpClassName) ? TRUE : FALSE;
+}
 
 BOOL GetClassInfo(HINSTANCE, LPCTSTR lpClassName, LPWNDCLASS wc)
 {
     const WindowClassInfo* c = FindWindowClass(lpClassName);
     if (!c || !wc) return FALSE;
-    *wc = WNDCLASS{c->style, c->proc ? c->proc : &::DefWindowProc, 0, 0, nullptr, c->icon, c->cursor,
-                   c->background, nullptr, c->name.GetString()};
+    *wc = WNDCLASS{c->style,  c->proc ? c->proc : &::DefWindowProc,
+                   0,         0,
+                   nullptr,   c->icon,
+                   c->cursor, c->background,
+                   nullptr,   c->name.GetString()};
     return TRUE;
 }
 

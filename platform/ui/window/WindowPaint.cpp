@@ -95,7 +95,8 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL)
     WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec) return FALSE;
     const QRect& u = rec->pendingUpdate;
-    if (lpRect) *lpRect = u.isEmpty() ? RECT{0, 0, 0, 0} : RECT{u.left(), u.top(), u.right() + 1, u.bottom() + 1};
+    if (lpRect)
+        *lpRect = u.isEmpty() ? RECT{0, 0, 0, 0} : RECT{u.left(), u.top(), u.right() + 1, u.bottom() + 1};
     return u.isEmpty() ? FALSE : TRUE;
 }
 
@@ -105,7 +106,8 @@ BOOL UpdateWindow(HWND hWnd)
     if (!rec) return FALSE;
     QWidget* target = rec->paintWidget ? rec->paintWidget.data() : rec->widget.data();
     if (!rec->pendingUpdate.isEmpty() && target && target->isVisible() && rec->redraw) {
-        const QRect r = target == rec->widget ? rec->pendingUpdate.translated(rec->ClientOrigin()) : rec->pendingUpdate;
+        const QRect r =
+            target == rec->widget ? rec->pendingUpdate.translated(rec->ClientOrigin()) : rec->pendingUpdate;
         target->repaint(r);
     }
     return TRUE;

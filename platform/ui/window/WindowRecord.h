@@ -70,13 +70,13 @@ struct WindowRecord
     DWORD style = 0;
     DWORD exStyle = 0;
     CString text;
-    HWND parent = nullptr;  // for WS_CHILD windows
-    HWND owner = nullptr;   // for top-level windows
+    HWND parent = nullptr;       // for WS_CHILD windows
+    HWND owner = nullptr;        // for top-level windows
     std::vector<HWND> children;  // in creation order, changed by SetWindowPos
     QPointer<QWidget> widget;
-    QPointer<QWidget> paintWidget;  // whose paint events become WM_PAINT (nullptr: widget)
+    QPointer<QWidget> paintWidget;                // whose paint events become WM_PAINT (nullptr: widget)
     std::vector<QPointer<QObject>> eventObjects;  // further objects whose events are this window's
-    CWnd* wnd = nullptr;        // the permanent CWnd
+    CWnd* wnd = nullptr;                          // the permanent CWnd
     bool routesToWnd = false;   // messages go through wnd->WindowProc (created by CWnd or subclassed)
     bool createdByWnd = false;  // made by CWnd::CreateEx
     std::unique_ptr<CWnd> tempWnd;
@@ -92,10 +92,10 @@ struct WindowRecord
     bool sizeReported = false;
     QSize reportedClientSize;
     QPoint reportedPos;
-    int handlerDepth = 0;      // messages of this window being handled
-    bool destroying = false;   // DestroyWindow has begun
-    bool destroyed = false;    // gone from the table
-    DWORD trackMouse = 0;      // TME_ flags of TrackMouseEvent
+    int handlerDepth = 0;     // messages of this window being handled
+    bool destroying = false;  // DestroyWindow has begun
+    bool destroyed = false;   // gone from the table
+    DWORD trackMouse = 0;     // TME_ flags of TrackMouseEvent
     bool mouseInside = false;
     HCURSOR cursor = nullptr;  // set by SetCursor while the mouse is over the window
     std::unique_ptr<ControlState> control;
@@ -143,7 +143,10 @@ private:
     std::unordered_map<const QObject*, HWND> m_objects;
 };
 
-inline WindowRecord* FindWindowRecord(HWND h) { return WindowTable::Instance().Find(h); }
+inline WindowRecord* FindWindowRecord(HWND h)
+{
+    return WindowTable::Instance().Find(h);
+}
 
 bool IsUiThread();
 
@@ -171,7 +174,7 @@ struct QtEventContext
 {
     QObject* target = nullptr;
     QEvent* event = nullptr;
-    UINT message = 0;  // the message at whose default handling the event goes to Qt
+    UINT message = 0;   // the message at whose default handling the event goes to Qt
     WPARAM wParam = 0;  // that message's wParam as made from the event
     bool delivered = false;
 };
@@ -200,8 +203,8 @@ bool SendQtEventDirect(QObject* target, QEvent* e);
 
 // Geometry helpers (client coordinates are relative to the client origin of the widget).
 QRect WindowRectInParent(const WindowRecord& rec);  // child: parent client coords; top-level: screen
-void LayoutNonClient(WindowRecord& rec);           // insets and scroll bars from the style
-void SendPosChanged(HWND h, UINT flags);           // WM_WINDOWPOSCHANGED for the current place
+void LayoutNonClient(WindowRecord& rec);            // insets and scroll bars from the style
+void SendPosChanged(HWND h, UINT flags);            // WM_WINDOWPOSCHANGED for the current place
 void PaintNonClient(WindowRecord& rec, QWidget* w);
 void UpdateScrollBarWidgets(WindowRecord& rec);
 void SyncMouseTransparency(WindowRecord& rec);

@@ -129,10 +129,11 @@ void SendPosChanged(HWND h, UINT)
     rec->sizeReported = true;
     if (moved) ::SendMessage(h, WM_MOVE, 0, PointToLParam(clientPos.x(), clientPos.y()));
     if (sized && ::IsWindow(h)) {
-        const WPARAM type = (rec->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+        const WPARAM type = (rec->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                             : (rec->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
                                                          : SIZE_RESTORED;
-        ::SendMessage(h, WM_SIZE, type, MAKELPARAM(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
+        ::SendMessage(h, WM_SIZE, type,
+                      MAKELPARAM(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
     }
 }
 
@@ -261,11 +262,16 @@ HWND GetWindow(HWND hWnd, UINT uCmd)
     if (!list || list->empty()) return nullptr;
     auto it = std::find(list->begin(), list->end(), hWnd);
     switch (uCmd) {
-    case GW_HWNDFIRST: return list->front();
-    case GW_HWNDLAST: return list->back();
-    case GW_HWNDNEXT: return (it == list->end() || it + 1 == list->end()) ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return (it == list->end() || it == list->begin()) ? nullptr : *(it - 1);
-    default: return nullptr;
+        case GW_HWNDFIRST:
+            return list->front();
+        case GW_HWNDLAST:
+            return list->back();
+        case GW_HWNDNEXT:
+            return (it == list->end() || it + 1 == list->end()) ? nullptr : *(it + 1);
+        case GW_HWNDPREV:
+            return (it == list->end() || it == list->begin()) ? nullptr : *(it - 1);
+        default:
+            return nullptr;
     }
 }
 
@@ -303,7 +309,10 @@ BOOL IsChild(HWND hWndParent, HWND hWnd)
     return FALSE;
 }
 
-HWND GetDesktopWindow() { return nullptr; }
+HWND GetDesktopWindow()
+{
+    return nullptr;
+}
 
 // ---- window data
 
@@ -315,12 +324,19 @@ LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex)
         return 0;
     }
     switch (nIndex) {
-    case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(rec->style));
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(rec->exStyle));
-    case GWL_ID: return static_cast<LONG_PTR>(rec->id);
-    case GWLP_USERDATA: return rec->userData;
-    case GWL_HWNDPARENT: return reinterpret_cast<LONG_PTR>(rec->IsChild() ? rec->parent : rec->owner);
-    default: ::SetLastError(ERROR_INVALID_PARAMETER); return 0;
+        case GWL_STYLE:
+            return static_cast<LONG_PTR>(static_cast<LONG>(rec->style));
+        case GWL_EXSTYLE:
+            return static_cast<LONG_PTR>(static_cast<LONG>(rec->exStyle));
+        case GWL_ID:
+            return static_cast<LONG_PTR>(rec->id);
+        case GWLP_USERDATA:
+            return rec->userData;
+        case GWL_HWNDPARENT:
+            return reinterpret_cast<LONG_PTR>(rec->IsChild() ? rec->parent : rec->owner);
+        default:
+            ::SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
     }
 }
 
@@ -332,35 +348,40 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR value)
         return 0;
     }
     switch (nIndex) {
-    case GWL_STYLE:
-    case GWL_EXSTYLE: {
-        DWORD& field = nIndex == GWL_STYLE ? rec->style : rec->exStyle;
-        const DWORD old = field;
-        STYLESTRUCT ss{old, static_cast<DWORD>(value)};
-        ::SendMessage(hWnd, WM_STYLECHANGING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&ss));
-        rec = FindWindowRecord(hWnd);
-        if (!rec) return 0;
-        DWORD& target = nIndex == GWL_STYLE ? rec->style : rec->exStyle;
-        target = ss.styleNew;
-        if (nIndex == GWL_STYLE) ApplyStyleChange(*rec, old, ss.styleNew);
-        ::SendMessage(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&ss));
-        return static_cast<LONG_PTR>(static_cast<LONG>(old));
-    }
-    case GWL_ID: {
-        const UINT old = rec->id;
-        rec->id = static_cast<UINT>(value);
-        return static_cast<LONG_PTR>(old);
-    }
-    case GWLP_USERDATA: {
-        const LONG_PTR old = rec->userData;
-        rec->userData = value;
-        return old;
-    }
-    default: ::SetLastError(ERROR_INVALID_PARAMETER); return 0;
+        case GWL_STYLE:
+        case GWL_EXSTYLE: {
+            DWORD& field = nIndex == GWL_STYLE ? rec->style : rec->exStyle;
+            const DWORD old = field;
+            STYLESTRUCT ss{old, static_cast<DWORD>(value)};
+            ::SendMessage(hWnd, WM_STYLECHANGING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&ss));
+            rec = FindWindowRecord(hWnd);
+            if (!rec) return 0;
+            DWORD& target = nIndex == GWL_STYLE ? rec->style : rec->exStyle;
+            target = ss.styleNew;
+            if (nIndex == GWL_STYLE) ApplyStyleChange(*rec, old, ss.styleNew);
+            ::SendMessage(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&ss));
+            return static_cast<LONG_PTR>(static_cast<LONG>(old));
+        }
+        case GWL_ID: {
+            const UINT old = rec->id;
+            rec->id = static_cast<UINT>(value);
+            return static_cast<LONG_PTR>(old);
+        }
+        case GWLP_USERDATA: {
+            const LONG_PTR old = rec->userData;
+            rec->userData = value;
+            return old;
+        }
+        default:
+            ::SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
     }
 }
 
-LONG GetWindowLong(HWND hWnd, int nIndex) { return static_cast<LONG>(GetWindowLongPtr(hWnd, nIndex)); }
+LONG GetWindowLong(HWND hWnd, int nIndex)
+{
+    return static_cast<LONG>(GetWindowLongPtr(hWnd, nIndex));
+}
 LONG SetWindowLong(HWND hWnd, int nIndex, LONG v)
 {
     const LONG_PTR value = (nIndex == GWL_STYLE || nIndex == GWL_EXSTYLE || nIndex == GWL_ID)
@@ -374,7 +395,8 @@ LONG SetWindowLong(HWND hWnd, int nIndex, LONG v)
 BOOL SetWindowText(HWND hWnd, LPCTSTR lpString)
 {
     if (!::IsWindow(hWnd)) return FALSE;
-    return static_cast<BOOL>(::SendMessage(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString ? lpString : "")));
+    return static_cast<BOOL>(
+        ::SendMessage(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString ? lpString : "")));
 }
 
 int GetWindowText(HWND hWnd, LPTSTR lpString, int nMaxCount)
@@ -382,10 +404,14 @@ int GetWindowText(HWND hWnd, LPTSTR lpString, int nMaxCount)
     if (!lpString || nMaxCount <= 0) return 0;
     lpString[0] = '\0';
     if (!::IsWindow(hWnd)) return 0;
-    return static_cast<int>(::SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
+    return static_cast<int>(
+        ::SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
 }
 
-int GetWindowTextLength(HWND hWnd) { return static_cast<int>(::SendMessage(hWnd, WM_GETTEXTLENGTH, 0, 0)); }
+int GetWindowTextLength(HWND hWnd)
+{
+    return static_cast<int>(::SendMessage(hWnd, WM_GETTEXTLENGTH, 0, 0));
+}
 
 // ---- placement
 
@@ -410,7 +436,8 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
     if (!sized) flags |= SWP_NOSIZE;
     if (moved || sized) {
         rec->inSetWindowPos = true;
-        PlaceWidget(*rec, QRect(moved ? target.topLeft() : cur.topLeft(), sized ? target.size() : cur.size()));
+        PlaceWidget(*rec,
+                    QRect(moved ? target.topLeft() : cur.topLeft(), sized ? target.size() : cur.size()));
         rec->inSetWindowPos = false;
     }
     if (flags & SWP_FRAMECHANGED) LayoutNonClient(*rec);
@@ -445,32 +472,36 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     const bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
                           nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_MINIMIZE;
     switch (nCmdShow) {
-    case SW_HIDE: SetVisibility(hWnd, false, false); break;
-    case SW_SHOWMAXIMIZED:
-        rec->style = (rec->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-        SetVisibility(hWnd, true, activate);
-        if (rec->IsChild()) {
-            RECT pr{};
-            ::GetClientRect(rec->parent, &pr);
-            ::SetWindowPos(hWnd, nullptr, 0, 0, pr.right, pr.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-        } else if (rec->widget) {
-            rec->widget->showMaximized();
-        }
-        break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-        rec->style = (rec->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
-        SetVisibility(hWnd, true, activate);
-        if (!rec->IsChild() && rec->widget) rec->widget->showMinimized();
-        break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL:
-        rec->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-        SetVisibility(hWnd, true, activate);
-        if (!rec->IsChild() && rec->widget) rec->widget->showNormal();
-        break;
-    default: SetVisibility(hWnd, true, activate); break;
+        case SW_HIDE:
+            SetVisibility(hWnd, false, false);
+            break;
+        case SW_SHOWMAXIMIZED:
+            rec->style = (rec->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+            SetVisibility(hWnd, true, activate);
+            if (rec->IsChild()) {
+                RECT pr{};
+                ::GetClientRect(rec->parent, &pr);
+                ::SetWindowPos(hWnd, nullptr, 0, 0, pr.right, pr.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+            } else if (rec->widget) {
+                rec->widget->showMaximized();
+            }
+            break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+            rec->style = (rec->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
+            SetVisibility(hWnd, true, activate);
+            if (!rec->IsChild() && rec->widget) rec->widget->showMinimized();
+            break;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+            rec->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            SetVisibility(hWnd, true, activate);
+            if (!rec->IsChild() && rec->widget) rec->widget->showNormal();
+            break;
+        default:
+            SetVisibility(hWnd, true, activate);
+            break;
     }
     return wasVisible;
 }
@@ -575,7 +606,8 @@ int MapWindowPoints(HWND hFrom, HWND hTo, LPPOINT pts, UINT n)
     if (hTo && !ScreenToClient(hTo, &back)) return 0;
     const int dx = back.x, dy = back.y;
     for (UINT i = 0; pts && i < n; ++i) pts[i].x += dx, pts[i].y += dy;
-    return static_cast<int>(MAKELONG(static_cast<WORD>(static_cast<SHORT>(dx)), static_cast<WORD>(static_cast<SHORT>(dy))));
+    return static_cast<int>(
+        MAKELONG(static_cast<WORD>(static_cast<SHORT>(dx)), static_cast<WORD>(static_cast<SHORT>(dy))));
 }
 
 HWND WindowFromPoint(POINT pt)
@@ -592,7 +624,10 @@ LRESULT SendDlgItemMessage(HWND hDlg, int nID, UINT msg, WPARAM wParam, LPARAM l
     return item ? ::SendMessage(item, msg, wParam, lParam) : 0;
 }
 
-BOOL SetDlgItemText(HWND hDlg, int nID, LPCTSTR text) { return ::SetWindowText(GetDlgItem(hDlg, nID), text); }
+BOOL SetDlgItemText(HWND hDlg, int nID, LPCTSTR text)
+{
+    return ::SetWindowText(GetDlgItem(hDlg, nID), text);
+}
 
 UINT GetDlgItemText(HWND hDlg, int nID, LPTSTR buf, int cchMax)
 {

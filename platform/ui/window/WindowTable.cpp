@@ -80,7 +80,10 @@ void WindowTable::Remove(HWND h)
     // gone is released here unless a handler of the window still holds it
 }
 
-WindowRecord* WindowTable::Find(HWND h) const { return FindShared(h).get(); }
+WindowRecord* WindowTable::Find(HWND h) const
+{
+    return FindShared(h).get();
+}
 
 std::shared_ptr<WindowRecord> WindowTable::FindShared(HWND h) const
 {
@@ -112,9 +115,15 @@ std::vector<HWND> WindowTable::All() const
     return out;
 }
 
-void WindowTable::MapObject(QObject* o, HWND h) { m_objects[o] = h; }
+void WindowTable::MapObject(QObject* o, HWND h)
+{
+    m_objects[o] = h;
+}
 
-void WindowTable::UnmapObject(QObject* o) { m_objects.erase(o); }
+void WindowTable::UnmapObject(QObject* o)
+{
+    m_objects.erase(o);
+}
 
 HWND WindowTable::FromObject(const QObject* o) const
 {
@@ -188,7 +197,10 @@ void ForgetPostNcDestroy(CWnd* wnd)
 
 // ---- dispatch
 
-DispatchFrame* CurrentDispatchFrame() { return t_frames; }
+DispatchFrame* CurrentDispatchFrame()
+{
+    return t_frames;
+}
 
 LRESULT DispatchToWindow(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, QtEventContext* qt)
 {

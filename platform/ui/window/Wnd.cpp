@@ -17,21 +17,27 @@ LRESULT WndAccess::WindowProc(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return wnd->WindowProc(msg, wParam, lParam);
 }
 
-void WndAccess::PostNcDestroy(CWnd* wnd) { wnd->PostNcDestroy(); }
+void WndAccess::PostNcDestroy(CWnd* wnd)
+{
+    wnd->PostNcDestroy();
+}
 
-void WndAccess::PreSubclassWindow(CWnd* wnd) { wnd->PreSubclassWindow(); }
+void WndAccess::PreSubclassWindow(CWnd* wnd)
+{
+    wnd->PreSubclassWindow();
+}
 
 }  // namespace platform::ui
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-    ON_WM_NCDESTROY()
-    ON_WM_DRAWITEM()
-    ON_WM_MEASUREITEM()
-    ON_WM_CTLCOLOR()
-    ON_WM_HSCROLL()
-    ON_WM_VSCROLL()
+ON_WM_NCDESTROY()
+ON_WM_DRAWITEM()
+ON_WM_MEASUREITEM()
+ON_WM_CTLCOLOR()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 const CWnd CWnd::wndTop(reinterpret_cast<HWND>(0), 0);
@@ -133,33 +139,43 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs)
     return TRUE;
 }
 
-BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                  UINT nID, void*)
+BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID, void*)
 {
     return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                    CWnd* pParentWnd, UINT nID, LPVOID lpParam)
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                    const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam)
 {
-    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
-                    rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
+                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
 }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                    int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x,
+                    int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
 {
     if (m_hWnd) return FALSE;
-    CREATESTRUCT cs{lpParam, nullptr, nIDorHMenu, hWndParent, nHeight, nWidth, y, x, static_cast<LONG>(dwStyle),
-                    lpszWindowName, lpszClassName, dwExStyle};
+    CREATESTRUCT cs{lpParam,
+                    nullptr,
+                    nIDorHMenu,
+                    hWndParent,
+                    nHeight,
+                    nWidth,
+                    y,
+                    x,
+                    static_cast<LONG>(dwStyle),
+                    lpszWindowName,
+                    lpszClassName,
+                    dwExStyle};
     if (!PreCreateWindow(cs)) {
         PostNcDestroy();
         return FALSE;
     }
     // On failure the window, when it came to exist, has been destroyed again (PostNcDestroy ran).
-    HWND h = CreateWindowImpl(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
-                              cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.lpCreateParams, this);
+    HWND h = CreateWindowImpl(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
+                              cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.lpCreateParams, this);
     return h != nullptr;
 }
 
@@ -201,7 +217,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
         lookup = WM_CTLCOLOR;
         nCode = static_cast<int>(message - WM_CTLCOLORMSGBOX);
-    } else if (message >= WM_REFLECT_BASE + WM_CTLCOLORMSGBOX && message <= WM_REFLECT_BASE + WM_CTLCOLORSTATIC) {
+    } else if (message >= WM_REFLECT_BASE + WM_CTLCOLORMSGBOX &&
+               message <= WM_REFLECT_BASE + WM_CTLCOLORSTATIC) {
         lookup = WM_REFLECT_BASE + WM_CTLCOLOR;
         nCode = static_cast<int>(message - WM_REFLECT_BASE - WM_CTLCOLORMSGBOX);
     }
@@ -237,11 +254,12 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
 {
     auto* nmhdr = reinterpret_cast<NMHDR*>(lParam);
-    if (nmhdr->hwndFrom && ReflectNotify(nmhdr->hwndFrom, WM_NOTIFY, static_cast<WPARAM>(nmhdr->idFrom), lParam, pResult))
+    if (nmhdr->hwndFrom &&
+        ReflectNotify(nmhdr->hwndFrom, WM_NOTIFY, static_cast<WPARAM>(nmhdr->idFrom), lParam, pResult))
         return TRUE;
     AFX_NOTIFY notify{pResult, nmhdr};
-    return OnCmdMsg(static_cast<UINT>(nmhdr->idFrom), static_cast<int>(MAKELONG(static_cast<WORD>(nmhdr->code), WM_NOTIFY)),
-                    &notify, nullptr);
+    return OnCmdMsg(static_cast<UINT>(nmhdr->idFrom),
+                    static_cast<int>(MAKELONG(static_cast<WORD>(nmhdr->code), WM_NOTIFY)), &notify, nullptr);
 }
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -252,38 +270,41 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
 BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     switch (message) {
-    case WM_COMMAND:
-        return OnCmdMsg(0, static_cast<int>(MAKELONG(HIWORD(wParam), WM_REFLECT_BASE + WM_COMMAND)), nullptr, nullptr);
-    case WM_NOTIFY: {
-        auto* nmhdr = reinterpret_cast<NMHDR*>(lParam);
-        AFX_NOTIFY notify{pResult, nmhdr};
-        return OnCmdMsg(0, static_cast<int>(MAKELONG(static_cast<WORD>(nmhdr->code), WM_REFLECT_BASE + WM_NOTIFY)),
-                        &notify, nullptr);
-    }
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
-        // A reflected colour handler that returns no brush leaves the colours to the parent.
-        LRESULT r = 0;
-        if (!OnWndMsg(WM_REFLECT_BASE + message, wParam, lParam, &r) || r == 0) return FALSE;
-        if (pResult) *pResult = r;
-        return TRUE;
-    }
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_DELETEITEM:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_PARENTNOTIFY:
-        return OnWndMsg(WM_REFLECT_BASE + message, wParam, lParam, pResult);
-    default: return FALSE;
+        case WM_COMMAND:
+            return OnCmdMsg(0, static_cast<int>(MAKELONG(HIWORD(wParam), WM_REFLECT_BASE + WM_COMMAND)),
+                            nullptr, nullptr);
+        case WM_NOTIFY: {
+            auto* nmhdr = reinterpret_cast<NMHDR*>(lParam);
+            AFX_NOTIFY notify{pResult, nmhdr};
+            return OnCmdMsg(
+                0, static_cast<int>(MAKELONG(static_cast<WORD>(nmhdr->code), WM_REFLECT_BASE + WM_NOTIFY)),
+                &notify, nullptr);
+        }
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC: {
+            // A reflected colour handler that returns no brush leaves the colours to the parent.
+            LRESULT r = 0;
+            if (!OnWndMsg(WM_REFLECT_BASE + message, wParam, lParam, &r) || r == 0) return FALSE;
+            if (pResult) *pResult = r;
+            return TRUE;
+        }
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+        case WM_DELETEITEM:
+        case WM_COMPAREITEM:
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM:
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_PARENTNOTIFY:
+            return OnWndMsg(WM_REFLECT_BASE + message, wParam, lParam, pResult);
+        default:
+            return FALSE;
     }
 }
 
@@ -316,7 +337,10 @@ LRESULT CWnd::Default()
     return DefWindowProc(f->msg.message, f->msg.wParam, f->msg.lParam);
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
@@ -336,15 +360,25 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
         if (!::IsWindow(c)) continue;
         if (!bOnlyPerm || FromHandlePermanent(c)) ::SendMessage(c, message, wParam, lParam);
         if (bDeep)
-            if (CWnd* child = FromHandle(c)) child->SendMessageToDescendants(message, wParam, lParam, bDeep, bOnlyPerm);
+            if (CWnd* child = FromHandle(c))
+                child->SendMessageToDescendants(message, wParam, lParam, bDeep, bOnlyPerm);
     }
 }
 
 // ---- default handlers
 
-int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
-BOOL CWnd::OnNcCreate(LPCREATESTRUCT) { return static_cast<BOOL>(Default()); }
-void CWnd::OnDestroy() { Default(); }
+int CWnd::OnCreate(LPCREATESTRUCT)
+{
+    return static_cast<int>(Default());
+}
+BOOL CWnd::OnNcCreate(LPCREATESTRUCT)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnDestroy()
+{
+    Default();
+}
 
 void CWnd::OnNcDestroy()
 {
@@ -359,44 +393,158 @@ void CWnd::OnNcDestroy()
     DeferPostNcDestroy(h, this);
 }
 
-void CWnd::OnClose() { Default(); }
-void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnMove(int, int) { Default(); }
-void CWnd::OnWindowPosChanging(WINDOWPOS*) { Default(); }
-void CWnd::OnWindowPosChanged(WINDOWPOS*) { Default(); }
-void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
-void CWnd::OnEnable(BOOL) { Default(); }
-void CWnd::OnStyleChanged(int, LPSTYLESTRUCT) { Default(); }
-void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnSetFocus(CWnd*) { Default(); }
-void CWnd::OnKillFocus(CWnd*) { Default(); }
-void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
-void CWnd::OnCaptureChanged(CWnd*) { Default(); }
-BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
-LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
-UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
-void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
-void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
-void CWnd::OnParentNotify(UINT, LPARAM) { Default(); }
-void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnMButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnMButtonUp(UINT, CPoint) { Default(); }
-BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
-void CWnd::OnMouseLeave() { Default(); }
-void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
-void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSysKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSysKeyUp(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSysChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnClose()
+{
+    Default();
+}
+void CWnd::OnPaint()
+{
+    Default();
+}
+BOOL CWnd::OnEraseBkgnd(CDC*)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnSize(UINT, int, int)
+{
+    Default();
+}
+void CWnd::OnMove(int, int)
+{
+    Default();
+}
+void CWnd::OnWindowPosChanging(WINDOWPOS*)
+{
+    Default();
+}
+void CWnd::OnWindowPosChanged(WINDOWPOS*)
+{
+    Default();
+}
+void CWnd::OnShowWindow(BOOL, UINT)
+{
+    Default();
+}
+void CWnd::OnEnable(BOOL)
+{
+    Default();
+}
+void CWnd::OnStyleChanged(int, LPSTYLESTRUCT)
+{
+    Default();
+}
+void CWnd::OnTimer(UINT_PTR)
+{
+    Default();
+}
+void CWnd::OnSetFocus(CWnd*)
+{
+    Default();
+}
+void CWnd::OnKillFocus(CWnd*)
+{
+    Default();
+}
+void CWnd::OnActivate(UINT, CWnd*, BOOL)
+{
+    Default();
+}
+void CWnd::OnCaptureChanged(CWnd*)
+{
+    Default();
+}
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT)
+{
+    return static_cast<BOOL>(Default());
+}
+LRESULT CWnd::OnNcHitTest(CPoint)
+{
+    return Default();
+}
+UINT CWnd::OnGetDlgCode()
+{
+    return static_cast<UINT>(Default());
+}
+void CWnd::OnContextMenu(CWnd*, CPoint)
+{
+    Default();
+}
+void CWnd::OnSysCommand(UINT, LPARAM)
+{
+    Default();
+}
+void CWnd::OnParentNotify(UINT, LPARAM)
+{
+    Default();
+}
+void CWnd::OnMouseMove(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnLButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnLButtonUp(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnLButtonDblClk(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnRButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnRButtonUp(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnRButtonDblClk(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnMButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnMButtonUp(UINT, CPoint)
+{
+    Default();
+}
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnMouseLeave()
+{
+    Default();
+}
+void CWnd::OnKeyDown(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnKeyUp(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnChar(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnSysKeyDown(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnSysKeyUp(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnSysChar(UINT, UINT, UINT)
+{
+    Default();
+}
 
 void CWnd::OnHScroll(UINT, UINT, CScrollBar* pScrollBar)
 {
@@ -434,16 +582,34 @@ void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMIS)
 
 // ---- relations
 
-CWnd* CWnd::GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
+CWnd* CWnd::GetDlgItem(int nID) const
+{
+    return FromHandle(::GetDlgItem(m_hWnd, nID));
+}
 void CWnd::GetDlgItem(int nID, HWND* phWnd) const
 {
     if (phWnd) *phWnd = ::GetDlgItem(m_hWnd, nID);
 }
-int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
-int CWnd::SetDlgCtrlID(int nID) { return static_cast<int>(::SetWindowLong(m_hWnd, GWL_ID, nID)); }
-CWnd* CWnd::GetWindow(UINT nCmd) const { return FromHandle(::GetWindow(m_hWnd, nCmd)); }
-CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-CWnd* CWnd::SetParent(CWnd* pNew) { return FromHandle(::SetParent(m_hWnd, pNew ? pNew->m_hWnd : nullptr)); }
+int CWnd::GetDlgCtrlID() const
+{
+    return ::GetDlgCtrlID(m_hWnd);
+}
+int CWnd::SetDlgCtrlID(int nID)
+{
+    return static_cast<int>(::SetWindowLong(m_hWnd, GWL_ID, nID));
+}
+CWnd* CWnd::GetWindow(UINT nCmd) const
+{
+    return FromHandle(::GetWindow(m_hWnd, nCmd));
+}
+CWnd* CWnd::GetParent() const
+{
+    return FromHandle(::GetParent(m_hWnd));
+}
+CWnd* CWnd::SetParent(CWnd* pNew)
+{
+    return FromHandle(::SetParent(m_hWnd, pNew ? pNew->m_hWnd : nullptr));
+}
 
 CWnd* CWnd::GetOwner() const
 {
@@ -452,7 +618,10 @@ CWnd* CWnd::GetOwner() const
     return FromHandle(rec->IsChild() ? rec->parent : rec->owner);
 }
 
-CWnd* CWnd::GetParentOwner() const { return GetOwner(); }
+CWnd* CWnd::GetParentOwner() const
+{
+    return GetOwner();
+}
 
 CWnd* CWnd::GetTopLevelParent() const
 {
@@ -486,12 +655,21 @@ CFrameWnd* CWnd::GetTopLevelFrame() const
     return frame;
 }
 
-BOOL CWnd::IsChild(const CWnd* pWnd) const { return pWnd ? ::IsChild(m_hWnd, pWnd->m_hWnd) : FALSE; }
+BOOL CWnd::IsChild(const CWnd* pWnd) const
+{
+    return pWnd ? ::IsChild(m_hWnd, pWnd->m_hWnd) : FALSE;
+}
 
 // ---- styles
 
-DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE)); }
-DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_EXSTYLE)); }
+DWORD CWnd::GetStyle() const
+{
+    return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE));
+}
+DWORD CWnd::GetExStyle() const
+{
+    return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_EXSTYLE));
+}
 
 static BOOL ModifyLong(HWND h, int index, DWORD remove, DWORD add, UINT nFlags)
 {
@@ -500,7 +678,8 @@ static BOOL ModifyLong(HWND h, int index, DWORD remove, DWORD add, UINT nFlags)
     if (style == newStyle) return FALSE;
     ::SetWindowLong(h, index, static_cast<LONG>(newStyle));
     if (nFlags)
-        ::SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+        ::SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
     return TRUE;
 }
 
@@ -512,7 +691,10 @@ BOOL CWnd::ModifyStyleEx(HWND h, DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 {
     return ModifyLong(h, GWL_EXSTYLE, dwRemove, dwAdd, nFlags);
 }
-BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) { return ModifyStyle(m_hWnd, dwRemove, dwAdd, nFlags); }
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
+{
+    return ModifyStyle(m_hWnd, dwRemove, dwAdd, nFlags);
+}
 BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 {
     return ModifyStyleEx(m_hWnd, dwRemove, dwAdd, nFlags);
@@ -524,21 +706,36 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
 {
     return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : nullptr, x, y, cx, cy, nFlags);
 }
-void CWnd::MoveWindow(int x, int y, int w, int h, BOOL bRepaint) { ::MoveWindow(m_hWnd, x, y, w, h, bRepaint); }
+void CWnd::MoveWindow(int x, int y, int w, int h, BOOL bRepaint)
+{
+    ::MoveWindow(m_hWnd, x, y, w, h, bRepaint);
+}
 void CWnd::MoveWindow(LPCRECT r, BOOL bRepaint)
 {
     if (r) ::MoveWindow(m_hWnd, r->left, r->top, r->right - r->left, r->bottom - r->top, bRepaint);
 }
-void CWnd::GetWindowRect(LPRECT r) const { ::GetWindowRect(m_hWnd, r); }
-void CWnd::GetClientRect(LPRECT r) const { ::GetClientRect(m_hWnd, r); }
-void CWnd::ClientToScreen(LPPOINT p) const { ::ClientToScreen(m_hWnd, p); }
+void CWnd::GetWindowRect(LPRECT r) const
+{
+    ::GetWindowRect(m_hWnd, r);
+}
+void CWnd::GetClientRect(LPRECT r) const
+{
+    ::GetClientRect(m_hWnd, r);
+}
+void CWnd::ClientToScreen(LPPOINT p) const
+{
+    ::ClientToScreen(m_hWnd, p);
+}
 void CWnd::ClientToScreen(LPRECT r) const
 {
     if (!r) return;
     ::ClientToScreen(m_hWnd, reinterpret_cast<LPPOINT>(&r->left));
     ::ClientToScreen(m_hWnd, reinterpret_cast<LPPOINT>(&r->right));
 }
-void CWnd::ScreenToClient(LPPOINT p) const { ::ScreenToClient(m_hWnd, p); }
+void CWnd::ScreenToClient(LPPOINT p) const
+{
+    ::ScreenToClient(m_hWnd, p);
+}
 void CWnd::ScreenToClient(LPRECT r) const
 {
     if (!r) return;
@@ -572,17 +769,41 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     ::SetWindowPos(m_hWnd, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
-BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-BOOL CWnd::EnableWindow(BOOL bEnable) { return ::EnableWindow(m_hWnd, bEnable); }
-BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
-BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
-BOOL CWnd::IsZoomed() const { return ::IsZoomed(m_hWnd); }
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    return ::ShowWindow(m_hWnd, nCmdShow);
+}
+BOOL CWnd::IsWindowVisible() const
+{
+    return ::IsWindowVisible(m_hWnd);
+}
+BOOL CWnd::EnableWindow(BOOL bEnable)
+{
+    return ::EnableWindow(m_hWnd, bEnable);
+}
+BOOL CWnd::IsWindowEnabled() const
+{
+    return ::IsWindowEnabled(m_hWnd);
+}
+BOOL CWnd::IsIconic() const
+{
+    return ::IsIconic(m_hWnd);
+}
+BOOL CWnd::IsZoomed() const
+{
+    return ::IsZoomed(m_hWnd);
+}
 
 // ---- text and font
 
-void CWnd::SetWindowText(LPCTSTR s) { ::SetWindowText(m_hWnd, s); }
-int CWnd::GetWindowText(LPTSTR buf, int n) const { return ::GetWindowText(m_hWnd, buf, n); }
+void CWnd::SetWindowText(LPCTSTR s)
+{
+    ::SetWindowText(m_hWnd, s);
+}
+int CWnd::GetWindowText(LPTSTR buf, int n) const
+{
+    return ::GetWindowText(m_hWnd, buf, n);
+}
 void CWnd::GetWindowText(CString& s) const
 {
     const int len = ::GetWindowTextLength(m_hWnd);
@@ -590,7 +811,10 @@ void CWnd::GetWindowText(CString& s) const
     const int got = ::GetWindowText(m_hWnd, buf.data(), len + 1);
     s = CString(buf.data(), got);
 }
-int CWnd::GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
+int CWnd::GetWindowTextLength() const
+{
+    return ::GetWindowTextLength(m_hWnd);
+}
 
 void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
 {
@@ -605,34 +829,100 @@ CFont* CWnd::GetFont() const
 
 // ---- painting
 
-void CWnd::Invalidate(BOOL bErase) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
-void CWnd::InvalidateRect(LPCRECT r, BOOL bErase) { ::InvalidateRect(m_hWnd, r, bErase); }
-void CWnd::ValidateRect(LPCRECT r) { ::ValidateRect(m_hWnd, r); }
-BOOL CWnd::GetUpdateRect(LPRECT r, BOOL bErase) { return ::GetUpdateRect(m_hWnd, r, bErase); }
-void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
-BOOL CWnd::RedrawWindow(LPCRECT r, CRgn*, UINT flags) { return ::RedrawWindow(m_hWnd, r, nullptr, flags); }
-void CWnd::SetRedraw(BOOL bRedraw) { SendMessage(WM_SETREDRAW, bRedraw); }
-void CWnd::ScrollWindow(int dx, int dy, LPCRECT r, LPCRECT clip) { ::ScrollWindow(m_hWnd, dx, dy, r, clip); }
+void CWnd::Invalidate(BOOL bErase)
+{
+    ::InvalidateRect(m_hWnd, nullptr, bErase);
+}
+void CWnd::InvalidateRect(LPCRECT r, BOOL bErase)
+{
+    ::InvalidateRect(m_hWnd, r, bErase);
+}
+void CWnd::ValidateRect(LPCRECT r)
+{
+    ::ValidateRect(m_hWnd, r);
+}
+BOOL CWnd::GetUpdateRect(LPRECT r, BOOL bErase)
+{
+    return ::GetUpdateRect(m_hWnd, r, bErase);
+}
+void CWnd::UpdateWindow()
+{
+    ::UpdateWindow(m_hWnd);
+}
+BOOL CWnd::RedrawWindow(LPCRECT r, CRgn*, UINT flags)
+{
+    return ::RedrawWindow(m_hWnd, r, nullptr, flags);
+}
+void CWnd::SetRedraw(BOOL bRedraw)
+{
+    SendMessage(WM_SETREDRAW, bRedraw);
+}
+void CWnd::ScrollWindow(int dx, int dy, LPCRECT r, LPCRECT clip)
+{
+    ::ScrollWindow(m_hWnd, dx, dy, r, clip);
+}
 
 // ---- focus, activation, capture, timers
 
-CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
-CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
-CWnd* CWnd::GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
-CWnd* CWnd::SetActiveWindow() { return FromHandle(::SetActiveWindow(m_hWnd)); }
-BOOL CWnd::SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
-CWnd* CWnd::GetForegroundWindow() { return FromHandle(::GetForegroundWindow()); }
-CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
-CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc) { return ::SetTimer(m_hWnd, id, elapse, proc); }
-BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
+CWnd* CWnd::SetFocus()
+{
+    return FromHandle(::SetFocus(m_hWnd));
+}
+CWnd* CWnd::GetFocus()
+{
+    return FromHandle(::GetFocus());
+}
+CWnd* CWnd::GetActiveWindow()
+{
+    return FromHandle(::GetActiveWindow());
+}
+CWnd* CWnd::SetActiveWindow()
+{
+    return FromHandle(::SetActiveWindow(m_hWnd));
+}
+BOOL CWnd::SetForegroundWindow()
+{
+    return ::SetForegroundWindow(m_hWnd);
+}
+CWnd* CWnd::GetForegroundWindow()
+{
+    return FromHandle(::GetForegroundWindow());
+}
+CWnd* CWnd::SetCapture()
+{
+    return FromHandle(::SetCapture(m_hWnd));
+}
+CWnd* CWnd::GetCapture()
+{
+    return FromHandle(::GetCapture());
+}
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    return ::SetTimer(m_hWnd, id, elapse, proc);
+}
+BOOL CWnd::KillTimer(UINT_PTR id)
+{
+    return ::KillTimer(m_hWnd, id);
+}
 
 // ---- scroll bars
 
-int CWnd::SetScrollPos(int nBar, int nPos, BOOL bRedraw) { return ::SetScrollPos(m_hWnd, nBar, nPos, bRedraw); }
-int CWnd::GetScrollPos(int nBar) const { return ::GetScrollPos(m_hWnd, nBar); }
-void CWnd::SetScrollRange(int nBar, int nMin, int nMax, BOOL bRedraw) { ::SetScrollRange(m_hWnd, nBar, nMin, nMax, bRedraw); }
-void CWnd::GetScrollRange(int nBar, LPINT lpMin, LPINT lpMax) const { ::GetScrollRange(m_hWnd, nBar, lpMin, lpMax); }
+int CWnd::SetScrollPos(int nBar, int nPos, BOOL bRedraw)
+{
+    return ::SetScrollPos(m_hWnd, nBar, nPos, bRedraw);
+}
+int CWnd::GetScrollPos(int nBar) const
+{
+    return ::GetScrollPos(m_hWnd, nBar);
+}
+void CWnd::SetScrollRange(int nBar, int nMin, int nMax, BOOL bRedraw)
+{
+    ::SetScrollRange(m_hWnd, nBar, nMin, nMax, bRedraw);
+}
+void CWnd::GetScrollRange(int nBar, LPINT lpMin, LPINT lpMax) const
+{
+    ::GetScrollRange(m_hWnd, nBar, lpMin, lpMax);
+}
 BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO si, BOOL bRedraw)
 {
     if (!si) return FALSE;
@@ -651,7 +941,10 @@ int CWnd::GetScrollLimit(int nBar)
     if (!::GetScrollInfo(m_hWnd, nBar, &si)) return 0;
     return si.nMax - std::max(static_cast<int>(si.nPage) - 1, 0);
 }
-void CWnd::ShowScrollBar(UINT nBar, BOOL bShow) { ::ShowScrollBar(m_hWnd, static_cast<int>(nBar), bShow); }
+void CWnd::ShowScrollBar(UINT nBar, BOOL bShow)
+{
+    ::ShowScrollBar(m_hWnd, static_cast<int>(nBar), bShow);
+}
 BOOL CWnd::EnableScrollBar(int nSBFlags, UINT nArrowFlags)
 {
     return ::EnableScrollBar(m_hWnd, static_cast<UINT>(nSBFlags), nArrowFlags);
@@ -659,8 +952,14 @@ BOOL CWnd::EnableScrollBar(int nSBFlags, UINT nArrowFlags)
 
 // ---- dialog items
 
-void CWnd::SetDlgItemText(int nID, LPCTSTR s) { ::SetDlgItemText(m_hWnd, nID, s); }
-int CWnd::GetDlgItemText(int nID, LPTSTR buf, int n) const { return static_cast<int>(::GetDlgItemText(m_hWnd, nID, buf, n)); }
+void CWnd::SetDlgItemText(int nID, LPCTSTR s)
+{
+    ::SetDlgItemText(m_hWnd, nID, s);
+}
+int CWnd::GetDlgItemText(int nID, LPTSTR buf, int n) const
+{
+    return static_cast<int>(::GetDlgItemText(m_hWnd, nID, buf, n));
+}
 int CWnd::GetDlgItemText(int nID, CString& s) const
 {
     s.Empty();
@@ -669,14 +968,26 @@ int CWnd::GetDlgItemText(int nID, CString& s) const
     item->GetWindowText(s);
     return s.GetLength();
 }
-void CWnd::SetDlgItemInt(int nID, UINT v, BOOL bSigned) { ::SetDlgItemInt(m_hWnd, nID, v, bSigned); }
+void CWnd::SetDlgItemInt(int nID, UINT v, BOOL bSigned)
+{
+    ::SetDlgItemInt(m_hWnd, nID, v, bSigned);
+}
 UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const
 {
     return ::GetDlgItemInt(m_hWnd, nID, lpTrans, bSigned);
 }
-void CWnd::CheckDlgButton(int nID, UINT nCheck) { ::CheckDlgButton(m_hWnd, nID, nCheck); }
-UINT CWnd::IsDlgButtonChecked(int nID) const { return ::IsDlgButtonChecked(m_hWnd, nID); }
-void CWnd::CheckRadioButton(int nFirst, int nLast, int nCheck) { ::CheckRadioButton(m_hWnd, nFirst, nLast, nCheck); }
+void CWnd::CheckDlgButton(int nID, UINT nCheck)
+{
+    ::CheckDlgButton(m_hWnd, nID, nCheck);
+}
+UINT CWnd::IsDlgButtonChecked(int nID) const
+{
+    return ::IsDlgButtonChecked(m_hWnd, nID);
+}
+void CWnd::CheckRadioButton(int nFirst, int nLast, int nCheck)
+{
+    ::CheckRadioButton(m_hWnd, nFirst, nLast, nCheck);
+}
 LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) const
 {
     return ::SendDlgItemMessage(m_hWnd, nID, message, wParam, lParam);
