@@ -1,49 +1,170 @@
 #include "platform/ui/gdi/DC.h"
 
+#include "platform/ui/gdi/DcInternal.h"
+#include "platform/ui/gdi/HandleTable.h"
+#include "platform/ui/gdi/WindowDC.h"
 #include "platform/ui/afxwin.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
+#include <QPaintDevice>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <mutex>
 
 namespace platform::ui {
 
+namespace {
+
+HandleTable<DeviceContext>& Table()
+{
+    static auto* table = new HandleTable<DeviceContext>(0x44);  // lives to the end of the program
+    return *table;
+}
+
+void Retire(std::unique_ptr<CDC> wrapper)
+{
+    static std::mutex mutex;
+    static std::deque<std::unique_ptr<CDC>> retired;
+    wrapper->m_hDC = wrapper->m_hAttribDC = nullptr;
+    std::lock_guard lock(mutex);
+    retired.push_back(std::move(wrapper));
+    if (retired.size() > 256) retired.pop_front();
+}
+
+// The 1 x 1 monochrome bitmap a new memory context holds; nothing is drawn on it.
+HBITMAP DefaultBitmap()
+{
+    static HBITMAP h = [] {
+        HBITMAP b = ::CreateBitmap(1, 1, 1, 1, nullptr);
+        GdiFromHandle(b)->stock = true;
+        return b;
+    }();
+    return h;
+}
+
+DeviceInfo ScreenInfo()
+{
+    DeviceInfo info;
+    QRect screen(0, 0, 1920, 1080);
+    if (QGuiApplication::instance())
+        if (QScreen* s = QGuiApplication::primaryScreen()) screen = QRect(QPoint(0, 0), s->geometry().size());
+    info.bounds = screen;
+    return info;
+}
+
+int DpiOf(int dotsPerMeter)
+{
+    return dotsPerMeter > 0 ? static_cast<int>(std::lround(dotsPerMeter * 0.0254)) : 96;
+}
+
+template <typename Attr>
+void Select(Attr& handle, std::shared_ptr<GdiObject>& obj, HGDIOBJ h)
+{
+    handle = static_cast<Attr>(h);
+    obj = GdiShared(h);
+}
+
+thread_local PaintEventScope* t_paintScopes = nullptr;
+
+}  // namespace
+
 DeviceContext::~DeviceContext()
 {
-    if (wrapper) {
-        wrapper->m_hDC = nullptr;
-        wrapper.reset();
+    if (painter) {
+        if (ownsPainter) {
+            if (painter->isActive()) painter->end();
+            delete painter;
+        }
+        painter = nullptr;
     }
-    if (ownsPainter) delete painter;
+    if (bitmapObj && bitmapObj->selectedIn == this) bitmapObj->selectedIn = nullptr;
+    if (permanent) permanent->m_hDC = permanent->m_hAttribDC = nullptr;
+    if (wrapper) Retire(std::move(wrapper));
 }
 
 DeviceContext* DcFromHandle(HDC h)
 {
-    return reinterpret_cast<DeviceContext*>(h);
+    return Table().Get(h);
+}
+
+std::shared_ptr<DeviceContext> DcShared(HDC h)
+{
+    return Table().Find(h);
+}
+
+HDC AddDeviceContext(std::shared_ptr<DeviceContext> dc)
+{
+    DeviceContext& d = *dc;
+    Select(d.pen, d.penObj, ::GetStockObject(BLACK_PEN));
+    Select(d.brush, d.brushObj, ::GetStockObject(WHITE_BRUSH));
+    Select(d.font, d.fontObj, ::GetStockObject(SYSTEM_FONT));
+    if (d.kind == DeviceContext::Kind::Memory) Select(d.bitmap, d.bitmapObj, DefaultBitmap());
+    HDC h = static_cast<HDC>(Table().Add(std::move(dc)));
+    d.handle = h;
+    return h;
 }
 
 HDC CreatePaintContext(HWND hwnd, QWidget* widget, QPoint clientOrigin, const QRect& paintRect)
 {
-    auto* dc = new DeviceContext;
+    auto dc = std::make_shared<DeviceContext>(DeviceContext::Kind::Window);
     dc->hwnd = hwnd;
     dc->widget = widget;
+    dc->info = ScreenInfo();
     dc->clip = RECT{paintRect.left(), paintRect.top(), paintRect.left() + paintRect.width(),
                     paintRect.top() + paintRect.height()};
+    dc->hasSystemClip = true;
+    dc->systemClip = QRegion(paintRect);
+    RECT client;
+    if (::GetClientRect(hwnd, &client))
+        dc->info.bounds = QRect(0, 0, client.right, client.bottom);
+    else if (widget)
+        dc->info.bounds = QRect(-clientOrigin, widget->size());
     if (widget && !paintRect.isEmpty()) {
         dc->painter = new QPainter(widget);
         dc->ownsPainter = true;
-        dc->painter->translate(clientOrigin);
+        dc->baseTransform = QTransform::fromTranslate(clientOrigin.x(), clientOrigin.y());
+        dc->painter->setWorldTransform(dc->baseTransform);
         dc->painter->setClipRect(paintRect);
     }
-    return reinterpret_cast<HDC>(dc);
+    return AddDeviceContext(std::move(dc));
 }
 
 void DeletePaintContext(HDC h)
 {
-    delete DcFromHandle(h);
+    Table().Remove(h);
 }
 
-namespace {
-thread_local PaintEventScope* t_paintScopes = nullptr;
+HDC CreateImageContext(QImage* image, bool printer)
+{
+    if (!image || image->isNull()) return nullptr;
+    auto dc = std::make_shared<DeviceContext>(DeviceContext::Kind::Image);
+    dc->image = image;
+    dc->painter = new QPainter;
+    dc->ownsPainter = true;
+    dc->info.dpiX = DpiOf(image->dotsPerMeterX());
+    dc->info.dpiY = DpiOf(image->dotsPerMeterY());
+    dc->info.bounds = image->rect();
+    dc->info.technology = printer ? DT_RASPRINTER : DT_RASDISPLAY;
+    dc->info.printing = printer;
+    return AddDeviceContext(std::move(dc));
+}
+
+HDC CreatePainterContext(QPainter* painter, const DeviceInfo& info)
+{
+    auto dc = std::make_shared<DeviceContext>(DeviceContext::Kind::Painter);
+    dc->painter = painter;
+    dc->info = info;
+    if (painter) {
+        dc->baseTransform = painter->worldTransform();
+        QPaintDevice* device = painter->device();
+        if (device && device->devType() == QInternal::Image) dc->image = static_cast<QImage*>(device);
+    }
+    return AddDeviceContext(std::move(dc));
 }
 
 PaintEventScope::PaintEventScope(HWND h, QWidget* w, QPoint origin, const QRect& rect, bool erased)
@@ -64,9 +185,272 @@ PaintEventScope* PaintEventScope::Find(HWND h)
     return nullptr;
 }
 
+// ---- implementation helpers ----
+
+namespace dcimpl {
+
+namespace {
+
+int MulDivRound(long long a, long long b, long long c)
+{
+    if (c == 0) return 0;
+    long long n = a * b;
+    long long q = n / c, r = n % c;
+    if (2 * std::llabs(r) >= std::llabs(c)) q += ((n < 0) != (c < 0)) ? -1 : 1;
+    return static_cast<int>(q);
+}
+
+bool Identity(const DcAttributes& a)
+{
+    return a.windowExt.cx == a.viewportExt.cx && a.windowExt.cy == a.viewportExt.cy;
+}
+
+QRect SurfaceRect(const DeviceContext& dc)
+{
+    switch (dc.kind) {
+        case DeviceContext::Kind::Memory:
+            if (!dc.bitmapObj || dc.bitmapObj->stock) return QRect(0, 0, 1, 1);
+            return dc.bitmapObj->image.rect();
+        case DeviceContext::Kind::Image:
+            return dc.image ? dc.image->rect() : QRect();
+        default:
+            return dc.info.bounds;
+    }
+}
+
+}  // namespace
+
+QPoint ToDevice(const DcAttributes& a, int x, int y)
+{
+    if (Identity(a)) return QPoint(x - a.windowOrg.x + a.viewportOrg.x, y - a.windowOrg.y + a.viewportOrg.y);
+    return QPoint(MulDivRound(x - a.windowOrg.x, a.viewportExt.cx, a.windowExt.cx) + a.viewportOrg.x,
+                  MulDivRound(y - a.windowOrg.y, a.viewportExt.cy, a.windowExt.cy) + a.viewportOrg.y);
+}
+
+QPoint ToLogical(const DcAttributes& a, int x, int y)
+{
+    if (Identity(a)) return QPoint(x - a.viewportOrg.x + a.windowOrg.x, y - a.viewportOrg.y + a.windowOrg.y);
+    return QPoint(MulDivRound(x - a.viewportOrg.x, a.windowExt.cx, a.viewportExt.cx) + a.windowOrg.x,
+                  MulDivRound(y - a.viewportOrg.y, a.windowExt.cy, a.viewportExt.cy) + a.windowOrg.y);
+}
+
+QRect ToDeviceRect(const DcAttributes& a, int x1, int y1, int x2, int y2)
+{
+    QPoint p = ToDevice(a, x1, y1), q = ToDevice(a, x2, y2);
+    int l = std::min(p.x(), q.x()), r = std::max(p.x(), q.x());
+    int t = std::min(p.y(), q.y()), b = std::max(p.y(), q.y());
+    return QRect(l, t, r - l, b - t);
+}
+
+double ScaleX(const DcAttributes& a)
+{
+    return a.windowExt.cx ? static_cast<double>(a.viewportExt.cx) / a.windowExt.cx : 1.0;
+}
+
+double ScaleY(const DcAttributes& a)
+{
+    return a.windowExt.cy ? static_cast<double>(a.viewportExt.cy) / a.windowExt.cy : 1.0;
+}
+
+int ToDeviceWidth(const DcAttributes& a, int w)
+{
+    return Identity(a) ? w : MulDivRound(w, std::abs(a.viewportExt.cx), std::abs(a.windowExt.cx));
+}
+
+int ToDeviceHeight(const DcAttributes& a, int h)
+{
+    return Identity(a) ? h : MulDivRound(h, std::abs(a.viewportExt.cy), std::abs(a.windowExt.cy));
+}
+
+int ToLogicalWidth(const DcAttributes& a, int w)
+{
+    return Identity(a) ? w : MulDivRound(w, std::abs(a.windowExt.cx), std::abs(a.viewportExt.cx));
+}
+
+int ToLogicalHeight(const DcAttributes& a, int h)
+{
+    return Identity(a) ? h : MulDivRound(h, std::abs(a.windowExt.cy), std::abs(a.viewportExt.cy));
+}
+
+bool IsMono(const DeviceContext& dc)
+{
+    return dc.kind == DeviceContext::Kind::Memory && dc.bitmapObj && dc.bitmapObj->bitsPixel == 1;
+}
+
+COLORREF RealColor(const DeviceContext& dc, COLORREF c)
+{
+    c &= 0x00FFFFFF;
+    if (!IsMono(dc)) return c;
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) > 382 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}
+
+QColor DevColor(const DeviceContext& dc, COLORREF c)
+{
+    return ToQColor(RealColor(dc, c));
+}
+
+QRegion DrawableRegion(const DeviceContext& dc)
+{
+    QRegion r(SurfaceRect(dc));
+    if (dc.hasClipRegion) r &= dc.clipRegion;
+    if (dc.hasSystemClip) r &= dc.systemClip;
+    return r;
+}
+
+void BindSurface(DeviceContext& dc)
+{
+    if (dc.kind != DeviceContext::Kind::Memory) return;
+    QImage* target = nullptr;
+    if (dc.bitmapObj && !dc.bitmapObj->stock &&
+        (!dc.bitmapObj->selectedIn || dc.bitmapObj->selectedIn == &dc)) {
+        dc.bitmapObj->selectedIn = &dc;
+        target = &dc.bitmapObj->image;
+    }
+    if (dc.image != target && dc.painter && dc.painter->isActive()) dc.painter->end();
+    dc.image = target;
+}
+
+QPainter* Ready(DeviceContext& dc, const QRegion* extraClip)
+{
+    QPainter* p = dc.painter;
+    if (!p) return nullptr;
+    // A context of its own picture begins painting on the first drawing.
+    if (!p->isActive() && (!dc.image || !dc.ownsPainter || !p->begin(dc.image))) return nullptr;
+    QRegion clip = DrawableRegion(dc);
+    if (extraClip) clip &= *extraClip;
+    if (clip.isEmpty()) return nullptr;
+    p->setWorldTransform(dc.baseTransform);
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setOpacity(1.0);
+    p->setClipRegion(clip);
+    p->setBrushOrigin(dc.brushOrg.x, dc.brushOrg.y);  // device coordinates, as GDI's
+    return p;
+}
+
+bool Rop2Mode(int rop2, QPainter::CompositionMode* mode)
+{
+    using M = QPainter::CompositionMode;
+    switch (rop2) {
+        case R2_BLACK:
+            *mode = M::RasterOp_ClearDestination;
+            return true;
+        case R2_NOTMERGEPEN:
+            *mode = M::RasterOp_NotSourceAndNotDestination;
+            return true;
+        case R2_MASKNOTPEN:
+            *mode = M::RasterOp_NotSourceAndDestination;
+            return true;
+        case R2_NOTCOPYPEN:
+            *mode = M::RasterOp_NotSource;
+            return true;
+        case R2_MASKPENNOT:
+            *mode = M::RasterOp_SourceAndNotDestination;
+            return true;
+        case R2_NOT:
+            *mode = M::RasterOp_NotDestination;
+            return true;
+        case R2_XORPEN:
+            *mode = M::RasterOp_SourceXorDestination;
+            return true;
+        case R2_NOTMASKPEN:
+            *mode = M::RasterOp_NotSourceOrNotDestination;
+            return true;
+        case R2_MASKPEN:
+            *mode = M::RasterOp_SourceAndDestination;
+            return true;
+        case R2_NOTXORPEN:
+            *mode = M::RasterOp_NotSourceXorDestination;
+            return true;
+        case R2_NOP:
+            return false;
+        case R2_MERGENOTPEN:
+            *mode = M::RasterOp_NotSourceOrDestination;
+            return true;
+        case R2_MERGEPENNOT:
+            *mode = M::RasterOp_SourceOrNotDestination;
+            return true;
+        case R2_MERGEPEN:
+            *mode = M::RasterOp_SourceOrDestination;
+            return true;
+        case R2_WHITE:
+            *mode = M::RasterOp_SetDestination;
+            return true;
+        default:
+            *mode = M::CompositionMode_SourceOver;
+            return true;
+    }
+}
+
+namespace {
+
+QBrush QtBrush(const DeviceContext& dc, const GdiObject& brush)
+{
+    switch (brush.brushStyle) {
+        case BS_SOLID:
+            return QBrush(DevColor(dc, brush.color));
+        case BS_HATCHED:
+            return QBrush(DevColor(dc, brush.color), brush.brush.style());
+        case BS_PATTERN:
+            if (brush.bitsPixel == 1) {
+                // A monochrome pattern draws its black in the text colour and its white in the
+                // background colour.
+                QImage img = brush.pattern.copy();
+                QRgb fg = DevColor(dc, dc.textColor).rgb(), bg = DevColor(dc, dc.bkColor).rgb();
+                for (int y = 0; y < img.height(); ++y) {
+                    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+                    for (int x = 0; x < img.width(); ++x) line[x] = qGray(line[x]) >= 128 ? bg : fg;
+                }
+                return QBrush(img);
+            }
+            return QBrush(brush.pattern);
+        default:
+            return QBrush();
+    }
+}
+
+}  // namespace
+
+void FillWithBrush(DeviceContext& dc, QPainter& p, const QRect& r, const GdiObject& brush,
+                   QPainter::CompositionMode mode)
+{
+    if (brush.hollow || brush.kind != GdiKind::Brush || r.isEmpty()) return;
+    CompositionScope scope(p, mode);
+    if (brush.brushStyle == BS_HATCHED && dc.bkMode == OPAQUE) p.fillRect(r, DevColor(dc, dc.bkColor));
+    p.fillRect(r, QtBrush(dc, brush));
+}
+
+void FillWithBrush(DeviceContext& dc, QPainter& p, const QPainterPath& path, const GdiObject& brush,
+                   QPainter::CompositionMode mode)
+{
+    if (brush.hollow || brush.kind != GdiKind::Brush) return;
+    CompositionScope scope(p, mode);
+    p.setPen(Qt::NoPen);
+    if (brush.brushStyle == BS_HATCHED && dc.bkMode == OPAQUE) {
+        p.setBrush(DevColor(dc, dc.bkColor));
+        p.drawPath(path);
+    }
+    p.setBrush(QtBrush(dc, brush));
+    p.drawPath(path);
+    p.setBrush(Qt::NoBrush);
+}
+
+std::shared_ptr<const RealFont> CurrentFont(const DeviceContext& dc)
+{
+    static const LOGFONT kSystem = MakeLogFont(16, FW_BOLD, "System");
+    const LOGFONT& lf = dc.fontObj ? dc.fontObj->logFont : kSystem;
+    return RealizeFont(lf, std::abs(ScaleY(dc)));
+}
+
+}  // namespace dcimpl
+
 }  // namespace platform::ui
 
 using namespace platform::ui;
+using namespace platform::ui::dcimpl;
+
+// ---- API functions ----
 
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 {
@@ -88,23 +472,261 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 BOOL EndPaint(HWND, const PAINTSTRUCT* lpPaint)
 {
     if (!lpPaint || !lpPaint->hdc) return FALSE;
+    if (DeviceContext* dc = DcFromHandle(lpPaint->hdc)) ShowRetainedPicture(*dc);
     DeletePaintContext(lpPaint->hdc);
     return TRUE;
 }
 
+HDC CreateCompatibleDC(HDC hdc)
+{
+    auto dc = std::make_shared<DeviceContext>(DeviceContext::Kind::Memory);
+    DeviceContext* other = DcFromHandle(hdc);
+    dc->info = other ? other->info : ScreenInfo();
+    dc->painter = new QPainter;
+    dc->ownsPainter = true;
+    return AddDeviceContext(std::move(dc));
+}
+
+BOOL DeleteDC(HDC hdc)
+{
+    return Table().Remove(hdc) != nullptr;
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    GdiObject* o = GdiFromHandle(h);
+    if (!dc || !o) return nullptr;
+    HGDIOBJ old = nullptr;
+    switch (o->kind) {
+        case GdiKind::Pen:
+            old = dc->pen;
+            Select(dc->pen, dc->penObj, h);
+            break;
+        case GdiKind::Brush:
+            old = dc->brush;
+            Select(dc->brush, dc->brushObj, h);
+            break;
+        case GdiKind::Font:
+            old = dc->font;
+            Select(dc->font, dc->fontObj, h);
+            break;
+        case GdiKind::Bitmap: {
+            if (dc->kind != DeviceContext::Kind::Memory) return nullptr;
+            if (o->selectedIn && o->selectedIn != dc) return nullptr;  // one memory context at a time
+            old = dc->bitmap;
+            if (dc->bitmapObj && dc->bitmapObj->selectedIn == dc) dc->bitmapObj->selectedIn = nullptr;
+            if (dc->painter && dc->painter->isActive()) dc->painter->end();
+            Select(dc->bitmap, dc->bitmapObj, h);
+            BindSurface(*dc);
+            break;
+        }
+        case GdiKind::Region: {
+            dc->hasClipRegion = true;
+            dc->clipRegion = o->region;
+            QRegion visible = DrawableRegion(*dc);
+            int type =
+                visible.isEmpty() ? NULLREGION : (visible.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION);
+            return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(type));
+        }
+    }
+    // A previous object deleted while selected has no handle any more.
+    return GdiFromHandle(old) ? old : nullptr;
+}
+
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc) return nullptr;
+    HGDIOBJ h = nullptr;
+    switch (type) {
+        case OBJ_PEN:
+            h = dc->pen;
+            break;
+        case OBJ_BRUSH:
+            h = dc->brush;
+            break;
+        case OBJ_FONT:
+            h = dc->font;
+            break;
+        case OBJ_BITMAP:
+            h = dc->bitmap;
+            break;
+        default:
+            return nullptr;
+    }
+    return GdiFromHandle(h) ? h : nullptr;
+}
+
+int GetDeviceCaps(HDC hdc, int index)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc) return 0;
+    const DeviceInfo& info = dc->info;
+    QSize physical = info.physicalSize.isEmpty() ? info.bounds.size() : info.physicalSize;
+    switch (index) {
+        case DRIVERVERSION:
+            return 0x4000;
+        case TECHNOLOGY:
+            return info.technology;
+        case HORZSIZE:
+            return static_cast<int>(std::lround(info.bounds.width() * 25.4 / info.dpiX));
+        case VERTSIZE:
+            return static_cast<int>(std::lround(info.bounds.height() * 25.4 / info.dpiY));
+        case HORZRES:
+            return info.bounds.width();
+        case VERTRES:
+            return info.bounds.height();
+        case BITSPIXEL:
+            return info.bitsPixel;
+        case PLANES:
+            return 1;
+        case NUMBRUSHES:
+        case NUMPENS:
+        case NUMCOLORS:
+            return -1;
+        case NUMFONTS:
+            return 0;
+        case CURVECAPS:
+        case LINECAPS:
+        case POLYGONALCAPS:
+            return 0xFF;
+        case TEXTCAPS:
+            return 0x7807;
+        case CLIPCAPS:
+            return 1;
+        case RASTERCAPS:
+            return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+        case ASPECTX:
+        case ASPECTY:
+            return 36;
+        case ASPECTXY:
+            return 51;
+        case LOGPIXELSX:
+            return info.dpiX;
+        case LOGPIXELSY:
+            return info.dpiY;
+        case SIZEPALETTE:
+        case NUMRESERVED:
+            return 0;
+        case COLORRES:
+            return 24;
+        case PHYSICALWIDTH:
+            return physical.width();
+        case PHYSICALHEIGHT:
+            return physical.height();
+        case PHYSICALOFFSETX:
+            return info.physicalOffset.x();
+        case PHYSICALOFFSETY:
+            return info.physicalOffset.y();
+        case SCALINGFACTORX:
+        case SCALINGFACTORY:
+            return 0;
+        case VREFRESH:
+            return info.technology == DT_RASDISPLAY ? 60 : 0;
+        case DESKTOPHORZRES:
+            return ScreenInfo().bounds.width();
+        case DESKTOPVERTRES:
+            return ScreenInfo().bounds.height();
+        case SHADEBLENDCAPS:
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc || cx < 0 || cy < 0) return nullptr;
+    int bpp = (dc->kind == DeviceContext::Kind::Memory && dc->bitmapObj) ? dc->bitmapObj->bitsPixel : 32;
+    return ::CreateBitmap(cx, cy, 1, static_cast<UINT>(bpp), nullptr);
+}
+
+int SetBkMode(HDC hdc, int mode)
+{
+    return CDC::FromHandle(hdc) ? CDC::FromHandle(hdc)->SetBkMode(mode) : 0;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color)
+{
+    CDC* dc = CDC::FromHandle(hdc);
+    return dc ? dc->SetBkColor(color) : CLR_INVALID;
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF color)
+{
+    CDC* dc = CDC::FromHandle(hdc);
+    return dc ? dc->SetTextColor(color) : CLR_INVALID;
+}
+
+int SaveDC(HDC hdc)
+{
+    CDC* dc = CDC::FromHandle(hdc);
+    return dc ? dc->SaveDC() : 0;
+}
+
+BOOL RestoreDC(HDC hdc, int nSavedDC)
+{
+    CDC* dc = CDC::FromHandle(hdc);
+    return dc ? dc->RestoreDC(nSavedDC) : FALSE;
+}
+
+int SelectClipRgn(HDC hdc, HRGN hrgn)
+{
+    CDC* dc = CDC::FromHandle(hdc);
+    return dc ? dc->SelectClipRgn(CRgn::FromHandle(hrgn)) : ERROR;
+}
+
+int GetClipBox(HDC hdc, LPRECT lprect)
+{
+    CDC* dc = CDC::FromHandle(hdc);
+    return dc ? dc->GetClipBox(lprect) : ERROR;
+}
+
+BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c)
+{
+    CDC* dc = CDC::FromHandle(hdc);
+    if (!dc || !lppt) return FALSE;
+    dc->LPtoDP(lppt, c);
+    return TRUE;
+}
+
+BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c)
+{
+    CDC* dc = CDC::FromHandle(hdc);
+    if (!dc || !lppt) return FALSE;
+    dc->DPtoLP(lppt, c);
+    return TRUE;
+}
+
+int MulDiv(int nNumber, int nNumerator, int nDenominator)
+{
+    if (nDenominator == 0) return -1;
+    return dcimpl::MulDivRound(nNumber, nNumerator, nDenominator);
+}
+
+// ---- CDC: handles and state ----
+
 IMPLEMENT_DYNAMIC(CDC, CObject)
 IMPLEMENT_DYNAMIC(CPaintDC, CDC)
 
-CDC::~CDC() = default;
+CDC::~CDC()
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (dc && dc->wrapper.get() == this) return;  // a temporary object never owns its context
+    if (m_hDC) ::DeleteDC(Detach());
+}
 
 CDC* CDC::FromHandle(HDC hDC)
 {
     DeviceContext* dc = DcFromHandle(hDC);
     if (!dc) return nullptr;
+    if (dc->permanent) return dc->permanent;
     if (!dc->wrapper) {
         dc->wrapper = std::make_unique<CDC>();
-        dc->wrapper->m_hDC = hDC;
-        dc->wrapper->m_hAttribDC = hDC;
+        dc->wrapper->m_hDC = dc->wrapper->m_hAttribDC = hDC;
+        dc->wrapper->m_bPrinting = dc->info.printing;
     }
     return dc->wrapper.get();
 }
@@ -112,61 +734,37 @@ CDC* CDC::FromHandle(HDC hDC)
 BOOL CDC::Attach(HDC hDC)
 {
     if (m_hDC || !hDC) return FALSE;
+    DeviceContext* dc = DcFromHandle(hDC);
+    if (!dc) return FALSE;
     m_hDC = m_hAttribDC = hDC;
+    m_bPrinting = dc->info.printing;
+    if (!dc->permanent) dc->permanent = this;
     return TRUE;
 }
 
 HDC CDC::Detach()
 {
     HDC h = m_hDC;
+    DeviceContext* dc = DcFromHandle(h);
+    if (dc && dc->permanent == this) dc->permanent = nullptr;
     m_hDC = m_hAttribDC = nullptr;
     return h;
 }
 
-COLORREF CDC::SetTextColor(COLORREF color)
+BOOL CDC::DeleteDC()
 {
-    DeviceContext* dc = DcFromHandle(m_hDC);
-    if (!dc) return 0;
-    COLORREF old = dc->textColor;
-    dc->textColor = color;
-    dc->textColorSet = true;
-    return old;
+    if (!m_hDC) return FALSE;
+    return ::DeleteDC(Detach());
 }
 
-COLORREF CDC::GetTextColor() const
+BOOL CDC::CreateCompatibleDC(CDC* pDC)
 {
-    DeviceContext* dc = DcFromHandle(m_hDC);
-    return dc ? dc->textColor : 0;
+    return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr));
 }
 
-COLORREF CDC::SetBkColor(COLORREF color)
+int CDC::GetDeviceCaps(int nIndex) const
 {
-    DeviceContext* dc = DcFromHandle(m_hDC);
-    if (!dc) return 0;
-    COLORREF old = dc->bkColor;
-    dc->bkColor = color;
-    return old;
-}
-
-COLORREF CDC::GetBkColor() const
-{
-    DeviceContext* dc = DcFromHandle(m_hDC);
-    return dc ? dc->bkColor : 0;
-}
-
-int CDC::SetBkMode(int mode)
-{
-    DeviceContext* dc = DcFromHandle(m_hDC);
-    if (!dc) return 0;
-    int old = dc->bkMode;
-    dc->bkMode = mode;
-    return old;
-}
-
-int CDC::GetBkMode() const
-{
-    DeviceContext* dc = DcFromHandle(m_hDC);
-    return dc ? dc->bkMode : 0;
+    return ::GetDeviceCaps(m_hDC, nIndex);
 }
 
 QPainter* CDC::GetPainter() const
@@ -180,6 +778,537 @@ CWnd* CDC::GetWindow() const
     DeviceContext* dc = DcFromHandle(m_hDC);
     return dc ? CWnd::FromHandle(dc->hwnd) : nullptr;
 }
+
+namespace {
+
+template <typename T>
+T* Previous(HGDIOBJ h)
+{
+    return static_cast<T*>(CGdiObject::FromHandle(h));
+}
+
+}  // namespace
+
+CPen* CDC::SelectObject(CPen* pPen)
+{
+    return pPen ? Previous<CPen>(::SelectObject(m_hDC, pPen->m_hObject)) : nullptr;
+}
+
+CBrush* CDC::SelectObject(CBrush* pBrush)
+{
+    return pBrush ? Previous<CBrush>(::SelectObject(m_hDC, pBrush->m_hObject)) : nullptr;
+}
+
+CFont* CDC::SelectObject(CFont* pFont)
+{
+    return pFont ? Previous<CFont>(::SelectObject(m_hDC, pFont->m_hObject)) : nullptr;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* pBitmap)
+{
+    return pBitmap ? Previous<CBitmap>(::SelectObject(m_hDC, pBitmap->m_hObject)) : nullptr;
+}
+
+int CDC::SelectObject(CRgn* pRgn)
+{
+    return SelectClipRgn(pRgn);
+}
+
+CGdiObject* CDC::SelectObject(CGdiObject* pObject)
+{
+    if (!pObject) return nullptr;
+    GdiObject* o = GdiFromHandle(pObject->m_hObject);
+    if (o && o->kind == GdiKind::Region) {
+        SelectClipRgn(static_cast<CRgn*>(pObject));
+        return nullptr;
+    }
+    return CGdiObject::FromHandle(::SelectObject(m_hDC, pObject->m_hObject));
+}
+
+CGdiObject* CDC::SelectStockObject(int nIndex)
+{
+    HGDIOBJ h = ::GetStockObject(nIndex);
+    return h ? CGdiObject::FromHandle(::SelectObject(m_hDC, h)) : nullptr;
+}
+
+CPen* CDC::GetCurrentPen() const
+{
+    return CPen::FromHandle(static_cast<HPEN>(GetCurrentObject(m_hDC, OBJ_PEN)));
+}
+
+CBrush* CDC::GetCurrentBrush() const
+{
+    return CBrush::FromHandle(static_cast<HBRUSH>(GetCurrentObject(m_hDC, OBJ_BRUSH)));
+}
+
+CFont* CDC::GetCurrentFont() const
+{
+    return CFont::FromHandle(static_cast<HFONT>(GetCurrentObject(m_hDC, OBJ_FONT)));
+}
+
+CBitmap* CDC::GetCurrentBitmap() const
+{
+    return CBitmap::FromHandle(static_cast<HBITMAP>(GetCurrentObject(m_hDC, OBJ_BITMAP)));
+}
+
+int CDC::SaveDC()
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return 0;
+    dc->saved.push_back(static_cast<const DcAttributes&>(*dc));
+    return static_cast<int>(dc->saved.size());
+}
+
+BOOL CDC::RestoreDC(int nSavedDC)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return FALSE;
+    int n = nSavedDC < 0 ? static_cast<int>(dc->saved.size()) + 1 + nSavedDC : nSavedDC;
+    if (n <= 0 || n > static_cast<int>(dc->saved.size())) return FALSE;
+    std::shared_ptr<GdiObject> oldBitmap = dc->bitmapObj;
+    static_cast<DcAttributes&>(*dc) = std::move(dc->saved[static_cast<size_t>(n - 1)]);
+    dc->saved.resize(static_cast<size_t>(n - 1));
+    if (dc->bitmapObj != oldBitmap) {
+        if (oldBitmap && oldBitmap->selectedIn == dc) oldBitmap->selectedIn = nullptr;
+        if (dc->painter && dc->painter->isActive() && dc->kind == DeviceContext::Kind::Memory)
+            dc->painter->end();
+        BindSurface(*dc);
+    }
+    return TRUE;
+}
+
+#define QUENDAL_DC_SET(member, value)        \
+    DeviceContext* dc = DcFromHandle(m_hDC); \
+    if (!dc) return {};                      \
+    auto old = dc->member;                   \
+    dc->member = (value);                    \
+    return old
+
+#define QUENDAL_DC_GET(member, fallback)     \
+    DeviceContext* dc = DcFromHandle(m_hDC); \
+    return dc ? dc->member : (fallback)
+
+COLORREF CDC::SetTextColor(COLORREF color)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return CLR_INVALID;
+    COLORREF old = dc->textColor;
+    dc->textColor = color & 0x00FFFFFF;
+    dc->textColorSet = true;
+    return old;
+}
+
+COLORREF CDC::GetTextColor() const
+{
+    QUENDAL_DC_GET(textColor, CLR_INVALID);
+}
+
+COLORREF CDC::SetBkColor(COLORREF color)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return CLR_INVALID;
+    COLORREF old = dc->bkColor;
+    dc->bkColor = color & 0x00FFFFFF;
+    return old;
+}
+
+COLORREF CDC::GetBkColor() const
+{
+    QUENDAL_DC_GET(bkColor, CLR_INVALID);
+}
+
+int CDC::SetBkMode(int mode)
+{
+    if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+    QUENDAL_DC_SET(bkMode, mode);
+}
+
+int CDC::GetBkMode() const
+{
+    QUENDAL_DC_GET(bkMode, 0);
+}
+
+UINT CDC::SetTextAlign(UINT nFlags)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return 0xFFFFFFFF;
+    UINT old = dc->textAlign;
+    dc->textAlign = nFlags;
+    return old;
+}
+
+UINT CDC::GetTextAlign() const
+{
+    QUENDAL_DC_GET(textAlign, 0xFFFFFFFF);
+}
+
+int CDC::SetROP2(int nDrawMode)
+{
+    if (nDrawMode < R2_BLACK || nDrawMode > R2_WHITE) return 0;
+    QUENDAL_DC_SET(rop2, nDrawMode);
+}
+
+int CDC::GetROP2() const
+{
+    QUENDAL_DC_GET(rop2, 0);
+}
+
+int CDC::SetStretchBltMode(int nStretchMode)
+{
+    if (nStretchMode < BLACKONWHITE || nStretchMode > HALFTONE) return 0;
+    QUENDAL_DC_SET(stretchMode, nStretchMode);
+}
+
+int CDC::GetStretchBltMode() const
+{
+    QUENDAL_DC_GET(stretchMode, 0);
+}
+
+int CDC::SetPolyFillMode(int nPolyFillMode)
+{
+    if (nPolyFillMode != ALTERNATE && nPolyFillMode != WINDING) return 0;
+    QUENDAL_DC_SET(polyFillMode, nPolyFillMode);
+}
+
+int CDC::GetPolyFillMode() const
+{
+    QUENDAL_DC_GET(polyFillMode, 0);
+}
+
+int CDC::SetTextCharacterExtra(int nCharExtra)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return static_cast<int>(0x80000000);
+    int old = dc->charExtra;
+    dc->charExtra = nCharExtra;
+    return old;
+}
+
+int CDC::GetTextCharacterExtra() const
+{
+    QUENDAL_DC_GET(charExtra, static_cast<int>(0x80000000));
+}
+
+CPoint CDC::SetBrushOrg(int x, int y)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return CPoint();
+    CPoint old(dc->brushOrg);
+    dc->brushOrg = POINT{x, y};
+    return old;
+}
+
+CPoint CDC::GetBrushOrg() const
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    return dc ? CPoint(dc->brushOrg) : CPoint();
+}
+
+// ---- coordinates ----
+
+namespace {
+
+// Units per inch of the fixed mapping modes.
+int UnitsPerInch(int mode)
+{
+    switch (mode) {
+        case MM_LOMETRIC:
+            return 254;
+        case MM_HIMETRIC:
+            return 2540;
+        case MM_LOENGLISH:
+            return 100;
+        case MM_HIENGLISH:
+            return 1000;
+        case MM_TWIPS:
+            return 1440;
+        default:
+            return 0;
+    }
+}
+
+// MM_ISOTROPIC keeps one unit the same size both ways: the viewport extent that would make the
+// larger scale shrinks to the smaller one.
+void AdjustIsotropic(DcAttributes& a)
+{
+    if (a.mapMode != MM_ISOTROPIC || !a.windowExt.cx || !a.windowExt.cy) return;
+    double sx = std::abs(static_cast<double>(a.viewportExt.cx) / a.windowExt.cx);
+    double sy = std::abs(static_cast<double>(a.viewportExt.cy) / a.windowExt.cy);
+    if (sx > sy) {
+        int cx = std::max(1, static_cast<int>(std::lround(sy * std::abs(a.windowExt.cx))));
+        a.viewportExt.cx = a.viewportExt.cx < 0 ? -cx : cx;
+    } else if (sy > sx) {
+        int cy = std::max(1, static_cast<int>(std::lround(sx * std::abs(a.windowExt.cy))));
+        a.viewportExt.cy = a.viewportExt.cy < 0 ? -cy : cy;
+    }
+}
+
+}  // namespace
+
+int CDC::SetMapMode(int nMapMode)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc || nMapMode < MM_TEXT || nMapMode > MM_ANISOTROPIC) return 0;
+    int old = dc->mapMode;
+    dc->mapMode = nMapMode;
+    if (nMapMode == MM_TEXT) {
+        dc->windowExt = SIZE{1, 1};
+        dc->viewportExt = SIZE{1, 1};
+    } else if (int u = UnitsPerInch(nMapMode)) {
+        dc->windowExt = SIZE{u, u};
+        dc->viewportExt = SIZE{dc->info.dpiX, -dc->info.dpiY};
+    } else if (nMapMode == MM_ISOTROPIC && UnitsPerInch(old) == 0) {
+        dc->windowExt = SIZE{254, 254};
+        dc->viewportExt = SIZE{dc->info.dpiX, -dc->info.dpiY};
+        AdjustIsotropic(*dc);
+    }
+    return old;
+}
+
+int CDC::GetMapMode() const
+{
+    QUENDAL_DC_GET(mapMode, 0);
+}
+
+CPoint CDC::SetViewportOrg(int x, int y)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return CPoint();
+    CPoint old(dc->viewportOrg);
+    dc->viewportOrg = POINT{x, y};
+    return old;
+}
+
+CPoint CDC::OffsetViewportOrg(int nWidth, int nHeight)
+{
+    CPoint old = GetViewportOrg();
+    SetViewportOrg(old.x + nWidth, old.y + nHeight);
+    return old;
+}
+
+CPoint CDC::GetViewportOrg() const
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    return dc ? CPoint(dc->viewportOrg) : CPoint();
+}
+
+CPoint CDC::SetWindowOrg(int x, int y)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return CPoint();
+    CPoint old(dc->windowOrg);
+    dc->windowOrg = POINT{x, y};
+    return old;
+}
+
+CPoint CDC::OffsetWindowOrg(int nWidth, int nHeight)
+{
+    CPoint old = GetWindowOrg();
+    SetWindowOrg(old.x + nWidth, old.y + nHeight);
+    return old;
+}
+
+CPoint CDC::GetWindowOrg() const
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    return dc ? CPoint(dc->windowOrg) : CPoint();
+}
+
+CSize CDC::SetViewportExt(int cx, int cy)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return CSize();
+    CSize old(dc->viewportExt);
+    if ((dc->mapMode == MM_ISOTROPIC || dc->mapMode == MM_ANISOTROPIC) && cx && cy) {
+        dc->viewportExt = SIZE{cx, cy};
+        AdjustIsotropic(*dc);
+    }
+    return old;
+}
+
+CSize CDC::GetViewportExt() const
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    return dc ? CSize(dc->viewportExt) : CSize();
+}
+
+CSize CDC::SetWindowExt(int cx, int cy)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return CSize();
+    CSize old(dc->windowExt);
+    if ((dc->mapMode == MM_ISOTROPIC || dc->mapMode == MM_ANISOTROPIC) && cx && cy) {
+        dc->windowExt = SIZE{cx, cy};
+        AdjustIsotropic(*dc);
+    }
+    return old;
+}
+
+CSize CDC::GetWindowExt() const
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    return dc ? CSize(dc->windowExt) : CSize();
+}
+
+void CDC::LPtoDP(LPPOINT lpPoints, int nCount) const
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc || !lpPoints) return;
+    for (int i = 0; i < nCount; ++i) {
+        QPoint p = ToDevice(*dc, lpPoints[i].x, lpPoints[i].y);
+        lpPoints[i] = POINT{p.x(), p.y()};
+    }
+}
+
+void CDC::LPtoDP(LPRECT lpRect) const
+{
+    LPtoDP(reinterpret_cast<LPPOINT>(lpRect), 2);
+}
+
+void CDC::LPtoDP(LPSIZE lpSize) const
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc || !lpSize) return;
+    lpSize->cx = ToDeviceWidth(*dc, lpSize->cx);
+    lpSize->cy = ToDeviceHeight(*dc, lpSize->cy);
+}
+
+void CDC::DPtoLP(LPPOINT lpPoints, int nCount) const
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc || !lpPoints) return;
+    for (int i = 0; i < nCount; ++i) {
+        QPoint p = ToLogical(*dc, lpPoints[i].x, lpPoints[i].y);
+        lpPoints[i] = POINT{p.x(), p.y()};
+    }
+}
+
+void CDC::DPtoLP(LPRECT lpRect) const
+{
+    DPtoLP(reinterpret_cast<LPPOINT>(lpRect), 2);
+}
+
+void CDC::DPtoLP(LPSIZE lpSize) const
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc || !lpSize) return;
+    lpSize->cx = ToLogicalWidth(*dc, lpSize->cx);
+    lpSize->cy = ToLogicalHeight(*dc, lpSize->cy);
+}
+
+// ---- clipping ----
+
+namespace {
+
+int Complexity(const QRegion& r)
+{
+    if (r.isEmpty()) return NULLREGION;
+    return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+QRegion CurrentClip(const DeviceContext& dc)
+{
+    return dc.hasClipRegion ? dc.clipRegion : QRegion(SurfaceRect(dc));
+}
+
+}  // namespace
+
+int CDC::SelectClipRgn(CRgn* pRgn)
+{
+    return SelectClipRgn(pRgn, RGN_COPY);
+}
+
+int CDC::SelectClipRgn(CRgn* pRgn, int nMode)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return ERROR;
+    GdiObject* r = pRgn ? GdiFromHandle(pRgn->m_hObject) : nullptr;
+    if (r && r->kind != GdiKind::Region) return ERROR;
+    if (!r) {
+        if (nMode != RGN_COPY) return ERROR;
+        dc->hasClipRegion = false;
+        dc->clipRegion = QRegion();
+    } else {
+        QRegion current = CurrentClip(*dc);
+        switch (nMode) {
+            case RGN_AND:
+                dc->clipRegion = current & r->region;
+                break;
+            case RGN_OR:
+                dc->clipRegion = current | r->region;
+                break;
+            case RGN_XOR:
+                dc->clipRegion = current ^ r->region;
+                break;
+            case RGN_DIFF:
+                dc->clipRegion = current - r->region;
+                break;
+            case RGN_COPY:
+                dc->clipRegion = r->region;
+                break;
+            default:
+                return ERROR;
+        }
+        dc->hasClipRegion = true;
+    }
+    return Complexity(DrawableRegion(*dc));
+}
+
+int CDC::IntersectClipRect(int x1, int y1, int x2, int y2)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return ERROR;
+    dc->clipRegion = CurrentClip(*dc) & QRegion(ToDeviceRect(*dc, x1, y1, x2, y2));
+    dc->hasClipRegion = true;
+    return Complexity(DrawableRegion(*dc));
+}
+
+int CDC::ExcludeClipRect(int x1, int y1, int x2, int y2)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return ERROR;
+    dc->clipRegion = CurrentClip(*dc) - QRegion(ToDeviceRect(*dc, x1, y1, x2, y2));
+    dc->hasClipRegion = true;
+    return Complexity(DrawableRegion(*dc));
+}
+
+int CDC::OffsetClipRgn(int x, int y)
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc) return ERROR;
+    if (dc->hasClipRegion) dc->clipRegion.translate(ToDeviceWidth(*dc, x), ToDeviceHeight(*dc, y));
+    return Complexity(DrawableRegion(*dc));
+}
+
+int CDC::GetClipBox(LPRECT lpRect) const
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    if (!dc || !lpRect) return ERROR;
+    QRegion visible = DrawableRegion(*dc);
+    QRect b = visible.boundingRect();
+    if (visible.isEmpty()) {
+        *lpRect = RECT{0, 0, 0, 0};
+        return NULLREGION;
+    }
+    QPoint p = ToLogical(*dc, b.left(), b.top()), q = ToLogical(*dc, b.right() + 1, b.bottom() + 1);
+    *lpRect =
+        RECT{std::min(p.x(), q.x()), std::min(p.y(), q.y()), std::max(p.x(), q.x()), std::max(p.y(), q.y())};
+    return Complexity(visible);
+}
+
+BOOL CDC::PtVisible(int x, int y) const
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    return dc && DrawableRegion(*dc).contains(ToDevice(*dc, x, y));
+}
+
+BOOL CDC::RectVisible(LPCRECT lpRect) const
+{
+    DeviceContext* dc = DcFromHandle(m_hDC);
+    return dc && lpRect && DrawableRegion(*dc).intersects(ToDeviceRect(*dc, *lpRect));
+}
+
+// ---- CPaintDC ----
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(pWnd ? pWnd->m_hWnd : nullptr)
 {

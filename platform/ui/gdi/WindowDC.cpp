@@ -1,0 +1,146 @@
+#include "platform/ui/gdi/WindowDC.h"
+
+#include "platform/ui/afxwin.h"
+#include "platform/ui/gdi/DcInternal.h"
+#include "platform/ui/window/WindowRecord.h"
+
+#include <QPainter>
+#include <QWidget>
+#include <map>
+
+namespace platform::ui {
+
+namespace {
+
+struct Retained
+{
+    QImage picture;  // client size, transparent where nothing was drawn
+    int users = 0;   // window contexts drawing on it
+    bool drawn = false;
+};
+
+// Per window, on the user-interface thread.
+std::map<HWND, Retained>& Pictures()
+{
+    static auto* pictures = new std::map<HWND, Retained>;
+    return *pictures;
+}
+
+void ForgetClosedWindows()
+{
+    auto& pictures = Pictures();
+    for (auto it = pictures.begin(); it != pictures.end();)
+        it = (!::IsWindow(it->first) && it->second.users == 0) ? pictures.erase(it) : std::next(it);
+}
+
+QWidget* PaintWidgetOf(const WindowRecord& rec)
+{
+    return rec.paintWidget ? rec.paintWidget.data() : rec.widget.data();
+}
+
+struct WindowContext : DeviceContext
+{
+    WindowContext() : DeviceContext(Kind::Window) {}
+    ~WindowContext() override
+    {
+        if (painter && painter->isActive()) painter->end();
+        auto it = Pictures().find(hwnd);
+        if (it != Pictures().end() && it->second.users > 0) --it->second.users;
+    }
+};
+
+}  // namespace
+
+void ShowRetainedPicture(DeviceContext& paint)
+{
+    auto it = Pictures().find(paint.hwnd);
+    if (it == Pictures().end() || !it->second.drawn || !paint.painter || !paint.painter->isActive()) return;
+    Retained& r = it->second;
+    QRect part = paint.systemClip.boundingRect() & r.picture.rect();
+    if (part.isEmpty()) return;
+    paint.painter->save();
+    paint.painter->setWorldTransform(paint.baseTransform);
+    paint.painter->setClipRegion(paint.systemClip);
+    paint.painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    paint.painter->drawImage(part.topLeft(), r.picture, part);
+    paint.painter->restore();
+    if (r.users == 0) {
+        QPainter clear(&r.picture);
+        clear.setCompositionMode(QPainter::CompositionMode_Clear);
+        clear.fillRect(part, Qt::transparent);
+        if (part == r.picture.rect()) r.drawn = false;
+    }
+}
+
+}  // namespace platform::ui
+
+using namespace platform::ui;
+
+HDC GetDC(HWND hWnd)
+{
+    if (!hWnd) return CreatePaintContext(nullptr, nullptr, QPoint(), QRect());  // the screen
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec) return nullptr;
+    ForgetClosedWindows();
+    const QSize size = rec->ClientSize();
+    Retained& r = Pictures()[hWnd];
+    if (r.picture.size() != size && r.users == 0) {
+        QImage resized(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        resized.fill(Qt::transparent);
+        if (!r.picture.isNull()) QPainter(&resized).drawImage(0, 0, r.picture);
+        r.picture = resized;
+    }
+    auto dc = std::make_shared<WindowContext>();
+    dc->hwnd = hWnd;
+    dc->widget = PaintWidgetOf(*rec);
+    dc->info.bounds = QRect(QPoint(0, 0), size);
+    dc->image = &r.picture;
+    dc->painter = new QPainter;
+    dc->ownsPainter = true;
+    ++r.users;
+    r.drawn = true;
+    return AddDeviceContext(std::move(dc));
+}
+
+HDC GetWindowDC(HWND hWnd)
+{
+    return GetDC(hWnd);
+}
+
+int ReleaseDC(HWND hWnd, HDC hDC)
+{
+    DeviceContext* dc = DcFromHandle(hDC);
+    if (!dc || dc->kind != DeviceContext::Kind::Window || dc->hwnd != hWnd || dc->painter == nullptr) {
+        if (dc && !hWnd && !dc->hwnd && !dc->painter) return ::DeleteDC(hDC);  // the screen's
+        return 0;
+    }
+    ::DeleteDC(hDC);
+    if (WindowRecord* rec = FindWindowRecord(hWnd)) {
+        QWidget* w = PaintWidgetOf(*rec);
+        if (w) w->update(QRect(w == rec->widget ? rec->ClientOrigin() : QPoint(), rec->ClientSize()));
+    }
+    return 1;
+}
+
+IMPLEMENT_DYNAMIC(CClientDC, CDC)
+IMPLEMENT_DYNAMIC(CWindowDC, CDC)
+
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr)
+{
+    Attach(::GetDC(m_hWnd));
+}
+
+CClientDC::~CClientDC()
+{
+    ::ReleaseDC(m_hWnd, Detach());
+}
+
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr)
+{
+    Attach(::GetWindowDC(m_hWnd));
+}
+
+CWindowDC::~CWindowDC()
+{
+    ::ReleaseDC(m_hWnd, Detach());
+}

@@ -1,0 +1,135 @@
+// Fonts: the substitution of Windows faces, LOGFONT heights and point sizes per device.
+#include "GdiCanvas.h"
+
+#include "platform/ui/gdi/FontEngine.h"
+
+#include <QFontInfo>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ui::RealizeFont;
+using platform::ui::SubstituteFace;
+
+TEST(GdiFont, WindowsFacesMapToInstalledFacesWithoutRegardToCase)
+{
+    const std::pair<const char*, const char*> table[] = {
+        {"Arial", "Liberation Sans"},         {"helvetica", "Liberation Sans"},
+        {"MS Shell Dlg", "Liberation Sans"},  {"Ms Shell Dlg 2", "Liberation Sans"},
+        {"Ms Sans Serif", "Liberation Sans"}, {"TAHOMA", "Liberation Sans"},
+        {"Courier New", "Liberation Mono"},   {"Times New Roman", "Liberation Serif"},
+        {"Small Font", "DejaVu Sans"},        {"Small Fonts", "DejaVu Sans"},
+        {"No Such Face", "Liberation Sans"},
+    };
+    for (const auto& [windows, installed] : table) {
+        EXPECT_EQ(SubstituteFace(windows, DEFAULT_PITCH), QString::fromLatin1(installed)) << windows;
+        LOGFONT lf = platform::ui::MakeLogFont(-12, FW_NORMAL, windows);
+        EXPECT_EQ(QFontInfo(RealizeFont(lf)->font).family(), QString::fromLatin1(installed)) << windows;
+    }
+    EXPECT_EQ(SubstituteFace("", FF_ROMAN), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(SubstituteFace("", FIXED_PITCH), QStringLiteral("Liberation Mono"));
+}
+
+TEST(GdiFont, NegativeHeightIsTheCharacterHeightPositiveTheCellHeight)
+{
+    GdiCanvas canvas(10, 10);
+    TEXTMETRIC tm;
+    CFont character, cell;
+    character.CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    cell.CreateFont(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    CFont* old = canvas.dc.SelectObject(&character);
+    canvas.dc.GetTextMetrics(&tm);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 20);
+    EXPECT_GT(tm.tmInternalLeading, 0);
+    canvas.dc.SelectObject(&cell);
+    canvas.dc.GetTextMetrics(&tm);
+    EXPECT_NEAR(tm.tmHeight, 20, 1);
+    EXPECT_LT(tm.tmHeight - tm.tmInternalLeading, 20);
+    canvas.dc.SelectObject(old);
+}
+
+TEST(GdiFont, WeightItalicAndUnderlineReachTheFont)
+{
+    GdiCanvas canvas(10, 10);
+    CFont font;
+    font.CreateFont(-12, 0, 0, 0, FW_BOLD, TRUE, TRUE, FALSE, 0, 0, 0, 0, 0, "Tahoma");
+    LOGFONT lf;
+    ASSERT_EQ(font.GetLogFont(&lf), static_cast<int>(sizeof(LOGFONT)));
+    QFontInfo info(RealizeFont(lf)->font);
+    EXPECT_TRUE(info.bold());
+    EXPECT_TRUE(info.italic());
+    canvas.dc.SelectObject(&font);
+    TEXTMETRIC tm;
+    canvas.dc.GetTextMetrics(&tm);
+    EXPECT_EQ(tm.tmWeight, FW_BOLD);
+    EXPECT_EQ(tm.tmUnderlined, 0xFF);
+    CString face;
+    canvas.dc.GetTextFace(face);
+    EXPECT_EQ(face, CString("Tahoma"));
+    canvas.dc.SelectStockObject(SYSTEM_FONT);
+}
+
+TEST(GdiFont, PointFontHasTheSameSizeInPointsOnScreenAndOnA600DpiPrinter)
+{
+    GdiCanvas screen(10, 10);
+    GdiCanvas printer(10, 10, RGB(255, 255, 255), 600);
+    EXPECT_EQ(screen.dc.GetDeviceCaps(LOGPIXELSY), 96);
+    EXPECT_EQ(printer.dc.GetDeviceCaps(LOGPIXELSY), 600);
+    EXPECT_EQ(printer.dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+
+    struct Measured
+    {
+        double heightPt, emPt, widthPt;
+        LONG lfHeight;
+    };
+    auto measure = [](CDC& dc) {
+        CFont font;
+        font.CreatePointFont(100, "Arial", &dc);  // 10 points
+        CFont* old = dc.SelectObject(&font);
+        TEXTMETRIC tm;
+        dc.GetTextMetrics(&tm);
+        double dpi = dc.GetDeviceCaps(LOGPIXELSY);
+        CSize ext = dc.GetTextExtent("Zeiterfassung der Mitarbeiter");
+        LOGFONT lf;
+        font.GetLogFont(&lf);
+        dc.SelectObject(old);
+        return Measured{tm.tmHeight * 72.0 / dpi, (tm.tmHeight - tm.tmInternalLeading) * 72.0 / dpi,
+                        ext.cx * 72.0 / dpi, lf.lfHeight};
+    };
+    Measured s = measure(screen.dc), p = measure(printer.dc);
+    EXPECT_EQ(s.lfHeight, -13);  // 10 pt at 96 dpi, rounded
+    EXPECT_EQ(p.lfHeight, -83);  // 10 pt at 600 dpi
+    // One screen pixel is 0.75 pt: the two agree within it.
+    EXPECT_NEAR(s.emPt, 10.0, 0.75);
+    EXPECT_NEAR(p.emPt, 10.0, 0.15);
+    EXPECT_NEAR(s.heightPt, p.heightPt, 0.75);
+    EXPECT_NEAR(s.widthPt, p.widthPt, p.widthPt * 0.04);
+}
+
+TEST(GdiFont, PointFontWithoutContextUsesTheScreen)
+{
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(80, "MS Shell Dlg"));
+    LOGFONT lf;
+    font.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -11);
+    EXPECT_STREQ(lf.lfFaceName, "MS Shell Dlg");
+}
+
+TEST(GdiFont, StockFontsHaveTheirFaces)
+{
+    struct Stock
+    {
+        int index;
+        const char* face;
+    };
+    for (Stock s : {Stock{DEFAULT_GUI_FONT, "MS Shell Dlg"}, Stock{ANSI_VAR_FONT, "MS Sans Serif"},
+                    Stock{SYSTEM_FONT, "System"}}) {
+        LOGFONT lf{};
+        ASSERT_GT(::GetObject(::GetStockObject(s.index), sizeof(lf), &lf), 0);
+        EXPECT_STREQ(lf.lfFaceName, s.face);
+    }
+}
+
+}  // namespace

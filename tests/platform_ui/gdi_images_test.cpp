@@ -1,0 +1,162 @@
+// Image lists (masks, background colours, blending, 4-bit colour) and CImage files.
+#include "GdiCanvas.h"
+
+#include "platform/ui/gdi/Image.h"
+#include "platform/ui/gdi/ImageList.h"
+#include "platform/ui/gdi/SysColors.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr COLORREF kMask = RGB(128, 0, 128);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kTeal = RGB(0, 128, 128);
+
+// A strip of three 4 x 4 images: image i is teal with its column i+1... in the mask colour;
+// image 2 also has one pixel of a colour outside the 16-colour palette.
+void MakeStrip(CBitmap& strip)
+{
+    strip.CreateBitmap(12, 4, 1, 24, nullptr);
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* old = mem.SelectObject(&strip);
+    mem.FillSolidRect(0, 0, 12, 4, kTeal);
+    for (int i = 0; i < 3; ++i) mem.FillSolidRect(i * 4 + i + 1, 0, 1, 4, kMask);
+    mem.SetPixel(8, 0, RGB(250, 10, 10));
+    mem.SelectObject(old);
+}
+
+TEST(GdiImageList, TheMaskColourDrawsAsNothing)
+{
+    CBitmap strip;
+    MakeStrip(strip);
+    CImageList list;
+    ASSERT_TRUE(list.Create(4, 4, ILC_COLOR24 | ILC_MASK, 3, 4));
+    EXPECT_EQ(list.Add(&strip, kMask), 0);
+    EXPECT_EQ(list.GetImageCount(), 3);
+    EXPECT_EQ(list.Add(&strip, kMask), 3);
+
+    GdiCanvas canvas(4, 4, kRed);
+    ASSERT_TRUE(list.Draw(&canvas.dc, 0, CPoint(0, 0), ILD_TRANSPARENT));
+    EXPECT_EQ(canvas.Rows(), (std::vector<std::string>(4, "o.oo")));
+    EXPECT_EQ(canvas.At(0, 0), kTeal);
+    EXPECT_EQ(canvas.At(1, 0), kRed);  // the mask colour shows the background through
+
+    // ILD_NORMAL paints the hidden pixels in the list's background colour, unless it is none.
+    GdiCanvas normal(4, 4, kRed), none(4, 4, kRed);
+    EXPECT_EQ(list.SetBkColor(RGB(0, 255, 0)), CLR_NONE);
+    list.Draw(&normal.dc, 1, CPoint(0, 0), ILD_NORMAL);
+    EXPECT_EQ(normal.At(2, 3), RGB(0, 255, 0));
+    EXPECT_EQ(normal.At(0, 3), kTeal);
+    list.Draw(&normal.dc, 1, CPoint(0, 0), ILD_TRANSPARENT);
+    list.SetBkColor(CLR_NONE);
+    list.Draw(&none.dc, 1, CPoint(0, 0), ILD_NORMAL);
+    EXPECT_EQ(none.At(2, 3), kRed);
+
+    // Blending mixes the shown pixels half and half with the highlight colour.
+    GdiCanvas blended(4, 4, kRed);
+    list.Draw(&blended.dc, 0, CPoint(0, 0), ILD_BLEND50 | ILD_TRANSPARENT);
+    COLORREF hl = ::GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_EQ(blended.At(0, 0),
+              RGB((0 + GetRValue(hl)) / 2, (128 + GetGValue(hl)) / 2, (128 + GetBValue(hl)) / 2));
+    EXPECT_EQ(blended.At(1, 0), kRed);
+}
+
+TEST(GdiImageList, FourBitListsKeepThePaletteColours)
+{
+    CBitmap strip;
+    MakeStrip(strip);
+    CImageList deep, four;
+    deep.Create(4, 4, ILC_COLOR24 | ILC_MASK, 3, 4);
+    four.Create(4, 4, ILC_COLOR4 | ILC_MASK, 3, 4);
+    deep.Add(&strip, kMask);
+    four.Add(&strip, kMask);
+    GdiCanvas a(4, 4, kRed), b(4, 4, kRed);
+    deep.Draw(&a.dc, 2, CPoint(0, 0), ILD_TRANSPARENT);
+    four.Draw(&b.dc, 2, CPoint(0, 0), ILD_TRANSPARENT);
+    EXPECT_EQ(a.At(0, 0), RGB(250, 10, 10));
+    EXPECT_EQ(b.At(0, 0), RGB(255, 0, 0));  // the nearest of the 16 colours
+    EXPECT_EQ(b.At(1, 0), kTeal);           // a palette colour stays
+    EXPECT_EQ(b.At(3, 0), kRed);            // still masked
+}
+
+TEST(GdiImageList, CreateFromABitmapResource)
+{
+    platform::ui::SetBitmapResourceLoader([](UINT id, QImage* image, int* bpp) {
+        if (id != 4711) return false;
+        *image = QImage(32, 16, QImage::Format_RGB32);
+        image->fill(QColor(128, 0, 128));
+        image->setPixel(20, 3, qRgb(0, 0, 255));
+        *bpp = 24;
+        return true;
+    });
+    CImageList list;
+    EXPECT_FALSE(list.Create(4712, 16, 4, kMask));
+    ASSERT_TRUE(list.Create(4711, 16, 4, kMask));
+    EXPECT_EQ(list.GetImageCount(), 2);
+    GdiCanvas canvas(16, 16, kRed);
+    list.Draw(&canvas.dc, 1, CPoint(0, 0), ILD_NORMAL);
+    EXPECT_EQ(canvas.Ink(), CRect(4, 3, 5, 4));
+    platform::ui::SetBitmapResourceLoader(nullptr);
+}
+
+TEST(GdiImage, LoadsBmpPngAndJpegAndDrawsStretched)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 255));
+    picture.setPixel(0, 0, qRgb(255, 255, 0));
+    struct File
+    {
+        const char* name;
+        const char* format;
+        int bpp;
+    };
+    for (File f : {File{"bild.bmp", "BMP", 24}, File{"bild.png", "PNG", 24}, File{"bild.jpg", "JPEG", 24}}) {
+        QString path = dir.filePath(QString::fromLatin1(f.name));
+        QImage saved = f.bpp == 24 && QString::fromLatin1(f.format) == QStringLiteral("BMP")
+                           ? picture.convertToFormat(QImage::Format_RGB888)
+                           : picture;
+        ASSERT_TRUE(saved.save(path, f.format));
+        CImage image;
+        ASSERT_EQ(image.Load(CString(QDir::toNativeSeparators(path).toLatin1().constData())), S_OK) << f.name;
+        EXPECT_EQ(image.GetWidth(), 4);
+        EXPECT_EQ(image.GetHeight(), 2);
+        EXPECT_EQ(image.GetBPP(), f.bpp) << f.name;
+        if (QString::fromLatin1(f.format) == QStringLiteral("JPEG")) continue;  // lossy
+        GdiCanvas canvas(8, 4);
+        canvas.dc.SetStretchBltMode(COLORONCOLOR);
+        ASSERT_TRUE(image.Draw(canvas.dc, CRect(0, 0, 8, 4)));
+        EXPECT_EQ(canvas.At(0, 0), RGB(255, 255, 0));
+        EXPECT_EQ(canvas.At(1, 1), RGB(255, 255, 0));
+        EXPECT_EQ(canvas.At(2, 0), RGB(0, 0, 255));
+        EXPECT_EQ(canvas.At(7, 3), RGB(0, 0, 255));
+    }
+    CImage missing;
+    EXPECT_EQ(missing.Load(CString(dir.filePath(QStringLiteral("fehlt.png")).toLatin1().constData())),
+              E_FAIL);
+    EXPECT_TRUE(missing.IsNull());
+}
+
+TEST(GdiImage, APictureWithTransparencyIsBlended)
+{
+    QTemporaryDir dir;
+    QImage picture(2, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(0, 0, 255, 255));
+    picture.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    QString path = dir.filePath(QStringLiteral("alpha.png"));
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    CImage image;
+    ASSERT_EQ(image.Load(CString(path.toLatin1().constData())), S_OK);
+    EXPECT_EQ(image.GetBPP(), 32);
+    GdiCanvas canvas(2, 1, kRed);
+    image.Draw(canvas.dc, 0, 0);
+    EXPECT_EQ(canvas.At(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.At(1, 0), kRed);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Contexts of windows: CPaintDC in WM_PAINT, a client context taken outside a paint, and an
+// owner-drawn button drawn through the context of its DRAWITEMSTRUCT.
+#include "TestWindows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+COLORREF PixelOf(const QImage& img, int x, int y)
+{
+    QRgb c = img.pixel(x, y);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+class GdiPaintWnd : public CWnd
+{
+protected:
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC)
+    {
+        CRect rc;
+        GetClientRect(&rc);
+        pDC->FillSolidRect(&rc, kGreen);
+        return TRUE;
+    }
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(0, 0, 10, 6);  // black frame, right and bottom edges left out
+        dc.FillSolidRect(2, 2, 3, 2, kBlue);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(GdiPaintWnd, CWnd)
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+class OwnerDrawParent : public CWnd
+{
+protected:
+    afx_msg void OnDrawItem(int, LPDRAWITEMSTRUCT lpDIS)
+    {
+        CDC* dc = CDC::FromHandle(lpDIS->hDC);
+        CRect r(lpDIS->rcItem);
+        dc->FillSolidRect(&r, kBlue);
+        dc->Draw3dRect(&r, RGB(255, 255, 255), RGB(0, 0, 0));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OwnerDrawParent, CWnd)
+ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+struct GdiWindowFixture : ::testing::Test
+{
+    OwnerDrawParent top;
+    void SetUp() override
+    {
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    }
+    void TearDown() override { top.DestroyWindow(); }
+};
+
+TEST_F(GdiWindowFixture, PaintContextDrawsInClientCoordinatesInsideTheBorder)
+{
+    GdiPaintWnd w;
+    ASSERT_TRUE(w.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, R(5, 5, 45, 25), &top, 1));
+    const QImage img = Render(w.m_hWnd);
+    // Client (x, y) is image (x + 1, y + 1).
+    EXPECT_EQ(PixelOf(img, 1, 1), RGB(0, 0, 0));
+    EXPECT_EQ(PixelOf(img, 9, 1), RGB(0, 0, 0));
+    EXPECT_EQ(PixelOf(img, 10, 1), RGB(0, 0, 0));  // client x 9: the frame's right column
+    EXPECT_EQ(PixelOf(img, 11, 3), kGreen);        // client x 10: left out
+    EXPECT_EQ(PixelOf(img, 5, 7), kGreen);         // client y 6: left out
+    EXPECT_EQ(PixelOf(img, 3, 3), kBlue);
+    EXPECT_EQ(PixelOf(img, 5, 4), kBlue);
+    EXPECT_EQ(PixelOf(img, 6, 3), kGreen);
+}
+
+TEST_F(GdiWindowFixture, AClientContextOutsideAPaintMeasuresAndDrawsOnTheRetainedPicture)
+{
+    GdiPaintWnd w;
+    ASSERT_TRUE(w.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(0, 0, 40, 20), &top, 1));
+    {
+        CClientDC dc(&w);
+        CFont font;
+        font.CreatePointFont(80, "MS Shell Dlg", &dc);
+        CFont* old = dc.SelectObject(&font);
+        EXPECT_GT(dc.GetTextExtent("Zeit").cx, 10);
+        TEXTMETRIC tm;
+        ASSERT_TRUE(dc.GetTextMetrics(&tm));
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 11);
+        dc.SelectObject(old);
+        CRect box;
+        dc.GetClipBox(&box);
+        EXPECT_EQ(box, R(0, 0, 40, 20));
+        dc.FillSolidRect(20, 10, 4, 4, kRed);
+    }
+    QImage shown = Render(w.m_hWnd);
+    EXPECT_EQ(PixelOf(shown, 21, 11), kRed);  // over what WM_PAINT painted
+    EXPECT_EQ(PixelOf(shown, 30, 15), kGreen);
+    EXPECT_EQ(PixelOf(shown, 3, 3), kBlue);
+    QImage repainted = Render(w.m_hWnd);
+    EXPECT_EQ(PixelOf(repainted, 21, 11), kGreen);  // a repaint paints over it, as on Windows
+}
+
+TEST_F(GdiWindowFixture, OwnerDrawnButtonDrawsThroughItsItemContext)
+{
+    CWnd button;
+    ASSERT_TRUE(
+        button.Create("Button", "OK", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, R(10, 10, 40, 30), &top, 7));
+    const QImage img = Render(button.m_hWnd);
+    EXPECT_EQ(PixelOf(img, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(PixelOf(img, 29, 0), RGB(0, 0, 0));
+    EXPECT_EQ(PixelOf(img, 29, 19), RGB(0, 0, 0));
+    EXPECT_EQ(PixelOf(img, 15, 10), kBlue);
+    button.DestroyWindow();
+}
+
+TEST(GdiWindow, ScreenContextMeasuresAtNinetySixDpi)
+{
+    HDC screen = ::GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(::GetDeviceCaps(screen, LOGPIXELSY), 96);
+    SIZE size{};
+    ::SelectObject(screen, ::GetStockObject(DEFAULT_GUI_FONT));
+    EXPECT_TRUE(::GetTextExtentPoint32(screen, "abc", 3, &size));
+    EXPECT_GT(size.cx, 0);
+    EXPECT_EQ(::ReleaseDC(nullptr, screen), 1);
+    EXPECT_EQ(::GetObjectType(screen), 0u);
+}
+
+}  // namespace
