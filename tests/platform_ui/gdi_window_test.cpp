@@ -112,6 +112,18 @@ TEST_F(GdiWindowFixture, AClientContextOutsideAPaintMeasuresAndDrawsOnTheRetaine
     EXPECT_EQ(PixelOf(repainted, 21, 11), kGreen);  // a repaint paints over it, as on Windows
 }
 
+TEST_F(GdiWindowFixture, TheWindowsOwnContextDrawsLikeAClientContext)
+{
+    GdiPaintWnd w;
+    ASSERT_TRUE(w.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(0, 0, 40, 20), &top, 1));
+    CDC* dc = w.GetDC();
+    ASSERT_NE(nullptr, dc);
+    dc->FillSolidRect(20, 10, 4, 4, kRed);
+    EXPECT_EQ(1, w.ReleaseDC(dc));
+    EXPECT_EQ(0, w.ReleaseDC(nullptr));
+    EXPECT_EQ(PixelOf(Render(w.m_hWnd), 21, 11), kRed);
+}
+
 TEST_F(GdiWindowFixture, OwnerDrawnButtonDrawsThroughItsItemContext)
 {
     CWnd button;

@@ -144,3 +144,14 @@ CWindowDC::~CWindowDC()
 {
     ::ReleaseDC(m_hWnd, Detach());
 }
+
+CDC* CWnd::GetDC()
+{
+    HDC hdc = ::GetDC(m_hWnd);
+    return hdc ? CDC::FromHandle(hdc) : nullptr;
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    return pDC ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0;
+}

@@ -130,6 +130,9 @@ public:
     void ValidateRect(LPCRECT lpRect);
     BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
     void UpdateWindow();
+    // A context on the client area outside WM_PAINT; give it back with ReleaseDC.
+    CDC* GetDC();
+    int ReleaseDC(CDC* pDC);
     BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     void SetRedraw(BOOL bRedraw = TRUE);
