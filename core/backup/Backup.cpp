@@ -2,7 +2,7 @@
 
 #include "core/files/FileError.h"
 #include "core/files/Folders.h"
-#include "core/files/SafeFile.h"
+#include "platform/base/SafeFile.h"
 #include "core/files/Shell.h"
 #include "core/lang/LangString.h"
 #include "core/store/VarBase.h"
@@ -12,9 +12,12 @@
 #include "platform/base/codepage.h"
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,15 +59,16 @@ CString Resolved(const CString& path)
     return CString(codepage::Utf8ToCp1252(ProfilePathFromName(path)));
 }
 
-// An exclusive lock taken with the record store's retry rule.
-BOOL LockWithRetry(CFile& file, ULONGLONG offset, ULONGLONG length)
+// A shared lock taken with the record store's retry rule: it keeps out the stations' exclusive
+// locks on the same bytes while the file is read.
+BOOL LockSharedWithRetry(CFile& file, ULONGLONG offset, ULONGLONG length)
 {
     const CVarBase::LockTiming timing = CVarBase::GetLockTiming();
     auto tick = [&] { return timing.tick ? timing.tick() : GetTickCount(); };
     const DWORD start = tick();
     while (DWORD(tick() - start) < timing.nTotalMs) {
         try {
-            file.LockRange(offset, length);
+            platform::LockRangeShared(file, offset, length);
             return TRUE;
         } catch (CFileException* e) {
             e->Delete();
@@ -78,6 +82,8 @@ BOOL LockWithRetry(CFile& file, ULONGLONG offset, ULONGLONG length)
     return FALSE;
 }
 
+BackupChunkHook g_chunkHook;
+
 struct Source
 {
     CString name;  // without folder
@@ -89,7 +95,7 @@ struct Source
 
 // Copies exactly length bytes from the source into the archive. FALSE with the last error set
 // when a read or write fails or the source ends early.
-BOOL CopyBytes(CFile& from, CFile& to, ULONGLONG length, BYTE* buffer, CString& failedPath,
+BOOL CopyBytes(CFile& from, CSafeFileWriter& to, ULONGLONG length, BYTE* buffer, CString& failedPath,
                const Source& source, LPCTSTR archivePath)
 {
     while (length > 0) {
@@ -107,16 +113,44 @@ BOOL CopyBytes(CFile& from, CFile& to, ULONGLONG length, BYTE* buffer, CString& 
             failedPath = source.path;
             return FALSE;
         }
-        try {
-            to.Write(buffer, got);
-        } catch (CFileException* e) {
-            e->Delete();
+        if (!to.Write(buffer, got)) {
             failedPath = archivePath;
             return FALSE;
         }
         length -= got;
+        if (g_chunkHook) g_chunkHook(source.name);
     }
     return TRUE;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the archive would be one of the sources, or lie in the data or picture folder (links,
+// "..", and names that differ only in case included).
+bool ArchiveAmongSources(LPCTSTR archivePath, const std::vector<Source>& sources)
+{
+    std::string target = ProfilePathFromName(archivePath);
+    struct stat archive;
+    if (::stat(target.c_str(), &archive) == 0) {
+        for (const Source& s : sources) {
+            struct stat source;
+            if (::fstat(s.file->m_hFile, &source) == 0 && SameFile(archive, source)) return true;
+        }
+    }
+    char resolved[PATH_MAX];
+    if (::realpath(target.c_str(), resolved)) target = resolved;
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    struct stat where;
+    if (::stat(folder.c_str(), &where) != 0) return false;
+    for (const CString& own : {GetDataFilePath(""), GetPictureFilePath("")}) {
+        struct stat st;
+        if (::stat(ProfilePathFromName(own).c_str(), &st) == 0 && SameFile(where, st)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -174,10 +208,16 @@ BOOL WriteBackup(const CStringArray& list, LPCTSTR baseName)
     return WriteBackupTo(list, path);
 }
 
+void SetBackupChunkHook(BackupChunkHook hook)
+{
+    g_chunkHook = std::move(hook);
+}
+
 BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath)
 {
     g_lockHoldMicros = 0;
-    // First the sources that can be read, so that every header counts the files written.
+    // First the sources, so that every header counts the files written. A missing one is left
+    // out; one that exists but cannot be read fails the backup.
     std::vector<Source> sources;
     for (INT_PTR i = 0; i < list.GetSize(); ++i) {
         const CString& entry = list[i];
@@ -190,15 +230,25 @@ BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath)
         s.path =
             Resolved(s.kind == BACKUP_PICTURE_FOLDER ? GetPictureFilePath(s.name) : GetDataFilePath(s.name));
         s.file = std::make_unique<CFile>();
-        // The record file is locked as the store locks it, which needs it open for writing.
         s.recordFile = s.kind == BACKUP_DATA_FOLDER && s.name.CompareNoCase(kRecordFileName) == 0;
-        const UINT mode = s.recordFile ? CFile::modeReadWrite : CFile::modeRead;
-        if (!s.file->Open(s.path, mode | CFile::shareDenyNone | CFile::typeBinary)) continue;
+        CFileException error;
+        if (!s.file->Open(s.path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error)) {
+            if (error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath)
+                continue;
+            SetLastError(static_cast<DWORD>(error.m_lOsError));
+            ShowLastFileError(s.path);
+            return FALSE;
+        }
         sources.push_back(std::move(s));
     }
 
-    CFile archive;
-    if (!archive.Open(archivePath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+    if (ArchiveAmongSources(archivePath, sources)) {
+        ShowMessageId(IDS_BACKUP_ARCHIVE_AMONG_SOURCES, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    // The archive is written beside its target and replaces it only when complete.
+    CSafeFileWriter archive;
+    if (!archive.Begin(archivePath)) {
         ShowLastFileError(archivePath);
         return FALSE;
     }
@@ -207,9 +257,10 @@ BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath)
     CString failedPath;
     BOOL ok = TRUE;
     for (Source& s : sources) {
-        // The record file under one lock over all of it, so that no station's write tears it.
+        // The record file under one shared lock over all of it, so that no station's write
+        // tears it; the stations' exclusive locks of blocks, also past the end, wait for it.
         const bool recordFile = s.recordFile;
-        if (recordFile && !LockWithRetry(*s.file, 0, VAR_ALLOC_LOCK_OFFSET)) {
+        if (recordFile && !LockSharedWithRetry(*s.file, 0, VAR_ALLOC_LOCK_OFFSET)) {
             failedPath = s.path;
             ok = FALSE;
             break;
@@ -220,8 +271,10 @@ BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath)
             length = s.file->GetLength();
         } catch (CFileException* e) {
             e->Delete();
+            failedPath = s.path;
+            ok = FALSE;
         }
-        if (length > 0xFFFFFFFFull) {
+        if (ok && length > 0xFFFFFFFFull) {
             SetLastError(kErrorFileTooLarge);
             failedPath = s.path;
             ok = FALSE;
@@ -235,10 +288,7 @@ BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath)
             header.nKind = s.kind;
             BYTE bytes[CBackupHeader::SIZE];
             header.ToBytes(bytes);
-            try {
-                archive.Write(bytes, sizeof bytes);
-            } catch (CFileException* e) {
-                e->Delete();
+            if (!archive.Write(bytes, sizeof bytes)) {
                 failedPath = archivePath;
                 ok = FALSE;
             }
@@ -257,14 +307,18 @@ BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath)
         if (!ok) break;
     }
     for (Source& s : sources) s.file->Abort();
-    try {
-        archive.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        if (ok) failedPath = archivePath;
+    // Flushed, renamed over the target and the folder flushed; a failure keeps the earlier
+    // archive.
+    if (ok && !archive.Commit()) {
+        failedPath = archivePath;
         ok = FALSE;
     }
-    if (!ok) ShowLastFileError(failedPath);
+    if (!ok) {
+        const DWORD error = GetLastError();
+        archive.Discard();
+        SetLastError(error);
+        ShowLastFileError(failedPath);
+    }
     return ok;
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/base/afx.h"
 
+#include <functional>
+
 // One header of the archive; all numbers 32-bit little-endian.
 struct CBackupHeader
 {
@@ -33,9 +35,17 @@ void AddDataFolderBackupFiles(CStringArray& list);
 // Asks for the archive ("<base name>.bk3" proposed) and writes it; FALSE on cancel or failure.
 BOOL WriteBackup(const CStringArray& list, LPCTSTR baseName);
 // Writes the listed files that exist ("daten/name" or "bilder/name") into the archive; the
-// record file is read under one lock over its whole length. FALSE, after the file-error box,
-// when the archive cannot be written or a file cannot be copied whole.
+// record file is read under one shared lock over its whole length. The archive is written
+// beside its path and renamed over it when complete and flushed, so a failed backup leaves an
+// earlier archive as it was. FALSE, after the file-error box, when the archive cannot be
+// written or a listed file exists but cannot be copied whole; FALSE, after a message, when the
+// archive would be one of the files or lie in the data or picture folder.
 BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath);
+
+// Called with the file's name after each chunk copied into an archive, while the record file's
+// lock is held; tests act there as another station. Empty: nothing is called.
+using BackupChunkHook = std::function<void(const CString& name)>;
+void SetBackupChunkHook(BackupChunkHook hook);
 
 // Asks for an archive and for confirmation, then restores it.
 BOOL RestoreBackup();
@@ -59,3 +69,4 @@ inline constexpr UINT IDS_BACKUP_DONE = 216;
 inline constexpr UINT IDS_RESTORE_WRONG_ARCHIVE = 217;
 inline constexpr UINT IDS_RESTORE_CUT_ARCHIVE = 29900;
 inline constexpr UINT IDS_RESTORE_DAMAGED_ARCHIVE = 29901;
+inline constexpr UINT IDS_BACKUP_ARCHIVE_AMONG_SOURCES = 29902;

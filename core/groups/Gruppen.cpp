@@ -1,7 +1,7 @@
 #include "core/groups/Gruppen.h"
 
 #include "core/files/Folders.h"
-#include "core/files/SafeFile.h"
+#include "platform/base/SafeFile.h"
 #include "core/lang/LangString.h"
 #include "core/values/ReadInt.h"
 

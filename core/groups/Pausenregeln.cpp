@@ -1,7 +1,7 @@
 #include "core/groups/Pausenregeln.h"
 
 #include "core/files/Folders.h"
-#include "core/files/SafeFile.h"
+#include "platform/base/SafeFile.h"
 #include "core/values/ReadInt.h"
 
 #include <algorithm>

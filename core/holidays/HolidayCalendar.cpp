@@ -123,7 +123,7 @@ const HolidayRule kRules[kHolidayCount] = {
     Easter(-3),                          // 64 Gründonnerstag
 };
 
-HolidayRule RuleFor(int number, int region)
+HolidayRule RuleFor(int number, int region, int year)
 {
     switch (number) {
         case 35:  // Labour Day
@@ -135,6 +135,8 @@ HolidayRule RuleFor(int number, int region)
             break;
         case 44:  // Queen's Birthday
             if (region == 39) return Nth(1, kMonday, 6);
+            if (region == 34 && year >= 2016) return Nth(1, kMonday, 10);  // Queensland
+            if (region == 28) return LastMonday(9);                        // Western Australia
             break;
         case 54:  // Summer Bank Holiday
             if (region == 36 || region == 38) return Nth(1, kMonday, 8);
@@ -323,7 +325,7 @@ void CHolidayCalendar::ComputeDates(int year)
 CDate CHolidayCalendar::GetHolidayDate(int number, int year) const
 {
     if (number < 0 || number >= kHolidayCount) return CDate();
-    return Evaluate(RuleFor(number, m_nRegion), year);
+    return Evaluate(RuleFor(number, m_nRegion, year), year);
 }
 
 int CHolidayCalendar::GetNumber(int i) const

@@ -316,6 +316,13 @@ void CFile::UnlockRange(ULONGLONG dwPos, ULONGLONG dwCount)
     if (!OfdLock(m_hFile, F_UNLCK, dwPos, dwCount)) ThrowCode(ERROR_LOCK_VIOLATION, m_strFileName);
 }
 
+void platform::LockRangeShared(CFile& file, ULONGLONG dwPos, ULONGLONG dwCount)
+{
+    if (file.m_hFile == CFile::hFileNull) ThrowCode(ERROR_INVALID_HANDLE, CString());
+    if (dwCount == 0) return;
+    if (!OfdLock(file.m_hFile, F_RDLCK, dwPos, dwCount)) ThrowCode(ERROR_LOCK_VIOLATION, file.GetFilePath());
+}
+
 CString CFile::GetFilePath() const
 {
     return m_strFileName;

@@ -239,3 +239,12 @@ private:
     ULONGLONG m_nPosition = 0;
     bool m_bOwnsBuffer = true;
 };
+
+namespace platform {
+
+// A shared (read) byte-range lock of the open file, not waiting: it keeps out every exclusive
+// LockRange of another open file and is kept out by one, while other shared locks may overlap
+// it. The file must be open for reading. Released by UnlockRange. Failures throw as LockRange.
+void LockRangeShared(CFile& file, ULONGLONG dwPos, ULONGLONG dwCount);
+
+}  // namespace platform

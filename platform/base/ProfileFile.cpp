@@ -1,5 +1,6 @@
 #include "platform/base/ProfileFile.h"
 
+#include "platform/base/SafeFile.h"
 #include "platform/base/WinError.h"
 #include "platform/base/codepage.h"
 
@@ -89,7 +90,6 @@ std::string FindNoCase(const std::string& folder, const std::string& name)
     return found;
 }
 
-ProfileRenameFunction g_rename = &std::rename;
 std::mutex g_writeMutex;
 
 constexpr off_t kLockOffset = static_cast<off_t>(1) << 62;
@@ -97,20 +97,6 @@ constexpr off_t kLockOffset = static_cast<off_t>(1) << 62;
 void SetErrorFromErrno(int err)
 {
     platform::SetLastErrorFromErrno(err);
-}
-
-bool WriteAll(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 bool ReadAll(int fd, std::string& data)
@@ -160,13 +146,6 @@ DWORD CopyList(const std::vector<std::string>& items, LPTSTR buffer, DWORD size)
 
 }  // namespace
 
-ProfileRenameFunction SetProfileRenameFunction(ProfileRenameFunction function)
-{
-    ProfileRenameFunction old = g_rename;
-    g_rename = function ? function : &std::rename;
-    return old;
-}
-
 std::string ProfilePathFromName(LPCTSTR fileName)
 {
     std::string path = codepage::Cp1252ToUtf8(fileName ? fileName : "");
@@ -185,7 +164,8 @@ std::string ProfilePathFromName(LPCTSTR fileName)
             std::string candidate = done + part;
             if (!Exists(candidate)) {
                 std::string other = FindNoCase(done.empty() ? "." : done, part);
-                if (other.empty()) return path;
+                // Missing: the folders found so far, the rest as given.
+                if (other.empty()) return done + path.substr(pos);
                 candidate = done + other;
             }
             done = candidate;
@@ -393,6 +373,25 @@ std::string CProfileFile::ToText() const
     return text;
 }
 
+namespace {
+
+// Whether the path still names the file open as fd.
+bool PathIsFile(const std::string& path, int fd)
+{
+    struct stat open, now;
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &now) == 0 && open.st_ino == now.st_ino &&
+           open.st_dev == now.st_dev;
+}
+
+// Removes a file that this write created, but only while the path still names it: once another
+// writer has renamed its file over it, the path is that writer's.
+void RemoveCreated(const std::string& path, int fd)
+{
+    if (PathIsFile(path, fd)) ::unlink(path.c_str());
+}
+
+}  // namespace
+
 BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CProfileFile&)>& change)
 {
     std::lock_guard<std::mutex> guard(g_writeMutex);
@@ -404,7 +403,6 @@ BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CP
 
     int fd = -1;
     bool created = false;
-    struct stat st;
     for (int attempt = 0;; ++attempt) {
         created = false;
         fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -430,13 +428,10 @@ BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CP
             ::close(fd);
             return FALSE;
         }
-        // Another writer may have replaced the file while we waited: lock the new one.
-        struct stat now;
-        if (::fstat(fd, &st) == 0 && ::stat(path.c_str(), &now) == 0 && st.st_ino == now.st_ino &&
-            st.st_dev == now.st_dev)
-            break;
+        // Another writer may have replaced the file while we waited: lock the new one. The file
+        // we opened (even one we created) is no longer at the path, so nothing is removed.
+        if (PathIsFile(path, fd)) break;
         ::close(fd);
-        if (created) ::unlink(path.c_str());
         if (attempt >= 100) {
             SetLastError(ERROR_SHARING_VIOLATION);
             return FALSE;
@@ -452,36 +447,20 @@ BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CP
     CProfileFile file;
     file.Parse(text);
     if (!change(file)) {
-        if (created) ::unlink(path.c_str());
+        if (created) RemoveCreated(path, fd);
         ::close(fd);
         return TRUE;
     }
 
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "." + base + ".XXXXXX";
-    int out = ::mkstemp(temp.data());
-    if (out < 0) {
-        SetErrorFromErrno(errno);
-        if (created) ::unlink(path.c_str());
-        ::close(fd);
-        return FALSE;
-    }
-    bool ok = ::fchmod(out, st.st_mode & 07777) == 0 && WriteAll(out, file.ToText()) && ::fsync(out) == 0;
-    int err = errno;
-    if (::close(out) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && g_rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno ? errno : EIO;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        if (created) ::unlink(path.c_str());
-        SetErrorFromErrno(err);
+    // Under the lock, so the file renamed over the path is the one we locked.
+    CSafeFileWriter writer;
+    const std::string newText = file.ToText();
+    const bool ok =
+        writer.BeginOsPath(path) && writer.Write(newText.data(), newText.size()) && writer.Commit();
+    if (!ok && created) {
+        const DWORD error = GetLastError();
+        RemoveCreated(path, fd);
+        SetLastError(error);
     }
     ::close(fd);
     return ok ? TRUE : FALSE;

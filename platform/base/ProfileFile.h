@@ -80,7 +80,3 @@ private:
 // The file name of a profile call as a path on this system: cp1252 to UTF-8, and an existing
 // name that differs only in case in place of a missing one.
 std::string ProfilePathFromName(LPCTSTR fileName);
-
-// The rename step of the rewrite; tests replace it to see a failed rename keep the old file.
-using ProfileRenameFunction = int (*)(const char* from, const char* to);
-ProfileRenameFunction SetProfileRenameFunction(ProfileRenameFunction function);

@@ -182,6 +182,27 @@ TEST(HolidayCalendar, CorrectedRules)
     ExpectDates(cases, std::size(cases));
 }
 
+// Queensland keeps the Queen's Birthday on the first Monday of October from 2016, before that on
+// the second Monday of June like the other states.
+TEST(HolidayCalendar, QueenslandQueensBirthday)
+{
+    const DateCase cases[] = {
+        {44, 34, 2012, "11.06.2012"}, {44, 34, 2015, "08.06.2015"}, {44, 34, 2016, "03.10.2016"},
+        {44, 34, 2023, "02.10.2023"}, {44, 34, 2035, "01.10.2035"}, {44, 32, 2016, "13.06.2016"},
+    };
+    ExpectDates(cases, std::size(cases));
+}
+
+// Western Australia: the last Monday of September.
+TEST(HolidayCalendar, WesternAustraliaQueensBirthday)
+{
+    const DateCase cases[] = {
+        {44, 28, 2012, "24.09.2012"}, {44, 28, 2016, "26.09.2016"},
+        {44, 28, 2023, "25.09.2023"}, {44, 28, 2025, "29.09.2025"},
+    };
+    ExpectDates(cases, std::size(cases));
+}
+
 TEST(HolidayCalendar, TextForm)
 {
     CHolidayCalendar c;

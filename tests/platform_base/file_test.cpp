@@ -3,6 +3,7 @@
 
 #include "FileTestUtil.h"
 #include "TempFolder.h"
+#include "Unprivileged.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -64,20 +65,24 @@ TEST(FileOpen, FailuresGiveCauseAndLastError)
 
 TEST(FileOpen, ReadOnlyFolderAndFileAreAccessDenied)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write everywhere";
     TempFolder tmp;
+    ::chmod(tmp.Path().c_str(), 0777);
     tmp.WriteFile("ro.txt", "x");
     ::chmod(tmp.Path("ro.txt").c_str(), 0444);
     std::filesystem::create_directory(tmp.Path("ro"));
     ::chmod(tmp.Path("ro").c_str(), 0555);
-    CFileException e;
-    CFile f;
-    EXPECT_FALSE(f.Open(tmp.Path("ro/data.vdt").c_str(), CFile::modeCreate | CFile::modeReadWrite, &e));
-    EXPECT_EQ(CFileException::accessDenied, e.m_cause);
-    EXPECT_EQ(5, e.m_lOsError);
-    EXPECT_FALSE(f.Open(tmp.Path("ro.txt").c_str(), CFile::modeReadWrite, &e));
-    EXPECT_EQ(CFileException::accessDenied, e.m_cause);
-    EXPECT_TRUE(f.Open(tmp.Path("ro.txt").c_str(), CFile::modeRead, &e));
+    // Each step that goes wrong gives its own exit code.
+    const int failed = RunUnprivileged([&] {
+        CFileException e;
+        CFile f;
+        if (f.Open(tmp.Path("ro/data.vdt").c_str(), CFile::modeCreate | CFile::modeReadWrite, &e)) return 1;
+        if (e.m_cause != CFileException::accessDenied || e.m_lOsError != 5) return 2;
+        if (f.Open(tmp.Path("ro.txt").c_str(), CFile::modeReadWrite, &e)) return 3;
+        if (e.m_cause != CFileException::accessDenied) return 4;
+        if (!f.Open(tmp.Path("ro.txt").c_str(), CFile::modeRead, &e)) return 5;
+        return 0;
+    });
+    EXPECT_EQ(0, failed);
 }
 
 TEST(FileOpen, CreateTruncatesUnlessNoTruncate)

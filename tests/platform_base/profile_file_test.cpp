@@ -1,4 +1,5 @@
 #include "platform/base/ProfileFile.h"
+#include "platform/base/SafeFile.h"
 #include "platform/base/WinError.h"
 
 #include "tests/platform_base/TempFolder.h"
@@ -153,11 +154,11 @@ TEST(ProfileFile, FailedRenameKeepsTheOldFileAndIsReported)
     TempFolder tmp;
     tmp.WriteFile("a.ini", "[S]\r\nk=old\r\n");
     const std::string f = tmp.Path("a.ini");
-    ProfileRenameFunction old = SetProfileRenameFunction(&FailingRename);
+    SafeRenameFunction old = SetSafeRenameFunction(&FailingRename);
     SetLastError(0);
     BOOL ok = WritePrivateProfileString("S", "k", "new", f.c_str());
     DWORD error = GetLastError();
-    SetProfileRenameFunction(old);
+    SetSafeRenameFunction(old);
     EXPECT_FALSE(ok);
     EXPECT_NE(0u, error);
     EXPECT_EQ("[S]\r\nk=old\r\n", tmp.ReadFile("a.ini"));
@@ -166,9 +167,9 @@ TEST(ProfileFile, FailedRenameKeepsTheOldFileAndIsReported)
     EXPECT_EQ(1, entries) << "the temporary file is removed";
 
     // A new file whose rename fails is not left behind empty.
-    SetProfileRenameFunction(&FailingRename);
+    SetSafeRenameFunction(&FailingRename);
     ok = WritePrivateProfileString("S", "k", "v", tmp.Path("b.ini").c_str());
-    SetProfileRenameFunction(old);
+    SetSafeRenameFunction(old);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(std::filesystem::exists(tmp.Path("b.ini")));
 }
@@ -192,6 +193,9 @@ TEST(ProfileFile, FindsAFileWhoseNameDiffersInCase)
     ASSERT_TRUE(WritePrivateProfileString("GLOBAL", "k", "changed", f.c_str()));
     EXPECT_EQ("[GLOBAL]\r\nk=changed\r\n", tmp.ReadFile("Daten/DATA.INI"));
     EXPECT_FALSE(std::filesystem::exists(tmp.Path("daten")));
+    // A new file goes into the folder found.
+    ASSERT_TRUE(WritePrivateProfileString("GLOBAL", "k", "new", tmp.Path("daten/neu.ini").c_str()));
+    EXPECT_EQ("[GLOBAL]\r\nk=new\r\n", tmp.ReadFile("Daten/neu.ini"));
 }
 
 // Stations that write different keys at the same time lose none of them.
@@ -223,6 +227,56 @@ TEST(ProfileFile, ConcurrentWritersFromTwoProcessesLoseNoKey)
             std::string key = "P" + std::to_string(p) + "K" + std::to_string(i);
             EXPECT_EQ("1", Read("GLOBAL", key.c_str(), "", f)) << key;
         }
+}
+
+// Writers that all find the file missing race to create it: whoever loses the creation must not
+// remove the file another writer has put in its place. Many rounds, each on a new file.
+TEST(ProfileFile, WritersRacingToCreateTheFileLoseNoKey)
+{
+    TempFolder tmp;
+    constexpr int kWriters = 6, kRounds = 60, kKeys = 1;
+    // Without flushes to the disk: quicker rounds, and a narrower window for the others.
+    struct NoSync
+    {
+        SafeSyncFunction old = SetSafeSyncFunction([](int) { return 0; });
+        ~NoSync() { SetSafeSyncFunction(old); }
+    } noSync;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string f = tmp.Path("r" + std::to_string(round) + ".ini");
+        int start[2];
+        ASSERT_EQ(0, ::pipe(start));
+        pid_t pids[kWriters];
+        for (int p = 0; p < kWriters; ++p) {
+            pids[p] = ::fork();
+            ASSERT_GE(pids[p], 0);
+            if (pids[p] == 0) {
+                ::close(start[1]);
+                char c;
+                while (::read(start[0], &c, 1) < 0 && errno == EINTR) {
+                }
+                bool ok = true;
+                for (int i = 0; i < kKeys; ++i) {
+                    std::string key = "P" + std::to_string(p) + "K" + std::to_string(i);
+                    ok = WritePrivateProfileString("GLOBAL", key.c_str(), "1", f.c_str()) && ok;
+                }
+                ::_exit(ok ? 0 : 1);
+            }
+        }
+        ::close(start[0]);
+        ::close(start[1]);  // all start at once
+        for (pid_t pid : pids) {
+            int status = 0;
+            ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        for (int p = 0; p < kWriters; ++p)
+            for (int i = 0; i < kKeys; ++i) {
+                std::string key = "P" + std::to_string(p) + "K" + std::to_string(i);
+                ASSERT_EQ("1", Read("GLOBAL", key.c_str(), "", f)) << key << " in round " << round;
+            }
+    }
+    // Nothing but the files is left in the folder.
+    EXPECT_EQ(kRounds, std::distance(std::filesystem::directory_iterator(tmp.Path()), {}));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The backup archive: its bytes, a round trip between two folders, archives that must restore
 // nothing, and the dialogs in front of both.
 #include "core/backup/Backup.h"
-#include "core/files/SafeFile.h"
+#include "platform/base/SafeFile.h"
 #include "core/lang/LangString.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/ui/UiServices.h"
 
 #include "tests/core/records/DataFolderFixture.h"
+#include "tests/platform_base/Unprivileged.h"
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <map>
@@ -72,8 +75,42 @@ protected:
         return texts;
     }
 
+    // The names of temporary files left in a folder.
+    static std::vector<std::string> Temporaries(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().filename());
+        return names;
+    }
+    // Lock retries that take no time.
+    static void InstantLockTiming()
+    {
+        CVarBase::LockTiming timing;
+        static DWORD now = 0;
+        timing.tick = [] { return now += 100; };
+        timing.sleep = [](DWORD) {};
+        CVarBase::SetLockTiming(timing);
+    }
+
     DWORD m_nEmployee = 0;
 };
+
+// The files of an archive by name; false when its headers do not describe exactly its bytes.
+bool ParseArchive(const std::string& archive, std::map<std::string, std::string>& files)
+{
+    files.clear();
+    size_t at = 0;
+    while (at < archive.size()) {
+        if (archive.size() - at < 96) return false;
+        const auto* h = reinterpret_cast<const unsigned char*>(archive.data() + at);
+        const size_t length = h[84] | h[85] << 8 | h[86] << 16 | size_t(h[87]) << 24;
+        if (archive.size() - at - 96 < length) return false;
+        files[std::string(archive.data() + at + 4)] = archive.substr(at + 96, length);
+        at += 96 + length;
+    }
+    return true;
+}
 
 std::string Le32(DWORD v)
 {
@@ -217,33 +254,204 @@ TEST_F(Backup, FailedRenameKeepsThatFileAndIsShown)
     ASSERT_EQ(1u, shown.size());
     EXPECT_GE(shown[0].Find("pausen.txt"), 0);
     // No temporary file is left.
-    for (const auto& entry : std::filesystem::directory_iterator(m_tmp.Path("daten")))
-        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp"));
+    EXPECT_TRUE(Temporaries(m_tmp.Path("daten")).empty());
 }
 
-// Another station that holds a lock on the record file's bytes throughout: the copy is not
-// made, rather than copying a file it may be writing.
+// Another station that holds a lock on any block of the record file (the first, one in the
+// middle, the last, the next one past the end where an insert writes): the copy is not made,
+// rather than copying a file it may be writing.
 TEST_F(Backup, RecordFileIsCopiedUnderOneLock)
 {
     FillDataFolder();
-    CVarBase::LockTiming timing;
-    DWORD now = 0;
-    timing.tick = [&now] { return now += 100; };
-    timing.sleep = [](DWORD) {};
-    CVarBase::SetLockTiming(timing);
+    InstantLockTiming();
+    const ULONGLONG blocks = (std::filesystem::file_size(DataPath("quendal.vdt")) + 255) / 256;
+    ASSERT_GT(blocks, 100u);
+    const ULONGLONG lockedBlocks[] = {1, blocks / 2, blocks - 1, blocks};
+
+    CFile station;
+    ASSERT_TRUE(station.Open(GetDataFilePath("quendal.vdt"), CFile::modeReadWrite | CFile::shareDenyNone));
+    for (ULONGLONG block : lockedBlocks) {
+        SCOPED_TRACE(block);
+        station.LockRange(block * 256, 256);
+        EXPECT_FALSE(WriteAll());
+        const std::vector<CString> shown = Shown();
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_GE(shown[0].Find("quendal.vdt"), 0);
+        station.UnlockRange(block * 256, 256);
+    }
+
+    // While the backup copies the record file, the station can lock none of these blocks; once
+    // it is done, all of them.
+    int copied = 0, refused = 0;
+    SetBackupChunkHook([&](const CString& name) {
+        if (name != "quendal.vdt") return;
+        ++copied;
+        for (ULONGLONG block : lockedBlocks) {
+            try {
+                station.LockRange(block * 256, 256);
+                station.UnlockRange(block * 256, 256);
+            } catch (CFileException* e) {
+                e->Delete();
+                ++refused;
+            }
+        }
+    });
+    const BOOL ok = WriteAll();
+    SetBackupChunkHook(nullptr);
+    ASSERT_TRUE(ok);
+    EXPECT_GE(copied, 2);
+    EXPECT_EQ(copied * int(std::size(lockedBlocks)), refused);
+    station.LockRange(0, VAR_ALLOC_LOCK_OFFSET);
+    std::map<std::string, std::string> files;
+    ASSERT_TRUE(ParseArchive(m_tmp.ReadFile("sicherung.bk3"), files));
+    EXPECT_TRUE(files["quendal.vdt"] == ReadData("quendal.vdt"));
+}
+
+// A backup that fails leaves the earlier archive as it was and no temporary file; one that
+// succeeds has its archive on the disk before it replaces the earlier one.
+TEST_F(Backup, ArchiveReplacesTheEarlierOneOnlyWhenComplete)
+{
+    FillDataFolder();
+    InstantLockTiming();
+    m_tmp.WriteFile("sicherung.bk3", "earlier");
 
     CFile station;
     ASSERT_TRUE(station.Open(GetDataFilePath("quendal.vdt"), CFile::modeReadWrite | CFile::shareDenyNone));
     station.LockRange(256, 256);
     EXPECT_FALSE(WriteAll());
+    station.UnlockRange(256, 256);
+    EXPECT_EQ(1u, Shown().size());
+    EXPECT_EQ("earlier", m_tmp.ReadFile("sicherung.bk3"));
+    EXPECT_TRUE(Temporaries(m_tmp.Path()).empty());
+
+    static std::vector<std::string> steps;
+    steps.clear();
+    const SafeRenameFunction oldRename = SetSafeRenameFunction([](const char*, const char* to) {
+        steps.push_back(std::string("rename ") + to);
+        errno = EACCES;
+        return -1;
+    });
+    EXPECT_FALSE(WriteAll());
+    std::vector<CString> shown = Shown();
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_GE(shown[0].Find("sicherung.bk3"), 0);
+    EXPECT_EQ("earlier", m_tmp.ReadFile("sicherung.bk3"));
+    EXPECT_TRUE(Temporaries(m_tmp.Path()).empty());
+
+    steps.clear();
+    SetSafeRenameFunction([](const char* from, const char* to) {
+        steps.push_back(std::string("rename ") + to);
+        return std::rename(from, to);
+    });
+    const SafeSyncFunction oldSync = SetSafeSyncFunction([](int fd) {
+        struct stat st;
+        ::fstat(fd, &st);
+        steps.push_back(S_ISDIR(st.st_mode) ? "sync folder" : "sync file");
+        return ::fsync(fd);
+    });
+    const BOOL ok = WriteAll();
+    SetSafeSyncFunction(oldSync);
+    SetSafeRenameFunction(oldRename);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ((std::vector<std::string>{"sync file", "rename " + Archive(), "sync folder"}), steps);
+    std::map<std::string, std::string> files;
+    EXPECT_TRUE(ParseArchive(m_tmp.ReadFile("sicherung.bk3"), files));
+    EXPECT_EQ(6u, files.size());
+    EXPECT_TRUE(Temporaries(m_tmp.Path()).empty());
+}
+
+// An archive that would overwrite what it saves, or lie beside it, is refused before anything
+// is written: the record file itself, spelt otherwise or reached through links, and any name in
+// the data or picture folder.
+TEST_F(Backup, ArchiveAmongTheSourcesIsRefused)
+{
+    FillDataFolder();
+    std::filesystem::create_directory(m_tmp.Path("extern"));
+    m_tmp.WriteFile("extern/regeln.txt", "rules kept elsewhere");
+    std::filesystem::create_symlink(m_tmp.Path("extern/regeln.txt"), DataPath("regeln.txt"));
+    std::filesystem::create_symlink(DataPath("quendal.vdt"), m_tmp.Path("link.bk3"));
+    std::filesystem::create_hard_link(DataPath("quendal.vdt"), m_tmp.Path("hard.bk3"));
+    const std::string refused[] = {
+        DataPath("quendal.vdt"), m_tmp.Path("DATEN/QUENDAL.VDT"), m_tmp.Path("daten/../daten/quendal.vdt"),
+        m_tmp.Path("link.bk3"),  m_tmp.Path("hard.bk3"),          m_tmp.Path("extern/regeln.txt"),
+        DataPath("neu.bk3"),     m_tmp.Path("BILDER/neu.bk3"),
+    };
+    CStringArray list;
+    AddDataFolderBackupFiles(list);
+    AddBackupFile(list, "regeln.txt");
+    list.Add("bilder/anna.jpg");
+    CLangString message;
+    message.LoadString(IDS_BACKUP_ARCHIVE_AMONG_SOURCES);
+    const Snapshot before = Files(m_tmp.Path());
+    for (const std::string& archive : refused) {
+        SCOPED_TRACE(archive);
+        EXPECT_FALSE(WriteBackupTo(list, archive.c_str()));
+        EXPECT_EQ(std::vector<CString>{message}, Shown());
+        EXPECT_TRUE(before == Files(m_tmp.Path()));
+    }
+    EXPECT_TRUE(WriteBackupTo(list, m_tmp.Path("extern/sicherung.bk3").c_str()));
+    std::map<std::string, std::string> files;
+    ASSERT_TRUE(ParseArchive(m_tmp.ReadFile("extern/sicherung.bk3"), files));
+    EXPECT_EQ("rules kept elsewhere", files["regeln.txt"]);
+}
+
+// The header gives the length that follows, also for a file whose size by its status is not
+// what can be read of it: one that reads more (a kernel file of size 0) is stored as it stood
+// (empty); one that reads less fails the backup.
+TEST_F(Backup, LengthsInTheHeadersAreTheBytesThatFollow)
+{
+    WriteData("data.ini", "[GLOBAL]\r\n");
+    m_tmp.WriteFile("sicherung.bk3", "earlier");
+    std::filesystem::create_symlink("/proc/version", DataPath("mehr.txt"));
+    CStringArray list;
+    AddBackupFile(list, "data.ini");
+    AddBackupFile(list, "mehr.txt");
+    ASSERT_TRUE(WriteBackupTo(list, Archive().c_str()));
+    std::map<std::string, std::string> files;
+    ASSERT_TRUE(ParseArchive(m_tmp.ReadFile("sicherung.bk3"), files));
+    EXPECT_EQ("[GLOBAL]\r\n", files["data.ini"]);
+    EXPECT_EQ("", files["mehr.txt"]);
+
+    const char* shorter = "/sys/kernel/mm/transparent_hugepage/enabled";
+    std::error_code ec;
+    if (std::filesystem::file_size(shorter, ec) <= 1000 || ec)
+        GTEST_SKIP() << "no kernel file that reads shorter than its size";
+    std::filesystem::create_symlink(shorter, DataPath("weniger.txt"));
+    AddBackupFile(list, "weniger.txt");
+    const std::string earlier = m_tmp.ReadFile("sicherung.bk3");
+    EXPECT_FALSE(WriteBackupTo(list, Archive().c_str()));
     const std::vector<CString> shown = Shown();
     ASSERT_EQ(1u, shown.size());
-    EXPECT_GE(shown[0].Find("quendal.vdt"), 0);
+    EXPECT_GE(shown[0].Find("weniger.txt"), 0);
+    EXPECT_EQ(earlier, m_tmp.ReadFile("sicherung.bk3"));
+}
 
-    station.UnlockRange(256, 256);
-    ASSERT_TRUE(WriteAll());
-    // While the backup holds the lock, the station cannot lock any block of the record file.
-    EXPECT_GT(GetBackupLockHoldMicros(), 0u);
+// A user who may only read the data folder saves all of it; a listed file that cannot be read
+// fails the backup with its name rather than leaving it out.
+TEST_F(Backup, ReadOnlySourcesAreSavedAndUnreadableOnesFail)
+{
+    FillDataFolder();
+    ::chmod(m_tmp.Path().c_str(), 0777);
+    ASSERT_EQ(0, ::chmod(DataPath("quendal.vdt").c_str(), 0444));
+    const int saved = RunUnprivileged([&] {
+        if (!WriteAll()) return 1;
+        return Shown().empty() ? 0 : 2;
+    });
+    EXPECT_EQ(0, saved);
+    std::map<std::string, std::string> files;
+    ASSERT_TRUE(ParseArchive(m_tmp.ReadFile("sicherung.bk3"), files));
+    EXPECT_EQ(6u, files.size());
+    EXPECT_TRUE(files["quendal.vdt"] == ReadData("quendal.vdt"));
+
+    const std::string earlier = m_tmp.ReadFile("sicherung.bk3");
+    ASSERT_EQ(0, ::chmod(DataPath("pausen.txt").c_str(), 0));
+    const int failed = RunUnprivileged([&] {
+        if (WriteAll()) return 1;
+        const std::vector<CString> shown = Shown();
+        return shown.size() == 1 && shown[0].Find("pausen.txt") >= 0 ? 0 : 2;
+    });
+    EXPECT_EQ(0, failed);
+    EXPECT_EQ(earlier, m_tmp.ReadFile("sicherung.bk3"));
 }
 
 TEST_F(Backup, DialogsInFront)

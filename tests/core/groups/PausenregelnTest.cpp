@@ -1,5 +1,5 @@
 // Break rules: defaults, the file, lookups and the safe rewrite.
-#include "core/files/SafeFile.h"
+#include "platform/base/SafeFile.h"
 #include "core/groups/Pausenregeln.h"
 
 #include "tests/core/records/DataFolderFixture.h"

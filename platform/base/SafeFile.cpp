@@ -1,11 +1,15 @@
-#include "core/files/SafeFile.h"
+#include "platform/base/SafeFile.h"
 
 #include "platform/base/ProfileFile.h"
 #include "platform/base/WinError.h"
+#include "platform/base/codepage.h"
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -13,14 +17,8 @@
 
 namespace {
 
-SafeRenameFunction g_rename = &std::rename;
-
-// The path as the OS takes it; an existing name that differs only in case stands for a missing
-// one (a data folder copied from Windows).
-std::string OsPath(LPCTSTR path)
-{
-    return ProfilePathFromName(path ? path : "");
-}
+std::atomic<SafeRenameFunction> g_rename{&std::rename};
+std::atomic<SafeSyncFunction> g_sync{&::fsync};
 
 void SetError(int err, const std::string& osPath = std::string())
 {
@@ -30,13 +28,53 @@ void SetError(int err, const std::string& osPath = std::string())
         platform::SetLastErrorFromErrno(err ? err : EIO, osPath.c_str());
 }
 
+// The folder part of a path, with its "/"; empty for a bare name.
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Six letters and digits that differ between calls, processes and stations.
+std::string UniqueSuffix()
+{
+    static std::atomic<unsigned long long> counter{0};
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    unsigned long long x =
+        (static_cast<unsigned long long>(::getpid()) << 40) ^ static_cast<unsigned long long>(ts.tv_nsec) ^
+        (static_cast<unsigned long long>(ts.tv_sec) << 20) ^ (counter++ * 0x9E3779B97F4A7C15ull);
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string s;
+    for (int i = 0; i < 6; ++i, x /= 62) s += kChars[x % 62];
+    return s;
+}
+
+// Flushes the folder's entries (the rename) to the disk; file systems that cannot do that for
+// a folder count as done.
+int SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = 0;
+    if (g_sync.load()(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+    ::close(fd);
+    return err;
+}
+
 }  // namespace
 
 SafeRenameFunction SetSafeRenameFunction(SafeRenameFunction function)
 {
-    SafeRenameFunction old = g_rename;
-    g_rename = function ? function : &std::rename;
-    return old;
+    return g_rename.exchange(function ? function : &std::rename);
+}
+
+SafeSyncFunction SetSafeSyncFunction(SafeSyncFunction function)
+{
+    return g_sync.exchange(function ? function : &::fsync);
 }
 
 CSafeFileWriter::~CSafeFileWriter()
@@ -46,22 +84,33 @@ CSafeFileWriter::~CSafeFileWriter()
 
 BOOL CSafeFileWriter::Begin(LPCTSTR path)
 {
-    Discard();
+    const BOOL ok = BeginOsPath(ProfilePathFromName(path ? path : ""));
     m_strTarget = path ? path : "";
-    const std::string target = OsPath(path);
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    return ok;
+}
+
+BOOL CSafeFileWriter::BeginOsPath(const std::string& osPath)
+{
+    Discard();
+    m_strTarget = CString(codepage::Utf8ToCp1252(osPath));
+    m_target = osPath;
+    // A link is written through: its target is the file replaced.
+    struct stat link;
+    char resolved[PATH_MAX];
+    if (::lstat(m_target.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+        ::realpath(m_target.c_str(), resolved))
+        m_target = resolved;
+    const std::string folder = FolderOf(m_target);
+    const std::string base = m_target.substr(folder.size());
     if (base.empty()) {
         SetLastError(ERROR_INVALID_NAME);
         return FALSE;
     }
     struct stat old;
-    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    static std::atomic<unsigned> counter{0};
+    const bool replacing = ::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_temp =
-            folder + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        m_temp = folder + "." + base + "." + UniqueSuffix();
+        // Created with 0666 so that a new file gets the mode the user's umask gives.
         m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0 || errno != EEXIST) break;
     }
@@ -102,7 +151,7 @@ BOOL CSafeFileWriter::Finish()
 {
     if (m_fd < 0) return m_finished ? TRUE : FALSE;
     int err = m_error;
-    if (!err && ::fsync(m_fd) != 0) err = errno;
+    if (!err && g_sync.load()(m_fd) != 0) err = errno;
     if (::close(m_fd) != 0 && !err) err = errno;
     m_fd = -1;
     if (err) {
@@ -118,13 +167,17 @@ BOOL CSafeFileWriter::Commit()
 {
     if (!m_finished && !Finish()) return FALSE;
     errno = 0;
-    if (g_rename(m_temp.c_str(), OsPath(m_strTarget).c_str()) != 0) {
-        SetError(errno, OsPath(m_strTarget));
+    if (g_rename.load()(m_temp.c_str(), m_target.c_str()) != 0) {
+        SetError(errno, m_target);
         Discard();
         return FALSE;
     }
     m_temp.clear();
     m_finished = false;
+    if (const int err = SyncFolder(FolderOf(m_target))) {
+        SetError(err);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -146,7 +199,7 @@ BOOL WriteFileSafely(LPCTSTR path, const CString& bytes)
 
 ReadFileResult ReadWholeFile(LPCTSTR path, CString& bytes)
 {
-    const std::string osPath = OsPath(path);
+    const std::string osPath = ProfilePathFromName(path ? path : "");
     struct stat st;
     if (::lstat(osPath.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return READ_FILE_MISSING;

@@ -1,0 +1,66 @@
+// Replacing a file without ever leaving it half written, the one way every rewrite of the
+// program goes (profile files, group and break-rule files, restored files, backup archives):
+// the new bytes go to a temporary file ".<name>.XXXXXX" in the same folder (with the old file's
+// mode), are flushed to the disk, renamed over the old file, and the folder is flushed so that
+// the rename itself lasts. A failure before the rename keeps the old file, removes the
+// temporary file and sets the last error. Also reading a small file whole, telling a missing
+// file from one that cannot be read. Names are matched without regard to case when the exact
+// name is missing; a symbolic link is written through (its target is replaced).
+#pragma once
+
+#include "platform/base/CString.h"
+#include "platform/base/types.h"
+
+#include <string>
+
+class CSafeFileWriter
+{
+public:
+    CSafeFileWriter() = default;
+    ~CSafeFileWriter();
+    CSafeFileWriter(const CSafeFileWriter&) = delete;
+    CSafeFileWriter& operator=(const CSafeFileWriter&) = delete;
+
+    // Creates the temporary file beside path (cp1252). FALSE with the last error set.
+    BOOL Begin(LPCTSTR path);
+    // The same for a path as the OS takes it (UTF-8, no case matching).
+    BOOL BeginOsPath(const std::string& osPath);
+    BOOL Write(const void* data, size_t size);
+    // Flushes and closes the temporary file; FALSE when any write or the flush failed.
+    BOOL Finish();
+    // Renames the finished file over the target and flushes the folder. FALSE when the rename
+    // fails (the old file kept, the temporary file removed), or when the folder cannot be
+    // flushed (the new file is then in place, but may not survive a crash).
+    BOOL Commit();
+    // Removes the temporary file; the target stays as it was.
+    void Discard();
+
+    CString GetTargetPath() const { return m_strTarget; }
+
+private:
+    CString m_strTarget;
+    std::string m_target;  // UTF-8, links resolved
+    std::string m_temp;    // UTF-8
+    int m_fd = -1;
+    int m_error = 0;  // first errno of a failed write
+    bool m_finished = false;
+};
+
+// The whole file in one step through CSafeFileWriter.
+BOOL WriteFileSafely(LPCTSTR path, const CString& bytes);
+
+enum ReadFileResult {
+    READ_FILE_OK,
+    READ_FILE_MISSING,     // no entry of that name
+    READ_FILE_UNREADABLE,  // the name exists but the file cannot be opened or read
+};
+// Reads a file whole (for the program's small text files).
+ReadFileResult ReadWholeFile(LPCTSTR path, CString& bytes);
+
+// The rename and flush steps (std::rename, fsync of the file and of its folder); tests replace
+// them to see a failed rename keep the old file and the order of the steps. Null restores the
+// default; each returns the function it replaces.
+using SafeRenameFunction = int (*)(const char* from, const char* to);
+SafeRenameFunction SetSafeRenameFunction(SafeRenameFunction function);
+using SafeSyncFunction = int (*)(int fd);
+SafeSyncFunction SetSafeSyncFunction(SafeSyncFunction function);
