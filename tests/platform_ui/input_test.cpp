@@ -289,7 +289,7 @@ TEST_F(InputTest, ADisabledTopLevelWindowKeepsItsLookAndItsFocusWindow)
     QWidget* owner = WidgetOf(top.m_hWnd);
     const QImage before = owner->grab().toImage();
     top.EnableWindow(FALSE);
-    EXPECT_EQ(owner->grab().toImage(), before);  // the controls do not look disabled
+    EXPECT_TRUE(owner->grab().toImage() == before);  // the controls do not look disabled
     top.EnableWindow(TRUE);
 
     edit.SetWindowText("");
