@@ -34,3 +34,8 @@ void AfxThrowMemoryException()
 {
     throw new CMemoryException;
 }
+
+void AfxThrowUserException()
+{
+    throw new CUserException;
+}

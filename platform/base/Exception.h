@@ -32,4 +32,11 @@ class CMemoryException : public CException
 {
 };
 
+// Thrown after the user has been told what went wrong (a failed dialog data exchange): whoever
+// catches it shows nothing more.
+class CUserException : public CException
+{
+};
+
 [[noreturn]] void AfxThrowMemoryException();
+[[noreturn]] void AfxThrowUserException();

@@ -29,3 +29,4 @@
 #include "platform/ui/frame/FrameWnd.h"
 #include "platform/ui/app/Accelerators.h"
 #include "platform/ui/app/WinApp.h"
+#include "platform/ui/queue/EventBoundary.h"

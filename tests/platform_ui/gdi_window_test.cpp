@@ -112,6 +112,76 @@ TEST_F(GdiWindowFixture, AClientContextOutsideAPaintMeasuresAndDrawsOnTheRetaine
     EXPECT_EQ(PixelOf(repainted, 21, 11), kGreen);  // a repaint paints over it, as on Windows
 }
 
+// Client contexts taken inside WM_PAINT, as renderers do to measure text.
+class ClientContextInPaintWnd : public CWnd
+{
+public:
+    enum Mode { MeasureClientDC, MeasureGetDC, DrawInsidePaint, DrawAfterPaint };
+    Mode mode = MeasureClientDC;
+    int paints = 0;
+
+protected:
+    void Measure(CDC& dc) { EXPECT_GT(dc.GetTextExtent("Arbeitszeit").cx, 10); }
+    afx_msg void OnPaint()
+    {
+        ++paints;
+        CRect rc;
+        GetClientRect(&rc);
+        if (mode == DrawAfterPaint) {
+            {
+                CPaintDC dc(this);
+                dc.FillSolidRect(&rc, kGreen);
+            }
+            CClientDC client(this);
+            client.FillSolidRect(2, 2, 4, 4, kRed);
+            return;
+        }
+        CPaintDC dc(this);
+        dc.FillSolidRect(&rc, kGreen);
+        if (mode == MeasureClientDC) {
+            CClientDC client(this);
+            Measure(client);
+        } else if (mode == MeasureGetDC) {
+            CDC* client = GetDC();
+            Measure(*client);
+            ReleaseDC(client);
+        } else {
+            CClientDC client(this);
+            client.FillSolidRect(2, 2, 4, 4, kRed);
+        }
+        dc.FillSolidRect(3, 3, 1, 1, kBlue);  // after the client context's drawing: over it
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ClientContextInPaintWnd, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(GdiWindowFixture, AClientContextInsideAPaintAsksForNoFurtherPaintAndDrawsIntoThatPaint)
+{
+    using M = ClientContextInPaintWnd;
+    for (M::Mode mode : {M::MeasureClientDC, M::MeasureGetDC, M::DrawInsidePaint, M::DrawAfterPaint}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ClientContextInPaintWnd w;
+        w.mode = mode;
+        ASSERT_TRUE(w.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(0, 0, 40, 20), &top, 1));
+        PumpUntil([&] { return w.paints > 0; }, 2000);
+        // A quarter of a second of the loop: a paint that asks for another would repaint
+        // hundreds of times.
+        const int before = w.paints;
+        PumpUntil([] { return false; }, 250);
+        EXPECT_LE(w.paints - before, 2);
+        if (mode == M::DrawInsidePaint || mode == M::DrawAfterPaint) {
+            const QImage img = Render(w.m_hWnd);
+            EXPECT_EQ(PixelOf(img, 2, 2), kRed);  // in this very paint
+            EXPECT_EQ(PixelOf(img, 3, 3), mode == M::DrawAfterPaint ? kRed : kBlue);
+            EXPECT_EQ(PixelOf(img, 10, 10), kGreen);
+        }
+        w.DestroyWindow();
+    }
+}
+
 TEST_F(GdiWindowFixture, TheWindowsOwnContextDrawsLikeAClientContext)
 {
     GdiPaintWnd w;

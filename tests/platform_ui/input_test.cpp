@@ -2,6 +2,7 @@
 // record of key states and the cursor, focus, capture and activation.
 #include "TestWindows.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -273,6 +274,36 @@ TEST_F(InputTest, ADisabledWindowGetsNoInput)
     win.EnableWindow(TRUE);
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(win.log.empty());
+}
+
+// A modal dialog disables its owner and enables it again when it ends.
+TEST_F(InputTest, ADisabledTopLevelWindowKeepsItsLookAndItsFocusWindow)
+{
+    CEdit edit;
+    CButton button;
+    CStatic label;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, R(10, 70, 110, 92), &top, 2));
+    ASSERT_TRUE(button.Create("OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, R(120, 70, 190, 95), &top, 3));
+    ASSERT_TRUE(label.Create("Name:", WS_CHILD | WS_VISIBLE, R(10, 100, 110, 120), &top, 4));
+    edit.SetWindowText("Zeit");
+    QWidget* owner = WidgetOf(top.m_hWnd);
+    const QImage before = owner->grab().toImage();
+    top.EnableWindow(FALSE);
+    EXPECT_TRUE(owner->grab().toImage() == before);  // the controls do not look disabled
+    top.EnableWindow(TRUE);
+
+    edit.SetWindowText("");
+    edit.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == owner; }));
+    top.EnableWindow(FALSE);
+    QTest::keyClick(owner->windowHandle(), 'x');  // no input while disabled
+    top.EnableWindow(TRUE);
+    EXPECT_EQ(::GetFocus(), edit.m_hWnd);
+    QTest::keyClick(owner->windowHandle(), 'a');
+    QTest::keyClick(owner->windowHandle(), 'b');
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, CString("ab"));
 }
 
 TEST_F(InputTest, ActivationSendsWmActivateToBothWindows)

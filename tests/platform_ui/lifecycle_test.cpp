@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -58,6 +59,67 @@ BEGIN_MESSAGE_MAP(DeleteOnDestroy, CStatic)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+// Objects alive now: a handler asks it before touching its members, so a use after free shows
+// as a failure rather than as undefined behaviour.
+std::set<const void*> g_live;
+
+// Touches its members after its click has been handled by the parent.
+class ProbeButton : public CButton
+{
+public:
+    ProbeButton() { g_live.insert(this); }
+    ~ProbeButton() override
+    {
+        g_live.erase(this);
+        g_events.push_back("button destructor");
+    }
+    int clicks = 0;
+
+protected:
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point)
+    {
+        CButton::OnLButtonUp(nFlags, point);  // the click: BN_CLICKED to the parent
+        const bool alive = g_live.count(this) != 0;
+        g_events.push_back(alive ? "button alive after the click" : "button gone after the click");
+        if (alive) ++clicks;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ProbeButton, CButton)
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+// A dialog closed by its button, deleting itself (and so its button member) in PostNcDestroy.
+class ClosingDialog : public CWnd
+{
+public:
+    ClosingDialog() { g_live.insert(this); }
+    ~ClosingDialog() override
+    {
+        g_live.erase(this);
+        g_events.push_back("dialog destructor");
+    }
+    ProbeButton m_ok;
+
+protected:
+    afx_msg void OnOk()
+    {
+        g_events.push_back("BN_CLICKED");
+        DestroyWindow();
+    }
+    void PostNcDestroy() override
+    {
+        g_events.push_back("dialog PostNcDestroy");
+        delete this;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ClosingDialog, CWnd)
+ON_BN_CLICKED(7, &ClosingDialog::OnOk)
+END_MESSAGE_MAP()
+
 struct Lifecycle : ::testing::Test
 {
     CWnd top;
@@ -85,6 +147,22 @@ TEST_F(Lifecycle, AControlDestroyingItselfInItsClickHandlerIsDeletedWhenTheHandl
                                                   "destructor"}));
     EXPECT_FALSE(::IsWindow(h));
     EXPECT_EQ(::GetDlgItem(top.m_hWnd, 5), nullptr);
+}
+
+TEST_F(Lifecycle, AParentDestroyingItselfFromAChildsNotificationOutlivesTheChildsHandler)
+{
+    auto* dialog = new ClosingDialog;
+    ASSERT_TRUE(
+        dialog->CreateEx(0, nullptr, "dlg", WS_OVERLAPPED | WS_VISIBLE, 20, 20, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(
+        dialog->m_ok.Create("OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, R(10, 10, 80, 30), dialog, 7));
+    const HWND hDialog = dialog->m_hWnd;
+    QTest::mouseClick(WidgetOf(dialog->m_ok.m_hWnd), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"BN_CLICKED", "button alive after the click", "dialog PostNcDestroy",
+                                        "dialog destructor", "button destructor"}));
+    EXPECT_FALSE(::IsWindow(hDialog));
+    EXPECT_TRUE(g_live.empty());
 }
 
 TEST_F(Lifecycle, WithoutAHandlerOnTheStackPostNcDestroyRunsAtOnce)

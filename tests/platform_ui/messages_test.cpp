@@ -3,7 +3,11 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <atomic>
+#include <optional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -12,6 +16,23 @@ namespace {
 constexpr UINT WM_TEST_ITEM = WM_USER + 1;
 constexpr UINT WM_TEST_MODAL = WM_USER + 2;
 constexpr UINT WM_TEST_QUERY = WM_USER + 3;
+constexpr UINT WM_TEST_THROW = WM_USER + 4;
+constexpr UINT WM_TEST_OUTER = WM_USER + 5;
+
+enum class Throw { Std, User, File };
+
+[[noreturn]] void ThrowOne(Throw kind)
+{
+    switch (kind) {
+        case Throw::Std:
+            throw std::runtime_error("kaputt");
+        case Throw::User:
+            AfxThrowUserException();
+        case Throw::File:
+            AfxThrowFileException(CFileException::diskFull, 112, "daten.dat");
+    }
+    throw std::logic_error("kind");
+}
 
 class Receiver : public CWnd
 {
@@ -23,6 +44,9 @@ public:
     std::vector<bool> arrivedNested;
     std::function<void()> onModal;
     std::function<void(UINT_PTR)> onTimer;
+    std::optional<Throw> throwOnKey;
+    const MSG* frameBefore = nullptr;  // the current message before and after a nested handler threw
+    const MSG* frameAfter = nullptr;
 
 protected:
     afx_msg LRESULT OnItem(WPARAM wParam, LPARAM)
@@ -49,6 +73,21 @@ protected:
         ticks.emplace_back(id, ::GetCurrentThreadId());
         if (onTimer) onTimer(id);
     }
+    afx_msg LRESULT OnThrow(WPARAM wParam, LPARAM) { ThrowOne(static_cast<Throw>(wParam)); }
+    afx_msg LRESULT OnOuter(WPARAM, LPARAM)
+    {
+        frameBefore = GetCurrentMessage();
+        try {
+            SendMessage(WM_TEST_THROW, static_cast<WPARAM>(Throw::Std));
+        } catch (const std::exception&) {
+        }
+        frameAfter = GetCurrentMessage();
+        return 0;
+    }
+    afx_msg void OnKeyDown(UINT, UINT, UINT)
+    {
+        if (throwOnKey) ThrowOne(*throwOnKey);
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -56,7 +95,10 @@ BEGIN_MESSAGE_MAP(Receiver, CWnd)
 ON_MESSAGE(WM_TEST_ITEM, &Receiver::OnItem)
 ON_MESSAGE(WM_TEST_MODAL, &Receiver::OnModal)
 ON_MESSAGE(WM_TEST_QUERY, &Receiver::OnQuery)
+ON_MESSAGE(WM_TEST_THROW, &Receiver::OnThrow)
+ON_MESSAGE(WM_TEST_OUTER, &Receiver::OnOuter)
 ON_WM_TIMER()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 struct Messages : ::testing::Test
@@ -101,6 +143,117 @@ TEST_F(Messages, PostedFromAnotherThreadTheyArriveInOrderOnTheUiThreadInsideANes
     for (int i = 0; i < kCount; ++i) EXPECT_EQ(r.items[static_cast<size_t>(i)], static_cast<WPARAM>(i));
     for (DWORD t : r.threads) EXPECT_EQ(t, theTestApp().m_nThreadID);
     EXPECT_EQ(std::count(r.arrivedNested.begin(), r.arrivedNested.end(), true), kCount);
+}
+
+// Two messages posted before the loop wakes; the first one's handler runs a modal loop, which
+// must get the second (as two quick card swipes, the second arriving while the first's dialog
+// runs). Posted from this thread and from another one.
+TEST_F(Messages, AMessageQueuedBehindOneThatOpensANestedLoopArrivesInThatLoop)
+{
+    for (const bool fromOtherThread : {false, true}) {
+        SCOPED_TRACE(fromOtherThread ? "another thread" : "this thread");
+        r.items.clear();
+        r.arrivedNested.clear();
+        bool timedOut = false;
+        r.onModal = [&] {
+            QEventLoop loop;
+            QTimer guard;
+            guard.setSingleShot(true);
+            QObject::connect(&guard, &QTimer::timeout, &loop, [&] {
+                timedOut = true;
+                loop.quit();
+            });
+            guard.start(3000);
+            QTimer check;
+            QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+                if (!r.items.empty()) loop.quit();
+            });
+            check.start(1);
+            loop.exec();
+        };
+        const HWND h = r.m_hWnd;
+        auto postBoth = [h] {
+            ::PostMessage(h, WM_TEST_MODAL, 0, 0);
+            ::PostMessage(h, WM_TEST_ITEM, 2, 0);
+        };
+        if (fromOtherThread)
+            std::thread(postBoth).join();
+        else
+            postBoth();
+        ASSERT_TRUE(PumpUntil([&] { return !r.items.empty(); }, 6000));
+        EXPECT_FALSE(timedOut);
+        ASSERT_EQ(r.items.size(), 1u);
+        EXPECT_TRUE(r.arrivedNested[0]);
+        PumpPending();
+        EXPECT_EQ(r.items.size(), 1u);  // delivered once
+    }
+}
+
+TEST_F(Messages, AHandlerThatThrowsLeavesTheOuterMessageCurrent)
+{
+    r.SendMessage(WM_TEST_OUTER);
+    ASSERT_NE(r.frameBefore, nullptr);
+    EXPECT_EQ(r.frameAfter, r.frameBefore);
+    EXPECT_EQ(CWnd::GetCurrentMessage(), nullptr);
+}
+
+// Posted messages, timers and Qt events are event boundaries: what a handler throws is caught
+// there and reported once, except a user exception, and the loop goes on.
+TEST_F(Messages, AnExceptionReachingTheLoopIsReportedOnceAndTheLoopGoesOn)
+{
+    std::vector<std::string> reports;
+    auto previous =
+        platform::ui::SetHandlerExceptionReporter([&](const char* what) { reports.emplace_back(what); });
+    struct Case
+    {
+        const char* boundary;
+        Throw kind;
+        const char* report;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"posted", Throw::Std, "std::runtime_error: kaputt"},
+        {"posted", Throw::User, nullptr},
+        {"posted", Throw::File, "CFileException (cause 13, daten.dat)"},
+        {"timer", Throw::Std, "std::runtime_error: kaputt"},
+        {"key", Throw::Std, "std::runtime_error: kaputt"},
+        {"key", Throw::User, nullptr},
+    };
+    WPARAM next = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.boundary) + " " + std::to_string(static_cast<int>(c.kind)));
+        reports.clear();
+        r.items.clear();
+        const std::string boundary = c.boundary;
+        if (boundary == "posted") {
+            r.PostMessage(WM_TEST_THROW, static_cast<WPARAM>(c.kind));
+        } else if (boundary == "timer") {
+            r.onTimer = [&](UINT_PTR id) {
+                r.KillTimer(id);
+                ThrowOne(c.kind);
+            };
+            r.SetTimer(9, 10, nullptr);
+        } else {
+            r.throwOnKey = c.kind;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+            QCoreApplication::sendEvent(WidgetOf(r.m_hWnd), &press);
+            r.throwOnKey.reset();
+        }
+        // The next message still arrives.
+        ASSERT_TRUE(PumpUntil([&] { return boundary != "timer" || !r.ticks.empty(); }, 3000));
+        r.PostMessage(WM_TEST_ITEM, next);
+        ASSERT_TRUE(PumpUntil([&] { return !r.items.empty(); }, 3000));
+        EXPECT_EQ(r.items, std::vector<WPARAM>{next});
+        ++next;
+        if (c.report) {
+            EXPECT_EQ(reports, std::vector<std::string>{c.report});
+        } else {
+            EXPECT_TRUE(reports.empty());
+        }
+        EXPECT_EQ(CWnd::GetCurrentMessage(), nullptr);
+        r.onTimer = nullptr;
+        r.ticks.clear();
+    }
+    platform::ui::SetHandlerExceptionReporter(std::move(previous));
 }
 
 TEST_F(Messages, SendMessageFromAnotherThreadRunsOnTheUiThreadAndReturnsTheResult)

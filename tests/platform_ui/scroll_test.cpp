@@ -159,4 +159,15 @@ TEST_F(ScrollBars, DraggingTheThumbTracksThenEndsWithItsPosition)
     EXPECT_EQ(win.GetScrollPos(SB_VERT), static_cast<int>(tracked));
 }
 
+TEST_F(ScrollBars, TheBarsOfADisabledTopLevelWindowTakeNoClicks)
+{
+    win.SetScrollRange(SB_VERT, 0, 100);
+    top.EnableWindow(FALSE);  // as a modal dialog does to its owner
+    QTest::mouseClick(Bar(), Qt::LeftButton, {}, Part(QStyle::SC_ScrollBarAddLine));
+    EXPECT_TRUE(win.vscroll.empty());
+    top.EnableWindow(TRUE);
+    QTest::mouseClick(Bar(), Qt::LeftButton, {}, Part(QStyle::SC_ScrollBarAddLine));
+    EXPECT_FALSE(win.vscroll.empty());
+}
+
 }  // namespace

@@ -269,7 +269,7 @@ BOOL AfxWinInit(int argc, char** argv)
         QGuiApplication::setQuitOnLastWindowClosed(false);
         InitMessageQueue();
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                         g_qtApp.get(), [] { RunIdle(); });
+                         g_qtApp.get(), [] { RunAtEventBoundary(RunIdle); });
     }
     if (g_app) g_app->SetArguments(argc, argv);
     return TRUE;

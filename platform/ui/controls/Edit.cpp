@@ -111,7 +111,8 @@ QWidget* CreateEditWidget(WindowRecord& rec, QWidget* parent)
     QWidget* w;
     auto changed = [h]() {
         EditState* s = State(FindWindowRecord(h));
-        if (s && !s->programmatic) Notify(h, {EN_UPDATE, EN_CHANGE});
+        if (s && !s->programmatic)
+            RunAtEventBoundary([&] { Notify(h, {EN_UPDATE, EN_CHANGE}); });  // a Qt signal
     };
     if (rec.style & ES_MULTILINE) {
         auto* pe = new QPlainTextEdit(parent);

@@ -176,6 +176,16 @@ PaintEventScope::PaintEventScope(HWND h, QWidget* w, QPoint origin, const QRect&
 PaintEventScope::~PaintEventScope()
 {
     t_paintScopes = outer;
+    // What a window context drew after EndPaint (or without one) still belongs to this paint.
+    if (!showRetained) return;
+    DeviceContext* open = paintDC ? DcFromHandle(paintDC) : nullptr;  // BeginPaint without EndPaint
+    if (open && open->painter && open->painter->isActive()) {
+        ShowRetainedPicture(*open);
+    } else if (widget) {
+        HDC h = CreatePaintContext(hwnd, widget, clientOrigin, paintRect);
+        if (DeviceContext* dc = DcFromHandle(h)) ShowRetainedPicture(*dc);
+        DeletePaintContext(h);
+    }
 }
 
 PaintEventScope* PaintEventScope::Find(HWND h)
@@ -463,6 +473,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     lpPaint->hdc = hdc;
     lpPaint->fErase = scope ? !scope->eraseDone : FALSE;
     if (scope) {
+        if (!scope->paintDC) scope->paintDC = hdc;
         const QRect& r = scope->paintRect;
         lpPaint->rcPaint = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     }
@@ -472,7 +483,19 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 BOOL EndPaint(HWND, const PAINTSTRUCT* lpPaint)
 {
     if (!lpPaint || !lpPaint->hdc) return FALSE;
-    if (DeviceContext* dc = DcFromHandle(lpPaint->hdc)) ShowRetainedPicture(*dc);
+    if (DeviceContext* dc = DcFromHandle(lpPaint->hdc)) {
+        ShowRetainedPicture(*dc);
+        PaintEventScope* scope = PaintEventScope::Find(dc->hwnd);
+        if (scope && scope->paintDC == lpPaint->hdc) {
+            // Window contexts still drawing with this paint's painter draw nothing from now on.
+            for (HDC sharer : scope->sharers)
+                if (DeviceContext* s = DcFromHandle(sharer); s && s->painter == dc->painter)
+                    s->painter = nullptr;
+            scope->sharers.clear();
+            scope->paintDC = nullptr;
+            scope->showRetained = false;
+        }
+    }
     DeletePaintContext(lpPaint->hdc);
     return TRUE;
 }

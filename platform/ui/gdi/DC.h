@@ -132,6 +132,9 @@ struct PaintEventScope
     QRect paintRect;
     bool eraseDone;
     PaintEventScope* outer;
+    HDC paintDC = nullptr;      // the open BeginPaint context of this paint
+    std::vector<HDC> sharers;   // window contexts drawing with paintDC's painter
+    bool showRetained = false;  // a window context released here drew on the retained picture
     static PaintEventScope* Find(HWND hwnd);
 };
 

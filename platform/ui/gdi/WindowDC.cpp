@@ -43,11 +43,22 @@ struct WindowContext : DeviceContext
     WindowContext() : DeviceContext(Kind::Window) {}
     ~WindowContext() override
     {
+        if (!retained) return;
         if (painter && painter->isActive()) painter->end();
         auto it = Pictures().find(hwnd);
         if (it != Pictures().end() && it->second.users > 0) --it->second.users;
     }
+    bool retained = false;  // draws on the retained picture (else with the paint's painter)
 };
+
+// Inside the window's own paint, with its BeginPaint context open: the paint's painter.
+DeviceContext* OpenPaintOf(HWND hWnd, PaintEventScope** scope)
+{
+    *scope = PaintEventScope::Find(hWnd);
+    if (!*scope || !(*scope)->paintDC) return nullptr;
+    DeviceContext* paint = DcFromHandle((*scope)->paintDC);
+    return paint && paint->painter && paint->painter->isActive() ? paint : nullptr;
+}
 
 }  // namespace
 
@@ -83,6 +94,22 @@ HDC GetDC(HWND hWnd)
     if (!rec) return nullptr;
     ForgetClosedWindows();
     const QSize size = rec->ClientSize();
+    PaintEventScope* scope;
+    if (DeviceContext* paint = OpenPaintOf(hWnd, &scope)) {
+        // Drawn into the paint being made, in its order with the paint context's drawing.
+        auto dc = std::make_shared<WindowContext>();
+        dc->hwnd = hWnd;
+        dc->widget = paint->widget;
+        dc->info.bounds = QRect(QPoint(0, 0), size);
+        dc->painter = paint->painter;
+        dc->baseTransform = paint->baseTransform;
+        dc->hasSystemClip = true;
+        dc->systemClip = paint->systemClip;
+        dc->clip = paint->clip;
+        HDC h = AddDeviceContext(std::move(dc));
+        scope->sharers.push_back(h);
+        return h;
+    }
     Retained& r = Pictures()[hWnd];
     if (r.picture.size() != size && r.users == 0) {
         QImage resized(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
@@ -97,6 +124,7 @@ HDC GetDC(HWND hWnd)
     dc->image = &r.picture;
     dc->painter = new QPainter;
     dc->ownsPainter = true;
+    dc->retained = true;
     ++r.users;
     r.drawn = true;
     return AddDeviceContext(std::move(dc));
@@ -110,12 +138,21 @@ HDC GetWindowDC(HWND hWnd)
 int ReleaseDC(HWND hWnd, HDC hDC)
 {
     DeviceContext* dc = DcFromHandle(hDC);
-    if (!dc || dc->kind != DeviceContext::Kind::Window || dc->hwnd != hWnd || dc->painter == nullptr) {
-        if (dc && !hWnd && !dc->hwnd && !dc->painter) return ::DeleteDC(hDC);  // the screen's
+    auto* wc = dynamic_cast<WindowContext*>(dc);
+    if (!wc) {
+        if (dc && dc->kind == DeviceContext::Kind::Window && !hWnd && !dc->hwnd && !dc->painter)
+            return ::DeleteDC(hDC);  // the screen's
         return 0;
     }
+    if (wc->hwnd != hWnd) return 0;
+    // Only a context that drew asks for its picture to be shown: measuring inside a paint must
+    // not ask for another paint.
+    const bool drew = wc->retained && wc->painter && wc->painter->isActive();
     ::DeleteDC(hDC);
-    if (WindowRecord* rec = FindWindowRecord(hWnd)) {
+    if (!drew) return 1;
+    if (PaintEventScope* scope = PaintEventScope::Find(hWnd)) {
+        scope->showRetained = true;  // shown by this paint
+    } else if (WindowRecord* rec = FindWindowRecord(hWnd)) {
         QWidget* w = PaintWidgetOf(*rec);
         if (w) w->update(QRect(w == rec->widget ? rec->ClientOrigin() : QPoint(), rec->ClientSize()));
     }

@@ -53,14 +53,19 @@ public:
         // that Qt's own events are not starved.
         for (std::size_t i = 0; i < count; ++i) {
             MSG msg;
+            bool wakeAgain = false;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (m_queue.empty()) break;
                 msg = m_queue.front();
                 m_queue.pop_front();
+                // A handler may run a nested loop (a modal dialog): the messages behind this one
+                // must reach that loop, so a wake is pending while any are left.
+                if (!m_queue.empty() && !m_wakePending) m_wakePending = wakeAgain = true;
             }
+            if (wakeAgain) QCoreApplication::postEvent(this, new QEvent(kWakeEvent));
             if (msg.hwnd && !::IsWindow(msg.hwnd)) continue;  // the window is gone: dropped
-            PumpMessage(msg);
+            RunAtEventBoundary([&] { PumpMessage(msg); });
         }
         return true;
     }
@@ -144,7 +149,7 @@ protected:
             return;
         }
         MSG msg{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), ::GetTickCount(), Input().cursor};
-        PumpMessage(msg);
+        RunAtEventBoundary([&] { PumpMessage(msg); });
     }
 
 private:
@@ -235,7 +240,8 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     // Another thread: handled on the user-interface thread while this one waits.
     LRESULT result = 0;
     QMetaObject::invokeMethod(
-        Queue(), [&] { result = DispatchToWindow(hWnd, msg, wParam, lParam); }, Qt::BlockingQueuedConnection);
+        Queue(), [&] { RunAtEventBoundary([&] { result = DispatchToWindow(hWnd, msg, wParam, lParam); }); },
+        Qt::BlockingQueuedConnection);
     return result;
 }
 

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace platform::ui {
@@ -31,6 +32,16 @@ struct Delivery
     Delivery* outer;
 };
 thread_local Delivery* t_delivery = nullptr;
+
+// A delivery is the current one while Qt handles its event (also when that throws).
+struct DeliveryScope
+{
+    explicit DeliveryScope(Delivery* d) : delivery(d) { t_delivery = d; }
+    ~DeliveryScope() { t_delivery = delivery->outer; }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+    Delivery* delivery;
+};
 
 bool IsAncestor(QObject* maybeAncestor, QObject* o)
 {
@@ -332,6 +343,14 @@ class EventBridge : public QObject
 public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        bool handled = true;  // an event whose handler threw is consumed
+        RunAtEventBoundary([&] { handled = Filter(o, e); });
+        return handled;
+    }
+
+private:
+    static bool Filter(QObject* o, QEvent* e)
+    {
         if (Delivery* d = t_delivery) {
             // Qt passing an event that the widget ignored on to its parents: windows do not.
             if (o != d->target && e->type() == d->type && IsAncestor(o, d->target)) {
@@ -402,10 +421,49 @@ EventBridge* Bridge()
     return bridge;
 }
 
+// Qt's own widgets inside a window (scroll bars, the parts of a wrapped widget) that are no
+// window of ours: no input while their top-level window is disabled, which Qt does not know of.
+class DisabledTopLevelGuard : public QObject
+{
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::ContextMenu:
+                break;
+            default:
+                return false;
+        }
+        if (!o->isWidgetType()) return false;
+        const WindowTable& table = WindowTable::Instance();
+        if (table.FromObject(o)) return false;  // a window's own: the bridge decides
+        const HWND top = table.FromObject(static_cast<QWidget*>(o)->window());
+        WindowRecord* rec = top ? FindWindowRecord(top) : nullptr;
+        if (!rec || !(rec->style & WS_DISABLED)) return false;
+        e->accept();
+        return true;
+    }
+};
+
 }  // namespace
 
 void InstallEventBridge(QObject* o)
 {
+    static QPointer<QObject> guard;  // a child of the application: goes with it
+    if (!guard)
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            guard = new DisabledTopLevelGuard;
+            guard->setParent(app);
+            app->installEventFilter(guard);
+        }
     o->installEventFilter(Bridge());
 }
 void RemoveEventBridge(QObject* o)
@@ -417,10 +475,9 @@ bool SendQtEventDirect(QObject* target, QEvent* e)
 {
     if (!target || !e) return false;
     Delivery d{target, e, e->type(), t_delivery};
-    t_delivery = &d;
+    DeliveryScope scope(&d);
     e->setAccepted(true);
     QApplication::instance()->notify(target, e);
-    t_delivery = d.outer;
     return e->isAccepted();
 }
 
@@ -446,10 +503,9 @@ bool DeliverQtEvent(HWND h, UINT msg, WPARAM wParam, bool* accepted)
         e = changed.get();
     }
     Delivery d{target, e, e->type(), t_delivery};
-    t_delivery = &d;
+    DeliveryScope scope(&d);
     e->setAccepted(true);
     QApplication::instance()->notify(target, e);
-    t_delivery = d.outer;
     if (accepted) *accepted = e->isAccepted();
     return true;
 }

@@ -25,10 +25,13 @@ bool RangeEmpty(const ScrollBarState& s)
     return s.nMax <= s.nMin || (s.nPage > 0 && s.nPage > static_cast<UINT>(s.nMax - s.nMin));
 }
 
+// From the bar's Qt signals and events: an event boundary.
 void SendScroll(HWND h, int nBar, UINT code, int pos)
 {
-    ::SendMessage(h, nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
-                  MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)), 0);
+    RunAtEventBoundary([&] {
+        ::SendMessage(h, nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+                      MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)), 0);
+    });
 }
 
 // Ends a press on the arrows or the page area with SB_ENDSCROLL.

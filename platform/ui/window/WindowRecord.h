@@ -92,10 +92,11 @@ struct WindowRecord
     bool sizeReported = false;
     QSize reportedClientSize;
     QPoint reportedPos;
-    int handlerDepth = 0;     // messages of this window being handled
-    bool destroying = false;  // DestroyWindow has begun
-    bool destroyed = false;   // gone from the table
-    DWORD trackMouse = 0;     // TME_ flags of TrackMouseEvent
+    int handlerDepth = 0;        // messages of this window being handled
+    int descendantHandlers = 0;  // messages of its descendants being handled
+    bool destroying = false;     // DestroyWindow has begun
+    bool destroyed = false;      // gone from the table
+    DWORD trackMouse = 0;        // TME_ flags of TrackMouseEvent
     bool mouseInside = false;
     HCURSOR cursor = nullptr;  // set by SetCursor while the mouse is over the window
     std::unique_ptr<ControlState> control;
@@ -150,7 +151,9 @@ inline WindowRecord* FindWindowRecord(HWND h)
 
 bool IsUiThread();
 
-// Keeps a window's record alive and counts a handler of it as running (see PostNcDestroy).
+// Keeps a window's record and those of its ancestors alive and counts a handler of the window
+// as running in all of them (see PostNcDestroy): a parent that destroys itself from a child's
+// notification is let go only when the child's handler has returned.
 class HandlerScope
 {
 public:
@@ -162,6 +165,7 @@ public:
 
 private:
     std::shared_ptr<WindowRecord> m_rec;
+    std::vector<std::shared_ptr<WindowRecord>> m_ancestors;  // parent first
 };
 
 // Calls PostNcDestroy of a CWnd once no handler of its (former) window runs any more.

@@ -174,11 +174,18 @@ void SetVisibility(HWND h, bool visible, bool activate)
     }
 }
 
+void SyncQtEnabled(WindowRecord& rec)
+{
+    // A disabled top-level window stays enabled for Qt: it keeps its look and Qt's focus inside
+    // it; the event bridge holds its input back.
+    if (rec.widget) rec.widget->setEnabled(!rec.IsChild() || !(rec.style & WS_DISABLED));
+}
+
 void ApplyStyleChange(WindowRecord& rec, DWORD oldStyle, DWORD newStyle)
 {
     if (!rec.widget) return;
     if ((oldStyle ^ newStyle) & WS_VISIBLE) rec.widget->setVisible((newStyle & WS_VISIBLE) != 0);
-    if ((oldStyle ^ newStyle) & WS_DISABLED) rec.widget->setEnabled(!(newStyle & WS_DISABLED));
+    if ((oldStyle ^ newStyle) & WS_DISABLED) SyncQtEnabled(rec);
     SyncMouseTransparency(rec);
     rec.widget->update();
 }
@@ -528,10 +535,13 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable)
             rec->style &= ~WS_DISABLED;
         else
             rec->style |= WS_DISABLED;
-        if (rec->widget) rec->widget->setEnabled(bEnable != FALSE);
+        SyncQtEnabled(*rec);
         if (!bEnable) {
             if (::GetFocus() == hWnd) ::SetFocus(nullptr);
             if (::GetCapture() == hWnd) ::ReleaseCapture();
+        } else if (const HWND f = ::GetFocus();
+                   f && !rec->IsChild() && ::GetActiveWindow() == hWnd && GetAncestorTopLevel(f) == hWnd) {
+            ::SetFocus(f);  // Qt's keyboard focus back on the focus window
         }
         ::SendMessage(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     }

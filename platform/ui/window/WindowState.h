@@ -16,9 +16,11 @@ BOOL DestroyWindowImpl(HWND h, bool sendDestroy);
 void LoseInputBeforeDestroy(HWND h);
 void ForgetInputReferences(HWND h);
 void KillTimersOf(HWND h);
-// Applies changed style bits that show at once (visibility, enabling, mouse transparency).
 // Qt activated or deactivated a top-level window.
 void NoteQtActivation(HWND top, bool active);
+// Applies changed style bits that show at once (visibility, enabling, mouse transparency).
 void ApplyStyleChange(WindowRecord& rec, DWORD oldStyle, DWORD newStyle);
+// Qt's enabled state of the widget from WS_DISABLED (child windows only).
+void SyncQtEnabled(WindowRecord& rec);
 
 }  // namespace platform::ui

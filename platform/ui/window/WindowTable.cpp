@@ -168,19 +168,29 @@ void RunPendingFor(WindowRecord* rec)
 
 HandlerScope::HandlerScope(HWND h) : m_rec(WindowTable::Instance().FindShared(h))
 {
-    if (m_rec) m_rec->handlerDepth++;
+    if (!m_rec) return;
+    m_rec->handlerDepth++;
+    for (WindowRecord* r = m_rec.get(); r->IsChild();) {
+        auto parent = WindowTable::Instance().FindShared(r->parent);
+        if (!parent) break;
+        parent->descendantHandlers++;
+        r = parent.get();
+        m_ancestors.push_back(std::move(parent));
+    }
 }
 
 HandlerScope::~HandlerScope()
 {
     if (!m_rec) return;
-    if (--m_rec->handlerDepth == 0) RunPendingFor(m_rec.get());
+    if (--m_rec->handlerDepth == 0 && m_rec->descendantHandlers == 0) RunPendingFor(m_rec.get());
+    for (const auto& a : m_ancestors)
+        if (--a->descendantHandlers == 0 && a->handlerDepth == 0) RunPendingFor(a.get());
 }
 
 void DeferPostNcDestroy(HWND h, CWnd* wnd)
 {
     auto rec = WindowTable::Instance().FindShared(h);
-    if (!rec || rec->handlerDepth <= 1) {
+    if (!rec || (rec->handlerDepth <= 1 && rec->descendantHandlers == 0)) {
         // Only the WM_NCDESTROY being handled is on the stack.
         WndAccess::PostNcDestroy(wnd);
         return;
@@ -208,14 +218,16 @@ LRESULT DispatchToWindow(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, QtEvent
     WindowRecord* rec = scope.Record();
     if (!rec || rec->destroyed) return 0;  // the window is gone: dropped
     DispatchFrame frame{MSG{h, msg, wParam, lParam, Input().messageTime, Input().messagePos}, qt, t_frames};
-    t_frames = &frame;
-    LRESULT r;
-    if (rec->wnd && rec->routesToWnd)
-        r = WndAccess::WindowProc(rec->wnd, msg, wParam, lParam);
-    else
-        r = CallClassProc(h, msg, wParam, lParam);
-    t_frames = frame.outer;
-    return r;
+    // The frame is the current one while the handler runs, and not a moment longer: also when the
+    // handler throws.
+    struct CurrentFrame
+    {
+        explicit CurrentFrame(DispatchFrame* f) : frame(f) { t_frames = f; }
+        ~CurrentFrame() { t_frames = frame->outer; }
+        DispatchFrame* frame;
+    } current(&frame);
+    if (rec->wnd && rec->routesToWnd) return WndAccess::WindowProc(rec->wnd, msg, wParam, lParam);
+    return CallClassProc(h, msg, wParam, lParam);
 }
 
 LRESULT CallClassProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
