@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
+#include <QStyleOptionFrame>
 
 using namespace platform::ui;
 
@@ -138,7 +138,6 @@ void Paint(HWND h, WindowRecord& rec)
         QWidget* w = again->widget;
         const QRect r(0, 0, rc.right, rc.bottom);
         if (colors.hasBrush && !pushLook) p->fillRect(r, colors.brush);
-        p->setFont(ControlFont(*again));
         QPalette pal = w->palette();
         if (colors.hasText) {
             pal.setColor(QPalette::ButtonText, colors.text);
@@ -146,26 +145,37 @@ void Paint(HWND h, WindowRecord& rec)
         }
         QStyle* style = w->style();
         QStyle::State state = enabled ? QStyle::State_Enabled : QStyle::State_None;
-        if (st.focused) state |= QStyle::State_HasFocus;
-        const QString text = ToQString(again->text);
+        QColor textColor = pal.color(pushLook ? QPalette::ButtonText : QPalette::WindowText);
+        if (!enabled) textColor = ToQColor(::GetSysColor(COLOR_GRAYTEXT));
+        // The text goes through the layer's DrawText, so it lays out as it was measured.
+        const CString& text = again->text;
         if (type == BS_GROUPBOX) {
-            QStyleOptionGroupBox opt;
-            opt.initFrom(w);
-            opt.rect = r;
-            opt.palette = pal;
-            opt.text = text;
-            opt.textColor = pal.color(QPalette::WindowText);
-            opt.subControls =
-                QStyle::SC_GroupBoxFrame | (text.isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
-            opt.state = state;
-            style->drawComplexControl(QStyle::CC_GroupBox, &opt, p, w);
+            RECT cell{8, 0, rc.right - 8, rc.bottom};
+            const bool labelled = !text.IsEmpty();
+            if (labelled) DrawControlText(hdc, *again, text, &cell, DT_SINGLELINE | DT_CALCRECT, textColor);
+            const int lineHeight = labelled ? cell.bottom - cell.top : 0;
+            QStyleOptionFrame frame;
+            frame.initFrom(w);
+            frame.rect = QRect(0, lineHeight / 2, r.width(), r.height() - lineHeight / 2);
+            frame.palette = pal;
+            frame.state = state;
+            frame.lineWidth = 1;
+            style->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, p, w);
+            if (labelled) {
+                cell.left -= 2;
+                cell.right = std::min<LONG>(cell.right + 2, rc.right);
+                const QRect behind(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
+                p->fillRect(behind, colors.hasBrush ? colors.brush : pal.brush(QPalette::Window));
+                RECT at{cell.left + 2, 0, cell.right, cell.bottom};
+                DrawControlText(hdc, *again, text, &at, DT_SINGLELINE | DT_LEFT, textColor);
+            }
         } else {
             QStyleOptionButton opt;
             opt.initFrom(w);
             opt.rect = r;
             opt.palette = pal;
-            opt.text = text;
             opt.state = state | (st.pushed ? QStyle::State_Sunken : QStyle::State_Raised);
+            if (pushLook && st.focused) opt.state |= QStyle::State_HasFocus;
             if (IsCheck(type) || IsRadio(type))
                 opt.state |= st.check == 1   ? QStyle::State_On
                              : st.check == 2 ? QStyle::State_NoChange
@@ -175,6 +185,54 @@ void Paint(HWND h, WindowRecord& rec)
                                                    : IsRadio(type) ? QStyle::CE_RadioButton
                                                                    : QStyle::CE_CheckBox;
             style->drawControl(element, &opt, p, w);
+            QRect area;
+            if (pushLook)
+                area = r.adjusted(3, 3, -3, -3).translated(st.pushed ? QPoint(1, 1) : QPoint());
+            else
+                area = style->subElementRect(
+                    IsRadio(type) ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, w);
+            const DWORD bs = again->style;
+            QSize imageSize;
+            if ((bs & (BS_BITMAP | BS_ICON)) &&
+                ControlImageSize(again->image, again->imageType, &imageSize)) {
+                // The picture in place of the text, centred; a stale handle shows nothing.
+                const QPoint at = area.topLeft() + QPoint((area.width() - imageSize.width()) / 2,
+                                                          (area.height() - imageSize.height()) / 2);
+                DrawControlImage(hdc, again->image, again->imageType, at);
+                ::EndPaint(h, &ps);
+                return;
+            }
+            if (bs & (BS_BITMAP | BS_ICON)) {
+                ::EndPaint(h, &ps);
+                return;
+            }
+            UINT format = DT_SINGLELINE;
+            const DWORD horz = bs & BS_CENTER, vert = bs & BS_VCENTER;
+            if (horz == BS_CENTER || (horz == 0 && pushLook))
+                format |= DT_CENTER;
+            else if (horz == BS_RIGHT)
+                format |= DT_RIGHT;
+            if (bs & BS_MULTILINE) format = (format & ~DT_SINGLELINE) | DT_WORDBREAK;
+            RECT box{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+            RECT measured = box;
+            DrawControlText(hdc, *again, text, &measured, format | DT_CALCRECT, textColor);
+            const int textHeight = measured.bottom - measured.top;
+            if (vert == BS_TOP)
+                box.bottom = box.top + textHeight;
+            else if (vert == BS_BOTTOM)
+                box.top = box.bottom - textHeight;
+            else
+                box.top += (box.bottom - box.top - textHeight) / 2;
+            DrawControlText(hdc, *again, text, &box, format, textColor);
+            if (!pushLook && st.focused && !text.IsEmpty()) {
+                RECT focus{box.left - 1, box.top, box.left + (measured.right - measured.left) + 1,
+                           box.top + textHeight};
+                if (format & DT_CENTER)
+                    ::OffsetRect(&focus, (box.right - box.left - (measured.right - measured.left)) / 2, 0);
+                if (format & DT_RIGHT)
+                    ::OffsetRect(&focus, box.right - box.left - (measured.right - measured.left), 0);
+                ::DrawFocusRect(hdc, &focus);
+            }
         }
     }
     ::EndPaint(h, &ps);
@@ -274,11 +332,12 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case BM_SETIMAGE: {
             HANDLE old = rec->image;
             rec->image = reinterpret_cast<HANDLE>(lParam);
+            rec->imageType = static_cast<UINT>(wParam);
             Redraw(h);
             return reinterpret_cast<LRESULT>(old);
         }
         case BM_GETIMAGE:
-            return reinterpret_cast<LRESULT>(rec->image);
+            return static_cast<UINT>(wParam) == rec->imageType ? reinterpret_cast<LRESULT>(rec->image) : 0;
         case WM_SETFOCUS:
             st.focused = true;
             Redraw(h);
@@ -347,12 +406,23 @@ BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 
 HBITMAP CButton::SetBitmap(HBITMAP hBitmap)
 {
-    return reinterpret_cast<HBITMAP>(SendMessage(BM_SETIMAGE, 0, reinterpret_cast<LPARAM>(hBitmap)));
+    return reinterpret_cast<HBITMAP>(
+        SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
 }
 
 HBITMAP CButton::GetBitmap() const
 {
-    return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, 0));
+    return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP));
+}
+
+HICON CButton::SetIcon(HICON hIcon)
+{
+    return reinterpret_cast<HICON>(SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+HICON CButton::GetIcon() const
+{
+    return reinterpret_cast<HICON>(SendMessage(BM_GETIMAGE, IMAGE_ICON));
 }
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}

@@ -23,6 +23,8 @@ public:
     void Click() { SendMessage(BM_CLICK); }
     HBITMAP SetBitmap(HBITMAP hBitmap);
     HBITMAP GetBitmap() const;
+    HICON SetIcon(HICON hIcon);
+    HICON GetIcon() const;
 
     // Owner drawing (BS_OWNERDRAW), reached through the parent's WM_DRAWITEM.
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);

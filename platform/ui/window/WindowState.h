@@ -20,5 +20,10 @@ void KillTimersOf(HWND h);
 // Qt activated or deactivated a top-level window.
 void NoteQtActivation(HWND top, bool active);
 void ApplyStyleChange(WindowRecord& rec, DWORD oldStyle, DWORD newStyle);
+// The Qt window flags of a top-level window's styles.
+Qt::WindowFlags TopLevelFlags(DWORD style, DWORD exStyle);
+// Gives a top-level window's widget the flags of its styles and its owner as transient parent
+// (a visible window stays visible).
+void ApplyTopLevelFlags(WindowRecord& rec);
 
 }  // namespace platform::ui
