@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionFrame>
 
 using namespace platform::ui;
 
@@ -154,13 +153,8 @@ void Paint(HWND h, WindowRecord& rec)
             const bool labelled = !text.IsEmpty();
             if (labelled) DrawControlText(hdc, *again, text, &cell, DT_SINGLELINE | DT_CALCRECT, textColor);
             const int lineHeight = labelled ? cell.bottom - cell.top : 0;
-            QStyleOptionFrame frame;
-            frame.initFrom(w);
-            frame.rect = QRect(0, lineHeight / 2, r.width(), r.height() - lineHeight / 2);
-            frame.palette = pal;
-            frame.state = state;
-            frame.lineWidth = 1;
-            style->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, p, w);
+            RECT frame{0, lineHeight / 2, rc.right, rc.bottom};  // the classic etched frame
+            ::DrawEdge(hdc, &frame, EDGE_ETCHED, BF_RECT);
             if (labelled) {
                 cell.left -= 2;
                 cell.right = std::min<LONG>(cell.right + 2, rc.right);
