@@ -109,6 +109,53 @@ void SetPushed(HWND h, ButtonState& st, bool pushed)
     Redraw(h);
 }
 
+// The classic group box: an etched frame through the middle of the label's line, the label
+// over it on the background.
+void DrawGroupBox(HDC hdc, const WindowRecord& rec, const RECT& rc, QPainter* p, const QBrush& background,
+                  const QColor& textColor)
+{
+    RECT cell{8, 0, rc.right - 8, rc.bottom};
+    const bool labelled = !rec.text.IsEmpty();
+    if (labelled) DrawControlText(hdc, rec, rec.text, &cell, DT_SINGLELINE | DT_CALCRECT, textColor);
+    const int lineHeight = labelled ? cell.bottom - cell.top : 0;
+    RECT frame{0, lineHeight / 2, rc.right, rc.bottom};
+    ::DrawEdge(hdc, &frame, EDGE_ETCHED, BF_RECT);
+    if (!labelled) return;
+    const RECT behind{cell.left - 2, cell.top, std::min<LONG>(cell.right + 2, rc.right), cell.bottom};
+    p->fillRect(QRect(behind.left, behind.top, behind.right - behind.left, behind.bottom - behind.top),
+                background);
+    DrawControlText(hdc, rec, rec.text, &cell, DT_SINGLELINE | DT_LEFT, textColor);
+}
+
+// A button's text in its content area, placed by the BS_ alignment styles (push buttons centre
+// it, check boxes and radio buttons start it after the box); focus: the dotted frame round it.
+void DrawButtonText(HDC hdc, const WindowRecord& rec, const QRect& area, bool pushLook, bool focus,
+                    const QColor& textColor)
+{
+    const DWORD horz = rec.style & BS_CENTER, vert = rec.style & BS_VCENTER;
+    UINT format = (rec.style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+    if (horz == BS_CENTER || (horz == 0 && pushLook))
+        format |= DT_CENTER;
+    else if (horz == BS_RIGHT)
+        format |= DT_RIGHT;
+    RECT box{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    RECT measured = box;
+    DrawControlText(hdc, rec, rec.text, &measured, format | DT_CALCRECT, textColor);
+    const int textWidth = measured.right - measured.left, textHeight = measured.bottom - measured.top;
+    if (vert == BS_TOP)
+        box.bottom = box.top + textHeight;
+    else if (vert == BS_BOTTOM)
+        box.top = box.bottom - textHeight;
+    else
+        box.top += (box.bottom - box.top - textHeight) / 2;
+    DrawControlText(hdc, rec, rec.text, &box, format, textColor);
+    if (!focus || rec.text.IsEmpty()) return;
+    const int spare = box.right - box.left - textWidth;
+    const int x = box.left + ((format & DT_CENTER) ? spare / 2 : (format & DT_RIGHT) ? spare : 0);
+    RECT frame{x - 1, box.top, x + textWidth + 1, box.top + textHeight};
+    ::DrawFocusRect(hdc, &frame);
+}
+
 void Paint(HWND h, WindowRecord& rec)
 {
     PAINTSTRUCT ps;
@@ -146,23 +193,10 @@ void Paint(HWND h, WindowRecord& rec)
         QStyle::State state = enabled ? QStyle::State_Enabled : QStyle::State_None;
         QColor textColor = pal.color(pushLook ? QPalette::ButtonText : QPalette::WindowText);
         if (!enabled) textColor = ToQColor(::GetSysColor(COLOR_GRAYTEXT));
-        // The text goes through the layer's DrawText, so it lays out as it was measured.
-        const CString& text = again->text;
+        // Texts go through the layer's DrawText, so they lay out as they were measured.
         if (type == BS_GROUPBOX) {
-            RECT cell{8, 0, rc.right - 8, rc.bottom};
-            const bool labelled = !text.IsEmpty();
-            if (labelled) DrawControlText(hdc, *again, text, &cell, DT_SINGLELINE | DT_CALCRECT, textColor);
-            const int lineHeight = labelled ? cell.bottom - cell.top : 0;
-            RECT frame{0, lineHeight / 2, rc.right, rc.bottom};  // the classic etched frame
-            ::DrawEdge(hdc, &frame, EDGE_ETCHED, BF_RECT);
-            if (labelled) {
-                cell.left -= 2;
-                cell.right = std::min<LONG>(cell.right + 2, rc.right);
-                const QRect behind(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
-                p->fillRect(behind, colors.hasBrush ? colors.brush : pal.brush(QPalette::Window));
-                RECT at{cell.left + 2, 0, cell.right, cell.bottom};
-                DrawControlText(hdc, *again, text, &at, DT_SINGLELINE | DT_LEFT, textColor);
-            }
+            DrawGroupBox(hdc, *again, rc, p, colors.hasBrush ? colors.brush : pal.brush(QPalette::Window),
+                         textColor);
         } else {
             QStyleOptionButton opt;
             opt.initFrom(w);
@@ -185,47 +219,14 @@ void Paint(HWND h, WindowRecord& rec)
             else
                 area = style->subElementRect(
                     IsRadio(type) ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, w);
-            const DWORD bs = again->style;
             QSize imageSize;
-            if ((bs & (BS_BITMAP | BS_ICON)) &&
-                ControlImageSize(again->image, again->imageType, &imageSize)) {
+            if (!(again->style & (BS_BITMAP | BS_ICON))) {
+                DrawButtonText(hdc, *again, area, pushLook, st.focused && !pushLook, textColor);
+            } else if (ControlImageSize(again->image, again->imageType, &imageSize)) {
                 // The picture in place of the text, centred; a stale handle shows nothing.
                 const QPoint at = area.topLeft() + QPoint((area.width() - imageSize.width()) / 2,
                                                           (area.height() - imageSize.height()) / 2);
                 DrawControlImage(hdc, again->image, again->imageType, at);
-                ::EndPaint(h, &ps);
-                return;
-            }
-            if (bs & (BS_BITMAP | BS_ICON)) {
-                ::EndPaint(h, &ps);
-                return;
-            }
-            UINT format = DT_SINGLELINE;
-            const DWORD horz = bs & BS_CENTER, vert = bs & BS_VCENTER;
-            if (horz == BS_CENTER || (horz == 0 && pushLook))
-                format |= DT_CENTER;
-            else if (horz == BS_RIGHT)
-                format |= DT_RIGHT;
-            if (bs & BS_MULTILINE) format = (format & ~DT_SINGLELINE) | DT_WORDBREAK;
-            RECT box{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
-            RECT measured = box;
-            DrawControlText(hdc, *again, text, &measured, format | DT_CALCRECT, textColor);
-            const int textHeight = measured.bottom - measured.top;
-            if (vert == BS_TOP)
-                box.bottom = box.top + textHeight;
-            else if (vert == BS_BOTTOM)
-                box.top = box.bottom - textHeight;
-            else
-                box.top += (box.bottom - box.top - textHeight) / 2;
-            DrawControlText(hdc, *again, text, &box, format, textColor);
-            if (!pushLook && st.focused && !text.IsEmpty()) {
-                RECT focus{box.left - 1, box.top, box.left + (measured.right - measured.left) + 1,
-                           box.top + textHeight};
-                if (format & DT_CENTER)
-                    ::OffsetRect(&focus, (box.right - box.left - (measured.right - measured.left)) / 2, 0);
-                if (format & DT_RIGHT)
-                    ::OffsetRect(&focus, box.right - box.left - (measured.right - measured.left), 0);
-                ::DrawFocusRect(hdc, &focus);
             }
         }
     }
