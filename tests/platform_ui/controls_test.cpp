@@ -345,6 +345,11 @@ TEST_F(Controls, StyleChangesAtRunTimeAreReversibleAndIdempotent)
          [&](Controls& c) { return (lineEdit(c)->alignment() & Qt::AlignHCenter) != 0; }},
         {"ES_RIGHT", 0, ES_CENTER | ES_RIGHT, ES_RIGHT,
          [&](Controls& c) { return (lineEdit(c)->alignment() & Qt::AlignRight) != 0; }},
+        {"ES_RIGHT on a multi-line edit", 3, ES_CENTER | ES_RIGHT, ES_RIGHT,
+         [](Controls& c) {
+             auto* pe = static_cast<QPlainTextEdit*>(c.W(c.multi));
+             return (pe->document()->defaultTextOption().alignment() & Qt::AlignRight) != 0;
+         }},
         {"BS_AUTOCHECKBOX on a push button", 1, BS_TYPEMASK, BS_AUTOCHECKBOX,
          [](Controls& c) {
              c.push.SetCheck(0);
@@ -363,7 +368,7 @@ TEST_F(Controls, StyleChangesAtRunTimeAreReversibleAndIdempotent)
          }},
     };
     for (const Case& c : cases) {
-        CWnd* const windows[] = {&edit, &push, &label};
+        CWnd* const windows[] = {&edit, &push, &label, &multi};
         CWnd& w = *windows[c.which];
         auto set = [&] { w.ModifyStyle(c.mask, c.style); };
         auto clear = [&] { w.ModifyStyle(c.mask, 0); };

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextOption>
 #include <climits>
 #include <cstring>
 
@@ -90,6 +91,11 @@ void ApplyStyle(WindowRecord& rec, EditState& st)
         le->setEchoMode((rec.style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
     } else if (QPlainTextEdit* pe = st.multi) {
         pe->setReadOnly(readOnly);
+        QTextOption option = pe->document()->defaultTextOption();
+        if (option.alignment() != align) {
+            option.setAlignment(align);
+            pe->document()->setDefaultTextOption(option);
+        }
         pe->setFrameShape(((rec.style & WS_BORDER) || (rec.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)))
                               ? QFrame::StyledPanel
                               : QFrame::NoFrame);
