@@ -262,6 +262,24 @@ TEST_F(Controls, AKeyThatASubclassDoesNotPassOnNeverReachesTheEdit)
     edit.Attach(f.Detach());
 }
 
+// Destroys itself at its first character.
+class VanishingEdit : public CEdit
+{
+public:
+    int chars = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CHAR) {
+            ++chars;
+            DestroyWindow();
+            return 0;
+        }
+        return CEdit::WindowProc(message, wParam, lParam);
+    }
+};
+
 TEST_F(Controls, TextOfAnInputMethodGoesThroughWmCharAndDropsAreRefused)
 {
     FilterEdit f;
@@ -294,6 +312,17 @@ TEST_F(Controls, TextOfAnInputMethodGoesThroughWmCharAndDropsAreRefused)
     multi.GetWindowText(t);
     EXPECT_EQ(t, "");
     edit.Attach(f.Detach());
+
+    // A handler that destroys the edit at the first committed character ends the rest.
+    VanishingEdit v;
+    ASSERT_TRUE(v.Create(WS_CHILD | WS_VISIBLE, R(0, 200, 100, 220), &parent, 20));
+    QPointer<QWidget> vw = W(v);
+    QInputMethodEvent two(QStringLiteral("x"), {});
+    two.setCommitString(QStringLiteral("ab"));
+    QApplication::sendEvent(vw, &two);
+    EXPECT_EQ(v.chars, 1);
+    EXPECT_EQ(v.m_hWnd, nullptr);
+    PumpPending();
 }
 
 // The styles that dialogs switch at run time, each set, cleared, set twice and cleared again:
