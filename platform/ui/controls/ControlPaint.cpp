@@ -26,12 +26,6 @@ ControlColors AskControlColors(HWND h, UINT message, HDC hdc)
     return c;
 }
 
-QFont ControlFont(const WindowRecord& rec)
-{
-    if (const QFont* f = FontOf(rec.font)) return *f;
-    return rec.widget ? rec.widget->font() : QFont();
-}
-
 namespace {
 
 std::shared_ptr<GdiObject> BitmapOf(HANDLE image, UINT imageType)

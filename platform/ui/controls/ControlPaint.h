@@ -21,9 +21,6 @@ struct ControlColors
 };
 ControlColors AskControlColors(HWND h, UINT ctlColorMessage, HDC hdc);
 
-// The font a control draws with.
-QFont ControlFont(const WindowRecord& rec);
-
 // The font handle a control draws its text with: its WM_SETFONT font, else DEFAULT_GUI_FONT.
 HFONT ControlFontHandle(const WindowRecord& rec);
 

@@ -271,9 +271,9 @@ bool HandleInputMethod(HWND h, QObject* o, QInputMethodEvent* ie)
     const QList<QInputMethodEvent::Attribute> attributes = ie->attributes();
     const QString preedit = ie->preeditString();
     QPointer<QObject> target = o;
-    for (const QChar c : commit) {
+    for (const char32_t cp : commit.toUcs4()) {
         if (!::IsWindow(h)) return true;
-        const unsigned char ch = static_cast<unsigned char>(codepage::UnicodeToCp1252(c.unicode()));
+        const unsigned char ch = static_cast<unsigned char>(codepage::UnicodeToCp1252(cp));
         MSG msg = MakeMsg(h, WM_CHAR, ch, 1);
         PumpMessage(msg, nullptr);
     }
