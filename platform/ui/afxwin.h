@@ -16,6 +16,7 @@
 #include "platform/ui/msgmap/MessageMap.h"
 #include "platform/ui/gdi/DC.h"
 #include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/gdi/CursorIcon.h"
 #include "platform/ui/gdi/Image.h"
 #include "platform/ui/gdi/ImageList.h"
 #include "platform/ui/gdi/SysColors.h"

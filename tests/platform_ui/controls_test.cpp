@@ -2,7 +2,10 @@
 // (one table, as docs/platform-ui.md lists it), and a key eaten or changed by a subclass.
 #include "TestWindows.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -24,8 +27,14 @@ class Listener : public CWnd
 {
 public:
     std::vector<Heard> heard;
+    int drawItems = 0;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_DRAWITEM) ++drawItems;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         if (lParam) heard.push_back({LOWORD(wParam), HIWORD(wParam)});
@@ -201,9 +210,13 @@ TEST_F(Controls, AnEditKeepsItsTextInCp1252AndItsLinesWithCrLf)
 // Eats 'x' and turns the other letters into capitals.
 class FilterEdit : public CEdit
 {
+public:
+    std::vector<UINT> chars;  // every WM_CHAR seen
+
 protected:
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     {
+        chars.push_back(nChar);
         if (nChar == 'x') return;
         if (nChar >= 'a' && nChar <= 'z') {
             DefWindowProc(WM_CHAR, nChar - 'a' + 'A', MAKELPARAM(nRepCnt, nFlags));
@@ -247,6 +260,158 @@ TEST_F(Controls, AKeyThatASubclassDoesNotPassOnNeverReachesTheEdit)
     f.GetWindowText(t);
     EXPECT_EQ(t, "AB132");
     edit.Attach(f.Detach());
+}
+
+// Destroys itself at its first character.
+class VanishingEdit : public CEdit
+{
+public:
+    int chars = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CHAR) {
+            ++chars;
+            DestroyWindow();
+            return 0;
+        }
+        return CEdit::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(Controls, TextOfAnInputMethodGoesThroughWmCharAndDropsAreRefused)
+{
+    FilterEdit f;
+    ASSERT_TRUE(f.SubclassWindow(edit.Detach()));
+    QInputMethodEvent dead(QString(), {});
+    dead.setCommitString(QStringLiteral("\u00e4x\u00e9"));  // "äxé" from dead keys
+    QApplication::sendEvent(W(f), &dead);
+    EXPECT_EQ(f.chars, (std::vector<UINT>{0xE4, 'x', 0xE9}));
+    CString t;
+    f.GetWindowText(t);
+    EXPECT_EQ(t, "\xE4\xE9");  // the filter ate the 'x'
+
+    // A composition still on its way is shown but not typed.
+    QInputMethodEvent composing(QStringLiteral("\u00b4"), {});
+    QApplication::sendEvent(W(f), &composing);
+    EXPECT_EQ(f.chars.size(), 3u);
+
+    QMimeData mime;
+    mime.setText(QStringLiteral("dropped"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W(f), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W(f), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    QDropEvent dropOnMulti(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(static_cast<QPlainTextEdit*>(W(multi))->viewport(), &dropOnMulti);
+    f.GetWindowText(t);
+    EXPECT_EQ(t, "\xE4\xE9");
+    multi.GetWindowText(t);
+    EXPECT_EQ(t, "");
+    edit.Attach(f.Detach());
+
+    // A handler that destroys the edit at the first committed character ends the rest.
+    VanishingEdit v;
+    ASSERT_TRUE(v.Create(WS_CHILD | WS_VISIBLE, R(0, 200, 100, 220), &parent, 20));
+    QPointer<QWidget> vw = W(v);
+    QInputMethodEvent two(QStringLiteral("x"), {});
+    two.setCommitString(QStringLiteral("ab"));
+    QApplication::sendEvent(vw, &two);
+    EXPECT_EQ(v.chars, 1);
+    EXPECT_EQ(v.m_hWnd, nullptr);
+    PumpPending();
+}
+
+// The styles that dialogs switch at run time, each set, cleared, set twice and cleared again:
+// the control behaves as its style says now.
+TEST_F(Controls, StyleChangesAtRunTimeAreReversibleAndIdempotent)
+{
+    auto typed = [](Controls& c, std::initializer_list<QKeyEvent*> keys) {
+        c.edit.SetWindowText("");
+        for (QKeyEvent* k : keys) {
+            QApplication::sendEvent(c.W(c.edit), k);
+            delete k;
+        }
+        CString t;
+        c.edit.GetWindowText(t);
+        return t;
+    };
+    auto key = [](Qt::Key k, const char16_t* text) {
+        return new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, QString::fromUtf16(text));
+    };
+    auto lineEdit = [](Controls& c) { return static_cast<QLineEdit*>(c.W(c.edit)); };
+    auto drawn = [](Controls& c, CWnd& w) {
+        c.parent.drawItems = 0;
+        Render(w.m_hWnd);
+        return c.parent.drawItems > 0;
+    };
+    struct Case
+    {
+        const char* what;
+        int which;   // 0 the edit, 1 the push button, 2 the label
+        DWORD mask;  // cleared before the style is set and when it is cleared
+        DWORD style;
+        std::function<bool(Controls&)> shows;
+    };
+    const Case cases[] = {
+        {"ES_NUMBER refuses letters", 0, ES_NUMBER, ES_NUMBER,
+         [&](Controls& c) {
+             return typed(c, {key(Qt::Key_A, u"a"), key(Qt::Key_1, u"1")}) == "1";
+         }},
+        {"ES_READONLY refuses typing", 0, ES_READONLY, ES_READONLY,
+         [&](Controls& c) { return typed(c, {key(Qt::Key_A, u"a")}) == ""; }},
+        {"ES_UPPERCASE", 0, ES_UPPERCASE, ES_UPPERCASE,
+         [&](Controls& c) {
+             return typed(c, {key(Qt::Key_A, u"a"), key(Qt::Key_Adiaeresis, u"\u00e4"),
+                              key(Qt::Key_ssharp, u"\u00df")}) == "A\xC4\xDF";
+         }},
+        {"ES_PASSWORD", 0, ES_PASSWORD, ES_PASSWORD,
+         [&](Controls& c) { return lineEdit(c)->echoMode() == QLineEdit::Password; }},
+        {"ES_CENTER", 0, ES_CENTER | ES_RIGHT, ES_CENTER,
+         [&](Controls& c) { return (lineEdit(c)->alignment() & Qt::AlignHCenter) != 0; }},
+        {"ES_RIGHT", 0, ES_CENTER | ES_RIGHT, ES_RIGHT,
+         [&](Controls& c) { return (lineEdit(c)->alignment() & Qt::AlignRight) != 0; }},
+        {"ES_RIGHT on a multi-line edit", 3, ES_CENTER | ES_RIGHT, ES_RIGHT,
+         [](Controls& c) {
+             auto* pe = static_cast<QPlainTextEdit*>(c.W(c.multi));
+             return (pe->document()->defaultTextOption().alignment() & Qt::AlignRight) != 0;
+         }},
+        {"BS_AUTOCHECKBOX on a push button", 1, BS_TYPEMASK, BS_AUTOCHECKBOX,
+         [](Controls& c) {
+             c.push.SetCheck(0);
+             QTest::mouseClick(c.W(c.push), Qt::LeftButton, {}, QPoint(3, 3));
+             return c.push.GetCheck() == 1;
+         }},
+        {"BS_OWNERDRAW", 1, BS_TYPEMASK, BS_OWNERDRAW, [&](Controls& c) { return drawn(c, c.push); }},
+        {"SS_OWNERDRAW", 2, SS_TYPEMASK, SS_OWNERDRAW, [&](Controls& c) { return drawn(c, c.label); }},
+        {"SS_BLACKRECT", 2, SS_TYPEMASK, SS_BLACKRECT,
+         [](Controls& c) { return Render(c.label.m_hWnd).pixel(40, 10) == qRgb(0, 0, 0); }},
+        {"SS_NOTIFY", 2, SS_NOTIFY, SS_NOTIFY,
+         [](Controls& c) {
+             c.parent.heard.clear();
+             QTest::mouseClick(c.W(c.label), Qt::LeftButton, {}, QPoint(3, 3));
+             return c.parent.heard == std::vector<Heard>{{kStatic, STN_CLICKED}};
+         }},
+    };
+    for (const Case& c : cases) {
+        CWnd* const windows[] = {&edit, &push, &label, &multi};
+        CWnd& w = *windows[c.which];
+        auto set = [&] { w.ModifyStyle(c.mask, c.style); };
+        auto clear = [&] { w.ModifyStyle(c.mask, 0); };
+        EXPECT_FALSE(c.shows(*this)) << c.what << " before";
+        set();
+        EXPECT_TRUE(c.shows(*this)) << c.what << " set";
+        clear();
+        EXPECT_FALSE(c.shows(*this)) << c.what << " cleared";
+        set();
+        set();
+        EXPECT_TRUE(c.shows(*this)) << c.what << " set twice";
+        ::SetWindowLong(w.m_hWnd, GWL_STYLE, static_cast<LONG>(w.GetStyle() & ~c.mask));
+        EXPECT_FALSE(c.shows(*this)) << c.what << " cleared again";
+    }
 }
 
 TEST_F(Controls, ButtonStylesChangeAtRunTimeAndTheFontRoundTrips)

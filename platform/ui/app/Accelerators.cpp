@@ -2,6 +2,7 @@
 
 #include "platform/base/Resources.h"
 #include "platform/ui/afxwin.h"
+#include "platform/ui/gdi/HandleTable.h"
 
 #include <map>
 #include <memory>
@@ -13,17 +14,25 @@ struct AccelTable
 {
     std::vector<ACCEL> entries;
     bool registered = false;
+    HACCEL handle = nullptr;
 };
 
-std::map<UINT, std::unique_ptr<AccelTable>>& Registry()
+// Accelerator handles are checked: a destroyed table's handle finds nothing.
+platform::ui::HandleTable<AccelTable>& Handles()
 {
-    static auto* registry = new std::map<UINT, std::unique_ptr<AccelTable>>;
+    static auto* table = new platform::ui::HandleTable<AccelTable>(0x41);  // lives to the end of the program
+    return *table;
+}
+
+std::map<UINT, std::shared_ptr<AccelTable>>& Registry()
+{
+    static auto* registry = new std::map<UINT, std::shared_ptr<AccelTable>>;
     return *registry;
 }
 
-AccelTable* TableOf(HACCEL h)
+std::shared_ptr<AccelTable> TableOf(HACCEL h)
 {
-    return reinterpret_cast<AccelTable*>(h);
+    return Handles().Find(h);
 }
 
 }  // namespace
@@ -33,7 +42,10 @@ namespace platform::ui {
 void RegisterAcceleratorTable(UINT id, const ACCEL* entries, int count)
 {
     auto& slot = Registry()[id];
-    if (!slot) slot = std::make_unique<AccelTable>();
+    if (!slot) {
+        slot = std::make_shared<AccelTable>();
+        slot->handle = static_cast<HACCEL>(Handles().Add(slot));
+    }
     slot->registered = true;
     slot->entries.assign(entries, entries + std::max(count, 0));
 }
@@ -67,32 +79,37 @@ HACCEL LoadAccelerators(HINSTANCE, LPCTSTR lpTableName)
     if (!IS_INTRESOURCE(lpTableName)) return nullptr;
     const UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpTableName));
     auto it = Registry().find(id);
-    if (it != Registry().end()) return reinterpret_cast<HACCEL>(it->second.get());
+    if (it != Registry().end()) return it->second->handle;
     std::vector<ACCEL> entries;
     if (!ReadAcceleratorResource(id, &entries)) return nullptr;
     platform::ui::RegisterAcceleratorTable(id, entries.data(), static_cast<int>(entries.size()));
-    return reinterpret_cast<HACCEL>(Registry()[id].get());
+    return Registry()[id]->handle;
 }
 
 HACCEL CreateAcceleratorTable(LPACCEL paccel, int cAccel)
 {
     if (!paccel || cAccel <= 0) return nullptr;
-    auto* t = new AccelTable;
+    auto t = std::make_shared<AccelTable>();
     t->entries.assign(paccel, paccel + cAccel);
-    return reinterpret_cast<HACCEL>(t);
+    t->handle = static_cast<HACCEL>(Handles().Add(t));
+    return t->handle;
 }
 
 BOOL DestroyAcceleratorTable(HACCEL hAccel)
 {
-    AccelTable* t = TableOf(hAccel);
-    if (!t || t->registered) return FALSE;
-    delete t;
+    std::shared_ptr<AccelTable> t = TableOf(hAccel);
+    if (!t) {
+        ::SetLastError(ERROR_INVALID_ACCEL_HANDLE);
+        return FALSE;
+    }
+    if (t->registered) return FALSE;
+    Handles().Remove(hAccel);
     return TRUE;
 }
 
 int CopyAcceleratorTable(HACCEL hAccelSrc, LPACCEL lpAccelDst, int cAccelEntries)
 {
-    AccelTable* t = TableOf(hAccelSrc);
+    std::shared_ptr<AccelTable> t = TableOf(hAccelSrc);
     if (!t) return 0;
     if (!lpAccelDst) return static_cast<int>(t->entries.size());
     const int n = std::min(cAccelEntries, static_cast<int>(t->entries.size()));
@@ -102,7 +119,7 @@ int CopyAcceleratorTable(HACCEL hAccelSrc, LPACCEL lpAccelDst, int cAccelEntries
 
 int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, LPMSG msg)
 {
-    AccelTable* t = TableOf(hAccTable);
+    std::shared_ptr<AccelTable> t = TableOf(hAccTable);
     if (!t || !msg || !::IsWindow(hWnd)) return 0;
     const bool shift = ::GetKeyState(VK_SHIFT) < 0;
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 
 using namespace platform::ui;
 
@@ -110,6 +109,53 @@ void SetPushed(HWND h, ButtonState& st, bool pushed)
     Redraw(h);
 }
 
+// The classic group box: an etched frame through the middle of the label's line, the label
+// over it on the background.
+void DrawGroupBox(HDC hdc, const WindowRecord& rec, const RECT& rc, QPainter* p, const QBrush& background,
+                  const QColor& textColor)
+{
+    RECT cell{8, 0, rc.right - 8, rc.bottom};
+    const bool labelled = !rec.text.IsEmpty();
+    if (labelled) DrawControlText(hdc, rec, rec.text, &cell, DT_SINGLELINE | DT_CALCRECT, textColor);
+    const int lineHeight = labelled ? cell.bottom - cell.top : 0;
+    RECT frame{0, lineHeight / 2, rc.right, rc.bottom};
+    ::DrawEdge(hdc, &frame, EDGE_ETCHED, BF_RECT);
+    if (!labelled) return;
+    const RECT behind{cell.left - 2, cell.top, std::min<LONG>(cell.right + 2, rc.right), cell.bottom};
+    p->fillRect(QRect(behind.left, behind.top, behind.right - behind.left, behind.bottom - behind.top),
+                background);
+    DrawControlText(hdc, rec, rec.text, &cell, DT_SINGLELINE | DT_LEFT, textColor);
+}
+
+// A button's text in its content area, placed by the BS_ alignment styles (push buttons centre
+// it, check boxes and radio buttons start it after the box); focus: the dotted frame round it.
+void DrawButtonText(HDC hdc, const WindowRecord& rec, const QRect& area, bool pushLook, bool focus,
+                    const QColor& textColor)
+{
+    const DWORD horz = rec.style & BS_CENTER, vert = rec.style & BS_VCENTER;
+    UINT format = (rec.style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+    if (horz == BS_CENTER || (horz == 0 && pushLook))
+        format |= DT_CENTER;
+    else if (horz == BS_RIGHT)
+        format |= DT_RIGHT;
+    RECT box{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    RECT measured = box;
+    DrawControlText(hdc, rec, rec.text, &measured, format | DT_CALCRECT, textColor);
+    const int textWidth = measured.right - measured.left, textHeight = measured.bottom - measured.top;
+    if (vert == BS_TOP)
+        box.bottom = box.top + textHeight;
+    else if (vert == BS_BOTTOM)
+        box.top = box.bottom - textHeight;
+    else
+        box.top += (box.bottom - box.top - textHeight) / 2;
+    DrawControlText(hdc, rec, rec.text, &box, format, textColor);
+    if (!focus || rec.text.IsEmpty()) return;
+    const int spare = box.right - box.left - textWidth;
+    const int x = box.left + ((format & DT_CENTER) ? spare / 2 : (format & DT_RIGHT) ? spare : 0);
+    RECT frame{x - 1, box.top, x + textWidth + 1, box.top + textHeight};
+    ::DrawFocusRect(hdc, &frame);
+}
+
 void Paint(HWND h, WindowRecord& rec)
 {
     PAINTSTRUCT ps;
@@ -138,7 +184,6 @@ void Paint(HWND h, WindowRecord& rec)
         QWidget* w = again->widget;
         const QRect r(0, 0, rc.right, rc.bottom);
         if (colors.hasBrush && !pushLook) p->fillRect(r, colors.brush);
-        p->setFont(ControlFont(*again));
         QPalette pal = w->palette();
         if (colors.hasText) {
             pal.setColor(QPalette::ButtonText, colors.text);
@@ -146,26 +191,19 @@ void Paint(HWND h, WindowRecord& rec)
         }
         QStyle* style = w->style();
         QStyle::State state = enabled ? QStyle::State_Enabled : QStyle::State_None;
-        if (st.focused) state |= QStyle::State_HasFocus;
-        const QString text = ToQString(again->text);
+        QColor textColor = pal.color(pushLook ? QPalette::ButtonText : QPalette::WindowText);
+        if (!enabled) textColor = ToQColor(::GetSysColor(COLOR_GRAYTEXT));
+        // Texts go through the layer's DrawText, so they lay out as they were measured.
         if (type == BS_GROUPBOX) {
-            QStyleOptionGroupBox opt;
-            opt.initFrom(w);
-            opt.rect = r;
-            opt.palette = pal;
-            opt.text = text;
-            opt.textColor = pal.color(QPalette::WindowText);
-            opt.subControls =
-                QStyle::SC_GroupBoxFrame | (text.isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
-            opt.state = state;
-            style->drawComplexControl(QStyle::CC_GroupBox, &opt, p, w);
+            DrawGroupBox(hdc, *again, rc, p, colors.hasBrush ? colors.brush : pal.brush(QPalette::Window),
+                         textColor);
         } else {
             QStyleOptionButton opt;
             opt.initFrom(w);
             opt.rect = r;
             opt.palette = pal;
-            opt.text = text;
             opt.state = state | (st.pushed ? QStyle::State_Sunken : QStyle::State_Raised);
+            if (pushLook && st.focused) opt.state |= QStyle::State_HasFocus;
             if (IsCheck(type) || IsRadio(type))
                 opt.state |= st.check == 1   ? QStyle::State_On
                              : st.check == 2 ? QStyle::State_NoChange
@@ -175,6 +213,21 @@ void Paint(HWND h, WindowRecord& rec)
                                                    : IsRadio(type) ? QStyle::CE_RadioButton
                                                                    : QStyle::CE_CheckBox;
             style->drawControl(element, &opt, p, w);
+            QRect area;
+            if (pushLook)
+                area = r.adjusted(3, 3, -3, -3).translated(st.pushed ? QPoint(1, 1) : QPoint());
+            else
+                area = style->subElementRect(
+                    IsRadio(type) ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, w);
+            QSize imageSize;
+            if (!(again->style & (BS_BITMAP | BS_ICON))) {
+                DrawButtonText(hdc, *again, area, pushLook, st.focused && !pushLook, textColor);
+            } else if (ControlImageSize(again->image, again->imageType, &imageSize)) {
+                // The picture in place of the text, centred; a stale handle shows nothing.
+                const QPoint at = area.topLeft() + QPoint((area.width() - imageSize.width()) / 2,
+                                                          (area.height() - imageSize.height()) / 2);
+                DrawControlImage(hdc, again->image, again->imageType, at);
+            }
         }
     }
     ::EndPaint(h, &ps);
@@ -274,11 +327,12 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case BM_SETIMAGE: {
             HANDLE old = rec->image;
             rec->image = reinterpret_cast<HANDLE>(lParam);
+            rec->imageType = static_cast<UINT>(wParam);
             Redraw(h);
             return reinterpret_cast<LRESULT>(old);
         }
         case BM_GETIMAGE:
-            return reinterpret_cast<LRESULT>(rec->image);
+            return static_cast<UINT>(wParam) == rec->imageType ? reinterpret_cast<LRESULT>(rec->image) : 0;
         case WM_SETFOCUS:
             st.focused = true;
             Redraw(h);
@@ -347,12 +401,23 @@ BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 
 HBITMAP CButton::SetBitmap(HBITMAP hBitmap)
 {
-    return reinterpret_cast<HBITMAP>(SendMessage(BM_SETIMAGE, 0, reinterpret_cast<LPARAM>(hBitmap)));
+    return reinterpret_cast<HBITMAP>(
+        SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
 }
 
 HBITMAP CButton::GetBitmap() const
 {
-    return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, 0));
+    return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP));
+}
+
+HICON CButton::SetIcon(HICON hIcon)
+{
+    return reinterpret_cast<HICON>(SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+HICON CButton::GetIcon() const
+{
+    return reinterpret_cast<HICON>(SendMessage(BM_GETIMAGE, IMAGE_ICON));
 }
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}

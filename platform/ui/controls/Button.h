@@ -1,7 +1,8 @@
 // "Button" windows (push buttons, check boxes, radio buttons, group boxes, owner-drawn buttons)
-// and CButton. Drawn by the layer through QStyle, so a style change such as BS_OWNERDRAW takes
-// effect at the next paint; an owner-drawn button sends WM_DRAWITEM to its parent, which
-// reflects it to the button's DrawItem.
+// and CButton. Drawn by the layer (faces through QStyle, texts through the layer's DrawText,
+// BS_BITMAP/BS_ICON pictures centred), so a style change such as BS_OWNERDRAW takes effect at
+// the next paint; an owner-drawn button sends WM_DRAWITEM to its parent, which reflects it to
+// the button's DrawItem.
 #pragma once
 
 #include "platform/ui/window/Wnd.h"
@@ -23,6 +24,8 @@ public:
     void Click() { SendMessage(BM_CLICK); }
     HBITMAP SetBitmap(HBITMAP hBitmap);
     HBITMAP GetBitmap() const;
+    HICON SetIcon(HICON hIcon);
+    HICON GetIcon() const;
 
     // Owner drawing (BS_OWNERDRAW), reached through the parent's WM_DRAWITEM.
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);

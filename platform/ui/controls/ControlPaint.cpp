@@ -2,6 +2,8 @@
 
 #include "platform/ui/afxwin.h"
 
+#include <QPainter>
+
 namespace platform::ui {
 
 ControlColors AskControlColors(HWND h, UINT message, HDC hdc)
@@ -24,10 +26,57 @@ ControlColors AskControlColors(HWND h, UINT message, HDC hdc)
     return c;
 }
 
-QFont ControlFont(const WindowRecord& rec)
+namespace {
+
+std::shared_ptr<GdiObject> BitmapOf(HANDLE image, UINT imageType)
 {
-    if (const QFont* f = FontOf(rec.font)) return *f;
-    return rec.widget ? rec.widget->font() : QFont();
+    if (imageType != IMAGE_BITMAP) return nullptr;
+    std::shared_ptr<GdiObject> o = GdiShared(static_cast<HGDIOBJ>(image));
+    return o && o->kind == GdiKind::Bitmap ? o : nullptr;
+}
+
+}  // namespace
+
+bool ControlImageSize(HANDLE image, UINT imageType, QSize* size)
+{
+    if (std::shared_ptr<GdiObject> bitmap = BitmapOf(image, imageType)) {
+        *size = bitmap->image.size();
+        return true;
+    }
+    QImage picture;
+    if (imageType == IMAGE_BITMAP || !IconImageOf(static_cast<HICON>(image), &picture)) return false;
+    *size = picture.size();
+    return true;
+}
+
+bool DrawControlImage(HDC hdc, HANDLE image, UINT imageType, QPoint at)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc || !dc->painter) return false;
+    if (std::shared_ptr<GdiObject> bitmap = BitmapOf(image, imageType)) {
+        dc->painter->drawImage(at, bitmap->image);
+        return true;
+    }
+    if (imageType == IMAGE_BITMAP) return false;
+    return ::DrawIconEx(hdc, at.x(), at.y(), static_cast<HICON>(image), 0, 0, 0, nullptr, DI_NORMAL) != FALSE;
+}
+
+HFONT ControlFontHandle(const WindowRecord& rec)
+{
+    if (FontOf(rec.font)) return rec.font;
+    return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int DrawControlText(HDC hdc, const WindowRecord& rec, const CString& text, RECT* rc, UINT format,
+                    const QColor& color)
+{
+    const int saved = ::SaveDC(hdc);
+    ::SelectObject(hdc, ControlFontHandle(rec));
+    ::SetBkMode(hdc, TRANSPARENT);
+    ::SetTextColor(hdc, RGB(color.red(), color.green(), color.blue()));
+    const int result = ::DrawText(hdc, text.GetString(), text.GetLength(), rc, format);
+    ::RestoreDC(hdc, saved);
+    return result;
 }
 
 }  // namespace platform::ui

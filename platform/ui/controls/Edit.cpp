@@ -6,11 +6,13 @@
 #include "platform/ui/text/QtText.h"
 #include "platform/ui/window/InputState.h"
 
+#include "platform/base/AnsiCase.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QTextBlock>
+#include <QTextOption>
 #include <climits>
 #include <cstring>
 
@@ -87,11 +89,13 @@ void ApplyStyle(WindowRecord& rec, EditState& st)
         le->setReadOnly(readOnly);
         le->setFrame((rec.style & WS_BORDER) || (rec.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)));
         le->setEchoMode((rec.style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
-        if (rec.style & ES_NUMBER)
-            le->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), le));
     } else if (QPlainTextEdit* pe = st.multi) {
         pe->setReadOnly(readOnly);
+        QTextOption option = pe->document()->defaultTextOption();
+        if (option.alignment() != align) {
+            option.setAlignment(align);
+            pe->document()->setDefaultTextOption(option);
+        }
         pe->setFrameShape(((rec.style & WS_BORDER) || (rec.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)))
                               ? QFrame::StyledPanel
                               : QFrame::NoFrame);
@@ -128,6 +132,8 @@ QWidget* CreateEditWidget(WindowRecord& rec, QWidget* parent)
         QObject::connect(le, &QLineEdit::textChanged, le, changed);
         w = le;
     }
+    w->setAcceptDrops(false);  // dropped text would go past WM_CHAR
+    if (st->multi) st->multi->viewport()->setAcceptDrops(false);
     st->basePalette = w->palette();
     {
         Programmatic p(st.get());
@@ -299,7 +305,11 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case EM_GETLINECOUNT:
             return pe ? pe->document()->blockCount() : 1;
         case EM_SETPASSWORDCHAR:
-            if (le) le->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+            if (wParam)
+                rec->style |= ES_PASSWORD;
+            else
+                rec->style &= ~ES_PASSWORD;
+            ApplyStyle(*rec, *st);
             return 0;
         case WM_SETFONT:
             rec->font = reinterpret_cast<HFONT>(wParam);
@@ -321,6 +331,15 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (::IsWindow(h)) DeliverQtEvent(h, msg, wParam);
             return 0;
         case WM_CHAR: {
+            // The styles act on typed characters here, read live, so a change of style at run
+            // time takes effect at the next character.
+            if (wParam >= 0x20 && (rec->style & ES_NUMBER) &&
+                !IsAnsiDigit(static_cast<unsigned char>(wParam)))
+                return 0;
+            if (rec->style & ES_UPPERCASE)
+                wParam = AnsiToUpper(static_cast<unsigned char>(wParam));
+            else if (rec->style & ES_LOWERCASE)
+                wParam = AnsiToLower(static_cast<unsigned char>(wParam));
             const int len = static_cast<int>(GetQText(*st).size());
             const bool selection = le ? le->hasSelectedText() : (pe && pe->textCursor().hasSelection());
             if (wParam >= 0x20 && static_cast<UINT>(len) >= st->limit && !selection) {

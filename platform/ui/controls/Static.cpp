@@ -78,30 +78,37 @@ void Paint(HWND h, WindowRecord& rec)
             frame(QColor(160, 160, 160));
             break;
         case SS_ICON:
-        case SS_BITMAP:
+        case SS_BITMAP: {
+            // At the top-left corner, or centred with SS_CENTERIMAGE; a stale handle draws nothing.
+            QSize size;
+            if (!ControlImageSize(rec.image, rec.imageType, &size)) break;
+            QPoint at(0, 0);
+            if (rec.style & SS_CENTERIMAGE)
+                at = QPoint((r.width() - size.width()) / 2, (r.height() - size.height()) / 2);
+            DrawControlImage(hdc, rec.image, rec.imageType, at);
+            break;
+        }
         case SS_ENHMETAFILE:
         case SS_USERITEM:
-            break;  // pictures are drawn by the drawing layer's image support
+            break;
         default: {
             const ControlColors colors = AskControlColors(h, WM_CTLCOLORSTATIC, hdc);
             WindowRecord* again = FindWindowRecord(h);
             if (!p || !again || !again->widget) break;
             if (colors.hasBrush) p->fillRect(r, colors.brush);
             QColor text = colors.hasText ? colors.text : again->widget->palette().color(QPalette::WindowText);
-            if (!enabled) text = QColor(109, 109, 109);  // grey text
-            p->setPen(text);
-            p->setFont(ControlFont(*again));
-            int flags = Qt::AlignTop;
-            if (type == SS_CENTER)
-                flags |= Qt::AlignHCenter;
-            else if (type == SS_RIGHT)
-                flags |= Qt::AlignRight;
+            if (!enabled) text = ToQColor(::GetSysColor(COLOR_GRAYTEXT));
+            UINT format = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+            if (type == SS_SIMPLE)
+                format |= DT_SINGLELINE;
+            else if (type == SS_LEFTNOWORDWRAP)
+                format |= DT_EXPANDTABS;
             else
-                flags |= Qt::AlignLeft;
-            if (type != SS_SIMPLE && type != SS_LEFTNOWORDWRAP) flags |= Qt::TextWordWrap;
-            if (again->style & SS_CENTERIMAGE) flags = (flags & ~Qt::AlignTop) | Qt::AlignVCenter;
-            if (!(again->style & SS_NOPREFIX)) flags |= Qt::TextShowMnemonic;
-            p->drawText(r, flags, ToQString(again->text));
+                format |= DT_EXPANDTABS | DT_WORDBREAK;
+            if (again->style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+            if (again->style & SS_NOPREFIX) format |= DT_NOPREFIX;
+            RECT box = rc;
+            DrawControlText(hdc, *again, again->text, &box, format, text);
             break;
         }
     }
@@ -129,12 +136,14 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case STM_SETICON: {
             HANDLE old = rec->image;
             rec->image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
+            rec->imageType = msg == STM_SETICON ? IMAGE_ICON : static_cast<UINT>(wParam);
             Redraw(h);
             return reinterpret_cast<LRESULT>(old);
         }
         case STM_GETIMAGE:
+            return static_cast<UINT>(wParam) == rec->imageType ? reinterpret_cast<LRESULT>(rec->image) : 0;
         case STM_GETICON:
-            return reinterpret_cast<LRESULT>(rec->image);
+            return rec->imageType != IMAGE_BITMAP ? reinterpret_cast<LRESULT>(rec->image) : 0;
         case WM_SETFONT:
             rec->font = reinterpret_cast<HFONT>(wParam);
             if (lParam) Redraw(h);

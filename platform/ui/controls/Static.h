@@ -1,6 +1,7 @@
-// "Static" windows (texts, frames, owner-drawn statics) and CStatic. Drawn by the layer; an
-// owner-drawn static (SS_OWNERDRAW) sends WM_DRAWITEM to its parent. Without SS_NOTIFY a static
-// lets the mouse through to what lies beneath, unless a CWnd of the program subclasses it.
+// "Static" windows (texts, frames, pictures, owner-drawn statics) and CStatic. Drawn by the
+// layer (texts through its DrawText); an owner-drawn static (SS_OWNERDRAW) sends WM_DRAWITEM to
+// its parent. Without SS_NOTIFY a static lets the mouse through to what lies beneath, unless a
+// CWnd of the program subclasses it.
 #pragma once
 
 #include "platform/ui/window/Wnd.h"

@@ -32,6 +32,9 @@ inline constexpr DWORD WS_OVERLAPPEDWINDOW =
 inline constexpr DWORD WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
 inline constexpr DWORD WS_CHILDWINDOW = WS_CHILD;
 
+// Dialog styles (the low word of a top-level window's style)
+inline constexpr DWORD DS_MODALFRAME = 0x00000080;
+
 inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 inline constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;

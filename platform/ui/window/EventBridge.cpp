@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -270,6 +271,30 @@ bool HandleKey(HWND h, QObject* o, QKeyEvent* ke)
     return true;
 }
 
+// Text committed by an input method (a dead key, compose) goes to the window as WM_CHAR, one
+// message per character in cp1252, as typed keys do; the composition still on the way is left
+// to the widget to show.
+bool HandleInputMethod(HWND h, QObject* o, QInputMethodEvent* ie)
+{
+    const QString commit = ie->commitString();
+    if (commit.isEmpty()) return false;
+    if (InputBlocked(h)) return true;
+    const QList<QInputMethodEvent::Attribute> attributes = ie->attributes();
+    const QString preedit = ie->preeditString();
+    QPointer<QObject> target = o;
+    for (const char32_t cp : commit.toUcs4()) {
+        if (!::IsWindow(h)) return true;
+        const unsigned char ch = static_cast<unsigned char>(codepage::UnicodeToCp1252(cp));
+        MSG msg = MakeMsg(h, WM_CHAR, ch, 1);
+        PumpMessage(msg, nullptr);
+    }
+    if (target && ::IsWindow(h) && (!preedit.isEmpty() || !attributes.isEmpty())) {
+        QInputMethodEvent rest(preedit, attributes);
+        SendQtEventDirect(target, &rest);
+    }
+    return true;
+}
+
 bool HandlePaint(HWND h, WindowRecord& rec, QObject* o, QPaintEvent* pe)
 {
     QWidget* paintWidget = rec.paintWidget ? rec.paintWidget.data() : rec.widget.data();
@@ -378,6 +403,15 @@ private:
             case QEvent::KeyRelease:
                 HandleKey(h, o, static_cast<QKeyEvent*>(e));
                 e->accept();
+                return true;
+            case QEvent::InputMethod:
+                if (!HandleInputMethod(h, o, static_cast<QInputMethodEvent*>(e))) return false;
+                e->accept();
+                return true;
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
+                e->ignore();  // windows take no drops
                 return true;
             case QEvent::Paint:
                 return HandlePaint(h, *rec, o, static_cast<QPaintEvent*>(e));

@@ -2,6 +2,7 @@
 #include "platform/ui/window/WindowState.h"
 
 #include "platform/ui/afxwin.h"
+#include "platform/ui/gdi/CursorIcon.h"
 #include "platform/ui/window/InputState.h"
 
 #include <QApplication>
@@ -53,11 +54,6 @@ HWND ActivateTopLevel(HWND top)
     }
     return old;
 }
-
-struct CursorObject
-{
-    Qt::CursorShape shape;
-};
 
 QWidget* CursorWidget()
 {
@@ -183,64 +179,24 @@ HWND GetCapture()
     return Valid(Owners().capture);
 }
 
-HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR name)
-{
-    static CursorObject cursors[] = {
-        {Qt::ArrowCursor},   {Qt::IBeamCursor},     {Qt::WaitCursor},      {Qt::CrossCursor},
-        {Qt::UpArrowCursor}, {Qt::SizeFDiagCursor}, {Qt::SizeBDiagCursor}, {Qt::SizeHorCursor},
-        {Qt::SizeVerCursor}, {Qt::SizeAllCursor},   {Qt::ForbiddenCursor}, {Qt::PointingHandCursor},
-        {Qt::BusyCursor},    {Qt::WhatsThisCursor},
-    };
-    if (hInstance || !IS_INTRESOURCE(name)) return nullptr;  // cursors of the resources: not yet
-    switch (reinterpret_cast<ULONG_PTR>(name)) {
-        case 32512:
-            return reinterpret_cast<HCURSOR>(&cursors[0]);
-        case 32513:
-            return reinterpret_cast<HCURSOR>(&cursors[1]);
-        case 32514:
-            return reinterpret_cast<HCURSOR>(&cursors[2]);
-        case 32515:
-            return reinterpret_cast<HCURSOR>(&cursors[3]);
-        case 32516:
-            return reinterpret_cast<HCURSOR>(&cursors[4]);
-        case 32642:
-            return reinterpret_cast<HCURSOR>(&cursors[5]);
-        case 32643:
-            return reinterpret_cast<HCURSOR>(&cursors[6]);
-        case 32644:
-            return reinterpret_cast<HCURSOR>(&cursors[7]);
-        case 32645:
-            return reinterpret_cast<HCURSOR>(&cursors[8]);
-        case 32646:
-            return reinterpret_cast<HCURSOR>(&cursors[9]);
-        case 32648:
-            return reinterpret_cast<HCURSOR>(&cursors[10]);
-        case 32649:
-            return reinterpret_cast<HCURSOR>(&cursors[11]);
-        case 32650:
-            return reinterpret_cast<HCURSOR>(&cursors[12]);
-        case 32651:
-            return reinterpret_cast<HCURSOR>(&cursors[13]);
-        default:
-            return nullptr;
-    }
-}
-
 HCURSOR SetCursor(HCURSOR hCursor)
 {
     InputOwners& o = Owners();
-    const HCURSOR old = o.cursor;
-    o.cursor = hCursor;
-    if (QWidget* w = CursorWidget()) {
-        auto* c = reinterpret_cast<CursorObject*>(hCursor);
-        w->setCursor(c ? QCursor(c->shape) : QCursor(Qt::BlankCursor));
+    QCursor cursor(Qt::BlankCursor);  // NULL hides the cursor
+    if (hCursor && !CursorOf(hCursor, &cursor)) {
+        ::SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+        return nullptr;  // a stale handle changes nothing
     }
+    const HCURSOR old = CursorOf(o.cursor, nullptr) ? o.cursor : nullptr;
+    o.cursor = hCursor;
+    if (QWidget* w = CursorWidget()) w->setCursor(cursor);
     return old;
 }
 
 HCURSOR GetCursor()
 {
-    return Owners().cursor;
+    const HCURSOR c = Owners().cursor;
+    return CursorOf(c, nullptr) ? c : nullptr;
 }
 
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT t)

@@ -114,6 +114,7 @@ HWND CreateWindowImpl(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWOR
     WindowRecord* rec = shared.get();
     rec->cls = cls;
     rec->style = style & ~WS_VISIBLE;
+    if (!child && !(style & WS_POPUP)) rec->style |= WS_CAPTION;  // an overlapped window has a caption
     rec->exStyle = exStyle;
     rec->text = windowName ? windowName : "";
     rec->id = child ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(menu)) : 0;
@@ -130,7 +131,7 @@ HWND CreateWindowImpl(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWOR
     QWidget* parentWidget = parentRec ? parentRec->widget.data() : nullptr;
     QWidget* widget = cls->createWidget ? cls->createWidget(*rec, parentWidget) : new QWidget(parentWidget);
     if (!child) {
-        widget->setWindowFlags(Qt::Window);
+        widget->setWindowFlags(TopLevelFlags(rec->style, rec->exStyle));
         widget->setWindowTitle(ToQString(rec->text));
     }
     widget->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -150,6 +151,7 @@ HWND CreateWindowImpl(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWOR
         }
     }
     LayoutNonClient(*rec);
+    if (!child) ApplyTopLevelFlags(*rec);  // the owner as transient parent
     PlaceWidget(*rec, QRect(x, y, cx, cy));
     if (parentRec) RaiseScrollBars(*parentRec);
     SyncMouseTransparency(*rec);

@@ -82,7 +82,8 @@ struct WindowRecord
     std::unique_ptr<CWnd> tempWnd;
     HFONT font = nullptr;
     LONG_PTR userData = 0;
-    HANDLE image = nullptr;  // STM_SETIMAGE, BM_SETIMAGE
+    HANDLE image = nullptr;  // STM_SETIMAGE, BM_SETIMAGE: a bitmap or an icon handle
+    UINT imageType = 0;      // IMAGE_BITMAP, IMAGE_ICON or IMAGE_CURSOR
     ScrollBarState scroll[2];
     QMargins insets;  // non-client area inside the widget: borders and scroll bars
     bool redraw = true;

@@ -30,6 +30,13 @@ void Reorder(WindowRecord& rec, HWND after)
     auto it = std::find(list->begin(), list->end(), h);
     if (it == list->end()) return;
     if (after == h) return;
+    if (!rec.IsChild() && (after == HWND_TOPMOST || after == HWND_NOTOPMOST)) {
+        const DWORD ex = after == HWND_TOPMOST ? rec.exStyle | WS_EX_TOPMOST : rec.exStyle & ~WS_EX_TOPMOST;
+        if (ex != rec.exStyle) {
+            rec.exStyle = ex;
+            ApplyTopLevelFlags(rec);
+        }
+    }
     list->erase(it);
     if (after == HWND_TOP || after == HWND_TOPMOST) {
         list->insert(list->begin(), h);
@@ -188,6 +195,49 @@ void ApplyStyleChange(WindowRecord& rec, DWORD oldStyle, DWORD newStyle)
     if ((oldStyle ^ newStyle) & WS_DISABLED) SyncQtEnabled(rec);
     SyncMouseTransparency(rec);
     rec.widget->update();
+}
+
+Qt::WindowFlags TopLevelFlags(DWORD style, DWORD exStyle)
+{
+    Qt::WindowFlags f = Qt::Window;
+    if (exStyle & WS_EX_TOOLWINDOW)
+        f = Qt::Tool;
+    else if ((style & DS_MODALFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+        f = Qt::Dialog;
+    const bool caption = (style & WS_CAPTION) == WS_CAPTION;
+    if (!caption) {
+        f |= Qt::FramelessWindowHint;
+    } else {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (style & WS_SYSMENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (style & WS_MINIMIZEBOX) f |= Qt::WindowMinimizeButtonHint;
+        if (style & WS_MAXIMIZEBOX) f |= Qt::WindowMaximizeButtonHint;
+    }
+    if (!(style & WS_THICKFRAME)) f |= Qt::MSWindowsFixedSizeDialogHint;
+    if (exStyle & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
+    return f;
+}
+
+void ApplyTopLevelFlags(WindowRecord& rec)
+{
+    QWidget* w = rec.widget;
+    if (!w || rec.IsChild()) return;
+    const Qt::WindowFlags flags = TopLevelFlags(rec.style, rec.exStyle);
+    if (w->windowFlags() != flags) {
+        // Qt hides a window whose flags change; it keeps its place.
+        const bool visible = w->isVisible();
+        const QRect place = w->geometry();
+        w->setWindowFlags(flags);
+        w->setGeometry(place);
+        if (visible) w->setVisible(true);
+    }
+    WindowRecord* owner = FindWindowRecord(rec.owner);
+    QWidget* ow = owner ? owner->widget.data() : nullptr;
+    if (ow) {
+        ow->winId();  // both need their Qt windows to be related
+        w->winId();
+    }
+    if (QWindow* win = w->windowHandle()) win->setTransientParent(ow ? ow->windowHandle() : nullptr);
 }
 
 }  // namespace platform::ui
@@ -366,6 +416,7 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR value)
             DWORD& target = nIndex == GWL_STYLE ? rec->style : rec->exStyle;
             target = ss.styleNew;
             if (nIndex == GWL_STYLE) ApplyStyleChange(*rec, old, ss.styleNew);
+            ApplyTopLevelFlags(*rec);
             ::SendMessage(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&ss));
             return static_cast<LONG_PTR>(static_cast<LONG>(old));
         }
@@ -646,9 +697,12 @@ UINT GetDlgItemText(HWND hDlg, int nID, LPTSTR buf, int cchMax)
 
 BOOL SetDlgItemInt(HWND hDlg, int nID, UINT value, BOOL bSigned)
 {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, bSigned ? "%d" : "%u", bSigned ? static_cast<int>(value) : value);
-    return SetDlgItemText(hDlg, nID, buf);
+    CString text;
+    if (bSigned)
+        text.Format("%d", static_cast<int>(value));
+    else
+        text.Format("%u", value);
+    return SetDlgItemText(hDlg, nID, text);
 }
 
 UINT GetDlgItemInt(HWND hDlg, int nID, BOOL* lpTranslated, BOOL bSigned)

@@ -22,5 +22,10 @@ void NoteQtActivation(HWND top, bool active);
 void ApplyStyleChange(WindowRecord& rec, DWORD oldStyle, DWORD newStyle);
 // Qt's enabled state of the widget from WS_DISABLED (child windows only).
 void SyncQtEnabled(WindowRecord& rec);
+// The Qt window flags of a top-level window's styles.
+Qt::WindowFlags TopLevelFlags(DWORD style, DWORD exStyle);
+// Gives a top-level window's widget the flags of its styles and its owner as transient parent
+// (a visible window stays visible).
+void ApplyTopLevelFlags(WindowRecord& rec);
 
 }  // namespace platform::ui

@@ -1,0 +1,139 @@
+// What the built-in controls paint: texts laid out as the drawing layer measures them, and the
+// pictures of statics and buttons.
+#include "TestWindows.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+struct ControlPaint : ::testing::Test
+{
+    CWnd top;
+    void SetUp() override
+    {
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 600, 200, nullptr, nullptr));
+    }
+    void TearDown() override
+    {
+        top.DestroyWindow();
+        PumpPending();
+    }
+};
+
+// Whether any pixel of the rows [from, to) is dark.
+bool Ink(const QImage& img, int from, int to)
+{
+    for (int y = std::max(from, 0); y < std::min(to, img.height()); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128 && qAlpha(img.pixel(x, y)) > 0) return true;
+    return false;
+}
+
+bool Shows(const QImage& img, int x, int y, QRgb c)
+{
+    return img.pixel(x, y) == c;
+}
+
+TEST_F(ControlPaint, AStaticAsWideAsItsMeasuredTextShowsOneLine)
+{
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(80, "MS Shell Dlg"));
+    const char* labels[] = {
+        "Arbeitszeit pro Woche:",
+        "\xDC"
+        "berstunden \xFC"
+        "bernehmen",
+        "Urlaubstage f\xFCr das Jahr",
+        "Mitarbeiter ausw\xE4hlen",
+        "Zeiterfassung beenden?",
+        "Stunden (Soll / Ist)",
+    };
+    HDC screen = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(screen, font);
+    for (const char* label : labels) {
+        SIZE size{};
+        ASSERT_TRUE(::GetTextExtentPoint32(screen, label, static_cast<int>(std::strlen(label)), &size));
+        CStatic s;
+        ASSERT_TRUE(s.Create(label, WS_CHILD | WS_VISIBLE | SS_LEFT,
+                             R(10, 10, 10 + size.cx, 10 + 3 * size.cy), &top, 1));
+        s.SetFont(&font);
+        const QImage img = Render(s.m_hWnd);
+        EXPECT_TRUE(Ink(img, 0, size.cy)) << label;
+        EXPECT_FALSE(Ink(img, size.cy, img.height())) << label << ": a second line";
+        s.DestroyWindow();
+    }
+    ::SelectObject(screen, old);
+    ::ReleaseDC(nullptr, screen);
+}
+
+TEST_F(ControlPaint, PicturesOfStaticsAndButtonsArePaintedAndAStaleOneDrawsNothing)
+{
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0);
+    QImage redPicture(10, 6, QImage::Format_RGB32);
+    redPicture.fill(red);
+    HBITMAP bmp = CreateBitmapHandle(redPicture, 24);
+    QImage greenPicture(32, 32, QImage::Format_ARGB32);
+    greenPicture.fill(green);
+    HICON icon = CreateIconHandle(greenPicture);
+
+    CStatic bitmapStatic, iconStatic;
+    ASSERT_TRUE(bitmapStatic.Create("", WS_CHILD | WS_VISIBLE | SS_BITMAP, R(0, 0, 40, 30), &top, 1));
+    ASSERT_TRUE(iconStatic.Create("", WS_CHILD | WS_VISIBLE | SS_ICON, R(0, 40, 50, 90), &top, 2));
+    CButton bitmapButton, iconButton;
+    ASSERT_TRUE(bitmapButton.Create("", WS_CHILD | WS_VISIBLE | BS_BITMAP, R(100, 0, 160, 40), &top, 3));
+    ASSERT_TRUE(iconButton.Create("", WS_CHILD | WS_VISIBLE | BS_ICON, R(100, 50, 160, 100), &top, 4));
+    EXPECT_EQ(bitmapStatic.SetBitmap(bmp), nullptr);
+    EXPECT_EQ(bitmapStatic.GetBitmap(), bmp);
+    iconStatic.SetIcon(icon);
+    EXPECT_EQ(bitmapButton.SetBitmap(bmp), nullptr);
+    iconButton.SetIcon(icon);
+    EXPECT_EQ(iconButton.GetIcon(), icon);
+    EXPECT_EQ(iconButton.GetBitmap(), nullptr);
+
+    QImage img = Render(bitmapStatic.m_hWnd);  // at the top-left corner
+    EXPECT_TRUE(Shows(img, 0, 0, red));
+    EXPECT_TRUE(Shows(img, 9, 5, red));
+    EXPECT_FALSE(Shows(img, 10, 0, red));
+    EXPECT_FALSE(Shows(img, 0, 6, red));
+    bitmapStatic.ModifyStyle(0, SS_CENTERIMAGE);  // centred: (40 - 10) / 2, (30 - 6) / 2
+    img = Render(bitmapStatic.m_hWnd);
+    EXPECT_FALSE(Shows(img, 0, 0, red));
+    EXPECT_TRUE(Shows(img, 15, 12, red));
+    EXPECT_TRUE(Shows(img, 24, 17, red));
+    EXPECT_FALSE(Shows(img, 14, 12, red));
+    EXPECT_FALSE(Shows(img, 25, 17, red));
+
+    img = Render(iconStatic.m_hWnd);
+    EXPECT_TRUE(Shows(img, 0, 0, green));
+    EXPECT_TRUE(Shows(img, 31, 31, green));
+    EXPECT_FALSE(Shows(img, 32, 32, green));
+
+    img = Render(bitmapButton.m_hWnd);  // centred in the button: (60 - 10) / 2, (40 - 6) / 2
+    EXPECT_TRUE(Shows(img, 25, 17, red));
+    EXPECT_TRUE(Shows(img, 34, 22, red));
+    EXPECT_FALSE(Shows(img, 24, 17, red));
+    EXPECT_FALSE(Shows(img, 35, 22, red));
+    img = Render(iconButton.m_hWnd);  // (60 - 32) / 2, (50 - 32) / 2
+    EXPECT_TRUE(Shows(img, 14, 9, green));
+    EXPECT_TRUE(Shows(img, 45, 40, green));
+    EXPECT_FALSE(Shows(img, 13, 9, green));
+
+    // Stale handles draw nothing.
+    ::DeleteObject(bmp);
+    ::DestroyIcon(icon);
+    auto anywhere = [](const QImage& i, QRgb c) {
+        for (int y = 0; y < i.height(); ++y)
+            for (int x = 0; x < i.width(); ++x)
+                if (i.pixel(x, y) == c) return true;
+        return false;
+    };
+    EXPECT_FALSE(anywhere(Render(bitmapStatic.m_hWnd), red));
+    EXPECT_FALSE(anywhere(Render(iconStatic.m_hWnd), green));
+    EXPECT_FALSE(anywhere(Render(bitmapButton.m_hWnd), red));
+    EXPECT_FALSE(anywhere(Render(iconButton.m_hWnd), green));
+}
+
+}  // namespace
