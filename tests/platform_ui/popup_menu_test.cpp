@@ -353,6 +353,31 @@ TEST_F(PopupMenus, TheMenuOrItsOwnerGoingWhileItIsOpenEndsItAsCancelled)
     EXPECT_FALSE(::IsWindow(owner.m_hWnd));
 }
 
+TEST_F(PopupMenus, AWindowActivatedFromAPostedMessageEndsTheMenuAndGetsTheKeysInItsOwnLoop)
+{
+    std::vector<LoggedMessage> keys;
+    LogWnd dialog("dialog", &keys, {WM_KEYDOWN});
+    bool nestedDone = false;
+    owner.hook = [&](UINT msg, WPARAM, LPARAM, LRESULT*) {
+        if (msg != WM_TEST_POSTED) return false;
+        // As a confirmation dialog would: its own window, activated, and a nested loop.
+        EXPECT_TRUE(dialog.CreateEx(0, nullptr, "Frage", WS_OVERLAPPED | WS_VISIBLE, 50, 50, 120, 80, nullptr, nullptr));
+        dialog.SetFocus();
+        EXPECT_TRUE(PumpUntil([] { return PopupMenuLevelCount() == 0 || PopupMenuWidget(0) == nullptr; }));
+        QTest::keyClick(WidgetOf(dialog.m_hWnd), Qt::Key_A);
+        nestedDone = true;
+        return true;
+    };
+    const BOOL r = Track(m.menu, TPM_RETURNCMD, owner.m_hWnd, [&] {
+        Key(Qt::Key_Down);
+        owner.PostMessage(WM_TEST_POSTED);
+        EXPECT_TRUE(PumpUntil([&] { return nestedDone; }));
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(keys, (std::vector<LoggedMessage>{{"dialog", WM_KEYDOWN}}));
+    dialog.DestroyWindow();
+}
+
 TEST_F(PopupMenus, OneMenuAtATimeAndEndMenuCancels)
 {
     TestMenu other;

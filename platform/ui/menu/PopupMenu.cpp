@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 namespace platform::ui {
@@ -122,6 +123,9 @@ public:
         m_done = true;
         m_chosen = chosen;
         CloseFrom(0);
+        // From now on the input goes to the windows again: the loop may unwind only after a
+        // nested loop (a dialog opened meanwhile) has ended.
+        qApp->removeEventFilter(this);
         if (m_loop) m_loop->quit();
     }
     bool Notify() const { return !(m_flags & TPM_NONOTIFY); }
@@ -155,6 +159,12 @@ private:
     void SyncSubMenus();
     // The tracked menu's windows and menus still exist; false ends or shortens the menu.
     bool Validate();
+    int LevelOf(const QWindow* w) const
+    {
+        for (size_t i = 0; i < levels.size(); ++i)
+            if (levels[i] && levels[i]->windowHandle() == w) return static_cast<int>(i);
+        return -1;
+    }
     int LevelAt(QPoint global) const
     {
         for (size_t i = levels.size(); i-- > 0;)
@@ -342,6 +352,10 @@ UINT MenuTracker::Run(int x, int y)
                          check);
         QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &loop, [this](Qt::ApplicationState s) {
             if (s != Qt::ApplicationActive) End(0);
+        });
+        // Another window activated (a dialog opened from a posted message) ends the menu.
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &loop, [this](QWindow* w) {
+            if (w && LevelOf(w) < 0) End(0);
         });
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, check);
@@ -606,8 +620,8 @@ bool MenuTracker::eventFilter(QObject* o, QEvent* e)
     }
     // A window system event reaches the window first and then its widget: handled once, at the
     // widget; and none reaches the windows beneath the menu while it runs.
-    if (!o->isWidgetType()) return false;
-    if (m_done || !Validate()) return true;
+    if (!o->isWidgetType() || m_done) return false;
+    if (!Validate()) return true;
     if (e->type() == QEvent::KeyPress)
         OnKey(static_cast<QKeyEvent*>(e));
     else if (e->type() != QEvent::KeyRelease && e->type() != QEvent::Wheel && e->type() != QEvent::ContextMenu)
