@@ -378,6 +378,32 @@ TEST_F(PopupMenus, AWindowActivatedFromAPostedMessageEndsTheMenuAndGetsTheKeysIn
     dialog.DestroyWindow();
 }
 
+TEST_F(PopupMenus, AHandlerThatThrowsLeavesNoMenuBehindAndTheNextMenuWorks)
+{
+    bool thrown = false;
+    owner.hook = [&](UINT msg, WPARAM, LPARAM, LRESULT*) -> bool {
+        if (msg == WM_INITMENUPOPUP && !thrown && PopupMenuLevelCount() == 1) {
+            thrown = true;
+            throw std::runtime_error("Fehler im Handler");
+        }
+        return false;
+    };
+    try {
+        Track(m.menu, TPM_RETURNCMD, owner.m_hWnd, [&] {
+            Key(Qt::Key_Up);
+            Key(Qt::Key_Up);
+            Key(Qt::Key_Right);  // the sub-menu's WM_INITMENUPOPUP throws
+        });
+    } catch (const std::runtime_error&) {
+    }
+    PumpPending();
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(PopupMenuLevelCount(), 0);
+    EXPECT_EQ(platform::ui::TrackedMenu(), nullptr);
+    const BOOL r = Track(m.menu, TPM_RETURNCMD, owner.m_hWnd, [&] { Click(0, 0); });
+    EXPECT_EQ(r, 100);
+}
+
 TEST_F(PopupMenus, OneMenuAtATimeAndEndMenuCancels)
 {
     TestMenu other;

@@ -115,6 +115,14 @@ public:
         m_hoverTimer.setInterval(kSubMenuDelayMs);
         QObject::connect(&m_hoverTimer, &QTimer::timeout, this, [this] { SyncSubMenus(); });
     }
+    // Also when a handler's exception leaves TrackPopupMenu: no level stays on the screen.
+    ~MenuTracker() override
+    {
+        qApp->removeEventFilter(this);
+        CloseFrom(0);
+    }
+    MenuTracker(const MenuTracker&) = delete;
+    MenuTracker& operator=(const MenuTracker&) = delete;
 
     UINT Run(int x, int y);
     void End(UINT chosen)
@@ -687,9 +695,14 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
         return FALSE;
     }
     MenuTracker tracker(hMenu, uFlags, hWnd);
-    g_tracker = &tracker;
+    struct Registration
+    {
+        explicit Registration(MenuTracker* t) { g_tracker = t; }
+        ~Registration() { g_tracker = nullptr; }
+        Registration(const Registration&) = delete;
+        Registration& operator=(const Registration&) = delete;
+    } registration(&tracker);
     const UINT chosen = tracker.Run(x, y);
-    g_tracker = nullptr;
     if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
     // The command comes after the menu closed, through the owner's queue.
     if (chosen && !(uFlags & TPM_NONOTIFY) && ::IsWindow(hWnd))
