@@ -145,11 +145,16 @@ struct PopupMenus : ::testing::Test
 
 TEST_F(PopupMenus, AClickOnAnItemSendsTheMenuMessagesInOrderAndPostsTheCommandAfterTheMenuClosed)
 {
+    QPoint clicked;
     const BOOL r = Track(m.menu, TPM_LEFTALIGN, owner.m_hWnd, [&] {
         ASSERT_EQ(PopupMenuLevelCount(), 1);
+        clicked = PopupMenuWidget(0)->mapToGlobal(Center(0, 4));
         Click(0, 4);
     });
     EXPECT_EQ(r, TRUE);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);  // the layer's input record saw the click the menu took
+    EXPECT_EQ(QPoint(cursor.x, cursor.y), clicked);
     EXPECT_EQ(owner.Sequence(), (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP,
                                                    WM_MENUSELECT, WM_MENUSELECT, WM_EXITMENULOOP}));
     const Logged& init = owner.log[2];

@@ -9,6 +9,7 @@
 #include "platform/ui/afxwin.h"
 #include "platform/ui/menu/MenuTable.h"
 #include "platform/ui/queue/MessagePump.h"
+#include "platform/ui/window/InputState.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -629,6 +630,17 @@ bool MenuTracker::eventFilter(QObject* o, QEvent* e)
     // A window system event reaches the window first and then its widget: handled once, at the
     // widget; and none reaches the windows beneath the menu while it runs.
     if (!o->isWidgetType() || m_done) return false;
+    // The layer's record of the input follows what the menu takes (GetKeyState, GetCursorPos).
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        NoteModifiers(ke->modifiers());
+        if (const UINT vk = VkFromQtKey(ke->key(), ke->modifiers())) NoteKey(vk, e->type() == QEvent::KeyPress);
+    } else if (e->type() != QEvent::Wheel && e->type() != QEvent::ContextMenu) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        NoteModifiers(me->modifiers());
+        NoteButtons(me->buttons());
+        NoteCursor(me->globalPosition().toPoint());
+    }
     if (!Validate()) return true;
     if (e->type() == QEvent::KeyPress)
         OnKey(static_cast<QKeyEvent*>(e));
