@@ -48,7 +48,7 @@ TEST(MenuModel, ADestroyedMenuAndItsSubMenusFindNothingAndTheirHandlesStayInvali
         EXPECT_TRUE(::IsMenu(file));
     }
     EXPECT_FALSE(::IsMenu(root));
-    EXPECT_FALSE(::IsMenu(file));  // destroyed with the menu that held it
+    EXPECT_FALSE(::IsMenu(file));       // destroyed with the menu that held it
     HMENU fresh = ::CreatePopupMenu();  // may take a freed slot: the old handle still finds nothing
     ::SetLastError(0);
     EXPECT_EQ(::GetMenuItemCount(root), -1);
@@ -130,7 +130,8 @@ TEST(MenuModel, InsertAndModifyByPositionAndByCommand)
     EXPECT_FALSE(::InsertMenu(m.root, 999, MF_BYCOMMAND, 1, "x"));
 
     // Owner drawing: the last argument is the item data; the text stays.
-    EXPECT_TRUE(::ModifyMenu(m.root, 200, MF_BYCOMMAND | MF_OWNERDRAW, 200, reinterpret_cast<LPCTSTR>(0x1234)));
+    EXPECT_TRUE(
+        ::ModifyMenu(m.root, 200, MF_BYCOMMAND | MF_OWNERDRAW, 200, reinterpret_cast<LPCTSTR>(0x1234)));
     MENUITEMINFO mii = Info(MIIM_FTYPE | MIIM_DATA | MIIM_STATE);
     ASSERT_TRUE(::GetMenuItemInfo(m.root, 200, FALSE, &mii));
     EXPECT_EQ(mii.fType, MFT_OWNERDRAW);
@@ -277,7 +278,8 @@ TEST(MenuModel, CCmdUIActsOnTheMenuItemAtItsIndex)
     ui.SetCheck(1);
     EXPECT_TRUE(::GetMenuState(m.file, 2, MF_BYPOSITION) & MF_CHECKED);
     ui.SetRadio(TRUE);
-    EXPECT_EQ(::GetMenuState(m.file, 2, MF_BYPOSITION), MF_GRAYED | MF_DISABLED | MF_CHECKED | MFT_RADIOCHECK);
+    EXPECT_EQ(::GetMenuState(m.file, 2, MF_BYPOSITION),
+              MF_GRAYED | MF_DISABLED | MF_CHECKED | MFT_RADIOCHECK);
     ui.SetRadio(FALSE);
     EXPECT_EQ(::GetMenuState(m.file, 2, MF_BYPOSITION), MF_GRAYED | MF_DISABLED);
 

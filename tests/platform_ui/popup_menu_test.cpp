@@ -47,7 +47,8 @@ public:
     {
         std::vector<UINT> s;
         for (const Logged& l : log)
-            if (withDrawing || (l.message != WM_MEASUREITEM && l.message != WM_DRAWITEM)) s.push_back(l.message);
+            if (withDrawing || (l.message != WM_MEASUREITEM && l.message != WM_DRAWITEM))
+                s.push_back(l.message);
         return s;
     }
     const Logged* Last(UINT message) const
@@ -188,7 +189,9 @@ TEST_F(PopupMenus, ReturnCmdGivesTheChosenCommandOrZeroAndPostsNothing)
         {"right button without TPM_RIGHTBUTTON", [](PopupMenus&) { Click(0, 0, Qt::RightButton); }, 0},
         {"Esc", [](PopupMenus& t) { t.Key(Qt::Key_Escape); }, 0},
         {"click outside",
-         [](PopupMenus& t) { QTest::mouseClick(t.OwnerWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20)); },
+         [](PopupMenus& t) {
+             QTest::mouseClick(t.OwnerWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+         },
          0},
         {"click on a disabled item, then Esc",
          [](PopupMenus& t) {
@@ -216,8 +219,8 @@ TEST_F(PopupMenus, ReturnCmdGivesTheChosenCommandOrZeroAndPostsNothing)
         EXPECT_EQ(owner.Last(WM_COMMAND), nullptr);
     }
     // With the right button allowed.
-    const BOOL r = Track(m.menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, owner.m_hWnd,
-                         [&] { Click(0, 0, Qt::RightButton); });
+    const BOOL r =
+        Track(m.menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, owner.m_hWnd, [&] { Click(0, 0, Qt::RightButton); });
     EXPECT_EQ(r, 100);
 }
 
@@ -324,7 +327,8 @@ TEST_F(PopupMenus, PostedMessagesArriveWhileTheMenuIsOpen)
     const BOOL r = Track(m.menu, TPM_RETURNCMD, owner.m_hWnd, [&] {
         owner.PostMessage(WM_TEST_POSTED, 1);
         owner.PostMessage(WM_TEST_POSTED, 2);
-        ASSERT_TRUE(PumpUntil([&] { return owner.Last(WM_TEST_POSTED) && owner.Last(WM_TEST_POSTED)->wParam == 2; }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return owner.Last(WM_TEST_POSTED) && owner.Last(WM_TEST_POSTED)->wParam == 2; }));
         EXPECT_EQ(PopupMenuLevelCount(), 1);
         EXPECT_TRUE(owner.Last(WM_TEST_POSTED)->menuOpen);
         Click(0, 0);
@@ -366,7 +370,8 @@ TEST_F(PopupMenus, AWindowActivatedFromAPostedMessageEndsTheMenuAndGetsTheKeysIn
     owner.hook = [&](UINT msg, WPARAM, LPARAM, LRESULT*) {
         if (msg != WM_TEST_POSTED) return false;
         // As a confirmation dialog would: its own window, activated, and a nested loop.
-        EXPECT_TRUE(dialog.CreateEx(0, nullptr, "Frage", WS_OVERLAPPED | WS_VISIBLE, 50, 50, 120, 80, nullptr, nullptr));
+        EXPECT_TRUE(dialog.CreateEx(0, nullptr, "Frage", WS_OVERLAPPED | WS_VISIBLE, 50, 50, 120, 80, nullptr,
+                                    nullptr));
         dialog.SetFocus();
         EXPECT_TRUE(PumpUntil([] { return PopupMenuLevelCount() == 0 || PopupMenuWidget(0) == nullptr; }));
         QTest::keyClick(WidgetOf(dialog.m_hWnd), Qt::Key_A);
@@ -409,6 +414,32 @@ TEST_F(PopupMenus, AHandlerThatThrowsLeavesNoMenuBehindAndTheNextMenuWorks)
     EXPECT_EQ(r, 100);
 }
 
+TEST_F(PopupMenus, TheOwnerMayFillTheMenuBeforeItOpensAndAnEmptyMenuEndsAtOnce)
+{
+    HMENU menu = ::CreatePopupMenu();
+    bool fill = true;
+    owner.hook = [&](UINT msg, WPARAM w, LPARAM, LRESULT*) {
+        if (msg == WM_INITMENUPOPUP && fill)
+            ::AppendMenu(reinterpret_cast<HMENU>(w), MF_STRING, 120, "Gefüllt");
+        return false;
+    };
+    BOOL r = Track(menu, TPM_RETURNCMD, owner.m_hWnd, [&] {
+        ASSERT_EQ(PopupMenuLevelCount(), 1);
+        Click(0, 0);
+    });
+    EXPECT_EQ(r, 120);
+
+    fill = false;
+    HMENU empty = ::CreatePopupMenu();
+    owner.log.clear();
+    r = ::TrackPopupMenu(empty, TPM_RETURNCMD, 100, 100, 0, owner.m_hWnd, nullptr);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(owner.Sequence(), (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP,
+                                                   WM_MENUSELECT, WM_EXITMENULOOP}));
+    ::DestroyMenu(menu);
+    ::DestroyMenu(empty);
+}
+
 TEST_F(PopupMenus, OneMenuAtATimeAndEndMenuCancels)
 {
     TestMenu other;
@@ -444,9 +475,13 @@ TEST_F(PopupMenus, ThePlacementFollowsTheAlignmentFlagsAndStaysOnTheScreen)
         {"right bottom", TPM_RIGHTALIGN | TPM_BOTTOMALIGN, {300, 300}, {300 - w, 300 - h}},
         {"centred", TPM_CENTERALIGN | TPM_VCENTERALIGN, {300, 300}, {300 - w / 2, 300 - h / 2}},
         {"no room right and below: flipped", 0, {r - 10, b - 10}, {r - 10 - w, b - 10 - h}},
-        {"no room left and above: flipped", TPM_RIGHTALIGN | TPM_BOTTOMALIGN, {area.left() + 5, area.top() + 5},
+        {"no room left and above: flipped",
+         TPM_RIGHTALIGN | TPM_BOTTOMALIGN,
+         {area.left() + 5, area.top() + 5},
          {area.left() + 5, area.top() + 5}},
-        {"centred at the corner: pushed in", TPM_CENTERALIGN | TPM_VCENTERALIGN, {area.left() + 2, area.top() + 2},
+        {"centred at the corner: pushed in",
+         TPM_CENTERALIGN | TPM_VCENTERALIGN,
+         {area.left() + 2, area.top() + 2},
          {area.left(), area.top()}},
     };
     for (const Case& c : cases) {
@@ -593,13 +628,16 @@ TEST_F(PopupMenus, OrdinaryItemsAreDrawnInTheSystemMenuColours)
     Track(m.menu, TPM_RETURNCMD, owner.m_hWnd, [&] {
         Key(Qt::Key_Down);
         const QImage img = RenderLevel(0);
-        const QRect hot = PopupMenuItemRect(0, 0), plain = PopupMenuItemRect(0, 4), gray = PopupMenuItemRect(0, 2);
+        const QRect hot = PopupMenuItemRect(0, 0), plain = PopupMenuItemRect(0, 4),
+                    gray = PopupMenuItemRect(0, 2);
         EXPECT_EQ(PixelAt(img, QPoint(0, 0)), ::GetSysColor(COLOR_BTNSHADOW));  // the frame
         EXPECT_EQ(PixelAt(img, QPoint(hot.right() - 2, hot.center().y())), ::GetSysColor(COLOR_MENUHILIGHT));
         EXPECT_EQ(PixelAt(img, QPoint(plain.right() - 2, plain.center().y())), ::GetSysColor(COLOR_MENU));
         // The check mark in the highlighted item's colour, texts in theirs.
-        EXPECT_TRUE(HasColour(img, QRect(hot.left(), hot.top(), 22, hot.height()), ::GetSysColor(COLOR_HIGHLIGHTTEXT)));
-        EXPECT_FALSE(HasColour(img, QRect(plain.left(), plain.top(), 22, plain.height()), ::GetSysColor(COLOR_MENUTEXT)));
+        EXPECT_TRUE(HasColour(img, QRect(hot.left(), hot.top(), 22, hot.height()),
+                              ::GetSysColor(COLOR_HIGHLIGHTTEXT)));
+        EXPECT_FALSE(HasColour(img, QRect(plain.left(), plain.top(), 22, plain.height()),
+                               ::GetSysColor(COLOR_MENUTEXT)));
         EXPECT_TRUE(HasColour(img, plain.adjusted(26, 0, 0, 0), ::GetSysColor(COLOR_MENUTEXT)));
         EXPECT_TRUE(HasColour(img, gray.adjusted(26, 0, 0, 0), ::GetSysColor(COLOR_GRAYTEXT)));
         EXPECT_FALSE(HasColour(img, gray, ::GetSysColor(COLOR_MENUTEXT)));
@@ -608,11 +646,12 @@ TEST_F(PopupMenus, OrdinaryItemsAreDrawnInTheSystemMenuColours)
 
 // The frame's update handlers act on the items of a pop-up before it opens.
 enum : UINT {
-    kChecked = 0x7401,     // command and update handler: checked, text changed
-    kOff = 0x7402,         // command, and an update handler that disables it
-    kHandlerOnly = 0x7403, // command only: enabled, although grayed beforehand
-    kNobody = 0x7404,      // no handler at all: disabled
-    kInSub = 0x7405,       // in the sub-menu, no handler
+    kChecked = 0x7401,      // command and update handler: checked, text changed
+    kOff = 0x7402,          // command, and an update handler that disables it
+    kHandlerOnly = 0x7403,  // command only: enabled, although grayed beforehand
+    kNobody = 0x7404,       // no handler at all: disabled
+    kInSub = 0x7405,        // in the sub-menu, no handler
+    kRemoved = 0x7406,      // its update handler removes its item
 };
 
 class MenuFrame : public CFrameWnd
@@ -632,6 +671,7 @@ protected:
     }
     afx_msg void OnUpdateOff(CCmdUI* ui) { ui->Enable(FALSE); }
     afx_msg void OnUpdateInSub(CCmdUI* ui) { subMenuSeen.push_back(ui->m_pSubMenu != nullptr); }
+    afx_msg void OnUpdateRemoved(CCmdUI* ui) { ui->m_pMenu->DeleteMenu(ui->m_nIndex, MF_BYPOSITION); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -642,12 +682,14 @@ ON_COMMAND(kHandlerOnly, &MenuFrame::OnHandlerOnly)
 ON_UPDATE_COMMAND_UI(kChecked, &MenuFrame::OnUpdateChecked)
 ON_UPDATE_COMMAND_UI(kOff, &MenuFrame::OnUpdateOff)
 ON_UPDATE_COMMAND_UI(kInSub, &MenuFrame::OnUpdateInSub)
+ON_UPDATE_COMMAND_UI(kRemoved, &MenuFrame::OnUpdateRemoved)
 END_MESSAGE_MAP()
 
 TEST(PopupMenuCommands, TheFramesUpdateHandlersEnableCheckAndRenameTheItemsBeforeThePopupOpens)
 {
     auto* frame = new MenuFrame;  // deletes itself with its window
-    ASSERT_TRUE(frame->Create(nullptr, "Rahmen", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(500, 420, 700, 540)));
+    ASSERT_TRUE(
+        frame->Create(nullptr, "Rahmen", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(500, 420, 700, 540)));
     const HWND hFrame = frame->m_hWnd;
     CMenu menu, sub;
     menu.CreatePopupMenu();
@@ -687,6 +729,20 @@ TEST(PopupMenuCommands, TheFramesUpdateHandlersEnableCheckAndRenameTheItemsBefor
     ASSERT_TRUE(PumpUntil([&] { return frame->ran.size() == 2; }));
     EXPECT_EQ(frame->ran, (std::vector<UINT>{kChecked, kHandlerOnly}));
     sub.Detach();
+
+    // An update handler that removes its item: the items after it are still updated.
+    CMenu shrinking;
+    shrinking.CreatePopupMenu();
+    shrinking.AppendMenu(MF_STRING, kRemoved, "Weg");
+    shrinking.AppendMenu(MF_STRING, kNobody, "Niemand");
+    shrinking.AppendMenu(MF_STRING, kRemoved, "Auch weg");
+    shrinking.AppendMenu(MF_STRING, kChecked, "Prüfen");
+    r = Track(shrinking.m_hMenu, TPM_RETURNCMD, hFrame, [&] {
+        ASSERT_EQ(shrinking.GetMenuItemCount(), 2u);
+        EXPECT_EQ(shrinking.GetMenuState(kNobody, MF_BYCOMMAND), MF_GRAYED | MF_DISABLED);
+        EXPECT_EQ(shrinking.GetMenuState(kChecked, MF_BYCOMMAND), MF_CHECKED);
+    });
+    EXPECT_EQ(r, 0);
     ::DestroyWindow(hFrame);
     PumpPending();
 }

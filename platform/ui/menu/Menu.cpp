@@ -90,7 +90,8 @@ bool FromFlags(HMENU h, MenuItem& it, UINT flags, UINT_PTR idOrMenu, LPCTSTR new
         it.subMenu = nullptr;
         it.id = static_cast<UINT>(idOrMenu);
     }
-    it.type = flags & (MF_BITMAP | MF_OWNERDRAW | MF_MENUBARBREAK | MF_MENUBREAK | MF_SEPARATOR | MF_RIGHTJUSTIFY);
+    it.type =
+        flags & (MF_BITMAP | MF_OWNERDRAW | MF_MENUBARBREAK | MF_MENUBREAK | MF_SEPARATOR | MF_RIGHTJUSTIFY);
     it.state = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE);
     if (flags & MF_OWNERDRAW)
         it.data = reinterpret_cast<ULONG_PTR>(newItem);

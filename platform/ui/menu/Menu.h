@@ -196,14 +196,14 @@ public:
 };
 
 // Message map entries of the menu messages.
-#define ON_WM_INITMENUPOPUP()                                                                            \
-    QUENDAL_MSG(WM_INITMENUPOPUP,                                                                        \
-                p_->OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(c_.wParam)),               \
-                                    LOWORD(c_.lParam), static_cast<BOOL>(HIWORD(c_.lParam)));            \
+#define ON_WM_INITMENUPOPUP()                                                                 \
+    QUENDAL_MSG(WM_INITMENUPOPUP,                                                             \
+                p_->OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(c_.wParam)),    \
+                                    LOWORD(c_.lParam), static_cast<BOOL>(HIWORD(c_.lParam))); \
                 return 0;)
-#define ON_WM_MENUSELECT()                                                                       \
-    QUENDAL_MSG(WM_MENUSELECT, p_->OnMenuSelect(LOWORD(c_.wParam), HIWORD(c_.wParam),            \
-                                                reinterpret_cast<HMENU>(c_.lParam));             \
+#define ON_WM_MENUSELECT()                                                                                  \
+    QUENDAL_MSG(WM_MENUSELECT,                                                                              \
+                p_->OnMenuSelect(LOWORD(c_.wParam), HIWORD(c_.wParam), reinterpret_cast<HMENU>(c_.lParam)); \
                 return 0;)
 
 namespace platform::ui {

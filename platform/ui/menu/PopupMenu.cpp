@@ -28,11 +28,11 @@ namespace platform::ui {
 
 namespace {
 
-constexpr int kBorder = 3;          // one pixel of frame and two of padding
-constexpr int kCheckColumn = 22;    // check marks and bullets
-constexpr int kTextGap = 4;         // between the check column and the text
-constexpr int kAccelGap = 24;       // between the text and the accelerator column
-constexpr int kArrowColumn = 16;    // the sub-menu arrow
+constexpr int kBorder = 3;        // one pixel of frame and two of padding
+constexpr int kCheckColumn = 22;  // check marks and bullets
+constexpr int kTextGap = 4;       // between the check column and the text
+constexpr int kAccelGap = 24;     // between the text and the accelerator column
+constexpr int kArrowColumn = 16;  // the sub-menu arrow
 constexpr int kSeparatorHeight = 9;
 constexpr int kTextPadding = 8;     // added to the font's height for a text item
 constexpr int kSubMenuOverlap = 3;  // a sub-menu overlaps its parent by this much
@@ -70,7 +70,9 @@ class PopupLevel : public QWidget
 {
 public:
     PopupLevel(MenuTracker& tracker, HMENU menu, int parentItem)
-        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), menu(menu), parentItem(parentItem),
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint),
+          menu(menu),
+          parentItem(parentItem),
           m_tracker(tracker)
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -266,9 +268,9 @@ void PopupLevel::PaintItem(HDC hdc, const MenuItem& it, const QRect& q, bool sel
 {
     const RECT r{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
     const bool grayed = (it.state & MF_GRAYED) != 0;
-    const COLORREF text = grayed      ? ::GetSysColor(COLOR_GRAYTEXT)
-                          : selected  ? ::GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                      : ::GetSysColor(COLOR_MENUTEXT);
+    const COLORREF text = grayed     ? ::GetSysColor(COLOR_GRAYTEXT)
+                          : selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                     : ::GetSysColor(COLOR_MENUTEXT);
     ::SaveDC(hdc);
     ::SelectObject(hdc, ::GetStockObject(DEFAULT_GUI_FONT));
     ::SetBkMode(hdc, TRANSPARENT);
@@ -280,10 +282,12 @@ void PopupLevel::PaintItem(HDC hdc, const MenuItem& it, const QRect& q, bool sel
         if (it.state & MF_GRAYED) state |= ODS_GRAYED;
         if (it.state & MF_DISABLED) state |= ODS_DISABLED;
         if (it.IsChecked()) state |= ODS_CHECKED;
-        DRAWITEMSTRUCT dis{ODT_MENU, 0, it.id, ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(menu), hdc, r, it.data};
+        DRAWITEMSTRUCT dis{ODT_MENU, 0, it.id,  ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(menu),
+                           hdc,      r, it.data};
         ::SendMessage(m_tracker.owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
     } else if (it.IsSeparator()) {
-        RECT line{r.left + kCheckColumn, (r.top + r.bottom) / 2, r.right - kTextGap, (r.top + r.bottom) / 2 + 1};
+        RECT line{r.left + kCheckColumn, (r.top + r.bottom) / 2, r.right - kTextGap,
+                  (r.top + r.bottom) / 2 + 1};
         ::FillRect(hdc, &line, ::GetSysColorBrush(COLOR_BTNSHADOW));
     } else {
         CDC* dc = CDC::FromHandle(hdc);
@@ -304,7 +308,8 @@ void PopupLevel::PaintItem(HDC hdc, const MenuItem& it, const QRect& q, bool sel
         }
         RECT tr{r.left + kCheckColumn + kTextGap, r.top, r.right - kArrowColumn, r.bottom};
         const std::string label = Label(it.text), accel = Accelerator(it.text);
-        dc->DrawText(label.c_str(), static_cast<int>(label.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        dc->DrawText(label.c_str(), static_cast<int>(label.size()), &tr,
+                     DT_SINGLELINE | DT_VCENTER | DT_LEFT);
         if (!accel.empty())
             dc->DrawText(accel.c_str(), static_cast<int>(accel.size()), &tr,
                          DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
@@ -359,9 +364,10 @@ UINT MenuTracker::Run(int x, int y)
         };
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
                          check);
-        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &loop, [this](Qt::ApplicationState s) {
-            if (s != Qt::ApplicationActive) End(0);
-        });
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &loop,
+                         [this](Qt::ApplicationState s) {
+                             if (s != Qt::ApplicationActive) End(0);
+                         });
         // Another window activated (a dialog opened from a posted message) ends the menu.
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &loop, [this](QWindow* w) {
             if (w && LevelOf(w) < 0) End(0);
@@ -634,7 +640,8 @@ bool MenuTracker::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
         auto* ke = static_cast<QKeyEvent*>(e);
         NoteModifiers(ke->modifiers());
-        if (const UINT vk = VkFromQtKey(ke->key(), ke->modifiers())) NoteKey(vk, e->type() == QEvent::KeyPress);
+        if (const UINT vk = VkFromQtKey(ke->key(), ke->modifiers()))
+            NoteKey(vk, e->type() == QEvent::KeyPress);
     } else if (e->type() != QEvent::Wheel && e->type() != QEvent::ContextMenu) {
         auto* me = static_cast<QMouseEvent*>(e);
         NoteModifiers(me->modifiers());
@@ -644,7 +651,8 @@ bool MenuTracker::eventFilter(QObject* o, QEvent* e)
     if (!Validate()) return true;
     if (e->type() == QEvent::KeyPress)
         OnKey(static_cast<QKeyEvent*>(e));
-    else if (e->type() != QEvent::KeyRelease && e->type() != QEvent::Wheel && e->type() != QEvent::ContextMenu)
+    else if (e->type() != QEvent::KeyRelease && e->type() != QEvent::Wheel &&
+             e->type() != QEvent::ContextMenu)
         OnMouse(static_cast<QMouseEvent*>(e));
     return true;
 }
