@@ -23,6 +23,7 @@
 #include "platform/ui/gdi/WindowDC.h"
 #include "platform/ui/window/WinApi.h"
 #include "platform/ui/window/Wnd.h"
+#include "platform/ui/menu/Menu.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/controls/ScrollBar.h"

@@ -39,6 +39,9 @@ protected:
     // Frames are made with new and delete themselves when their window is gone.
     void PostNcDestroy() override;
     afx_msg void OnClose();
+    // Runs the update handlers of the pop-up's items through this frame's command route (see
+    // CCmdUI); with m_bAutoMenuEnable an item without handlers is disabled.
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
     HWND m_hWndViewActive = nullptr;
 

@@ -90,6 +90,12 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 void CCmdUI::Enable(BOOL bOn)
 {
     m_bEnableChanged = TRUE;
+    if (m_pMenu) {
+        // A sub-menu's item is not changed through its first command.
+        if (!m_pSubMenu)
+            m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
+        return;
+    }
     if (!m_pOther) return;
     if (!bOn && ::GetFocus() == m_pOther->m_hWnd) {
         // Do not leave the focus on a window that is being disabled.
@@ -101,6 +107,11 @@ void CCmdUI::Enable(BOOL bOn)
 
 void CCmdUI::SetCheck(int nCheck)
 {
+    if (m_pMenu) {
+        if (!m_pSubMenu)
+            m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
+        return;
+    }
     if (!m_pOther) return;
     if (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON)
         m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck));
@@ -108,11 +119,30 @@ void CCmdUI::SetCheck(int nCheck)
 
 void CCmdUI::SetRadio(BOOL bOn)
 {
+    if (m_pMenu && !m_pSubMenu) {
+        // A bullet instead of the check mark.
+        MENUITEMINFO mii{};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_FTYPE;
+        if (!m_pMenu->GetMenuItemInfo(m_nIndex, &mii, TRUE)) return;
+        mii.fType = bOn ? (mii.fType | MFT_RADIOCHECK) : (mii.fType & ~MFT_RADIOCHECK);
+        m_pMenu->SetMenuItemInfo(m_nIndex, &mii, TRUE);
+    }
     SetCheck(bOn ? 1 : 0);
 }
 
 void CCmdUI::SetText(LPCTSTR lpszText)
 {
+    if (m_pMenu) {
+        // Only the text changes: the item keeps its id, state, owner drawing and data.
+        if (m_pSubMenu) return;
+        MENUITEMINFO mii{};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_STRING;
+        mii.dwTypeData = const_cast<LPTSTR>(lpszText ? lpszText : "");
+        m_pMenu->SetMenuItemInfo(m_nIndex, &mii, TRUE);
+        return;
+    }
     if (m_pOther) m_pOther->SetWindowText(lpszText);
 }
 
@@ -123,7 +153,8 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
     const BOOL bResult = pTarget->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
     if (bDisableIfNoHndler && !m_bEnableChanged) {
         AFX_CMDHANDLERINFO info{nullptr, nullptr};
-        if (!pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &info)) Enable(FALSE);
+        // An item with a command handler is enabled, one without is disabled.
+        Enable(pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &info));
     }
     return bResult;
 }

@@ -52,8 +52,9 @@ public:
     // From an update handler: let the next target in the route decide as well.
     void ContinueRouting() { m_bContinueRouting = TRUE; }
 
-    // Runs the update handlers of pTarget for m_nID; with bDisableIfNoHndler, disables the item
-    // when no handler changed its state and no command handler exists.
+    // Runs the update handlers of pTarget for m_nID; with bDisableIfNoHndler, an item that no
+    // update handler enabled or disabled is enabled when a command handler exists, else
+    // disabled. With m_pMenu the state goes to the menu item at m_nIndex, else to m_pOther.
     BOOL DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 };
 

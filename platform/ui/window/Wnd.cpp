@@ -567,13 +567,28 @@ HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT)
 
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDIS)
 {
-    if (lpDIS && lpDIS->CtlType != ODT_MENU && ReflectLastMsg(lpDIS->hwndItem)) return;
+    if (lpDIS && lpDIS->CtlType == ODT_MENU) {
+        // hwndItem is the menu that holds the item.
+        if (CMenu* menu = CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(lpDIS->hwndItem))) {
+            menu->DrawItem(lpDIS);
+            return;
+        }
+    } else if (lpDIS && ReflectLastMsg(lpDIS->hwndItem)) {
+        return;
+    }
     Default();
 }
 
 void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMIS)
 {
-    if (lpMIS && lpMIS->CtlType != ODT_MENU) {
+    if (lpMIS && lpMIS->CtlType == ODT_MENU) {
+        // The menu being tracked, or the one of its sub-menus, that holds the item.
+        const HMENU holder = platform::ui::FindMenuOfCommand(platform::ui::TrackedMenu(), lpMIS->itemID);
+        if (CMenu* menu = CMenu::FromHandlePermanent(holder)) {
+            menu->MeasureItem(lpMIS);
+            return;
+        }
+    } else if (lpMIS) {
         HWND item = ::GetDlgItem(m_hWnd, nIDCtl);
         if (item && ReflectLastMsg(item)) return;
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/window/WinApi.h"
 
 class CFrameWnd;
+class CMenu;
 class CScrollBar;
 class CRgn;
 
@@ -220,6 +221,8 @@ protected:
     afx_msg LRESULT OnNcHitTest(CPoint point);
     afx_msg UINT OnGetDlgCode();
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg void OnParentNotify(UINT message, LPARAM lParam);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
