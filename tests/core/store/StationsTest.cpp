@@ -4,6 +4,7 @@
 
 #include "core/ui/UiServices.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -334,4 +335,129 @@ TEST_F(Stations, ConcurrentProcessesKeepTheFileConsistent)
         EXPECT_EQ(it->second.second, walker.m_strText.GetLength());
     }
     EXPECT_EQ(expected.size(), seen);
+}
+
+// Complete runs of the id in the file, as a station that reads it block by block sees them.
+static int CompleteRunsOf(const std::vector<unsigned char>& file, DWORD id)
+{
+    int runs = 0;
+    const size_t blocks = file.size() / 256;
+    for (size_t b = 1; b < blocks; ++b) {
+        const unsigned char* block = file.data() + b * 256;
+        if (block[0] == 0 || block[1] != 0 || Le32(file, b * 256 + 4) != id) continue;
+        bool whole = block[2] > 0 && b + block[2] <= blocks;
+        for (unsigned k = 1; whole && k < block[2]; ++k) {
+            const unsigned char* part = block + k * 256;
+            whole = part[0] == block[0] && part[1] == k && part[2] == block[2] && part[3] == block[3] &&
+                    Le32(file, (b + k) * 256 + 4) == id;
+        }
+        runs += whole;
+    }
+    return runs;
+}
+
+// A station killed at any lock of a growing update leaves the record once for every other
+// station: loads and walks agree on one copy, and an update or delete leaves no other behind.
+// The grown copy lands after the old one, or in a hole before it.
+TEST_F(Stations, AStationKilledDuringAGrowingUpdateLeavesTheRecordOnce)
+{
+    for (const bool holeBefore : {false, true}) {
+        bool sawTwoCopies = false;
+        int lastLock = 0;
+        for (int kill = 1; kill < 20; ++kill) {
+            SCOPED_TRACE(testing::Message() << "hole before " << holeBefore << ", killed at lock " << kill);
+            WriteAll(m_path, {});
+            CVarBase setup;
+            setup.m_strPath = m_base.m_strPath;
+            TestRecord h1(setup), h2(setup), x(setup), filler(setup);
+            if (holeBefore) {
+                ASSERT_TRUE(h1.Insert());
+                ASSERT_TRUE(h2.Insert());
+            }
+            x.m_nValue = 1;
+            x.m_strText = "old";
+            ASSERT_TRUE(x.Insert());
+            ASSERT_TRUE(filler.Insert());
+            if (holeBefore) {
+                ASSERT_TRUE(h1.Delete());
+                ASSERT_TRUE(h2.Delete());
+            }
+            const DWORD id = x.GetRecordId();
+
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                CVarBase base;
+                base.m_strPath = m_base.m_strPath;
+                TestRecord r(base);
+                if (!r.LoadById(id)) _exit(2);
+                int locks = 0;
+                CVarBase::LockTiming timing;
+                timing.onLock = [&](ULONGLONG, ULONGLONG) {
+                    if (++locks == kill) ::kill(getpid(), SIGKILL);
+                };
+                CVarBase::SetLockTiming(timing);
+                r.m_nValue = 2;
+                r.SetSize(400, 'n');
+                _exit(r.Update() ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(pid, waitpid(pid, &status, 0));
+            if (!WIFSIGNALED(status)) {
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                lastLock = kill - 1;
+                break;
+            }
+            const auto left = Bytes();
+            const int runs = CompleteRunsOf(left, id);
+            ASSERT_GE(runs, 1);
+            sawTwoCopies |= runs == 2;
+
+            // A station that walks first, and one that loads first, see the same single copy.
+            CVarBase walking, loading;
+            walking.m_strPath = loading.m_strPath = m_base.m_strPath;
+            TestRecord walker(walking);
+            int seen = 0, value = 0;
+            while (walker.GetNext()) {
+                if (walker.GetRecordId() != id) continue;
+                ++seen;
+                value = walker.m_nValue;
+            }
+            EXPECT_EQ(1, seen);
+            TestRecord loaded(loading);
+            ASSERT_TRUE(loaded.LoadById(id));
+            EXPECT_EQ(value, loaded.m_nValue);
+            int walkedAtLoader = 0;
+            TestRecord again(loading);
+            while (again.GetNext()) walkedAtLoader += again.GetRecordId() == id;
+            EXPECT_EQ(1, walkedAtLoader);
+
+            // An update in place keeps one copy with the new content; a delete keeps none.
+            loaded.m_nValue = 3;
+            ASSERT_TRUE(loaded.Update());
+            EXPECT_EQ(1, CompleteRunsOf(Bytes(), id));
+            TestRecord check(walking);
+            ASSERT_TRUE(check.LoadById(id));
+            EXPECT_EQ(3, check.m_nValue);
+
+            WriteAll(m_path, left);
+            CVarBase deleting;
+            deleting.m_strPath = m_base.m_strPath;
+            TestRecord gone(deleting);
+            ASSERT_TRUE(gone.GetNext());  // a walk that deletes what it meets
+            do {
+                if (gone.GetRecordId() == id) {
+                    ASSERT_TRUE(gone.Delete());
+                }
+            } while (gone.GetNext());
+            EXPECT_EQ(0, CompleteRunsOf(Bytes(), id));
+            CVarBase fresh;
+            fresh.m_strPath = m_base.m_strPath;
+            TestRecord after(fresh);
+            EXPECT_FALSE(after.LoadById(id));
+            while (after.GetNext()) EXPECT_NE(id, after.GetRecordId());
+        }
+        EXPECT_TRUE(sawTwoCopies);
+        EXPECT_GE(lastLock, 5);  // the old run, allocation, header, new run, clearing the old run
+    }
 }

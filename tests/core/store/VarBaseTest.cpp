@@ -293,3 +293,78 @@ TEST_F(VarBase, DumpBlocksWritesOneLinePerBlock)
     EXPECT_EQ("\r\n", text.substr(text.size() - 2));
     EXPECT_EQ(0, m_base.GetOpenCount());
 }
+
+// A file of `count` one-block records written directly, next id count + 1.
+static void WriteRecords(const std::string& path, DWORD count, DWORD nextId)
+{
+    std::vector<unsigned char> file(256, 0);
+    file[0] = 1;
+    file[4] = BYTE(nextId);
+    file[5] = BYTE(nextId >> 8);
+    for (DWORD id = 1; id <= count; ++id) PutBlock(file, id, 1, 0, 1, VAR_TYPE_ZEIT, id);
+    WriteAll(path, file);
+}
+
+// Under the allocation lock the station's map is neither grown nor moved: the first insert
+// after a rebuild (the map exactly as long as the file) updates it only after the unlock.
+TEST_F(VarBase, TheMapDoesNotMoveWhileTheAllocationLockIsHeld)
+{
+    WriteRecords(m_path, 3000, 3001);
+    ASSERT_TRUE(m_base.BuildOwnerMap());
+    const size_t size = m_base.GetOwnerMap().size();
+    const DWORD* data = m_base.GetOwnerMap().data();
+
+    bool allocLocked = false;
+    std::vector<std::pair<const DWORD*, size_t>> underLock;
+    CVarBase::LockTiming timing;
+    timing.onLock = [&](ULONGLONG offset, ULONGLONG) {
+        if (offset == VAR_ALLOC_LOCK_OFFSET) allocLocked = true;
+        if (allocLocked) underLock.emplace_back(m_base.GetOwnerMap().data(), m_base.GetOwnerMap().size());
+    };
+    CVarBase::SetLockTiming(timing);
+    TestRecord r(m_base);
+    ASSERT_TRUE(r.Insert());
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+
+    ASSERT_GE(underLock.size(), 3u);  // the allocation lock, the header, the new run
+    for (const auto& [at, length] : underLock) {
+        EXPECT_EQ(data, at);
+        EXPECT_EQ(size, length);
+    }
+    EXPECT_EQ(data, m_base.GetOwnerMap().data());
+    EXPECT_EQ(size + 1, m_base.GetOwnerMap().size());
+    EXPECT_EQ(r.GetRecordId(), m_base.GetOwnerMap().back());
+}
+
+// Loads go through the id table: a stored id is read at its place, and an id the counter has
+// not handed out is not looked for by a rebuild; an id stored above a low counter is found.
+TEST_F(VarBase, LoadsByIdReadOnlyTheRecord)
+{
+    WriteRecords(m_path, 2000, 1990);  // the counter lags behind the stored ids
+    TestRecord r(m_base);
+    ASSERT_TRUE(r.LoadById(5));  // builds the map
+    std::vector<ULONGLONG> lengths;
+    CVarBase::LockTiming timing;
+    timing.onLock = [&](ULONGLONG, ULONGLONG length) { lengths.push_back(length); };
+    CVarBase::SetLockTiming(timing);
+
+    ASSERT_TRUE(r.LoadById(1995));
+    EXPECT_EQ(1995u, r.GetFirstBlock());
+    EXPECT_EQ((std::vector<ULONGLONG>{256, 256}), lengths);  // its first block, then its run
+    lengths.clear();
+    EXPECT_FALSE(r.LoadById(2001));
+    EXPECT_EQ(VAR_NOT_FOUND, r.GetLastStatus());
+    EXPECT_EQ((std::vector<ULONGLONG>{256}), lengths);  // the header only
+    EXPECT_TRUE(m_base.IsMapValid());
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+
+    // An id another station stored since is found after one rebuild.
+    WriteRecords(m_path, 3, 4);
+    CVarBase first, second;
+    first.m_strPath = second.m_strPath = m_base.m_strPath;
+    TestRecord known(first), added(second);
+    ASSERT_TRUE(known.LoadById(3));
+    ASSERT_TRUE(added.Insert());
+    ASSERT_TRUE(known.LoadById(added.GetRecordId()));
+    EXPECT_EQ(added.GetFirstBlock(), known.GetFirstBlock());
+}
