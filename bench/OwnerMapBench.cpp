@@ -49,6 +49,7 @@ struct DataFile
     std::string path;
     DWORD firstTimeId = 0;
     DWORD lastTimeId = 0;
+    std::vector<DWORD> timeIds;
 };
 
 std::string TempDir()
@@ -79,6 +80,7 @@ DataFile Generate(int timeEntries)
     for (int i = 0; i < timeEntries; ++i) {
         entry.m_nValue = i;
         const DWORD id = writer.Append(entry);
+        f.timeIds.push_back(id);
         if (i == 0) f.firstTimeId = id;
         f.lastTimeId = id;
         if (i % 400 == 0) writer.Append(absence);
@@ -160,7 +162,7 @@ double LoadMs(const DataFile& f, int count, unsigned seed)
     std::mt19937 rng(seed);
     const auto start = Clock::now();
     for (int i = 0; i < count; ++i)
-        benchmark::DoNotOptimize(r.LoadById(f.firstTimeId + rng() % (f.lastTimeId - f.firstTimeId + 1)));
+        benchmark::DoNotOptimize(r.LoadById(f.timeIds[rng() % f.timeIds.size()]));
     return MsSince(start) / count;
 }
 
@@ -217,27 +219,28 @@ void BM_WarmInsertVsSmallFile(benchmark::State& state)
 }
 BENCHMARK(BM_WarmInsertVsSmallFile)->Apply(Sizes);
 
-// A cold insert (the station's map not built, or found stale) beside a raw read of the file.
+// A cold insert (the station's map found stale, so the insert rebuilds it) beside a raw read of
+// the file; the first insert after the rebuild is the one that used to grow the map.
 void BM_ColdInsertVsRawRead(benchmark::State& state)
 {
     const DataFile& f = File(static_cast<int>(state.range(0)));
     const std::string path = FreshCopy(f.path, ".cold");
     RawReadMs(path);
+    CVarBase base;
+    base.m_strPath = CString(path.c_str());
+    BenchRecord r(VAR_TYPE_ZEIT, base);
+    r.m_strText = "Neuer Eintrag";
     constexpr int kRounds = 10;
     std::vector<double> cold, raw, holds;
     for (auto _ : state) {
         for (int i = 0; i < kRounds; ++i) {
             raw.push_back(RawReadMs(path));
-            CVarBase base;
-            base.m_strPath = CString(path.c_str());
-            BenchRecord r(VAR_TYPE_ZEIT, base);
-            r.m_strText = "Neuer Eintrag";
             CVarBase::ResetAllocHoldStats();
             const auto start = Clock::now();
+            base.BuildOwnerMap();
             benchmark::DoNotOptimize(r.Insert());
             cold.push_back(MsSince(start));
             holds.push_back(LastHoldMs());
-            // The first insert after a rebuild is the one that used to grow the map.
             CVarBase::ResetAllocHoldStats();
             benchmark::DoNotOptimize(r.Insert());
             holds.push_back(LastHoldMs());
@@ -262,7 +265,7 @@ void BM_GrowingUpdateHold(benchmark::State& state)
     std::vector<double> holds, times;
     for (auto _ : state) {
         for (int i = 0; i < 500; ++i) {
-            r.LoadById(f.firstTimeId + rng() % (f.lastTimeId - f.firstTimeId + 1));
+            r.LoadById(f.timeIds[rng() % f.timeIds.size()]);
             r.m_strText = CString('g', 300);
             CVarBase::ResetAllocHoldStats();
             const auto start = Clock::now();
@@ -302,7 +305,7 @@ void BM_InsertsIntoEmptyFile(benchmark::State& state)
     }
     SetRatio(state, "insert_ms_at_4N", bigMs, "ref_insert_ms_at_N", smallMs);
 }
-BENCHMARK(BM_InsertsIntoEmptyFile)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsertsIntoEmptyFile)->Arg(25000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

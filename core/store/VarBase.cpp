@@ -150,7 +150,7 @@ struct CVarBase::Index
         if (id < denseLimit) {
             if (id >= first.size()) {
                 if (block == 0) return;
-                first.resize(std::min<size_t>(denseLimit, std::max<size_t>(size_t(id) + 1, first.size() * 2)), 0);
+                first.resize(size_t(id) + 1, 0);
             }
             first[id] = block;
         } else if (block != 0) {
@@ -487,6 +487,9 @@ BOOL CVarBase::BuildOwnerMap()
         const UINT end = p + k;
         if (p == 0) {
             map[0] = window[0] ? BlockId(window.get()) : 0;
+            // Ids run up to the header's counter: one allocation for the table.
+            const DWORD next = BlockId(window.get());
+            index.first.reserve(std::min<size_t>(index.denseLimit, size_t(next) + next / 8 + 1024));
             p = 1;
         }
         while (p < end) {
@@ -725,6 +728,8 @@ CVarBase::RunResult CVarBase::ReadCheckedRecord(CVarData& record, UINT block, DW
     if (!ReadBlocks(block, 1, first)) return m_status == VAR_END ? RUN_STALE : RUN_FAILED;
     if (first[3] != static_cast<BYTE>(record.m_nType)) {
         m_bTypeMismatch = TRUE;
+        // Ids are never reused: a run of this id with another type is no stale position.
+        m_bIdOfOtherType = id != 0 && first[0] != 0 && first[1] == 0 && BlockId(first) == id;
         return RUN_STALE;
     }
     const UINT n = first[2];
@@ -798,9 +803,11 @@ BOOL CVarBase::Load(CVarData& record, DWORD id)
                 return FALSE;
             }
         }
+        m_bIdOfOtherType = FALSE;
         const RunResult r = LoadKnownCopy(record, id);
         if (r == RUN_OK) return TRUE;
         if (r == RUN_FAILED) return FALSE;
+        if (m_bIdOfOtherType) break;
     }
     m_status = VAR_NOT_FOUND;
     return FALSE;

@@ -142,6 +142,7 @@ private:
     std::unique_ptr<Index> m_pIndex;
     BOOL m_bMapValid = FALSE;
     BOOL m_bTypeMismatch = FALSE;
+    BOOL m_bIdOfOtherType = FALSE;
     int m_nOpenCount = 0;
     CFile m_file;
     VarStatus m_status = VAR_OK;
