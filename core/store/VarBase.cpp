@@ -52,6 +52,12 @@ BOOL IsRunOf(const BYTE* blocks, UINT count, int type, DWORD id)
     return TRUE;
 }
 
+// A record is stored only when it fits its buffer and loading joins it whole.
+BOOL IsStorable(const CRecordBuffer& buffer)
+{
+    return !buffer.IsOverflowed() && buffer.GetLength() <= VAR_MAX_RECORD;
+}
+
 std::unique_ptr<BYTE[]> AllocBlocks(UINT count)
 {
     std::unique_ptr<BYTE[]> p(new (std::nothrow) BYTE[static_cast<size_t>(count) * VAR_BLOCK_SIZE]);
@@ -403,7 +409,7 @@ BOOL CVarBase::Insert(CVarData& record, BOOL bNewId)
         return FALSE;
     }
     record.Serialize(buffer);
-    if (buffer.IsOverflowed()) {
+    if (!IsStorable(buffer)) {
         m_status = VAR_OVERFLOW;
         return FALSE;
     }
@@ -605,7 +611,7 @@ BOOL CVarBase::Update(CVarData& record)
         return FALSE;
     }
     record.Serialize(buffer);
-    if (record.m_bUsed && buffer.IsOverflowed()) {
+    if (record.m_bUsed && !IsStorable(buffer)) {
         m_status = VAR_OVERFLOW;
         return FALSE;
     }
