@@ -66,6 +66,12 @@ void MakeImages(const CRecordBuffer& buffer, UINT n, BYTE used, int type, DWORD 
     }
 }
 
+// A record is stored only when it fits its buffer and loading joins it whole.
+BOOL IsStorable(const CRecordBuffer& buffer)
+{
+    return !buffer.IsOverflowed() && buffer.GetLength() <= VAR_MAX_RECORD;
+}
+
 std::unique_ptr<BYTE[]> AllocBlocks(UINT count)
 {
     std::unique_ptr<BYTE[]> p(new (std::nothrow) BYTE[static_cast<size_t>(count) * VAR_BLOCK_SIZE]);
@@ -652,7 +658,7 @@ BOOL CVarBase::Insert(CVarData& record, BOOL bNewId)
         return FALSE;
     }
     record.Serialize(buffer);
-    if (buffer.IsOverflowed()) {
+    if (!IsStorable(buffer)) {
         m_status = VAR_OVERFLOW;
         return FALSE;
     }
@@ -884,7 +890,7 @@ BOOL CVarBase::Update(CVarData& record)
         return FALSE;
     }
     record.Serialize(buffer);
-    if (record.m_bUsed && buffer.IsOverflowed()) {
+    if (record.m_bUsed && !IsStorable(buffer)) {
         m_status = VAR_OVERFLOW;
         return FALSE;
     }

@@ -197,6 +197,30 @@ TEST_F(VarBase, AnOverflowedRecordIsNeverStored)
     EXPECT_EQ(before, Bytes());
 }
 
+// Loading joins at most 241 payloads: a longer record is refused, never stored cut off.
+TEST_F(VarBase, ARecordIsStoredOnlyWhenItLoadsWhole)
+{
+    TestRecord longest(m_base);
+    longest.SetSize(241 * 248, 'l');
+    ASSERT_TRUE(longest.Insert());
+    EXPECT_EQ(241, longest.GetBlockCount());
+    TestRecord loaded(m_base);
+    ASSERT_TRUE(loaded.LoadById(longest.GetRecordId()));
+    EXPECT_EQ(longest.m_strText, loaded.m_strText);
+
+    const auto before = Bytes();
+    for (int bytes : {241 * 248 + 1, 60000}) {
+        TestRecord r(m_base);
+        r.SetSize(bytes);
+        EXPECT_FALSE(r.Insert()) << bytes;
+        EXPECT_EQ(VAR_OVERFLOW, r.GetLastStatus());
+        loaded.SetSize(bytes, 'g');
+        EXPECT_FALSE(loaded.Update()) << bytes;
+        EXPECT_EQ(VAR_OVERFLOW, loaded.GetLastStatus());
+    }
+    EXPECT_EQ(before, Bytes());
+}
+
 // A block that looks like a broken chain is skipped by walks and never written.
 TEST_F(VarBase, WalksNeverWriteDamagedBlocks)
 {
