@@ -464,7 +464,7 @@ BOOL CVarBase::BuildOwnerMap()
     }
     const UINT n = GetBlockCount();
     // Room for the station's own inserts, so that they seldom have to move the map.
-    m_map.reserve(size_t(n) + n / 8 + VAR_CURSOR_BLOCKS);
+    if (m_map.capacity() < size_t(n) + n / 16 + 64) m_map.reserve(size_t(n) + n / 8 + VAR_CURSOR_BLOCKS);
     m_map.assign(n, 0);
     Index& index = *m_pIndex;
     index.Reset(n, 1);
@@ -495,7 +495,9 @@ BOOL CVarBase::BuildOwnerMap()
             map[0] = window[0] ? BlockId(window.get()) : 0;
             // Ids run up to the header's counter: one allocation for the table.
             const DWORD next = BlockId(window.get());
-            index.first.reserve(std::min<size_t>(index.denseLimit, size_t(next) + next / 8 + 1024));
+            const size_t ids = std::min<size_t>(index.denseLimit, next);
+            if (index.first.capacity() < ids + ids / 16 + 64) index.first.reserve(ids + ids / 8 + 1024);
+            index.first.assign(ids, 0);
             p = 1;
         }
         while (p < end) {
@@ -510,7 +512,8 @@ BOOL CVarBase::BuildOwnerMap()
             const UINT count = b[2];
             if (b[1] == 0 && count > 0 && ULONGLONG(p) + count <= n) {
                 if (p + count > end) break;  // read again from here
-                if (IsRunOf(b, count, b[3], id)) {
+                // A one-block record is complete by its own bytes.
+                if (count == 1 || IsRunOf(b, count, b[3], id)) {
                     std::fill(map + p, map + p + count, id);
                     if (id != 0) {
                         if (index.Get(id) == 0)
