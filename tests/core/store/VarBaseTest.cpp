@@ -221,6 +221,35 @@ TEST_F(VarBase, ARecordIsStoredOnlyWhenItLoadsWhole)
     EXPECT_EQ(before, Bytes());
 }
 
+// A record that overflows through its numbers alone, at any length.
+class NumbersRecord : public CVarData
+{
+public:
+    NumbersRecord(CVarBase& base, int count) : CVarData(VAR_TYPE_ZEIT), m_pBase(&base), m_nCount(count) {}
+    void Serialize(CRecordBuffer& buffer) override
+    {
+        for (int i = 0; i < m_nCount; ++i) buffer.TransferInt(&m_nValue);
+    }
+    CVarBase* GetBase() override { return m_pBase; }
+
+private:
+    CVarBase* m_pBase;
+    int m_nCount;
+    int m_nValue = 0x01010101;
+};
+
+TEST_F(VarBase, ARecordThatOverflowsThroughNumbersIsNeverStored)
+{
+    NumbersRecord fits(m_base, 100);
+    ASSERT_TRUE(fits.Insert());
+    const auto before = Bytes();
+    NumbersRecord tooMany(m_base, 15001);
+    EXPECT_FALSE(tooMany.Insert());
+    EXPECT_EQ(VAR_OVERFLOW, tooMany.GetLastStatus());
+    EXPECT_FALSE(tooMany.IsUsed());
+    EXPECT_EQ(before, Bytes());
+}
+
 // A block that looks like a broken chain is skipped by walks and never written.
 TEST_F(VarBase, WalksNeverWriteDamagedBlocks)
 {
