@@ -1060,6 +1060,7 @@ BOOL CVarBase::NextRecord(CVarData& record)
     m_status = VAR_OK;
     if (cursor.nBlockCount == 0) {
         record.m_nPosition = 1;
+        record.m_bWalkDamaged = FALSE;
         if (!OpenCursor(cursor)) {
             record.m_status = m_status;
             return FALSE;
@@ -1075,21 +1076,31 @@ BOOL CVarBase::NextRecord(CVarData& record)
         const UINT position = record.m_nPosition;
         const BYTE* block = GetCursorBlocks(cursor, position, 1);
         if (!block) break;
-        const UINT count = block[2];
-        if (block[3] != type || block[0] == 0) {
-            record.m_nPosition = position + std::max(1u, count);
-            continue;
-        }
-        // Only the first block of a complete run starts a record; a block that is out of its
-        // chain (damaged or foreign) is skipped and left as it is.
-        if (block[1] != 0 || count == 0) {
+        if (block[0] == 0) {  // free, whatever else it holds
             record.m_nPosition = position + 1;
             continue;
         }
+        // A complete run, of this type or another, is passed whole. Any other used block
+        // (damaged, foreign or half written) is passed alone and left as it is, so that one
+        // damaged count hides nothing behind it.
+        const UINT count = block[2];
+        if (block[1] != 0 || count == 0 || ULONGLONG(position) + count > cursor.nBlockCount) {
+            record.m_bWalkDamaged = TRUE;
+            record.m_nPosition = position + 1;
+            continue;
+        }
+        BYTE head[8];
+        std::memcpy(head, block, sizeof head);
         const BYTE* blocks = GetCursorBlocks(cursor, position, count);
         if (!blocks) break;
-        if (!IsRunOf(blocks, count, record.m_nType, BlockId(blocks))) {
+        if (std::memcmp(head, blocks, sizeof head) != 0) continue;  // read again and changed meanwhile
+        if (!IsRunOf(blocks, count, blocks[3], BlockId(blocks))) {
+            record.m_bWalkDamaged = TRUE;
             record.m_nPosition = position + 1;
+            continue;
+        }
+        if (blocks[3] != type) {
+            record.m_nPosition = position + count;
             continue;
         }
         if (IsLaterCopy(cursor, record.m_nType, BlockId(blocks), position, count)) {

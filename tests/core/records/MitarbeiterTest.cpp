@@ -158,6 +158,12 @@ protected:
         EXPECT_TRUE(a.Insert());
         return a.GetRecordId();
     }
+    static UINT EntryBlock(DWORD id)
+    {
+        CZeitItem t;
+        EXPECT_TRUE(t.LoadById(id));
+        return t.GetFirstBlock();
+    }
     template <class Item>
     static std::multiset<DWORD> Owners()
     {
@@ -247,6 +253,26 @@ TEST_F(DeleteWithEntries, FailsCleanlyWhenAnEntryCannotBeDeleted)
     EXPECT_FALSE(CMitarbeiter().LoadById(anna));
     EXPECT_EQ((std::multiset<DWORD>{bert}), Owners<CZeitItem>());
     EXPECT_TRUE(Owners<CUrlaubItem>().empty());
+}
+
+// One damaged count byte in front of the employee's other entries: nothing behind it is
+// hidden, the call fails and the employee stays.
+TEST_F(DeleteWithEntries, FailsWhenAWalkMetDamage)
+{
+    const DWORD anna = AddEmployee("Anna");
+    const UINT damaged = EntryBlock(AddEntry(anna));
+    AddEntry(anna);
+    AddEntry(anna);
+    std::vector<unsigned char> file = StoreBytes();
+    file.at(damaged * 256 + 2) = 200;
+    WriteData("quendal.vdt", std::string(file.begin(), file.end()));
+
+    CMitarbeiter e;
+    ASSERT_TRUE(e.LoadById(anna));
+    EXPECT_FALSE(e.DeleteWithEntries());
+    EXPECT_TRUE(CMitarbeiter().LoadById(anna));
+    EXPECT_EQ(200, StoreBytes().at(damaged * 256 + 2));
+    EXPECT_TRUE(Owners<CZeitItem>().empty());  // the entries behind the damage were seen
 }
 
 }  // namespace
