@@ -3,6 +3,8 @@
 #include "core/store/RecordBuffer.h"
 #include "core/store/VarData.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -279,6 +281,21 @@ BOOL CVarBase::WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer)
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CVarBase::SyncData()
+{
+    int error = IoHookAllows(VAR_IO_SYNC, 0, 0) ? 0 : EIO;
+    if (error == 0 && ::fdatasync(m_file.m_hFile) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    if (error == 0) return TRUE;
+    try {
+        CFileException::ThrowErrno(error, m_strPath);
+    } catch (CFileException* e) {
+        ShowFileError(m_strPath, e);
+        e->Delete();
+    }
+    m_status = VAR_FILE_ERROR;
+    return FALSE;
 }
 
 BOOL CVarBase::ReadBlocks(UINT first, UINT count, BYTE* buffer)
@@ -669,7 +686,8 @@ BOOL CVarBase::Update(CVarData& record)
                     m_status = VAR_NO_MEMORY;
                     return FALSE;
                 }
-                if (RewriteRun(oldFirst, m, zeros.get(), type, id, FALSE) == RUN_OK) {
+                // The new copy is on disk before the old one goes.
+                if (SyncData() && RewriteRun(oldFirst, m, zeros.get(), type, id, FALSE) == RUN_OK) {
                     SetMap(oldFirst, m, 0);
                     return TRUE;
                 }

@@ -25,6 +25,7 @@ enum VarStatus
 enum VarIo
 {
     VAR_IO_WRITE,  // bytes written at an offset
+    VAR_IO_SYNC,   // the data written so far made durable
 };
 
 // A window of up to 1,024 blocks that walks and map rebuilds read through.
@@ -98,8 +99,8 @@ public:
     static void SetLockTiming(const LockTiming& timing);
     static LockTiming GetLockTiming();
 
-    // Test seam: told of each write of the record file before it is made; one it answers FALSE
-    // fails as a file error.
+    // Test seam: told of each write and data sync of the record file before it is made; one it
+    // answers FALSE fails as a file error.
     using IoHook = std::function<BOOL(VarIo io, ULONGLONG offset, UINT bytes)>;
     static void SetIoHook(const IoHook& hook);
 
@@ -115,6 +116,7 @@ private:
 
     BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer);
     BOOL WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer);
+    BOOL SyncData();
     UINT ChooseFreeRun(UINT count);
     UINT ConfirmFreeRun(UINT first, UINT count);
     RunResult ReadCheckedRecord(CVarData& record, UINT block, DWORD id);

@@ -168,6 +168,43 @@ TEST_F(VarBase, AnInsertFailsWhenTheHeaderCannotBeWritten)
     EXPECT_EQ(3u, Le32(Bytes(), 4));
 }
 
+// A grown record's new copy is made durable before its old blocks are cleared; when it cannot
+// be, the growth is undone and the old record stays.
+TEST_F(VarBase, AGrownCopyIsSyncedBeforeTheOldBlocksAreCleared)
+{
+    TestRecord a(m_base), b(m_base);
+    a.m_strText = "old";
+    ASSERT_TRUE(a.Insert());
+    ASSERT_TRUE(b.Insert());
+    std::vector<std::string> events;
+    CVarBase::SetIoHook([&](VarIo io, ULONGLONG offset, UINT bytes) {
+        events.push_back(io == VAR_IO_SYNC
+                             ? std::string("sync")
+                             : "write " + std::to_string(offset / 256) + "+" + std::to_string(bytes / 256));
+        return TRUE;
+    });
+    a.SetSize(300, 'n');
+    ASSERT_TRUE(a.Update());
+    EXPECT_EQ((std::vector<std::string>{"write 3+2", "sync", "write 1+1"}), events);
+
+    events.clear();
+    CVarBase::SetIoHook([&](VarIo io, ULONGLONG, UINT) { return io != VAR_IO_SYNC; });
+    GetRecordingUiServices().ClearCalls();
+    a.SetSize(600, 'm');
+    EXPECT_FALSE(a.Update());
+    CVarBase::SetIoHook(nullptr);
+    EXPECT_EQ(VAR_FILE_ERROR, a.GetLastStatus());
+    EXPECT_EQ(1u, GetRecordingUiServices().TakeCalls().size());
+    EXPECT_EQ(3u, a.GetFirstBlock());
+    TestRecord loaded(m_base);
+    ASSERT_TRUE(loaded.LoadById(a.GetRecordId()));
+    EXPECT_EQ(CString('n', 295), loaded.m_strText);
+    int copies = 0;
+    TestRecord walker(m_base);
+    while (walker.GetNext()) copies += walker.GetRecordId() == a.GetRecordId();
+    EXPECT_EQ(1, copies);
+}
+
 TEST_F(VarBase, WalksReturnOneTypeInBlockOrder)
 {
     const int types[] = {VAR_TYPE_ZEIT, VAR_TYPE_URLAUB, VAR_TYPE_ZEIT, VAR_TYPE_MITARBEITER, VAR_TYPE_ZEIT};
