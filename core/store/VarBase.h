@@ -24,6 +24,12 @@ enum VarStatus
 };
 
 struct CWalkSeen;
+// What the record file's I/O seam is told about.
+enum VarIo
+{
+    VAR_IO_WRITE,  // bytes written at an offset
+    VAR_IO_SYNC,   // the data written so far made durable
+};
 
 // A window of up to 1,024 blocks that walks and map rebuilds read through.
 struct CBlockCursor
@@ -54,7 +60,7 @@ public:
     virtual UINT GetBlockCount();
 
     BOOL ReadHeader(BYTE* header);
-    void WriteHeader(const BYTE* header, BOOL bWrite);
+    BOOL WriteHeader(const BYTE* header, BOOL bWrite);
     BOOL ReadBlocks(UINT first, UINT count, BYTE* buffer);
     BOOL WriteBlocks(UINT first, UINT count, const BYTE* buffer);
     BOOL LockRange(ULONGLONG offset, ULONGLONG length);
@@ -99,6 +105,11 @@ public:
     static void SetLockTiming(const LockTiming& timing);
     static LockTiming GetLockTiming();
 
+    // Test seam: told of each write and data sync of the record file before it is made; one it
+    // answers FALSE fails as a file error.
+    using IoHook = std::function<BOOL(VarIo io, ULONGLONG offset, UINT bytes)>;
+    static void SetIoHook(const IoHook& hook);
+
     // Longest time the allocation lock was held, in microseconds, since the last reset (reset
     // before one operation, it is that operation's hold).
     static ULONGLONG GetAllocHoldMaxMicros();
@@ -119,6 +130,7 @@ private:
 
     BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, UINT* pDone = nullptr);
     BOOL WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer);
+    BOOL SyncData();
     UINT ChooseFreeRun(UINT count);
     UINT ConfirmFreeRun(UINT first, UINT count);
     RunResult ReadCheckedRecord(CVarData& record, UINT block, DWORD id);

@@ -275,4 +275,26 @@ TEST_F(DeleteWithEntries, FailsWhenAWalkMetDamage)
     EXPECT_TRUE(Owners<CZeitItem>().empty());  // the entries behind the damage were seen
 }
 
+// A walk that fails on a lock (another station holds a block in its window): nothing is
+// deleted and the employee stays.
+TEST_F(DeleteWithEntries, FailsWhenAWalkTimesOut)
+{
+    const DWORD anna = AddEmployee("Anna");
+    const ULONGLONG held = ULONGLONG(EntryBlock(AddEntry(anna))) * 256;
+    AddEntry(anna);
+    AddAbsence(anna);
+    CFile other;
+    ASSERT_TRUE(other.Open(g_VarBase.m_strPath, CFile::modeReadWrite | CFile::shareDenyNone));
+    other.LockRange(held, 256);
+
+    CMitarbeiter e;
+    ASSERT_TRUE(e.LoadById(anna));
+    EXPECT_FALSE(e.DeleteWithEntries());
+    other.UnlockRange(held, 256);
+    other.Close();
+    EXPECT_TRUE(CMitarbeiter().LoadById(anna));
+    EXPECT_EQ((std::multiset<DWORD>{anna, anna}), Owners<CZeitItem>());
+    EXPECT_EQ((std::multiset<DWORD>{anna}), Owners<CUrlaubItem>());
+}
+
 }  // namespace
