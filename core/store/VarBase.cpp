@@ -368,19 +368,21 @@ BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length)
 // ---------------------------------------------------------------------------------------------
 // Blocks
 
-BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, UINT* pDone)
+// With pPosition (the file position, or ~0 when not known) the seek is left out when the file is
+// already there; afterwards it holds the position after the bytes read.
+BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, ULONGLONG* pPosition)
 {
-    if (pDone) *pDone = 0;
     try {
-        m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
+        if (!pPosition || *pPosition != offset) m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
         UINT done = 0;
         while (done < bytes) {
             UINT got = m_file.Read(buffer + done, bytes - done);
             if (got == 0) break;  // the rest stays zero
             done += got;
         }
-        if (pDone) *pDone = done;
+        if (pPosition) *pPosition = offset + done;
     } catch (CFileException* e) {
+        if (pPosition) *pPosition = ~0ull;
         ShowFileError(m_strPath, e);
         e->Delete();
         m_status = VAR_FILE_ERROR;
@@ -511,6 +513,7 @@ BOOL CVarBase::BuildOwnerMap()
     UINT firstFree = 0;
     DWORD maxId = 0;
     BOOL all = TRUE;
+    ULONGLONG position = ~0ull;  // windows follow each other: no seek between them
     UINT p = 0;
     while (p < n) {
         const UINT start = p;
@@ -521,13 +524,13 @@ BOOL CVarBase::BuildOwnerMap()
             all = FALSE;
             break;
         }
-        UINT done = 0;
-        const BOOL ok = ReadRaw(offset, bytes, window.get(), &done);
+        const BOOL ok = ReadRaw(offset, bytes, window.get(), &position);
         UnlockRange(offset, bytes);
         if (!ok) {
             all = FALSE;
             break;
         }
+        const UINT done = static_cast<UINT>(position - offset);
         if (done < bytes) std::memset(window.get() + done, 0, bytes - done);
         const UINT end = p + k;
         if (p == 0) {

@@ -128,7 +128,7 @@ private:
     struct Index;
     class AllocLock;
 
-    BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, UINT* pDone = nullptr);
+    BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, ULONGLONG* pPosition = nullptr);
     BOOL WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer);
     BOOL SyncData();
     UINT ChooseFreeRun(UINT count);

@@ -461,3 +461,37 @@ TEST_F(Stations, AStationKilledDuringAGrowingUpdateLeavesTheRecordOnce)
         EXPECT_GE(lastLock, 5);  // the old run, allocation, header, new run, clearing the old run
     }
 }
+
+// Another station rewrites a record between the confirmation of its old run and the clearing of
+// it by a growing update here: that write is kept, and the growth is taken back and fails.
+TEST_F(Stations, AGrowthDoesNotClearWhatAnotherStationWroteMeanwhile)
+{
+    TestRecord x(m_base), filler(m_base);
+    x.m_strText = "old";
+    ASSERT_TRUE(x.Insert());
+    ASSERT_TRUE(filler.Insert());
+    TestRecord there(m_other);
+    ASSERT_TRUE(there.LoadById(x.GetRecordId()));
+
+    int locksOfOldRun = 0;
+    bool inHook = false;
+    CVarBase::LockTiming timing;
+    timing.onLock = [&](ULONGLONG offset, ULONGLONG) {
+        if (inHook || offset != 256 || ++locksOfOldRun != 2) return;
+        inHook = true;  // the second lock of the old run would clear it
+        there.m_strText = "written there";
+        EXPECT_TRUE(there.Update());
+        inHook = false;
+    };
+    CVarBase::SetLockTiming(timing);
+    x.SetSize(600, 'n');
+    EXPECT_FALSE(x.Update());
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+
+    EXPECT_EQ(1, CompleteRunsOf(Bytes(), x.GetRecordId()));
+    CVarBase fresh;
+    fresh.m_strPath = m_base.m_strPath;
+    TestRecord check(fresh);
+    ASSERT_TRUE(check.LoadById(x.GetRecordId()));
+    EXPECT_EQ(CString("written there"), check.m_strText);
+}
