@@ -143,6 +143,17 @@ TEST_F(VarBase, ANewIdIsNeverOneThatIsStored)
         EXPECT_EQ(c.expected, r.GetRecordId()) << c.counter;
         EXPECT_EQ(c.expected + 1, Le32(Bytes(), 4)) << c.counter;
     }
+
+    // With the highest id stored, no id is left: the insert fails and writes nothing.
+    std::vector<unsigned char> full(256, 0);
+    full[0] = 1;
+    full[4] = 3;
+    PutBlock(full, 1, 1, 0, 1, VAR_TYPE_ZEIT, 0xFFFFFFFF);
+    WriteAll(m_path, full);
+    TestRecord r(m_base);
+    EXPECT_FALSE(r.Insert());
+    EXPECT_EQ(VAR_OVERFLOW, r.GetLastStatus());
+    EXPECT_EQ(full, Bytes());
 }
 
 // A counter that cannot be written fails the insert: no record gets an id that the next insert
