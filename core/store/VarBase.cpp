@@ -738,8 +738,8 @@ BOOL CVarBase::Insert(CVarData& record, BOOL bNewId)
                 header[7] = BYTE(next >> 24);
             }
             // Without the counter written, a later insert could draw the same id again. Id 0 means
-            // that every id has been seen.
-            const BOOL counted = WriteHeader(header, bNewId);
+            // that every id has been seen: nothing is written then.
+            const BOOL counted = WriteHeader(header, bNewId && id != 0);
             if (id == 0) m_status = VAR_OVERFLOW;
             for (UINT i = 0; i < n; ++i)
                 SetBlockHeader(images.get() + size_t(i) * VAR_BLOCK_SIZE, 1, record.m_nType, id);

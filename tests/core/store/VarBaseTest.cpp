@@ -130,9 +130,7 @@ TEST_F(VarBase, ANewIdIsNeverOneThatIsStored)
         {9, {1, 5}, 9},
     };
     for (const Case& c : cases) {
-        std::vector<unsigned char> file(256, 0);
-        file[0] = 1;
-        file[4] = BYTE(c.counter);
+        std::vector<unsigned char> file = HeaderOnly(c.counter);
         for (size_t i = 0; i < c.stored.size(); ++i)
             PutBlock(file, static_cast<UINT>(i + 1), 1, 0, 1, VAR_TYPE_ZEIT, c.stored[i]);
         WriteAll(m_path, file);
@@ -143,6 +141,15 @@ TEST_F(VarBase, ANewIdIsNeverOneThatIsStored)
         EXPECT_EQ(c.expected, r.GetRecordId()) << c.counter;
         EXPECT_EQ(c.expected + 1, Le32(Bytes(), 4)) << c.counter;
     }
+
+    // With the highest id stored, no id is left: the insert fails and writes nothing.
+    std::vector<unsigned char> full = HeaderOnly(3);
+    PutBlock(full, 1, 1, 0, 1, VAR_TYPE_ZEIT, 0xFFFFFFFF);
+    WriteAll(m_path, full);
+    TestRecord r(m_base);
+    EXPECT_FALSE(r.Insert());
+    EXPECT_EQ(VAR_OVERFLOW, r.GetLastStatus());
+    EXPECT_EQ(full, Bytes());
 }
 
 // A counter that cannot be written fails the insert: no record gets an id that the next insert
@@ -344,9 +351,7 @@ TEST_F(VarBase, ARecordThatOverflowsThroughNumbersIsNeverStored)
 // A block that looks like a broken chain is skipped by walks and never written.
 TEST_F(VarBase, WalksNeverWriteDamagedBlocks)
 {
-    std::vector<unsigned char> file(256, 0);
-    file[0] = 1;
-    file[4] = 10;
+    std::vector<unsigned char> file = HeaderOnly(10);
     PutBlock(file, 1, 1, 0, 1, VAR_TYPE_ZEIT, 1);
     PutBlock(file, 2, 2, 2, 3, VAR_TYPE_ZEIT, 200000000);  // would have been "repaired"
     PutBlock(file, 3, 1, 0, 1, VAR_TYPE_ZEIT, 3);
@@ -386,9 +391,7 @@ TEST_F(VarBase, AWalkGoesOnBehindADamagedRun)
         {"free block with an old count", 0, 0, 3, VAR_TYPE_ZEIT, false},
     };
     for (const Case& c : cases) {
-        std::vector<unsigned char> file(256, 0);
-        file[0] = 1;
-        file[4] = 10;
+        std::vector<unsigned char> file = HeaderOnly(10);
         PutBlock(file, 1, c.used, c.index, c.count, c.type, 1);
         PutBlock(file, 2, 1, 0, 1, VAR_TYPE_ZEIT, 2);
         PutBlock(file, 3, 1, 0, 1, VAR_TYPE_ZEIT, 3);
@@ -414,9 +417,7 @@ TEST_F(VarBase, AWalkGoesOnBehindADamagedRun)
 
 TEST_F(VarBase, LoadNeverReturnsARecordWithAnotherId)
 {
-    std::vector<unsigned char> file(256, 0);
-    file[0] = 1;
-    file[4] = 10;
+    std::vector<unsigned char> file = HeaderOnly(10);
     PutBlock(file, 1, 1, 0, 1, VAR_TYPE_ZEIT, 7);
     WriteAll(m_path, file);
     TestRecord r(m_base);
