@@ -3,13 +3,19 @@
 #include "core/store/RecordBuffer.h"
 #include "core/store/VarData.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 
 CVarBase g_VarBase;
 
@@ -17,6 +23,8 @@ namespace {
 
 std::mutex g_timingMutex;
 CVarBase::LockTiming g_timing;
+
+CVarBase::IoHook g_ioHook;
 
 std::atomic<ULONGLONG> g_allocHoldMax{0};
 std::atomic<ULONGLONG> g_allocHoldTotal{0};
@@ -52,6 +60,23 @@ BOOL IsRunOf(const BYTE* blocks, UINT count, int type, DWORD id)
     return TRUE;
 }
 
+// The n block images of a serialised record.
+void MakeImages(const CRecordBuffer& buffer, UINT n, BYTE used, int type, DWORD id, BYTE* images)
+{
+    buffer.SplitIntoBlocks(images);
+    for (UINT i = 0; i < n; ++i) {
+        BYTE* b = images + size_t(i) * VAR_BLOCK_SIZE;
+        b[2] = static_cast<BYTE>(n);
+        SetBlockHeader(b, used, type, id);
+    }
+}
+
+// A record is stored only when it fits its buffer and loading joins it whole.
+BOOL IsStorable(const CRecordBuffer& buffer)
+{
+    return !buffer.IsOverflowed() && buffer.GetLength() <= VAR_MAX_RECORD;
+}
+
 std::unique_ptr<BYTE[]> AllocBlocks(UINT count)
 {
     std::unique_ptr<BYTE[]> p(new (std::nothrow) BYTE[static_cast<size_t>(count) * VAR_BLOCK_SIZE]);
@@ -77,6 +102,111 @@ private:
 
 }  // namespace
 
+// Ids one walk has returned: a bit per id up to a bound, a set beyond it.
+struct CWalkSeen
+{
+    static constexpr DWORD kDenseIds = 1u << 26;
+    std::vector<unsigned long long> bits;
+    std::unordered_set<DWORD> far;
+
+    // TRUE when the id had been marked before.
+    bool TestAndMark(DWORD id)
+    {
+        if (id >= kDenseIds) return !far.insert(id).second;
+        const size_t word = id >> 6;
+        if (word >= bits.size()) bits.resize(std::max<size_t>(word + 1, bits.size() * 2), 0);
+        const unsigned long long mask = 1ull << (id & 63);
+        const bool seen = (bits[word] & mask) != 0;
+        bits[word] |= mask;
+        return seen;
+    }
+};
+
+// What the station knows beyond the owner map: the id table (id -> first block of its record),
+// further complete runs of an id, and per block count a block below which no free run starts.
+struct CVarBase::Index
+{
+    struct Copy
+    {
+        DWORD id;
+        UINT first;
+        UINT count;
+        BYTE type;
+    };
+    std::vector<UINT> first;                   // by id, 0 = not known
+    std::unordered_map<DWORD, UINT> farFirst;  // ids at or beyond denseLimit
+    UINT denseLimit = 65536;
+    std::vector<Copy> copies;  // later complete runs of an id with a record, in block order
+    DWORD maxId = 0;           // highest id of a used block known
+    std::array<UINT, 256> noRunBefore{};
+
+    void Reset(UINT blocks, UINT firstFree)
+    {
+        first.clear();
+        farFirst.clear();
+        copies.clear();
+        maxId = 0;
+        denseLimit = static_cast<UINT>(std::min<ULONGLONG>(0xFFFFFFFFull, 4ull * blocks + 65536));
+        noRunBefore.fill(std::max(1u, firstFree));
+    }
+    UINT Get(DWORD id) const
+    {
+        if (id < first.size()) return first[id];
+        if (id < denseLimit) return 0;
+        auto it = farFirst.find(id);
+        return it == farFirst.end() ? 0 : it->second;
+    }
+    void Set(DWORD id, UINT block)
+    {
+        if (id < denseLimit) {
+            if (id >= first.size()) {
+                if (block == 0) return;
+                first.resize(size_t(id) + 1, 0);
+            }
+            first[id] = block;
+        } else if (block != 0) {
+            farFirst[id] = block;
+        } else {
+            farFirst.erase(id);
+        }
+    }
+    // Blocks from block on became free: a run of c blocks may now start at block + 1 - c.
+    void Freed(UINT block)
+    {
+        for (UINT c = 1; c < noRunBefore.size(); ++c)
+            noRunBefore[c] = std::min(noRunBefore[c], block > c ? block + 1 - c : 1u);
+    }
+};
+
+// The allocation lock, held for one scope; its hold time goes into the statistics.
+class CVarBase::AllocLock
+{
+public:
+    explicit AllocLock(CVarBase& base)
+        : m_base(base), m_bLocked(base.LockRange(VAR_ALLOC_LOCK_OFFSET, 1)), m_start(std::chrono::steady_clock::now())
+    {
+    }
+    ~AllocLock()
+    {
+        if (!m_bLocked) return;
+        m_base.UnlockRange(VAR_ALLOC_LOCK_OFFSET, 1);
+        const auto micros = static_cast<ULONGLONG>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_start).count());
+        g_allocHoldTotal += micros;
+        ULONGLONG prev = g_allocHoldMax.load();
+        while (micros > prev && !g_allocHoldMax.compare_exchange_weak(prev, micros)) {
+        }
+    }
+    AllocLock(const AllocLock&) = delete;
+    AllocLock& operator=(const AllocLock&) = delete;
+    explicit operator bool() const { return m_bLocked != FALSE; }
+
+private:
+    CVarBase& m_base;
+    BOOL m_bLocked;
+    std::chrono::steady_clock::time_point m_start;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Timing of lock retries
 
@@ -92,6 +222,22 @@ CVarBase::LockTiming CVarBase::GetLockTiming()
     return g_timing;
 }
 
+void CVarBase::SetIoHook(const IoHook& hook)
+{
+    std::lock_guard<std::mutex> lock(g_timingMutex);
+    g_ioHook = hook;
+}
+
+static BOOL IoHookAllows(VarIo io, ULONGLONG offset, UINT bytes)
+{
+    CVarBase::IoHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_timingMutex);
+        hook = g_ioHook;
+    }
+    return !hook || hook(io, offset, bytes);
+}
+
 ULONGLONG CVarBase::GetAllocHoldMaxMicros() { return g_allocHoldMax.load(); }
 ULONGLONG CVarBase::GetAllocHoldTotalMicros() { return g_allocHoldTotal.load(); }
 void CVarBase::ResetAllocHoldStats()
@@ -103,7 +249,7 @@ void CVarBase::ResetAllocHoldStats()
 // ---------------------------------------------------------------------------------------------
 // Opening and closing
 
-CVarBase::CVarBase() : m_strPath("daten.vdt") {}
+CVarBase::CVarBase() : m_strPath("daten.vdt"), m_pIndex(std::make_unique<Index>()) {}
 
 CVarBase::~CVarBase()
 {
@@ -176,7 +322,8 @@ BOOL CVarBase::DeleteFile()
         CFileStatus status;
         result = !CFile::GetStatus(m_strPath, status);
     }
-    m_map.RemoveAll();
+    m_map.clear();
+    m_pIndex->maxId = 0;
     m_bMapValid = FALSE;
     return result;
 }
@@ -221,17 +368,21 @@ BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length)
 // ---------------------------------------------------------------------------------------------
 // Blocks
 
-BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer)
+// With pPosition (the file position, or ~0 when not known) the seek is left out when the file is
+// already there; afterwards it holds the position after the bytes read.
+BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, ULONGLONG* pPosition)
 {
     try {
-        m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
+        if (!pPosition || *pPosition != offset) m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
         UINT done = 0;
         while (done < bytes) {
             UINT got = m_file.Read(buffer + done, bytes - done);
             if (got == 0) break;  // the rest stays zero
             done += got;
         }
+        if (pPosition) *pPosition = offset + done;
     } catch (CFileException* e) {
+        if (pPosition) *pPosition = ~0ull;
         ShowFileError(m_strPath, e);
         e->Delete();
         m_status = VAR_FILE_ERROR;
@@ -243,6 +394,7 @@ BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer)
 BOOL CVarBase::WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer)
 {
     try {
+        if (!IoHookAllows(VAR_IO_WRITE, offset, bytes)) CFileException::ThrowErrno(EIO, m_strPath);
         m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
         m_file.Write(buffer, bytes);
     } catch (CFileException* e) {
@@ -252,6 +404,21 @@ BOOL CVarBase::WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer)
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CVarBase::SyncData()
+{
+    int error = IoHookAllows(VAR_IO_SYNC, 0, 0) ? 0 : EIO;
+    if (error == 0 && ::fdatasync(m_file.m_hFile) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    if (error == 0) return TRUE;
+    try {
+        CFileException::ThrowErrno(error, m_strPath);
+    } catch (CFileException* e) {
+        ShowFileError(m_strPath, e);
+        e->Delete();
+    }
+    m_status = VAR_FILE_ERROR;
+    return FALSE;
 }
 
 BOOL CVarBase::ReadBlocks(UINT first, UINT count, BYTE* buffer)
@@ -310,36 +477,109 @@ BOOL CVarBase::ReadHeader(BYTE* header)
     return TRUE;
 }
 
-void CVarBase::WriteHeader(const BYTE* header, BOOL bWrite)
+BOOL CVarBase::WriteHeader(const BYTE* header, BOOL bWrite)
 {
-    if (bWrite) WriteRaw(0, VAR_BLOCK_SIZE, header);
+    const BOOL ok = !bWrite || WriteRaw(0, VAR_BLOCK_SIZE, header);
     UnlockRange(0, VAR_BLOCK_SIZE);
     Close();
+    return ok;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Owner map and free runs
 
+// The rebuild reads the file in windows of up to 1,024 blocks, each under one lock, and notes
+// for every used block its id; the first complete run of an id goes into the id table, later
+// complete runs of it (a copy left by a station stopped in the middle of a growing update) into
+// the list of copies. A run that would end beyond a window is read again from its start.
 BOOL CVarBase::BuildOwnerMap()
 {
-    m_map.RemoveAll();
+    m_map.clear();
     m_bMapValid = FALSE;
-    CBlockCursor cursor;
-    if (!OpenCursor(cursor)) return FALSE;
-    const UINT n = cursor.nBlockCount;
-    m_map.SetSize(n, 1024);
+    OpenScope open(*this);
+    if (!open) return FALSE;
+    std::unique_ptr<BYTE[]> window(new (std::nothrow) BYTE[size_t(VAR_CURSOR_BLOCKS) * VAR_BLOCK_SIZE]);
+    if (!window) {
+        m_status = VAR_NO_MEMORY;
+        return FALSE;
+    }
+    const UINT n = GetBlockCount();
+    // Room for the station's own inserts, so that they seldom have to move the map.
+    if (m_map.capacity() < size_t(n) + n / 16 + 64) m_map.reserve(size_t(n) + n / 8 + VAR_CURSOR_BLOCKS);
+    m_map.assign(n, 0);
+    Index& index = *m_pIndex;
+    index.Reset(n, 1);
+    DWORD* map = m_map.data();
+    UINT firstFree = 0;
+    DWORD maxId = 0;
     BOOL all = TRUE;
-    for (UINT i = 0; i < n; ++i) {
-        const BYTE* block = GetCursorBlocks(cursor, i, 1);
-        if (!block) {
+    ULONGLONG position = ~0ull;  // windows follow each other: no seek between them
+    UINT p = 0;
+    while (p < n) {
+        const UINT start = p;
+        const UINT k = std::min(VAR_CURSOR_BLOCKS, n - p);
+        const ULONGLONG offset = ULONGLONG(p) * VAR_BLOCK_SIZE;
+        const UINT bytes = k * VAR_BLOCK_SIZE;
+        if (!LockRange(offset, bytes)) {
             all = FALSE;
             break;
         }
-        m_map[i] = block[0] ? BlockId(block) : 0;
+        const BOOL ok = ReadRaw(offset, bytes, window.get(), &position);
+        UnlockRange(offset, bytes);
+        if (!ok) {
+            all = FALSE;
+            break;
+        }
+        const UINT done = static_cast<UINT>(position - offset);
+        if (done < bytes) std::memset(window.get() + done, 0, bytes - done);
+        const UINT end = p + k;
+        if (p == 0) {
+            map[0] = window[0] ? BlockId(window.get()) : 0;
+            // Ids run up to the header's counter: one allocation for the table.
+            const DWORD next = BlockId(window.get());
+            const size_t ids = std::min<size_t>(index.denseLimit, next);
+            if (index.first.capacity() < ids + ids / 16 + 64) index.first.reserve(ids + ids / 8 + 1024);
+            index.first.assign(ids, 0);
+            p = 1;
+        }
+        while (p < end) {
+            const BYTE* b = window.get() + size_t(p - start) * VAR_BLOCK_SIZE;
+            if (b[0] == 0) {
+                if (firstFree == 0) firstFree = p;
+                ++p;
+                continue;
+            }
+            const DWORD id = BlockId(b);
+            maxId = std::max(maxId, id);
+            const UINT count = b[2];
+            if (b[1] == 0 && count > 0 && ULONGLONG(p) + count <= n) {
+                if (p + count > end) break;  // read again from here
+                // A one-block record is complete by its own bytes.
+                if (count == 1 || IsRunOf(b, count, b[3], id)) {
+                    std::fill(map + p, map + p + count, id);
+                    if (id != 0) {
+                        if (index.Get(id) == 0)
+                            index.Set(id, p);
+                        else
+                            index.copies.push_back({id, p, count, b[3]});
+                    }
+                    p += count;
+                    continue;
+                }
+            }
+            map[p] = id;
+            ++p;
+        }
     }
-    CloseCursor(cursor);
+    index.maxId = maxId;
+    index.noRunBefore.fill(firstFree ? firstFree : std::max(1u, n));
     if (all && n > 0) m_bMapValid = TRUE;
     return m_bMapValid;
+}
+
+UINT CVarBase::GetTableFirstBlock(DWORD id) const
+{
+    return m_bMapValid ? m_pIndex->Get(id) : 0;
 }
 
 UINT CVarBase::FindFreeBlocks(UINT count)
@@ -348,23 +588,29 @@ UINT CVarBase::FindFreeBlocks(UINT count)
     return ConfirmFreeRun(ChooseFreeRun(count), count);
 }
 
+// The scan starts where the last one for that count left off, not at block 1.
 UINT CVarBase::ChooseFreeRun(UINT count)
 {
-    if (!m_bMapValid) return 0;
-    const UINT limit = std::min<UINT>(GetBlockCount(), static_cast<UINT>(m_map.GetSize()));
-    const DWORD* map = m_map.GetData();
+    if (!m_bMapValid || count == 0 || count >= m_pIndex->noRunBefore.size()) return 0;
+    const UINT limit = std::min<UINT>(GetBlockCount(), static_cast<UINT>(m_map.size()));
+    const DWORD* map = m_map.data();
+    UINT& from = m_pIndex->noRunBefore[count];
     UINT runStart = 0, runLength = 0;
-    BOOL found = FALSE;
+    UINT i = std::max(1u, from);
     // The last count blocks of the mapped range are never taken.
-    for (UINT i = 1; !found && ULONGLONG(i) + count < limit; ++i) {
+    for (; ULONGLONG(i) + count < limit; ++i) {
         if (map[i] == 0) {
             if (runLength == 0) runStart = i;
-            if (++runLength == count) found = TRUE;
+            if (++runLength == count) {
+                from = runStart;
+                return runStart;
+            }
         } else {
             runLength = 0;
         }
     }
-    return found ? runStart : 0;
+    from = runLength ? runStart : std::max(from, i);
+    return 0;
 }
 
 UINT CVarBase::ConfirmFreeRun(UINT runStart, UINT count)
@@ -385,12 +631,66 @@ UINT CVarBase::ConfirmFreeRun(UINT runStart, UINT count)
 
 void CVarBase::SetMap(UINT first, UINT count, DWORD id)
 {
-    for (UINT i = 0; i < count; ++i) m_map.SetAtGrow(first + i, id);
+    if (count == 0) return;
+    if (size_t(first) + count > m_map.size()) m_map.resize(size_t(first) + count, 0);
+    std::fill(m_map.begin() + first, m_map.begin() + first + count, id);
+    if (id == 0)
+        m_pIndex->Freed(first);
+    else
+        m_pIndex->maxId = std::max(m_pIndex->maxId, id);
+}
+
+void CVarBase::SetTableFirst(DWORD id, UINT first)
+{
+    if (m_bMapValid && id != 0) m_pIndex->Set(id, first);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Further copies of one id
+
+// Complete runs of the type and id that the station knows besides keep: the table's place and
+// the copies. Each is checked again under its own lock before it is cleared.
+std::vector<CVarBase::Run> CVarBase::OtherCopies(int type, DWORD id, UINT keep)
+{
+    std::vector<Run> runs;
+    if (!m_bMapValid || id == 0) return runs;
+    for (const Index::Copy& c : m_pIndex->copies)
+        if (c.id == id && c.type == static_cast<BYTE>(type) && c.first != keep) runs.push_back({c.first, c.count});
+    const UINT at = m_pIndex->Get(id);
+    if (at != 0 && at != keep) {
+        BYTE block[VAR_BLOCK_SIZE];
+        if (ReadBlocks(at, 1, block) && block[0] != 0 && block[1] == 0 && block[2] != 0 &&
+            block[3] == static_cast<BYTE>(type) && BlockId(block) == id)
+            runs.push_back({at, block[2]});
+    }
+    return runs;
+}
+
+void CVarBase::ClearCopies(const std::vector<Run>& copies, int type, DWORD id)
+{
+    const VarStatus status = m_status;
+    for (const Run& run : copies) {
+        auto zeros = AllocBlocks(run.count);
+        if (zeros && RewriteRun(run.first, run.count, zeros.get(), type, id, FALSE) == RUN_OK)
+            SetMap(run.first, run.count, 0);
+    }
+    ForgetCopies(id);
+    m_status = status;  // a copy that could not be cleared is met again by the next rebuild
+}
+
+void CVarBase::ForgetCopies(DWORD id)
+{
+    auto& copies = m_pIndex->copies;
+    copies.erase(std::remove_if(copies.begin(), copies.end(), [id](const Index::Copy& c) { return c.id == id; }),
+                 copies.end());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Insert
 
+// Under the allocation lock only the id is drawn, the chosen run confirmed and the record
+// written; the map is rebuilt (when not valid) and the run chosen before it, and the station's
+// own map and id table follow after it.
 BOOL CVarBase::Insert(CVarData& record, BOOL bNewId)
 {
     m_status = VAR_OK;
@@ -403,7 +703,7 @@ BOOL CVarBase::Insert(CVarData& record, BOOL bNewId)
         return FALSE;
     }
     record.Serialize(buffer);
-    if (buffer.IsOverflowed()) {
+    if (!IsStorable(buffer)) {
         m_status = VAR_OVERFLOW;
         return FALSE;
     }
@@ -416,47 +716,48 @@ BOOL CVarBase::Insert(CVarData& record, BOOL bNewId)
     buffer.SplitIntoBlocks(images.get());
     if (buffer.GetBlockCount() == 0) images[2] = 1;
 
-    // The map is rebuilt and a free run chosen before the allocation lock; under the lock the
-    // run is only confirmed, or the record goes to the end of the file.
     if (!m_bMapValid) BuildOwnerMap();
     const UINT candidate = ChooseFreeRun(n);
 
-    if (!LockRange(VAR_ALLOC_LOCK_OFFSET, 1)) return FALSE;
-    const auto held = std::chrono::steady_clock::now();
     BOOL ok = FALSE;
     DWORD id = record.m_nId;
-    BYTE header[VAR_BLOCK_SIZE];
-    if (ReadHeader(header)) {
-        if (bNewId) {
-            id = BlockId(header);
-            const DWORD next = id + 1;
-            header[4] = BYTE(next);
-            header[5] = BYTE(next >> 8);
-            header[6] = BYTE(next >> 16);
-            header[7] = BYTE(next >> 24);
-        }
-        WriteHeader(header, bNewId);
-        for (UINT i = 0; i < n; ++i) SetBlockHeader(images.get() + size_t(i) * VAR_BLOCK_SIZE, 1, record.m_nType, id);
-        const UINT first = ConfirmFreeRun(candidate, n);
-        if (first != 0 && WriteBlocks(first, n, images.get())) {
-            record.m_nId = id;
-            record.m_nBlockCount = static_cast<int>(n);
-            record.m_nFirstBlock = first;
-            record.m_bUsed = TRUE;
-            SetMap(first, n, id);
-            ok = TRUE;
-        } else if (first == 0 && m_status == VAR_OK) {
-            m_status = VAR_NO_MEMORY;
+    UINT first = 0;
+    {
+        AllocLock lock(*this);
+        if (!lock) return FALSE;
+        BYTE header[VAR_BLOCK_SIZE];
+        if (ReadHeader(header)) {
+            if (bNewId) {
+                // The counter is not trusted: a new id is never 0 nor one the owner map has seen.
+                id = std::max<DWORD>(BlockId(header), 1);
+                if (id <= m_pIndex->maxId) id = m_pIndex->maxId + 1;
+                const DWORD next = id + 1;
+                header[4] = BYTE(next);
+                header[5] = BYTE(next >> 8);
+                header[6] = BYTE(next >> 16);
+                header[7] = BYTE(next >> 24);
+            }
+            // Without the counter written, a later insert could draw the same id again. Id 0 means
+            // that every id has been seen: nothing is written then.
+            const BOOL counted = WriteHeader(header, bNewId && id != 0);
+            if (id == 0) m_status = VAR_OVERFLOW;
+            for (UINT i = 0; i < n; ++i)
+                SetBlockHeader(images.get() + size_t(i) * VAR_BLOCK_SIZE, 1, record.m_nType, id);
+            first = counted && id != 0 ? ConfirmFreeRun(candidate, n) : 0;
+            if (first != 0 && WriteBlocks(first, n, images.get()))
+                ok = TRUE;
+            else if (first == 0 && m_status == VAR_OK)
+                m_status = VAR_NO_MEMORY;
         }
     }
-    UnlockRange(VAR_ALLOC_LOCK_OFFSET, 1);
-    const auto micros = static_cast<ULONGLONG>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - held).count());
-    g_allocHoldTotal += micros;
-    ULONGLONG prev = g_allocHoldMax.load();
-    while (micros > prev && !g_allocHoldMax.compare_exchange_weak(prev, micros)) {
-    }
-    return ok;
+    if (!ok) return FALSE;
+    record.m_nId = id;
+    record.m_nBlockCount = static_cast<int>(n);
+    record.m_nFirstBlock = first;
+    record.m_bUsed = TRUE;
+    SetMap(first, n, id);
+    SetTableFirst(id, first);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -483,6 +784,8 @@ CVarBase::RunResult CVarBase::ReadCheckedRecord(CVarData& record, UINT block, DW
     if (!ReadBlocks(block, 1, first)) return m_status == VAR_END ? RUN_STALE : RUN_FAILED;
     if (first[3] != static_cast<BYTE>(record.m_nType)) {
         m_bTypeMismatch = TRUE;
+        // Ids are never reused: a run of this id with another type is no stale position.
+        m_bIdOfOtherType = id != 0 && first[0] != 0 && first[1] == 0 && BlockId(first) == id;
         return RUN_STALE;
     }
     const UINT n = first[2];
@@ -508,6 +811,37 @@ BOOL CVarBase::ReadRecordAt(CVarData& record, UINT block)
     return r == RUN_OK;
 }
 
+// The record of an id is its first complete run in block order (the id table's place); a later
+// complete run of the same type and id is a copy left by a station stopped between writing a
+// grown record's new copy and clearing its old run, and is never loaded or walked.
+CVarBase::RunResult CVarBase::LoadKnownCopy(CVarData& record, DWORD id)
+{
+    const UINT at = m_pIndex->Get(id);
+    if (at != 0) {
+        m_bTypeMismatch = FALSE;
+        m_status = VAR_OK;
+        const RunResult r = ReadCheckedRecord(record, at, id);
+        if (r != RUN_STALE) return r;
+    }
+    for (const Index::Copy& c : std::vector<Index::Copy>(m_pIndex->copies)) {
+        if (c.id != id || c.type != static_cast<BYTE>(record.m_nType) || c.first == at) continue;
+        m_status = VAR_OK;
+        const RunResult r = ReadCheckedRecord(record, c.first, id);
+        if (r != RUN_STALE) return r;
+    }
+    return RUN_STALE;
+}
+
+// An id that the table never knew and that the header's counter has not yet handed out cannot
+// be stored anywhere: no rebuild looks for it.
+BOOL CVarBase::MayBeStored(DWORD id)
+{
+    if (id <= m_pIndex->maxId) return TRUE;
+    BYTE header[VAR_BLOCK_SIZE];
+    if (!ReadBlocks(0, 1, header)) return TRUE;
+    return id < BlockId(header);
+}
+
 BOOL CVarBase::Load(CVarData& record, DWORD id)
 {
     m_status = VAR_OK;
@@ -519,23 +853,17 @@ BOOL CVarBase::Load(CVarData& record, DWORD id)
     }
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 || !m_bMapValid) {
-            m_bMapValid = FALSE;
+            if (pass == 1 && !MayBeStored(id)) break;
             if (!BuildOwnerMap()) {
                 if (m_status == VAR_OK || m_status == VAR_END) m_status = VAR_NOT_FOUND;
                 return FALSE;
             }
         }
-        const DWORD* map = m_map.GetData();
-        const DWORD* end = map + m_map.GetSize();
-        for (const DWORD* p = map + 1; (p = std::find(p, end, id)) != end; ++p) {
-            const UINT i = static_cast<UINT>(p - map);
-            m_bTypeMismatch = FALSE;
-            m_status = VAR_OK;
-            RunResult r = ReadCheckedRecord(record, i, id);
-            if (r == RUN_OK) return TRUE;
-            if (r == RUN_FAILED) return FALSE;
-            if (pass == 0) break;  // stale: rebuild once
-        }
+        m_bIdOfOtherType = FALSE;
+        const RunResult r = LoadKnownCopy(record, id);
+        if (r == RUN_OK) return TRUE;
+        if (r == RUN_FAILED) return FALSE;
+        if (m_bIdOfOtherType) break;
     }
     m_status = VAR_NOT_FOUND;
     return FALSE;
@@ -545,7 +873,7 @@ BOOL CVarBase::Load(CVarData& record, DWORD id)
 // Update and free
 
 CVarBase::RunResult CVarBase::RewriteRun(UINT first, UINT count, const BYTE* images, int type, DWORD id,
-                                         BOOL bCheckOnly)
+                                         BOOL bCheckOnly, const BYTE* expected, BYTE* seen)
 {
     auto current = AllocBlocks(count);
     if (!current) {
@@ -561,7 +889,8 @@ CVarBase::RunResult CVarBase::RewriteRun(UINT first, UINT count, const BYTE* ima
     if (!LockRange(offset, bytes)) return RUN_FAILED;
     RunResult result = RUN_FAILED;
     if (ReadRaw(offset, bytes, current.get())) {
-        if (!IsRunOf(current.get(), count, type, id))
+        if (seen) std::memcpy(seen, current.get(), bytes);
+        if (expected ? std::memcmp(current.get(), expected, bytes) != 0 : !IsRunOf(current.get(), count, type, id))
             result = RUN_STALE;
         else if (bCheckOnly || WriteRaw(offset, bytes, images))
             result = RUN_OK;
@@ -570,32 +899,38 @@ CVarBase::RunResult CVarBase::RewriteRun(UINT first, UINT count, const BYTE* ima
     return result;
 }
 
-BOOL CVarBase::FindRecordById(int type, DWORD id, UINT& first, UINT& count)
+BOOL CVarBase::FindRun(int type, DWORD id, UINT& first, UINT& count)
 {
-    m_bMapValid = FALSE;
-    if (!BuildOwnerMap()) return FALSE;
-    for (UINT i = 1; i < static_cast<UINT>(m_map.GetSize()); ++i) {
-        const DWORD* map = m_map.GetData();
-        const DWORD* p = std::find(map + i, map + m_map.GetSize(), id);
-        if (p == map + m_map.GetSize()) break;
-        i = static_cast<UINT>(p - map);
+    std::vector<UINT> places;
+    if (const UINT at = m_pIndex->Get(id)) places.push_back(at);
+    for (const Index::Copy& c : m_pIndex->copies)
+        if (c.id == id && c.type == static_cast<BYTE>(type)) places.push_back(c.first);
+    for (const UINT at : places) {
         BYTE block[VAR_BLOCK_SIZE];
-        if (!ReadBlocks(i, 1, block)) return FALSE;
+        if (!ReadBlocks(at, 1, block)) return FALSE;
         const UINT n = block[2];
-        if (block[0] == 0 || block[1] != 0 || block[3] != static_cast<BYTE>(type) || BlockId(block) != id ||
-            n == 0)
+        if (block[0] == 0 || block[1] != 0 || block[3] != static_cast<BYTE>(type) || BlockId(block) != id || n == 0)
             continue;
         auto blocks = AllocBlocks(n);
         if (!blocks) return FALSE;
-        if (!ReadBlocks(i, n, blocks.get())) return FALSE;
+        if (!ReadBlocks(at, n, blocks.get())) return FALSE;
         if (!IsRunOf(blocks.get(), n, type, id)) continue;
-        first = i;
+        first = at;
         count = n;
         return TRUE;
     }
     return FALSE;
 }
 
+BOOL CVarBase::FindRecordById(int type, DWORD id, UINT& first, UINT& count)
+{
+    m_bMapValid = FALSE;
+    if (!BuildOwnerMap()) return FALSE;
+    return FindRun(type, id, first, count);
+}
+
+// After a write of the record at its run, every other copy of it that the station knows is
+// cleared, so that none of them comes back after an update or a delete.
 BOOL CVarBase::Update(CVarData& record)
 {
     m_status = VAR_OK;
@@ -605,7 +940,7 @@ BOOL CVarBase::Update(CVarData& record)
         return FALSE;
     }
     record.Serialize(buffer);
-    if (record.m_bUsed && buffer.IsOverflowed()) {
+    if (record.m_bUsed && !IsStorable(buffer)) {
         m_status = VAR_OVERFLOW;
         return FALSE;
     }
@@ -618,28 +953,44 @@ BOOL CVarBase::Update(CVarData& record)
     UINT first = record.m_nFirstBlock;
     UINT m = static_cast<UINT>(std::max(0, record.m_nBlockCount));
     if (m == 0 && !record.m_bUsed) return TRUE;  // never stored
+    // The map tells which further copies of the record have to go with it.
+    if (!m_bMapValid) BuildOwnerMap();
+    m_status = VAR_OK;
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         RunResult r;
         if (record.m_bUsed && n > m) {
-            // Growing: confirm the old place, store a new copy, then clear the old blocks.
-            r = RewriteRun(first, m, nullptr, type, id, TRUE);
+            // Growing: confirm the old place, store a new copy, then clear the old blocks, but only
+            // when they are still as confirmed (another station may have written them since).
+            auto old = AllocBlocks(m);
+            if (!old) {
+                m_status = VAR_NO_MEMORY;
+                return FALSE;
+            }
+            r = RewriteRun(first, m, nullptr, type, id, TRUE, nullptr, old.get());
             if (r == RUN_OK) {
                 const UINT oldFirst = first;
+                const std::vector<Run> others = OtherCopies(type, id, oldFirst);
                 if (!Insert(record, FALSE)) return FALSE;
                 const UINT newFirst = record.m_nFirstBlock;
                 auto zeros = AllocBlocks(std::max(m, n));
-                if (!zeros) {
+                auto written = AllocBlocks(n);
+                if (!zeros || !written) {
                     m_status = VAR_NO_MEMORY;
                     return FALSE;
                 }
-                if (RewriteRun(oldFirst, m, zeros.get(), type, id, FALSE) == RUN_OK) {
+                // The new copy is on disk before the old one goes.
+                if (SyncData() && RewriteRun(oldFirst, m, zeros.get(), type, id, FALSE, old.get()) == RUN_OK) {
                     SetMap(oldFirst, m, 0);
+                    ClearCopies(others, type, id);
                     return TRUE;
                 }
-                // The old record stays; take the new copy back.
+                // The old record stays; take the new copy back unless it was written over.
                 const VarStatus why = m_status == VAR_OK ? VAR_NOT_FOUND : m_status;
-                if (RewriteRun(newFirst, n, zeros.get(), type, id, FALSE) == RUN_OK) SetMap(newFirst, n, 0);
+                MakeImages(buffer, n, 1, type, id, written.get());
+                if (RewriteRun(newFirst, n, zeros.get(), type, id, FALSE, written.get()) == RUN_OK)
+                    SetMap(newFirst, n, 0);
+                SetTableFirst(id, oldFirst);
                 record.m_nFirstBlock = oldFirst;
                 record.m_nBlockCount = static_cast<int>(m);
                 m_status = why;
@@ -651,23 +1002,20 @@ BOOL CVarBase::Update(CVarData& record)
                 m_status = VAR_NO_MEMORY;
                 return FALSE;
             }
-            if (record.m_bUsed) {
-                buffer.SplitIntoBlocks(images.get());
-                for (UINT i = 0; i < n; ++i) {
-                    BYTE* b = images.get() + size_t(i) * VAR_BLOCK_SIZE;
-                    b[2] = static_cast<BYTE>(n);
-                    SetBlockHeader(b, static_cast<BYTE>(record.m_bUsed), type, id);
-                }
-            }
+            if (record.m_bUsed) MakeImages(buffer, n, static_cast<BYTE>(record.m_bUsed), type, id, images.get());
             r = RewriteRun(first, m, images.get(), type, id, FALSE);
             if (r == RUN_OK) {
+                const std::vector<Run> others = OtherCopies(type, id, first);
                 if (record.m_bUsed) {
                     SetMap(first, n, id);
                     SetMap(first + n, m - n, 0);
                     record.m_nBlockCount = static_cast<int>(n);
+                    SetTableFirst(id, first);
                 } else {
                     SetMap(first, m, 0);
+                    SetTableFirst(id, 0);
                 }
+                ClearCopies(others, type, id);
                 return TRUE;
             }
         }
@@ -700,6 +1048,8 @@ void CVarBase::FreeCursor(CBlockCursor& cursor)
 {
     delete[] cursor.pCache;
     cursor.pCache = nullptr;
+    delete cursor.pSeen;
+    cursor.pSeen = nullptr;
 }
 
 BOOL CVarBase::OpenCursor(CBlockCursor& cursor)
@@ -739,12 +1089,26 @@ const BYTE* CVarBase::GetCursorBlocks(CBlockCursor& cursor, UINT first, UINT cou
     return cursor.pCache + size_t(first - cursor.nFirstCached) * VAR_BLOCK_SIZE;
 }
 
+// A walk returns the first complete run of an id it meets; a later one is a left-over copy,
+// which the station notes so that the next update or delete of the id clears it.
+BOOL CVarBase::IsLaterCopy(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count)
+{
+    if (!cursor.pSeen) cursor.pSeen = new (std::nothrow) CWalkSeen;
+    if (!cursor.pSeen || !cursor.pSeen->TestAndMark(id)) return FALSE;
+    auto& copies = m_pIndex->copies;
+    const bool known = std::any_of(copies.begin(), copies.end(),
+                                   [&](const Index::Copy& c) { return c.id == id && c.first == first; });
+    if (!known && m_bMapValid) copies.push_back({id, first, count, static_cast<BYTE>(type)});
+    return TRUE;
+}
+
 BOOL CVarBase::NextRecord(CVarData& record)
 {
     CBlockCursor& cursor = record.m_cursor;
     m_status = VAR_OK;
     if (cursor.nBlockCount == 0) {
         record.m_nPosition = 1;
+        record.m_bWalkDamaged = FALSE;
         if (!OpenCursor(cursor)) {
             record.m_status = m_status;
             return FALSE;
@@ -760,21 +1124,35 @@ BOOL CVarBase::NextRecord(CVarData& record)
         const UINT position = record.m_nPosition;
         const BYTE* block = GetCursorBlocks(cursor, position, 1);
         if (!block) break;
-        const UINT count = block[2];
-        if (block[3] != type || block[0] == 0) {
-            record.m_nPosition = position + std::max(1u, count);
-            continue;
-        }
-        // Only the first block of a complete run starts a record; a block that is out of its
-        // chain (damaged or foreign) is skipped and left as it is.
-        if (block[1] != 0 || count == 0) {
+        if (block[0] == 0) {  // free, whatever else it holds
             record.m_nPosition = position + 1;
             continue;
         }
+        // A complete run, of this type or another, is passed whole. Any other used block
+        // (damaged, foreign or half written) is passed alone and left as it is, so that one
+        // damaged count hides nothing behind it.
+        const UINT count = block[2];
+        if (block[1] != 0 || count == 0 || ULONGLONG(position) + count > cursor.nBlockCount) {
+            record.m_bWalkDamaged = TRUE;
+            record.m_nPosition = position + 1;
+            continue;
+        }
+        BYTE head[8];
+        std::memcpy(head, block, sizeof head);
         const BYTE* blocks = GetCursorBlocks(cursor, position, count);
         if (!blocks) break;
-        if (!IsRunOf(blocks, count, record.m_nType, BlockId(blocks))) {
+        if (std::memcmp(head, blocks, sizeof head) != 0) continue;  // read again and changed meanwhile
+        if (!IsRunOf(blocks, count, blocks[3], BlockId(blocks))) {
+            record.m_bWalkDamaged = TRUE;
             record.m_nPosition = position + 1;
+            continue;
+        }
+        if (blocks[3] != type) {
+            record.m_nPosition = position + count;
+            continue;
+        }
+        if (IsLaterCopy(cursor, record.m_nType, BlockId(blocks), position, count)) {
+            record.m_nPosition = position + count;
             continue;
         }
         LoadFromBlocks(record, position, count, blocks);

@@ -5,6 +5,8 @@
 #include "platform/base/afx.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class CVarData;
 class CRecordBuffer;
@@ -21,6 +23,14 @@ enum VarStatus
     VAR_OVERFLOW,     // the record does not fit into a record buffer
 };
 
+struct CWalkSeen;
+// What the record file's I/O seam is told about.
+enum VarIo
+{
+    VAR_IO_WRITE,  // bytes written at an offset
+    VAR_IO_SYNC,   // the data written so far made durable
+};
+
 // A window of up to 1,024 blocks that walks and map rebuilds read through.
 struct CBlockCursor
 {
@@ -28,6 +38,7 @@ struct CBlockCursor
     UINT nBlockCount = 0;    // block count when opened; 0 = not open
     UINT nFirstCached = 0;
     UINT nCached = 0;
+    CWalkSeen* pSeen = nullptr;  // ids this walk has returned
 };
 
 constexpr UINT VAR_CURSOR_BLOCKS = 1024;
@@ -49,7 +60,7 @@ public:
     virtual UINT GetBlockCount();
 
     BOOL ReadHeader(BYTE* header);
-    void WriteHeader(const BYTE* header, BOOL bWrite);
+    BOOL WriteHeader(const BYTE* header, BOOL bWrite);
     BOOL ReadBlocks(UINT first, UINT count, BYTE* buffer);
     BOOL WriteBlocks(UINT first, UINT count, const BYTE* buffer);
     BOOL LockRange(ULONGLONG offset, ULONGLONG length);
@@ -76,7 +87,9 @@ public:
 
     VarStatus GetLastStatus() const { return m_status; }
     BOOL IsMapValid() const { return m_bMapValid; }
-    const CDWordArray& GetOwnerMap() const { return m_map; }
+    const std::vector<DWORD>& GetOwnerMap() const { return m_map; }
+    // First block of the record with this id as the id table knows it (0: not known).
+    UINT GetTableFirstBlock(DWORD id) const;
     int GetOpenCount() const { return m_nOpenCount; }
 
     // Lock retries: tries every interval until total has passed (5,000 and 500 ms). The clock
@@ -92,7 +105,13 @@ public:
     static void SetLockTiming(const LockTiming& timing);
     static LockTiming GetLockTiming();
 
-    // Longest time the allocation lock was held, in microseconds, since the last reset.
+    // Test seam: told of each write and data sync of the record file before it is made; one it
+    // answers FALSE fails as a file error.
+    using IoHook = std::function<BOOL(VarIo io, ULONGLONG offset, UINT bytes)>;
+    static void SetIoHook(const IoHook& hook);
+
+    // Longest time the allocation lock was held, in microseconds, since the last reset (reset
+    // before one operation, it is that operation's hold).
     static ULONGLONG GetAllocHoldMaxMicros();
     static ULONGLONG GetAllocHoldTotalMicros();
     static void ResetAllocHoldStats();
@@ -101,20 +120,41 @@ public:
 
 private:
     enum RunResult { RUN_OK, RUN_STALE, RUN_FAILED };
+    struct Run
+    {
+        UINT first;
+        UINT count;
+    };
+    struct Index;
+    class AllocLock;
 
-    BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer);
+    BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, ULONGLONG* pPosition = nullptr);
     BOOL WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer);
+    BOOL SyncData();
     UINT ChooseFreeRun(UINT count);
     UINT ConfirmFreeRun(UINT first, UINT count);
     RunResult ReadCheckedRecord(CVarData& record, UINT block, DWORD id);
-    RunResult RewriteRun(UINT first, UINT count, const BYTE* images, int type, DWORD id, BOOL bCheckOnly);
+    // Under the run's write lock: checks that the run still holds the record (or, with expected,
+    // exactly those bytes), then writes images unless bCheckOnly; seen receives what was there.
+    RunResult RewriteRun(UINT first, UINT count, const BYTE* images, int type, DWORD id, BOOL bCheckOnly,
+                         const BYTE* expected = nullptr, BYTE* seen = nullptr);
     BOOL FindRecordById(int type, DWORD id, UINT& first, UINT& count);
+    BOOL FindRun(int type, DWORD id, UINT& first, UINT& count);
+    RunResult LoadKnownCopy(CVarData& record, DWORD id);
+    BOOL MayBeStored(DWORD id);
+    std::vector<Run> OtherCopies(int type, DWORD id, UINT keep);
+    void ClearCopies(const std::vector<Run>& copies, int type, DWORD id);
+    void ForgetCopies(DWORD id);
+    BOOL IsLaterCopy(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count);
     void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks);
     void SetMap(UINT first, UINT count, DWORD id);
+    void SetTableFirst(DWORD id, UINT first);
 
-    CDWordArray m_map;
+    std::vector<DWORD> m_map;  // block -> id of every used block
+    std::unique_ptr<Index> m_pIndex;
     BOOL m_bMapValid = FALSE;
     BOOL m_bTypeMismatch = FALSE;
+    BOOL m_bIdOfOtherType = FALSE;
     int m_nOpenCount = 0;
     CFile m_file;
     VarStatus m_status = VAR_OK;

@@ -76,6 +76,15 @@ inline DWORD Le32(const std::vector<unsigned char>& b, size_t at)
     return DWORD(b[at]) | DWORD(b[at + 1]) << 8 | DWORD(b[at + 2]) << 16 | DWORD(b[at + 3]) << 24;
 }
 
+// A hand-made file: the header block with the next id.
+inline std::vector<unsigned char> HeaderOnly(DWORD nextId)
+{
+    std::vector<unsigned char> file(256, 0);
+    file[0] = 1;
+    for (int i = 0; i < 4; ++i) file[4 + i] = BYTE(nextId >> (8 * i));
+    return file;
+}
+
 // A block of a hand-made file.
 inline void PutBlock(std::vector<unsigned char>& file, UINT block, BYTE used, BYTE index, BYTE count, BYTE type,
                      DWORD id)
@@ -101,7 +110,11 @@ protected:
         m_base.m_strPath = CString(m_path.c_str());
         CVarBase::SetLockTiming(CVarBase::LockTiming());
     }
-    void TearDown() override { CVarBase::SetLockTiming(CVarBase::LockTiming()); }
+    void TearDown() override
+    {
+        CVarBase::SetLockTiming(CVarBase::LockTiming());
+        CVarBase::SetIoHook(nullptr);
+    }
 
     std::vector<unsigned char> Bytes() const { return ReadAll(m_path); }
     BYTE BlockByte(UINT block, UINT offset) const { return Bytes().at(block * 256u + offset); }

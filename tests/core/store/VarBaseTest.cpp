@@ -115,6 +115,103 @@ TEST_F(VarBase, LoadAndDelete)
     EXPECT_EQ(0, m_base.GetOpenCount());
 }
 
+// The header's counter is not trusted: a new id is never one that is stored already, nor 0.
+TEST_F(VarBase, ANewIdIsNeverOneThatIsStored)
+{
+    struct Case
+    {
+        DWORD counter;
+        std::vector<DWORD> stored;
+        DWORD expected;
+    } cases[] = {
+        {2, {1, 2, 3, 4, 5}, 6},
+        {0, {7}, 8},
+        {0, {}, 1},
+        {9, {1, 5}, 9},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> file = HeaderOnly(c.counter);
+        for (size_t i = 0; i < c.stored.size(); ++i)
+            PutBlock(file, static_cast<UINT>(i + 1), 1, 0, 1, VAR_TYPE_ZEIT, c.stored[i]);
+        WriteAll(m_path, file);
+        CVarBase base;
+        base.m_strPath = m_base.m_strPath;
+        TestRecord r(base);
+        ASSERT_TRUE(r.Insert()) << c.counter;
+        EXPECT_EQ(c.expected, r.GetRecordId()) << c.counter;
+        EXPECT_EQ(c.expected + 1, Le32(Bytes(), 4)) << c.counter;
+    }
+
+    // With the highest id stored, no id is left: the insert fails and writes nothing.
+    std::vector<unsigned char> full = HeaderOnly(3);
+    PutBlock(full, 1, 1, 0, 1, VAR_TYPE_ZEIT, 0xFFFFFFFF);
+    WriteAll(m_path, full);
+    TestRecord r(m_base);
+    EXPECT_FALSE(r.Insert());
+    EXPECT_EQ(VAR_OVERFLOW, r.GetLastStatus());
+    EXPECT_EQ(full, Bytes());
+}
+
+// A counter that cannot be written fails the insert: no record gets an id that the next insert
+// would draw again.
+TEST_F(VarBase, AnInsertFailsWhenTheHeaderCannotBeWritten)
+{
+    TestRecord a(m_base);
+    ASSERT_TRUE(a.Insert());
+    const auto before = Bytes();
+    CVarBase::SetIoHook([](VarIo io, ULONGLONG offset, UINT) { return io != VAR_IO_WRITE || offset != 0; });
+    GetRecordingUiServices().ClearCalls();
+    TestRecord b(m_base);
+    EXPECT_FALSE(b.Insert());
+    CVarBase::SetIoHook(nullptr);
+    EXPECT_EQ(VAR_FILE_ERROR, b.GetLastStatus());
+    EXPECT_FALSE(b.IsUsed());
+    EXPECT_EQ(1u, GetRecordingUiServices().TakeCalls().size());
+    EXPECT_EQ(before, Bytes());
+
+    TestRecord c(m_base);
+    ASSERT_TRUE(c.Insert());
+    EXPECT_EQ(2u, c.GetRecordId());
+    EXPECT_EQ(3u, Le32(Bytes(), 4));
+}
+
+// A grown record's new copy is made durable before its old blocks are cleared; when it cannot
+// be, the growth is undone and the old record stays.
+TEST_F(VarBase, AGrownCopyIsSyncedBeforeTheOldBlocksAreCleared)
+{
+    TestRecord a(m_base), b(m_base);
+    a.m_strText = "old";
+    ASSERT_TRUE(a.Insert());
+    ASSERT_TRUE(b.Insert());
+    std::vector<std::string> events;
+    CVarBase::SetIoHook([&](VarIo io, ULONGLONG offset, UINT bytes) {
+        events.push_back(io == VAR_IO_SYNC
+                             ? std::string("sync")
+                             : "write " + std::to_string(offset / 256) + "+" + std::to_string(bytes / 256));
+        return TRUE;
+    });
+    a.SetSize(300, 'n');
+    ASSERT_TRUE(a.Update());
+    EXPECT_EQ((std::vector<std::string>{"write 3+2", "sync", "write 1+1"}), events);
+
+    events.clear();
+    CVarBase::SetIoHook([&](VarIo io, ULONGLONG, UINT) { return io != VAR_IO_SYNC; });
+    GetRecordingUiServices().ClearCalls();
+    a.SetSize(600, 'm');
+    EXPECT_FALSE(a.Update());
+    CVarBase::SetIoHook(nullptr);
+    EXPECT_EQ(VAR_FILE_ERROR, a.GetLastStatus());
+    EXPECT_EQ(1u, GetRecordingUiServices().TakeCalls().size());
+    EXPECT_EQ(3u, a.GetFirstBlock());
+    TestRecord loaded(m_base);
+    ASSERT_TRUE(loaded.LoadById(a.GetRecordId()));
+    EXPECT_EQ(CString('n', 295), loaded.m_strText);
+    int copies = 0;
+    TestRecord walker(m_base);
+    while (walker.GetNext()) copies += walker.GetRecordId() == a.GetRecordId();
+    EXPECT_EQ(1, copies);
+}
+
 TEST_F(VarBase, WalksReturnOneTypeInBlockOrder)
 {
     const int types[] = {VAR_TYPE_ZEIT, VAR_TYPE_URLAUB, VAR_TYPE_ZEIT, VAR_TYPE_MITARBEITER, VAR_TYPE_ZEIT};
@@ -131,6 +228,7 @@ TEST_F(VarBase, WalksReturnOneTypeInBlockOrder)
         EXPECT_EQ((std::vector<int>{0, 2, 4}), seen);
         EXPECT_EQ(VAR_END, walker.GetLastStatus());
         EXPECT_FALSE(walker.WalkFailed());
+        EXPECT_FALSE(walker.WalkMetDamage());
     }
     TestRecord none(m_base, VAR_TYPE_BETRIEBSFERIEN);
     EXPECT_FALSE(none.GetNext());
@@ -197,12 +295,63 @@ TEST_F(VarBase, AnOverflowedRecordIsNeverStored)
     EXPECT_EQ(before, Bytes());
 }
 
+// Loading joins at most 241 payloads: a longer record is refused, never stored cut off.
+TEST_F(VarBase, ARecordIsStoredOnlyWhenItLoadsWhole)
+{
+    TestRecord longest(m_base);
+    longest.SetSize(241 * 248, 'l');
+    ASSERT_TRUE(longest.Insert());
+    EXPECT_EQ(241, longest.GetBlockCount());
+    TestRecord loaded(m_base);
+    ASSERT_TRUE(loaded.LoadById(longest.GetRecordId()));
+    EXPECT_EQ(longest.m_strText, loaded.m_strText);
+
+    const auto before = Bytes();
+    for (int bytes : {241 * 248 + 1, 60000}) {
+        TestRecord r(m_base);
+        r.SetSize(bytes);
+        EXPECT_FALSE(r.Insert()) << bytes;
+        EXPECT_EQ(VAR_OVERFLOW, r.GetLastStatus());
+        loaded.SetSize(bytes, 'g');
+        EXPECT_FALSE(loaded.Update()) << bytes;
+        EXPECT_EQ(VAR_OVERFLOW, loaded.GetLastStatus());
+    }
+    EXPECT_EQ(before, Bytes());
+}
+
+// A record that overflows through its numbers alone, at any length.
+class NumbersRecord : public CVarData
+{
+public:
+    NumbersRecord(CVarBase& base, int count) : CVarData(VAR_TYPE_ZEIT), m_pBase(&base), m_nCount(count) {}
+    void Serialize(CRecordBuffer& buffer) override
+    {
+        for (int i = 0; i < m_nCount; ++i) buffer.TransferInt(&m_nValue);
+    }
+    CVarBase* GetBase() override { return m_pBase; }
+
+private:
+    CVarBase* m_pBase;
+    int m_nCount;
+    int m_nValue = 0x01010101;
+};
+
+TEST_F(VarBase, ARecordThatOverflowsThroughNumbersIsNeverStored)
+{
+    NumbersRecord fits(m_base, 100);
+    ASSERT_TRUE(fits.Insert());
+    const auto before = Bytes();
+    NumbersRecord tooMany(m_base, 15001);
+    EXPECT_FALSE(tooMany.Insert());
+    EXPECT_EQ(VAR_OVERFLOW, tooMany.GetLastStatus());
+    EXPECT_FALSE(tooMany.IsUsed());
+    EXPECT_EQ(before, Bytes());
+}
+
 // A block that looks like a broken chain is skipped by walks and never written.
 TEST_F(VarBase, WalksNeverWriteDamagedBlocks)
 {
-    std::vector<unsigned char> file(256, 0);
-    file[0] = 1;
-    file[4] = 10;
+    std::vector<unsigned char> file = HeaderOnly(10);
     PutBlock(file, 1, 1, 0, 1, VAR_TYPE_ZEIT, 1);
     PutBlock(file, 2, 2, 2, 3, VAR_TYPE_ZEIT, 200000000);  // would have been "repaired"
     PutBlock(file, 3, 1, 0, 1, VAR_TYPE_ZEIT, 3);
@@ -216,17 +365,59 @@ TEST_F(VarBase, WalksNeverWriteDamagedBlocks)
     std::vector<DWORD> ids;
     while (walker.GetNext()) ids.push_back(walker.GetRecordId());
     EXPECT_EQ((std::vector<DWORD>{1, 3}), ids);
+    EXPECT_TRUE(walker.WalkMetDamage());
     EXPECT_EQ(file, Bytes());
     TestRecord loaded(m_base);
     EXPECT_FALSE(loaded.LoadById(5));
     EXPECT_EQ(file, Bytes());
 }
 
+// One damaged or stale block in front of two intact records: the walk passes it alone, finds
+// both records behind it and says whether it met damage.
+TEST_F(VarBase, AWalkGoesOnBehindADamagedRun)
+{
+    struct Case
+    {
+        const char* what;
+        BYTE used, index, count, type;
+        bool damage;
+    } cases[] = {
+        {"own type, count past the end", 1, 0, 255, VAR_TYPE_ZEIT, true},
+        {"own type, count into the next records", 1, 0, 3, VAR_TYPE_ZEIT, true},
+        {"own type, a second block alone", 1, 1, 2, VAR_TYPE_ZEIT, true},
+        {"other type, count past the end", 1, 0, 200, VAR_TYPE_MITARBEITER, true},
+        {"other type, count into the next records", 1, 0, 3, VAR_TYPE_MITARBEITER, true},
+        {"other type, intact", 1, 0, 1, VAR_TYPE_MITARBEITER, false},
+        {"free block with an old count", 0, 0, 3, VAR_TYPE_ZEIT, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> file = HeaderOnly(10);
+        PutBlock(file, 1, c.used, c.index, c.count, c.type, 1);
+        PutBlock(file, 2, 1, 0, 1, VAR_TYPE_ZEIT, 2);
+        PutBlock(file, 3, 1, 0, 1, VAR_TYPE_ZEIT, 3);
+        WriteAll(m_path, file);
+
+        TestRecord walker(m_base);
+        std::vector<DWORD> ids;
+        while (walker.GetNext()) ids.push_back(walker.GetRecordId());
+        EXPECT_EQ((std::vector<DWORD>{2, 3}), ids) << c.what;
+        EXPECT_EQ(VAR_END, walker.GetLastStatus()) << c.what;
+        EXPECT_FALSE(walker.WalkFailed()) << c.what;
+        EXPECT_EQ(c.damage, bool(walker.WalkMetDamage())) << c.what;
+        EXPECT_EQ(file, Bytes()) << c.what;
+
+        // The next walk starts afresh: with the block freed, it meets no damage.
+        PutBlock(file, 1, 0, 0, 0, 0, 0);
+        WriteAll(m_path, file);
+        while (walker.GetNext()) {
+        }
+        EXPECT_FALSE(walker.WalkMetDamage()) << c.what;
+    }
+}
+
 TEST_F(VarBase, LoadNeverReturnsARecordWithAnotherId)
 {
-    std::vector<unsigned char> file(256, 0);
-    file[0] = 1;
-    file[4] = 10;
+    std::vector<unsigned char> file = HeaderOnly(10);
     PutBlock(file, 1, 1, 0, 1, VAR_TYPE_ZEIT, 7);
     WriteAll(m_path, file);
     TestRecord r(m_base);
@@ -292,4 +483,79 @@ TEST_F(VarBase, DumpBlocksWritesOneLinePerBlock)
     EXPECT_EQ(0u, text.find("POS:00001\tID:001\tB0\tNR:1\tTYP:10\tCount:1\t....Zo. \xE4!."));
     EXPECT_EQ("\r\n", text.substr(text.size() - 2));
     EXPECT_EQ(0, m_base.GetOpenCount());
+}
+
+// A file of `count` one-block records written directly, next id count + 1.
+static void WriteRecords(const std::string& path, DWORD count, DWORD nextId)
+{
+    std::vector<unsigned char> file(256, 0);
+    file[0] = 1;
+    file[4] = BYTE(nextId);
+    file[5] = BYTE(nextId >> 8);
+    for (DWORD id = 1; id <= count; ++id) PutBlock(file, id, 1, 0, 1, VAR_TYPE_ZEIT, id);
+    WriteAll(path, file);
+}
+
+// Under the allocation lock the station's map is neither grown nor moved: the first insert
+// after a rebuild (the map exactly as long as the file) updates it only after the unlock.
+TEST_F(VarBase, TheMapDoesNotMoveWhileTheAllocationLockIsHeld)
+{
+    WriteRecords(m_path, 3000, 3001);
+    ASSERT_TRUE(m_base.BuildOwnerMap());
+    const size_t size = m_base.GetOwnerMap().size();
+    const DWORD* data = m_base.GetOwnerMap().data();
+
+    bool allocLocked = false;
+    std::vector<std::pair<const DWORD*, size_t>> underLock;
+    CVarBase::LockTiming timing;
+    timing.onLock = [&](ULONGLONG offset, ULONGLONG) {
+        if (offset == VAR_ALLOC_LOCK_OFFSET) allocLocked = true;
+        if (allocLocked) underLock.emplace_back(m_base.GetOwnerMap().data(), m_base.GetOwnerMap().size());
+    };
+    CVarBase::SetLockTiming(timing);
+    TestRecord r(m_base);
+    ASSERT_TRUE(r.Insert());
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+
+    ASSERT_GE(underLock.size(), 3u);  // the allocation lock, the header, the new run
+    for (const auto& [at, length] : underLock) {
+        EXPECT_EQ(data, at);
+        EXPECT_EQ(size, length);
+    }
+    EXPECT_EQ(data, m_base.GetOwnerMap().data());
+    EXPECT_EQ(size + 1, m_base.GetOwnerMap().size());
+    EXPECT_EQ(r.GetRecordId(), m_base.GetOwnerMap().back());
+}
+
+// Loads go through the id table: a stored id is read at its place, and an id the counter has
+// not handed out is not looked for by a rebuild; an id stored above a low counter is found.
+TEST_F(VarBase, LoadsByIdReadOnlyTheRecord)
+{
+    WriteRecords(m_path, 2000, 1990);  // the counter lags behind the stored ids
+    TestRecord r(m_base);
+    ASSERT_TRUE(r.LoadById(5));  // builds the map
+    std::vector<ULONGLONG> lengths;
+    CVarBase::LockTiming timing;
+    timing.onLock = [&](ULONGLONG, ULONGLONG length) { lengths.push_back(length); };
+    CVarBase::SetLockTiming(timing);
+
+    ASSERT_TRUE(r.LoadById(1995));
+    EXPECT_EQ(1995u, r.GetFirstBlock());
+    EXPECT_EQ((std::vector<ULONGLONG>{256, 256}), lengths);  // its first block, then its run
+    lengths.clear();
+    EXPECT_FALSE(r.LoadById(2001));
+    EXPECT_EQ(VAR_NOT_FOUND, r.GetLastStatus());
+    EXPECT_EQ((std::vector<ULONGLONG>{256}), lengths);  // the header only
+    EXPECT_TRUE(m_base.IsMapValid());
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+
+    // An id another station stored since is found after one rebuild.
+    WriteRecords(m_path, 3, 4);
+    CVarBase first, second;
+    first.m_strPath = second.m_strPath = m_base.m_strPath;
+    TestRecord known(first), added(second);
+    ASSERT_TRUE(known.LoadById(3));
+    ASSERT_TRUE(added.Insert());
+    ASSERT_TRUE(known.LoadById(added.GetRecordId()));
+    EXPECT_EQ(added.GetFirstBlock(), known.GetFirstBlock());
 }
