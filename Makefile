@@ -28,6 +28,7 @@ run: build
 bench: build
 	$(BUILD)/bench/bench_store
 	$(BUILD)/bench/bench_records
+	$(BUILD)/bench/bench_walk
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BUILD).configure.log $(ASAN_BUILD).configure.log

@@ -11,12 +11,22 @@ CRecordBuffer::CRecordBuffer(BOOL bStoring) : m_bStoring(bStoring)
     // Not zero-filled: storing writes every byte it keeps, and loading reads only joined bytes.
     m_pBuffer.reset(new (std::nothrow) BYTE[VAR_BUFFER_SIZE]);
     m_pCursor = m_pBuffer.get();
+    SetFastEnd();
+}
+
+void CRecordBuffer::SetFastEnd()
+{
+    if (!m_pBuffer)
+        m_pFastEnd = nullptr;
+    else
+        m_pFastEnd = m_pBuffer.get() + (m_bStoring ? VAR_BUFFER_SIZE : m_nDataEnd);
 }
 
 void CRecordBuffer::SetStoring(BOOL bStoring)
 {
     if (m_bStoring && !bStoring) m_nDataEnd = std::max(m_nDataEnd, m_nLength);
     m_bStoring = bStoring;
+    SetFastEnd();
 }
 
 CRecordBuffer::~CRecordBuffer() = default;
@@ -27,7 +37,7 @@ void CRecordBuffer::Rewind()
     m_nLength = 0;
 }
 
-void CRecordBuffer::TransferBytes(void* p, UINT n)
+void CRecordBuffer::TransferBytesChecked(void* p, UINT n)
 {
     if (!m_pBuffer || Offset() + static_cast<unsigned long long>(n) > VAR_BUFFER_SIZE) {
         m_bOverflow = TRUE;
@@ -45,29 +55,29 @@ void CRecordBuffer::TransferBytes(void* p, UINT n)
     m_nLength += n;
 }
 
-void CRecordBuffer::TransferBytes32(void* p)
+void CRecordBuffer::TransferInt32Checked(void* p)
 {
     // 32-bit little-endian whatever the host order.
     DWORD v = 0;
     std::memcpy(&v, p, 4);
     BYTE b[4] = {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
     UINT before = m_nLength;
-    TransferBytes(b, 4);
+    TransferBytesChecked(b, 4);
     if (!m_bStoring && m_nLength != before) {
         v = DWORD(b[0]) | DWORD(b[1]) << 8 | DWORD(b[2]) << 16 | DWORD(b[3]) << 24;
         std::memcpy(p, &v, 4);
     }
 }
 
-void CRecordBuffer::TransferWord(WORD* p)
+void CRecordBuffer::TransferWordChecked(WORD* p)
 {
     BYTE b[2] = {BYTE(*p), BYTE(*p >> 8)};
     UINT before = m_nLength;
-    TransferBytes(b, 2);
+    TransferBytesChecked(b, 2);
     if (!m_bStoring && m_nLength != before) *p = WORD(b[0] | (b[1] << 8));
 }
 
-void CRecordBuffer::TransferString(CString& str)
+void CRecordBuffer::TransferStringChecked(CString& str)
 {
     if (!m_pBuffer) {
         m_bOverflow = TRUE;
@@ -95,7 +105,7 @@ void CRecordBuffer::TransferString(CString& str)
     const UINT avail = at < m_nDataEnd ? m_nDataEnd - at : 0;
     const BYTE* end = static_cast<const BYTE*>(std::memchr(m_pCursor, 0, avail));
     const UINT len = end ? static_cast<UINT>(end - m_pCursor) : avail;
-    str = CString(reinterpret_cast<const char*>(m_pCursor), static_cast<int>(len));
+    str = std::string_view(reinterpret_cast<const char*>(m_pCursor), len);
     m_pCursor += len + 1;
     m_nLength += len + 1;
 }
@@ -145,8 +155,8 @@ void CRecordBuffer::TransferBits(BOOL* values, UINT count)
     m_nLength += bytes;
 }
 
-void CRecordBuffer::TransferFlags(BOOL* p0, BOOL* p1, BOOL* p2, BOOL* p3, BOOL* p4, BOOL* p5, BOOL* p6,
-                                  BOOL* p7)
+void CRecordBuffer::TransferFlagsChecked(BOOL* p0, BOOL* p1, BOOL* p2, BOOL* p3, BOOL* p4, BOOL* p5,
+                                         BOOL* p6, BOOL* p7)
 {
     BOOL* ptrs[8] = {p0, p1, p2, p3, p4, p5, p6, p7};
     BOOL values[8] = {};
@@ -160,6 +170,12 @@ void CRecordBuffer::TransferFlags(BOOL* p0, BOOL* p1, BOOL* p2, BOOL* p3, BOOL* 
 
 void CRecordBuffer::TransferDate(CDate& date)
 {
+    if (!m_bStoring && Fits(4)) {
+        DWORD packed;
+        TransferInt32(&packed);
+        date.Unpack(packed);
+        return;
+    }
     DWORD packed = date.Pack();
     UINT before = m_nLength;
     TransferInt(&packed);
@@ -168,6 +184,12 @@ void CRecordBuffer::TransferDate(CDate& date)
 
 void CRecordBuffer::TransferTime(CTimeOfDay& time)
 {
+    if (!m_bStoring && Fits(2)) {
+        WORD packed;
+        TransferWord(&packed);
+        time.Unpack(packed);
+        return;
+    }
     WORD packed = time.Pack();
     UINT before = m_nLength;
     TransferWord(&packed);
@@ -192,7 +214,9 @@ void CRecordBuffer::JoinBlocks(const BYTE* images, UINT count)
 {
     m_nLength = 0;
     m_nDataEnd = 0;
+    m_bOverflow = FALSE;
     m_pCursor = m_pBuffer.get();
+    SetFastEnd();
     if (!m_pBuffer) return;
     for (UINT i = 0; i < count && m_nLength < VAR_MAX_JOINED; ++i) {
         std::memcpy(m_pBuffer.get() + m_nLength, images + static_cast<size_t>(i) * VAR_BLOCK_SIZE + 8,
@@ -200,4 +224,5 @@ void CRecordBuffer::JoinBlocks(const BYTE* images, UINT count)
         m_nLength += VAR_PAYLOAD_SIZE;
     }
     m_nDataEnd = m_nLength;
+    SetFastEnd();
 }

@@ -28,6 +28,18 @@ struct CBlockCursor
     UINT nBlockCount = 0;    // block count when opened; 0 = not open
     UINT nFirstCached = 0;
     UINT nCached = 0;
+    CRecordBuffer* pRecord = nullptr;  // a walk's one loading buffer, made at its first record
+};
+
+// A test of a stored record on its raw bytes, made by a walk before the record is decoded:
+// payload is the first block's 248 payload bytes of a complete run of the walk's type.
+class CRecordFilter
+{
+public:
+    virtual BOOL Accept(CVarData& record, const BYTE* payload) = 0;
+
+protected:
+    ~CRecordFilter() = default;
 };
 
 constexpr UINT VAR_CURSOR_BLOCKS = 1024;
@@ -71,8 +83,9 @@ public:
 
     BOOL DeleteFile();
 
-    // Walk step of CVarData::GetNext: the next record of the record's type from its position.
-    BOOL NextRecord(CVarData& record);
+    // Walk step of CVarData::GetNext: the next record of the record's type from its position;
+    // with a filter, the next one that the filter accepts.
+    BOOL NextRecord(CVarData& record, CRecordFilter* filter = nullptr);
 
     VarStatus GetLastStatus() const { return m_status; }
     BOOL IsMapValid() const { return m_bMapValid; }
@@ -110,7 +123,9 @@ private:
     RunResult RewriteRun(UINT first, UINT count, const BYTE* images, int type, DWORD id, BOOL bCheckOnly);
     BOOL FindRecordById(int type, DWORD id, UINT& first, UINT& count);
     void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks);
+    void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks, CRecordBuffer& buffer);
     void SetMap(UINT first, UINT count, DWORD id);
+    const BYTE* WindowBlocks(CBlockCursor& cursor, UINT first, UINT count);
 
     CDWordArray m_map;
     BOOL m_bMapValid = FALSE;

@@ -46,6 +46,10 @@ public:
     VarStatus GetLastStatus() const { return m_status; }
     BOOL WalkFailed() const { return m_status != VAR_OK && m_status != VAR_END; }
 
+protected:
+    // GetNext that passes over the records the filter refuses without decoding them.
+    BOOL GetNext(CRecordFilter& filter);
+
 private:
     friend class CVarBase;
     friend void CopyRecord(CVarData& target, CVarData& source);
