@@ -1,58 +1,53 @@
 #include "core/store/RecordBuffer.h"
 
-#include "core/values/Date.h"
-#include "core/values/TimeOfDay.h"
-
-#include <cstring>
+#include <algorithm>
 #include <new>
 
 CRecordBuffer::CRecordBuffer(BOOL bStoring) : m_bStoring(bStoring)
 {
     // Not zero-filled: storing writes every byte it keeps, and loading reads only joined bytes.
     m_pBuffer.reset(new (std::nothrow) BYTE[VAR_BUFFER_SIZE]);
-    m_pCursor = m_pBuffer.get();
-    SetFastEnd();
-}
-
-void CRecordBuffer::SetFastEnd()
-{
-    if (!m_pBuffer)
-        m_pFastEnd = nullptr;
-    else
-        m_pFastEnd = m_pBuffer.get() + (m_bStoring ? VAR_BUFFER_SIZE : m_nDataEnd);
-}
-
-void CRecordBuffer::SetStoring(BOOL bStoring)
-{
-    if (m_bStoring && !bStoring) m_nDataEnd = std::max(m_nDataEnd, m_nLength);
-    m_bStoring = bStoring;
+    m_pData = m_pBuffer.get();
     SetFastEnd();
 }
 
 CRecordBuffer::~CRecordBuffer() = default;
 
+void CRecordBuffer::SetFastEnd()
+{
+    m_nFastEnd = !m_pBuffer ? 0 : m_bStoring ? VAR_BUFFER_SIZE : m_nDataEnd;
+}
+
+void CRecordBuffer::SetStoring(BOOL bStoring)
+{
+    if (m_bStoring && !bStoring) {
+        m_nDataEnd = std::max(m_nDataEnd, m_nLength);
+        m_pData = m_pBuffer.get();
+    }
+    m_bStoring = bStoring;
+    SetFastEnd();
+}
+
 void CRecordBuffer::Rewind()
 {
-    m_pCursor = m_pBuffer.get();
+    m_nPos = 0;
     m_nLength = 0;
 }
 
 void CRecordBuffer::TransferBytesChecked(void* p, UINT n)
 {
-    if (!m_pBuffer || Offset() + static_cast<unsigned long long>(n) > VAR_BUFFER_SIZE) {
+    if (!m_pBuffer || m_nPos + static_cast<unsigned long long>(n) > VAR_BUFFER_SIZE) {
         m_bOverflow = TRUE;
         return;
     }
     if (m_bStoring) {
-        std::memcpy(m_pCursor, p, n);
+        std::memcpy(m_pBuffer.get() + m_nPos, p, n);
     } else {
-        const UINT at = Offset();
-        const UINT have = at < m_nDataEnd ? std::min(n, m_nDataEnd - at) : 0;
-        std::memcpy(p, m_pCursor, have);
+        const UINT have = m_nPos < m_nDataEnd ? std::min(n, m_nDataEnd - m_nPos) : 0;
+        if (have) std::memcpy(p, m_pData + m_nPos, have);
         std::memset(static_cast<BYTE*>(p) + have, 0, n - have);
     }
-    m_pCursor += n;
-    m_nLength += n;
+    Advance(n);
 }
 
 void CRecordBuffer::TransferInt32Checked(void* p)
@@ -83,31 +78,35 @@ void CRecordBuffer::TransferStringChecked(CString& str)
         m_bOverflow = TRUE;
         return;
     }
-    const UINT at = Offset();
     if (m_bStoring) {
         const UINT len = static_cast<UINT>(str.GetLength());
-        if (at + static_cast<unsigned long long>(len) + 1 > VAR_BUFFER_SIZE) {
+        if (m_nPos + static_cast<unsigned long long>(len) + 1 > VAR_BUFFER_SIZE) {
             m_bOverflow = TRUE;
             return;
         }
-        std::memcpy(m_pCursor, static_cast<LPCTSTR>(str), len);
-        m_pCursor[len] = 0;
-        m_pCursor += len + 1;
-        m_nLength += len + 1;
+        BYTE* at = m_pBuffer.get() + m_nPos;
+        std::memcpy(at, static_cast<LPCTSTR>(str), len);
+        at[len] = 0;
+        Advance(len + 1);
         return;
     }
     // Loading stops at the first 0 byte; the bytes after the record's data read as zero, so a
     // text runs at most to the data's end.
-    if (at >= VAR_BUFFER_SIZE) {
+    if (m_nPos >= VAR_BUFFER_SIZE) {
         m_bOverflow = TRUE;
         return;
     }
-    const UINT avail = at < m_nDataEnd ? m_nDataEnd - at : 0;
-    const BYTE* end = static_cast<const BYTE*>(std::memchr(m_pCursor, 0, avail));
-    const UINT len = end ? static_cast<UINT>(end - m_pCursor) : avail;
-    str = std::string_view(reinterpret_cast<const char*>(m_pCursor), len);
-    m_pCursor += len + 1;
-    m_nLength += len + 1;
+    const UINT avail = m_nPos < m_nDataEnd ? m_nDataEnd - m_nPos : 0;
+    UINT len = 0;
+    if (avail) {
+        const BYTE* at = m_pData + m_nPos;
+        const BYTE* end = static_cast<const BYTE*>(std::memchr(at, 0, avail));
+        len = end ? static_cast<UINT>(end - at) : avail;
+        str = std::string_view(reinterpret_cast<const char*>(at), len);
+    } else {
+        str.Empty();
+    }
+    Advance(len + 1);
 }
 
 void CRecordBuffer::TransferStringArray(CStringArray& arr)
@@ -123,7 +122,7 @@ void CRecordBuffer::TransferStringArray(CStringArray& arr)
     arr.RemoveAll();
     // Each string takes at least one byte: a count beyond the bytes left is damage.
     for (DWORD i = 0; i < n && !m_bOverflow; ++i) {
-        if (Offset() >= VAR_BUFFER_SIZE) {
+        if (m_nPos >= VAR_BUFFER_SIZE) {
             m_bOverflow = TRUE;
             break;
         }
@@ -136,23 +135,22 @@ void CRecordBuffer::TransferStringArray(CStringArray& arr)
 void CRecordBuffer::TransferBits(BOOL* values, UINT count)
 {
     const UINT bytes = (count + 7) / 8;
-    if (!m_pBuffer || Offset() + static_cast<unsigned long long>(bytes) > VAR_BUFFER_SIZE) {
+    if (!m_pBuffer || m_nPos + static_cast<unsigned long long>(bytes) > VAR_BUFFER_SIZE) {
         m_bOverflow = TRUE;
         return;
     }
     if (m_bStoring) {
-        std::memset(m_pCursor, 0, bytes);
+        BYTE* at = m_pBuffer.get() + m_nPos;
+        std::memset(at, 0, bytes);
         for (UINT i = 0; i < count; ++i)
-            if (values[i]) m_pCursor[i / 8] |= BYTE(1u << (i % 8));
+            if (values[i]) at[i / 8] |= BYTE(1u << (i % 8));
     } else {
-        const UINT at = Offset();
         for (UINT i = 0; i < count; ++i) {
-            const UINT byte = at + i / 8;
-            values[i] = byte < m_nDataEnd ? (m_pBuffer[byte] >> (i % 8)) & 1 : 0;
+            const UINT byte = m_nPos + i / 8;
+            values[i] = byte < m_nDataEnd ? (m_pData[byte] >> (i % 8)) & 1 : 0;
         }
     }
-    m_pCursor += bytes;
-    m_nLength += bytes;
+    Advance(bytes);
 }
 
 void CRecordBuffer::TransferFlagsChecked(BOOL* p0, BOOL* p1, BOOL* p2, BOOL* p3, BOOL* p4, BOOL* p5,
@@ -168,28 +166,17 @@ void CRecordBuffer::TransferFlagsChecked(BOOL* p0, BOOL* p1, BOOL* p2, BOOL* p3,
         if (ptrs[i]) *ptrs[i] = values[i];
 }
 
-void CRecordBuffer::TransferDate(CDate& date)
+void CRecordBuffer::TransferDateChecked(CDate& date)
 {
-    if (!m_bStoring && Fits(4)) {
-        DWORD packed;
-        TransferInt32(&packed);
-        date.Unpack(packed);
-        return;
-    }
+    // Storing packs the date and sets it again from the packed form.
     DWORD packed = date.Pack();
     UINT before = m_nLength;
     TransferInt(&packed);
     if (m_nLength != before) date.Unpack(packed);
 }
 
-void CRecordBuffer::TransferTime(CTimeOfDay& time)
+void CRecordBuffer::TransferTimeChecked(CTimeOfDay& time)
 {
-    if (!m_bStoring && Fits(2)) {
-        WORD packed;
-        TransferWord(&packed);
-        time.Unpack(packed);
-        return;
-    }
     WORD packed = time.Pack();
     UINT before = m_nLength;
     TransferWord(&packed);
@@ -200,13 +187,14 @@ void CRecordBuffer::SplitIntoBlocks(BYTE* images) const
 {
     const UINT n = GetBlockCount();
     std::memset(images, 0, static_cast<size_t>(n) * VAR_BLOCK_SIZE);
+    const BYTE* data = GetData();
     for (UINT i = 0; i < n; ++i) {
         BYTE* block = images + static_cast<size_t>(i) * VAR_BLOCK_SIZE;
         block[1] = static_cast<BYTE>(i);
         block[2] = static_cast<BYTE>(n);
         const UINT from = i * VAR_PAYLOAD_SIZE;
         const UINT k = std::min(VAR_PAYLOAD_SIZE, m_nLength - from);
-        std::memcpy(block + 8, m_pBuffer.get() + from, k);
+        std::memcpy(block + 8, data + from, k);
     }
 }
 
@@ -215,13 +203,18 @@ void CRecordBuffer::JoinBlocks(const BYTE* images, UINT count)
     m_nLength = 0;
     m_nDataEnd = 0;
     m_bOverflow = FALSE;
-    m_pCursor = m_pBuffer.get();
-    SetFastEnd();
-    if (!m_pBuffer) return;
-    for (UINT i = 0; i < count && m_nLength < VAR_MAX_JOINED; ++i) {
-        std::memcpy(m_pBuffer.get() + m_nLength, images + static_cast<size_t>(i) * VAR_BLOCK_SIZE + 8,
-                    VAR_PAYLOAD_SIZE);
-        m_nLength += VAR_PAYLOAD_SIZE;
+    m_nPos = 0;
+    m_pData = m_pBuffer.get();
+    if (m_pBuffer && count == 1) {
+        // One block: its payload is read where it lies.
+        m_pData = images + 8;
+        m_nLength = VAR_PAYLOAD_SIZE;
+    } else if (m_pBuffer) {
+        for (UINT i = 0; i < count && m_nLength < VAR_MAX_JOINED; ++i) {
+            std::memcpy(m_pBuffer.get() + m_nLength, images + static_cast<size_t>(i) * VAR_BLOCK_SIZE + 8,
+                        VAR_PAYLOAD_SIZE);
+            m_nLength += VAR_PAYLOAD_SIZE;
+        }
     }
     m_nDataEnd = m_nLength;
     SetFastEnd();

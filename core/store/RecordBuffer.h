@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-class CDate;
-class CTimeOfDay;
+#include "core/values/Date.h"
+#include "core/values/TimeOfDay.h"
 
 constexpr UINT VAR_BLOCK_SIZE = 256;     // bytes of one block in the record file
 constexpr UINT VAR_PAYLOAD_SIZE = 248;   // payload bytes of one block
@@ -38,9 +38,9 @@ public:
     {
         if (n == 0 || !Fits(n)) return TransferBytesChecked(p, n);
         if (m_bStoring)
-            std::memcpy(m_pCursor, p, n);
+            std::memcpy(m_pBuffer.get() + m_nPos, p, n);
         else
-            std::memcpy(p, m_pCursor, n);
+            std::memcpy(p, m_pData + m_nPos, n);
         Advance(n);
     }
     void TransferInt(int* p) { TransferInt32(p); }
@@ -49,10 +49,12 @@ public:
     {
         if (!Fits(2)) return TransferWordChecked(p);
         if (m_bStoring) {
-            m_pCursor[0] = BYTE(*p);
-            m_pCursor[1] = BYTE(*p >> 8);
+            BYTE* at = m_pBuffer.get() + m_nPos;
+            at[0] = BYTE(*p);
+            at[1] = BYTE(*p >> 8);
         } else {
-            *p = WORD(m_pCursor[0] | m_pCursor[1] << 8);
+            const BYTE* at = m_pData + m_nPos;
+            *p = WORD(at[0] | at[1] << 8);
         }
         Advance(2);
     }
@@ -60,10 +62,11 @@ public:
     {
         if (!m_bStoring && Fits(1)) {
             // A text that ends inside the data; one that runs to its end goes the checked way.
-            const void* end = std::memchr(m_pCursor, 0, static_cast<size_t>(m_pFastEnd - m_pCursor));
+            const BYTE* at = m_pData + m_nPos;
+            const void* end = std::memchr(at, 0, m_nFastEnd - m_nPos);
             if (end) {
-                const UINT len = static_cast<UINT>(static_cast<const BYTE*>(end) - m_pCursor);
-                str = std::string_view(reinterpret_cast<const char*>(m_pCursor), len);
+                const UINT len = static_cast<UINT>(static_cast<const BYTE*>(end) - at);
+                str = std::string_view(reinterpret_cast<const char*>(at), len);
                 Advance(len + 1);
                 return;
             }
@@ -76,53 +79,76 @@ public:
                        BOOL* p4 = nullptr, BOOL* p5 = nullptr, BOOL* p6 = nullptr, BOOL* p7 = nullptr)
     {
         if (!Fits(1)) return TransferFlagsChecked(p0, p1, p2, p3, p4, p5, p6, p7);
-        BOOL* const ptrs[8] = {p0, p1, p2, p3, p4, p5, p6, p7};
         if (m_bStoring) {
-            BYTE b = 0;
-            for (int i = 0; i < 8; ++i)
-                if (ptrs[i] && *ptrs[i]) b |= BYTE(1u << i);
-            *m_pCursor = b;
+            m_pBuffer[m_nPos] = BYTE(FlagBit(p0, 0) | FlagBit(p1, 1) | FlagBit(p2, 2) | FlagBit(p3, 3) |
+                                     FlagBit(p4, 4) | FlagBit(p5, 5) | FlagBit(p6, 6) | FlagBit(p7, 7));
         } else {
-            const BYTE b = *m_pCursor;
-            for (int i = 0; i < 8; ++i)
-                if (ptrs[i]) *ptrs[i] = (b >> i) & 1;
+            const BYTE b = m_pData[m_nPos];
+            SetFlag(p0, b, 0);
+            SetFlag(p1, b, 1);
+            SetFlag(p2, b, 2);
+            SetFlag(p3, b, 3);
+            SetFlag(p4, b, 4);
+            SetFlag(p5, b, 5);
+            SetFlag(p6, b, 6);
+            SetFlag(p7, b, 7);
         }
         Advance(1);
     }
-    void TransferDate(CDate& date);
-    void TransferTime(CTimeOfDay& time);
+    void TransferDate(CDate& date)
+    {
+        if (m_bStoring || !Fits(4)) return TransferDateChecked(date);
+        DWORD packed;
+        TransferInt32(&packed);
+        date.Unpack(packed);
+    }
+    void TransferTime(CTimeOfDay& time)
+    {
+        if (m_bStoring || !Fits(2)) return TransferTimeChecked(time);
+        WORD packed;
+        TransferWord(&packed);
+        time.Unpack(packed);
+    }
 
     UINT GetLength() const { return m_nLength; }
-    const BYTE* GetData() const { return m_pBuffer.get(); }
+    // The bytes stored, or when loading the data read.
+    const BYTE* GetData() const { return m_bStoring ? m_pBuffer.get() : m_pData; }
     UINT GetBlockCount() const { return (m_nLength + VAR_PAYLOAD_SIZE - 1) / VAR_PAYLOAD_SIZE; }
 
     // images: GetBlockCount() * 256 bytes; fills index, count and payload of every block.
     void SplitIntoBlocks(BYTE* images) const;
     // Joins the payloads of count block images (at most 241 of them) into the zeroed buffer.
+    // Loading reads one block's payload where it lies, which must stay until the last transfer.
     void JoinBlocks(const BYTE* images, UINT count);
 
 private:
     // A transfer of n bytes at the cursor stays inside the data (loading) or the buffer (storing).
-    bool Fits(UINT n) const { return m_pFastEnd - m_pCursor >= static_cast<std::ptrdiff_t>(n); }
+    bool Fits(UINT n) const { return m_nPos <= m_nFastEnd && n <= m_nFastEnd - m_nPos; }
     void Advance(UINT n)
     {
-        m_pCursor += n;
+        m_nPos += n;
         m_nLength += n;
+    }
+    static BYTE FlagBit(const BOOL* p, int bit) { return p && *p ? BYTE(1u << bit) : BYTE(0); }
+    static void SetFlag(BOOL* p, BYTE b, int bit)
+    {
+        if (p) *p = (b >> bit) & 1;
     }
     void SetFastEnd();
     void TransferInt32(void* p)
     {
         if (!Fits(4)) return TransferInt32Checked(p);
+        DWORD v;
         if (m_bStoring) {
-            DWORD v;
             std::memcpy(&v, p, 4);
-            m_pCursor[0] = BYTE(v);
-            m_pCursor[1] = BYTE(v >> 8);
-            m_pCursor[2] = BYTE(v >> 16);
-            m_pCursor[3] = BYTE(v >> 24);
+            BYTE* at = m_pBuffer.get() + m_nPos;
+            at[0] = BYTE(v);
+            at[1] = BYTE(v >> 8);
+            at[2] = BYTE(v >> 16);
+            at[3] = BYTE(v >> 24);
         } else {
-            const DWORD v = DWORD(m_pCursor[0]) | DWORD(m_pCursor[1]) << 8 | DWORD(m_pCursor[2]) << 16 |
-                            DWORD(m_pCursor[3]) << 24;
+            const BYTE* at = m_pData + m_nPos;
+            v = DWORD(at[0]) | DWORD(at[1]) << 8 | DWORD(at[2]) << 16 | DWORD(at[3]) << 24;
             std::memcpy(p, &v, 4);
         }
         Advance(4);
@@ -132,16 +158,19 @@ private:
     void TransferWordChecked(WORD* p);
     void TransferStringChecked(CString& str);
     void TransferFlagsChecked(BOOL* p0, BOOL* p1, BOOL* p2, BOOL* p3, BOOL* p4, BOOL* p5, BOOL* p6, BOOL* p7);
-    UINT Offset() const { return static_cast<UINT>(m_pCursor - m_pBuffer.get()); }
+    void TransferDateChecked(CDate& date);
+    void TransferTimeChecked(CTimeOfDay& time);
 
-    BYTE* m_pCursor = nullptr;
+    UINT m_nPos = 0;  // the cursor: where the next transfer reads or writes
     std::unique_ptr<BYTE[]> m_pBuffer;
+    // What loading reads: the buffer, or the payload of a single joined block where it lies.
+    const BYTE* m_pData = nullptr;
     UINT m_nLength = 0;
     BOOL m_bStoring = FALSE;
     BOOL m_bOverflow = FALSE;
     // Loading reads the bytes below this offset; everything beyond reads as zero.
     UINT m_nDataEnd = 0;
     // Transfers up to here need no further test: the end of the data when loading, of the
-    // buffer when storing (never beyond either).
-    const BYTE* m_pFastEnd = nullptr;
+    // buffer when storing.
+    UINT m_nFastEnd = 0;
 };
