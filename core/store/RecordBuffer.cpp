@@ -43,31 +43,30 @@ void CRecordBuffer::TransferBytesChecked(void* p, UINT n)
     if (m_bStoring) {
         std::memcpy(m_pBuffer.get() + m_nPos, p, n);
     } else {
-        const UINT have = m_nPos < m_nDataEnd ? std::min(n, m_nDataEnd - m_nPos) : 0;
+        const size_t have = m_nPos < m_nDataEnd ? std::min<size_t>(n, m_nDataEnd - m_nPos) : 0;
         if (have) std::memcpy(p, m_pData + m_nPos, have);
         std::memset(static_cast<BYTE*>(p) + have, 0, n - have);
     }
     Advance(n);
 }
 
-void CRecordBuffer::TransferInt32Checked(void* p)
+bool CRecordBuffer::TransferInt32Checked(DWORD* p)
 {
     // 32-bit little-endian whatever the host order.
     DWORD v = 0;
     std::memcpy(&v, p, 4);
     BYTE b[4] = {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
-    UINT before = m_nLength;
+    const size_t before = m_nLength;
     TransferBytesChecked(b, 4);
-    if (!m_bStoring && m_nLength != before) {
-        v = DWORD(b[0]) | DWORD(b[1]) << 8 | DWORD(b[2]) << 16 | DWORD(b[3]) << 24;
-        std::memcpy(p, &v, 4);
-    }
+    if (m_nLength == before) return false;
+    if (!m_bStoring) *p = DWORD(b[0]) | DWORD(b[1]) << 8 | DWORD(b[2]) << 16 | DWORD(b[3]) << 24;
+    return true;
 }
 
 void CRecordBuffer::TransferWordChecked(WORD* p)
 {
     BYTE b[2] = {BYTE(*p), BYTE(*p >> 8)};
-    UINT before = m_nLength;
+    const size_t before = m_nLength;
     TransferBytesChecked(b, 2);
     if (!m_bStoring && m_nLength != before) *p = WORD(b[0] | (b[1] << 8));
 }
@@ -96,12 +95,12 @@ void CRecordBuffer::TransferStringChecked(CString& str)
         m_bOverflow = TRUE;
         return;
     }
-    const UINT avail = m_nPos < m_nDataEnd ? m_nDataEnd - m_nPos : 0;
-    UINT len = 0;
+    const size_t avail = m_nPos < m_nDataEnd ? m_nDataEnd - m_nPos : 0;
+    size_t len = 0;
     if (avail) {
         const BYTE* at = m_pData + m_nPos;
         const BYTE* end = static_cast<const BYTE*>(std::memchr(at, 0, avail));
-        len = end ? static_cast<UINT>(end - at) : avail;
+        len = end ? static_cast<size_t>(end - at) : avail;
         str = std::string_view(reinterpret_cast<const char*>(at), len);
     } else {
         str.Empty();
@@ -112,7 +111,7 @@ void CRecordBuffer::TransferStringChecked(CString& str)
 void CRecordBuffer::TransferStringArray(CStringArray& arr)
 {
     DWORD n = static_cast<DWORD>(arr.GetSize());
-    UINT before = m_nLength;
+    const size_t before = m_nLength;
     TransferInt(&n);
     if (m_nLength == before) return;
     if (m_bStoring) {
@@ -146,7 +145,7 @@ void CRecordBuffer::TransferBits(BOOL* values, UINT count)
             if (values[i]) at[i / 8] |= BYTE(1u << (i % 8));
     } else {
         for (UINT i = 0; i < count; ++i) {
-            const UINT byte = m_nPos + i / 8;
+            const size_t byte = m_nPos + i / 8;
             values[i] = byte < m_nDataEnd ? (m_pData[byte] >> (i % 8)) & 1 : 0;
         }
     }
@@ -159,7 +158,7 @@ void CRecordBuffer::TransferFlagsChecked(BOOL* p0, BOOL* p1, BOOL* p2, BOOL* p3,
     BOOL* ptrs[8] = {p0, p1, p2, p3, p4, p5, p6, p7};
     BOOL values[8] = {};
     for (int i = 0; i < 8; ++i) values[i] = ptrs[i] ? *ptrs[i] : FALSE;
-    UINT before = m_nLength;
+    const size_t before = m_nLength;
     TransferBits(values, 8);
     if (m_bStoring || m_nLength == before) return;
     for (int i = 0; i < 8; ++i)
@@ -170,7 +169,7 @@ void CRecordBuffer::TransferDateChecked(CDate& date)
 {
     // Storing packs the date and sets it again from the packed form.
     DWORD packed = date.Pack();
-    UINT before = m_nLength;
+    const size_t before = m_nLength;
     TransferInt(&packed);
     if (m_nLength != before) date.Unpack(packed);
 }
@@ -178,7 +177,7 @@ void CRecordBuffer::TransferDateChecked(CDate& date)
 void CRecordBuffer::TransferTimeChecked(CTimeOfDay& time)
 {
     WORD packed = time.Pack();
-    UINT before = m_nLength;
+    const size_t before = m_nLength;
     TransferWord(&packed);
     if (m_nLength != before) time.Unpack(packed);
 }
@@ -193,7 +192,7 @@ void CRecordBuffer::SplitIntoBlocks(BYTE* images) const
         block[1] = static_cast<BYTE>(i);
         block[2] = static_cast<BYTE>(n);
         const UINT from = i * VAR_PAYLOAD_SIZE;
-        const UINT k = std::min(VAR_PAYLOAD_SIZE, m_nLength - from);
+        const size_t k = std::min<size_t>(VAR_PAYLOAD_SIZE, m_nLength - from);
         std::memcpy(block + 8, data + from, k);
     }
 }

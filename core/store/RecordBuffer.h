@@ -3,7 +3,9 @@
 
 #include "platform/base/afx.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -43,8 +45,12 @@ public:
             std::memcpy(p, m_pData + m_nPos, n);
         Advance(n);
     }
-    void TransferInt(int* p) { TransferInt32(p); }
-    void TransferInt(DWORD* p) { TransferInt32(p); }
+    void TransferInt(int* p)
+    {
+        DWORD v = static_cast<DWORD>(*p);
+        if (TransferInt32(v)) *p = static_cast<int>(v);
+    }
+    void TransferInt(DWORD* p) { TransferInt32(*p); }
     void TransferWord(WORD* p)
     {
         if (!Fits(2)) return TransferWordChecked(p);
@@ -63,9 +69,9 @@ public:
         if (!m_bStoring && Fits(1)) {
             // A text that ends inside the data; one that runs to its end goes the checked way.
             const BYTE* at = m_pData + m_nPos;
-            const void* end = std::memchr(at, 0, m_nFastEnd - m_nPos);
+            const BYTE* end = FindZero(at, m_nFastEnd - m_nPos);
             if (end) {
-                const UINT len = static_cast<UINT>(static_cast<const BYTE*>(end) - at);
+                const UINT len = static_cast<UINT>(end - at);
                 str = std::string_view(reinterpret_cast<const char*>(at), len);
                 Advance(len + 1);
                 return;
@@ -98,8 +104,8 @@ public:
     void TransferDate(CDate& date)
     {
         if (m_bStoring || !Fits(4)) return TransferDateChecked(date);
-        DWORD packed;
-        TransferInt32(&packed);
+        DWORD packed = 0;
+        TransferInt32(packed);
         date.Unpack(packed);
     }
     void TransferTime(CTimeOfDay& time)
@@ -110,10 +116,10 @@ public:
         time.Unpack(packed);
     }
 
-    UINT GetLength() const { return m_nLength; }
+    UINT GetLength() const { return static_cast<UINT>(m_nLength); }
     // The bytes stored, or when loading the data read.
     const BYTE* GetData() const { return m_bStoring ? m_pBuffer.get() : m_pData; }
-    UINT GetBlockCount() const { return (m_nLength + VAR_PAYLOAD_SIZE - 1) / VAR_PAYLOAD_SIZE; }
+    UINT GetBlockCount() const { return static_cast<UINT>((m_nLength + VAR_PAYLOAD_SIZE - 1) / VAR_PAYLOAD_SIZE); }
 
     // images: GetBlockCount() * 256 bytes; fills index, count and payload of every block.
     void SplitIntoBlocks(BYTE* images) const;
@@ -123,11 +129,26 @@ public:
 
 private:
     // A transfer of n bytes at the cursor stays inside the data (loading) or the buffer (storing).
-    bool Fits(UINT n) const { return m_nPos <= m_nFastEnd && n <= m_nFastEnd - m_nPos; }
-    void Advance(UINT n)
+    bool Fits(size_t n) const { return m_nPos <= m_nFastEnd && n <= m_nFastEnd - m_nPos; }
+    void Advance(size_t n)
     {
         m_nPos += n;
         m_nLength += n;
+    }
+    // The first 0 byte of the n bytes at p, or null; short texts are the usual ones, so the
+    // first words are tested here, eight bytes at a time.
+    static const BYTE* FindZero(const BYTE* p, size_t n)
+    {
+        size_t i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; i + 8 <= n && i < 32; i += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p + i, 8);
+                const std::uint64_t zero = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+                if (zero) return p + i + (std::countr_zero(zero) >> 3);
+            }
+        }
+        return n > i ? static_cast<const BYTE*>(std::memchr(p + i, 0, n - i)) : nullptr;
     }
     static BYTE FlagBit(const BOOL* p, int bit) { return p && *p ? BYTE(1u << bit) : BYTE(0); }
     static void SetFlag(BOOL* p, BYTE b, int bit)
@@ -135,12 +156,11 @@ private:
         if (p) *p = (b >> bit) & 1;
     }
     void SetFastEnd();
-    void TransferInt32(void* p)
+    // TRUE when v was loaded.
+    bool TransferInt32(DWORD& v)
     {
-        if (!Fits(4)) return TransferInt32Checked(p);
-        DWORD v;
+        if (!Fits(4)) return TransferInt32Checked(&v) && !m_bStoring;
         if (m_bStoring) {
-            std::memcpy(&v, p, 4);
             BYTE* at = m_pBuffer.get() + m_nPos;
             at[0] = BYTE(v);
             at[1] = BYTE(v >> 8);
@@ -149,28 +169,30 @@ private:
         } else {
             const BYTE* at = m_pData + m_nPos;
             v = DWORD(at[0]) | DWORD(at[1]) << 8 | DWORD(at[2]) << 16 | DWORD(at[3]) << 24;
-            std::memcpy(p, &v, 4);
         }
         Advance(4);
+        return !m_bStoring;
     }
     void TransferBytesChecked(void* p, UINT n);
-    void TransferInt32Checked(void* p);
+    bool TransferInt32Checked(DWORD* p);
     void TransferWordChecked(WORD* p);
     void TransferStringChecked(CString& str);
     void TransferFlagsChecked(BOOL* p0, BOOL* p1, BOOL* p2, BOOL* p3, BOOL* p4, BOOL* p5, BOOL* p6, BOOL* p7);
     void TransferDateChecked(CDate& date);
     void TransferTimeChecked(CTimeOfDay& time);
 
-    UINT m_nPos = 0;  // the cursor: where the next transfer reads or writes
+    // Offsets as size_t, a type that no transferred field has, so that the compiler may keep
+    // them in registers across the stores into the fields.
+    size_t m_nPos = 0;  // the cursor: where the next transfer reads or writes
     std::unique_ptr<BYTE[]> m_pBuffer;
     // What loading reads: the buffer, or the payload of a single joined block where it lies.
     const BYTE* m_pData = nullptr;
-    UINT m_nLength = 0;
+    size_t m_nLength = 0;
     BOOL m_bStoring = FALSE;
     BOOL m_bOverflow = FALSE;
     // Loading reads the bytes below this offset; everything beyond reads as zero.
-    UINT m_nDataEnd = 0;
+    size_t m_nDataEnd = 0;
     // Transfers up to here need no further test: the end of the data when loading, of the
     // buffer when storing.
-    UINT m_nFastEnd = 0;
+    size_t m_nFastEnd = 0;
 };
