@@ -180,7 +180,7 @@ void CMitarbeiter::PrepareNew()
 namespace {
 
 // Deletes every record of the type that belongs to the employee. FALSE when one could not be
-// deleted (the walk then stops) or the walk itself failed.
+// deleted (the walk then stops), or the walk failed or met damage and so may have missed one.
 template <class Item>
 BOOL DeleteEntriesOf(DWORD employeeId)
 {
@@ -193,7 +193,7 @@ BOOL DeleteEntriesOf(DWORD employeeId)
             item.SkipToEnd();
         }
     }
-    return ok && !item.WalkFailed();
+    return ok && !item.WalkFailed() && !item.WalkMetDamage();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ constexpr UINT VAR_BLOCK_SIZE = 256;     // bytes of one block in the record fil
 constexpr UINT VAR_PAYLOAD_SIZE = 248;   // payload bytes of one block
 constexpr UINT VAR_BUFFER_SIZE = 60000;  // largest serialised record
 constexpr UINT VAR_MAX_JOINED = 59752;   // joining stops once this many bytes are in the buffer
+constexpr UINT VAR_MAX_RECORD = 241 * VAR_PAYLOAD_SIZE;  // longest record that loading joins whole
 
 class CRecordBuffer
 {

@@ -52,6 +52,12 @@ BOOL IsRunOf(const BYTE* blocks, UINT count, int type, DWORD id)
     return TRUE;
 }
 
+// A record is stored only when it fits its buffer and loading joins it whole.
+BOOL IsStorable(const CRecordBuffer& buffer)
+{
+    return !buffer.IsOverflowed() && buffer.GetLength() <= VAR_MAX_RECORD;
+}
+
 std::unique_ptr<BYTE[]> AllocBlocks(UINT count)
 {
     std::unique_ptr<BYTE[]> p(new (std::nothrow) BYTE[static_cast<size_t>(count) * VAR_BLOCK_SIZE]);
@@ -414,7 +420,7 @@ BOOL CVarBase::Insert(CVarData& record, BOOL bNewId)
         return FALSE;
     }
     record.Serialize(buffer);
-    if (buffer.IsOverflowed()) {
+    if (!IsStorable(buffer)) {
         m_status = VAR_OVERFLOW;
         return FALSE;
     }
@@ -621,7 +627,7 @@ BOOL CVarBase::Update(CVarData& record)
         return FALSE;
     }
     record.Serialize(buffer);
-    if (record.m_bUsed && buffer.IsOverflowed()) {
+    if (record.m_bUsed && !IsStorable(buffer)) {
         m_status = VAR_OVERFLOW;
         return FALSE;
     }
@@ -771,6 +777,7 @@ BOOL CVarBase::NextRecord(CVarData& record, CRecordFilter* filter)
     m_status = VAR_OK;
     if (cursor.nBlockCount == 0) {
         record.m_nPosition = 1;
+        record.m_bWalkDamaged = FALSE;
         if (!OpenCursor(cursor)) {
             record.m_status = m_status;
             return FALSE;
@@ -786,24 +793,30 @@ BOOL CVarBase::NextRecord(CVarData& record, CRecordFilter* filter)
         const UINT position = record.m_nPosition;
         const BYTE* block = WindowBlocks(cursor, position, 1);
         if (!block) break;
-        const UINT count = block[2];
-        if (block[3] != type || block[0] == 0) {
-            record.m_nPosition = position + std::max(1u, count);
-            continue;
-        }
-        // Only the first block of a complete run starts a record; a block that is out of its
-        // chain (damaged or foreign) is skipped and left as it is.
-        if (block[1] != 0 || count == 0) {
+        if (block[0] == 0) {  // free, whatever else it holds
             record.m_nPosition = position + 1;
             continue;
         }
+        // A complete run, of this type or another, is passed whole. Any other used block
+        // (damaged, foreign or half written) is passed alone and left as it is, so that one
+        // damaged count hides nothing behind it.
+        const UINT count = block[2];
+        if (block[1] != 0 || count == 0 || ULONGLONG(position) + count > cursor.nBlockCount) {
+            record.m_bWalkDamaged = TRUE;
+            record.m_nPosition = position + 1;
+            continue;
+        }
+        BYTE head[8];
+        std::memcpy(head, block, sizeof head);
         const BYTE* blocks = WindowBlocks(cursor, position, count);
         if (!blocks) break;
-        if (!IsRunOf(blocks, count, record.m_nType, BlockId(blocks))) {
+        if (std::memcmp(head, blocks, sizeof head) != 0) continue;  // read again and changed meanwhile
+        if (!IsRunOf(blocks, count, blocks[3], BlockId(blocks))) {
+            record.m_bWalkDamaged = TRUE;
             record.m_nPosition = position + 1;
             continue;
         }
-        if (filter && !filter->Accept(record, blocks + 8)) {
+        if (blocks[3] != type || (filter && !filter->Accept(record, blocks + 8))) {
             record.m_nPosition = position + count;
             continue;
         }

@@ -16,6 +16,7 @@ void CVarData::Clear()
     m_nBlockCount = 0;
     m_bUsed = FALSE;
     m_status = VAR_OK;
+    m_bWalkDamaged = FALSE;
 }
 
 void CVarData::Serialize(CRecordBuffer&) {}

@@ -45,6 +45,9 @@ public:
     // missing record, anything else for a failure (the data seen may be partial).
     VarStatus GetLastStatus() const { return m_status; }
     BOOL WalkFailed() const { return m_status != VAR_OK && m_status != VAR_END; }
+    // TRUE when the running or last walk passed used blocks that are not a complete run (a
+    // damaged or half-written record): it went on behind them, but may have missed a record.
+    BOOL WalkMetDamage() const { return m_bWalkDamaged; }
 
 protected:
     // GetNext that passes over the records the filter refuses without decoding them.
@@ -62,6 +65,7 @@ private:
     int m_nBlockCount = 0;
     BOOL m_bUsed = FALSE;
     VarStatus m_status = VAR_OK;
+    BOOL m_bWalkDamaged = FALSE;
 };
 
 void CopyRecord(CVarData& target, CVarData& source);

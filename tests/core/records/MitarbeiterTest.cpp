@@ -158,6 +158,12 @@ protected:
         EXPECT_TRUE(a.Insert());
         return a.GetRecordId();
     }
+    static UINT EntryBlock(DWORD id)
+    {
+        CZeitItem t;
+        EXPECT_TRUE(t.LoadById(id));
+        return t.GetFirstBlock();
+    }
     template <class Item>
     static std::multiset<DWORD> Owners()
     {
@@ -247,6 +253,48 @@ TEST_F(DeleteWithEntries, FailsCleanlyWhenAnEntryCannotBeDeleted)
     EXPECT_FALSE(CMitarbeiter().LoadById(anna));
     EXPECT_EQ((std::multiset<DWORD>{bert}), Owners<CZeitItem>());
     EXPECT_TRUE(Owners<CUrlaubItem>().empty());
+}
+
+// One damaged count byte in front of the employee's other entries: nothing behind it is
+// hidden, the call fails and the employee stays.
+TEST_F(DeleteWithEntries, FailsWhenAWalkMetDamage)
+{
+    const DWORD anna = AddEmployee("Anna");
+    const UINT damaged = EntryBlock(AddEntry(anna));
+    AddEntry(anna);
+    AddEntry(anna);
+    std::vector<unsigned char> file = StoreBytes();
+    file.at(damaged * 256 + 2) = 200;
+    WriteData("quendal.vdt", std::string(file.begin(), file.end()));
+
+    CMitarbeiter e;
+    ASSERT_TRUE(e.LoadById(anna));
+    EXPECT_FALSE(e.DeleteWithEntries());
+    EXPECT_TRUE(CMitarbeiter().LoadById(anna));
+    EXPECT_EQ(200, StoreBytes().at(damaged * 256 + 2));
+    EXPECT_TRUE(Owners<CZeitItem>().empty());  // the entries behind the damage were seen
+}
+
+// A walk that fails on a lock (another station holds a block in its window): nothing is
+// deleted and the employee stays.
+TEST_F(DeleteWithEntries, FailsWhenAWalkTimesOut)
+{
+    const DWORD anna = AddEmployee("Anna");
+    const ULONGLONG held = ULONGLONG(EntryBlock(AddEntry(anna))) * 256;
+    AddEntry(anna);
+    AddAbsence(anna);
+    CFile other;
+    ASSERT_TRUE(other.Open(g_VarBase.m_strPath, CFile::modeReadWrite | CFile::shareDenyNone));
+    other.LockRange(held, 256);
+
+    CMitarbeiter e;
+    ASSERT_TRUE(e.LoadById(anna));
+    EXPECT_FALSE(e.DeleteWithEntries());
+    other.UnlockRange(held, 256);
+    other.Close();
+    EXPECT_TRUE(CMitarbeiter().LoadById(anna));
+    EXPECT_EQ((std::multiset<DWORD>{anna, anna}), Owners<CZeitItem>());
+    EXPECT_EQ((std::multiset<DWORD>{anna}), Owners<CUrlaubItem>());
 }
 
 }  // namespace

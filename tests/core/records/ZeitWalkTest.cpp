@@ -113,21 +113,23 @@ class ZeitWalk : public DataFolderTest
 protected:
     void Write(const Bytes& file) { WriteData("quendal.vdt", std::string(file.begin(), file.end())); }
 
-    std::vector<Seen> FilterAfter(DWORD employee, const CPeriod& period, VarStatus& end)
+    std::vector<Seen> FilterAfter(DWORD employee, const CPeriod& period, VarStatus& end, BOOL& damage)
     {
         std::vector<Seen> seen;
         CZeitItem e;
         while (e.GetNext())
             if (e.m_nEmployeeId == employee && period.Contains(e.m_dateFrom)) seen.push_back(Snapshot(e));
         end = e.GetLastStatus();
+        damage = e.WalkMetDamage();
         return seen;
     }
-    std::vector<Seen> Filtered(DWORD employee, const CPeriod& period, VarStatus& end)
+    std::vector<Seen> Filtered(DWORD employee, const CPeriod& period, VarStatus& end, BOOL& damage)
     {
         std::vector<Seen> seen;
         CZeitItem e;
         while (e.GetNextOf(employee, period)) seen.push_back(Snapshot(e));
         end = e.GetLastStatus();
+        damage = e.WalkMetDamage();
         return seen;
     }
 };
@@ -195,18 +197,22 @@ TEST_F(ZeitWalk, GetNextOfReturnsWhatTheWalkWithTheTestAfterItReturns)
         SCOPED_TRACE(testing::Message() << "employee " << c.employee << " " << c.from << "-" << c.to);
         const CPeriod period = Period(c.from, c.to);
         VarStatus afterEnd = VAR_OK, filteredEnd = VAR_OK;
-        const std::vector<Seen> after = FilterAfter(c.employee, period, afterEnd);
-        EXPECT_EQ(after, Filtered(c.employee, period, filteredEnd));
+        BOOL afterDamage = FALSE, filteredDamage = FALSE;
+        const std::vector<Seen> after = FilterAfter(c.employee, period, afterEnd, afterDamage);
+        EXPECT_EQ(after, Filtered(c.employee, period, filteredEnd, filteredDamage));
         EXPECT_EQ(afterEnd, filteredEnd);
+        EXPECT_EQ(afterDamage, filteredDamage);
         EXPECT_EQ(0, g_VarBase.GetOpenCount());
     }
     // The month of kA holds what the file was made to hold.
     VarStatus end = VAR_OK;
+    BOOL damage = FALSE;
     std::vector<DWORD> ids;
-    for (const Seen& s : Filtered(kA, Period(PackDate(1, 3, 2008), PackDate(31, 3, 2008)), end))
+    for (const Seen& s : Filtered(kA, Period(PackDate(1, 3, 2008), PackDate(31, 3, 2008)), end, damage))
         ids.push_back(std::get<0>(s));
     EXPECT_EQ((std::vector<DWORD>{11, 13, 14, 15, 24, 27}), ids);
     EXPECT_EQ(VAR_END, end);
+    EXPECT_TRUE(damage);
 }
 
 TEST_F(ZeitWalk, GetNextOfIsLeftEarlyLikeGetNext)

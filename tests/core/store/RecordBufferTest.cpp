@@ -161,6 +161,29 @@ TEST(RecordBuffer, TransfersThatDoNotFitMarkTheBufferOverflowed)
     BOOL many[100] = {};
     bits.TransferBits(many, 100);
     EXPECT_TRUE(bits.IsOverflowed());
+
+    // Numbers and raw bytes: a transfer that does not fit is dropped whole and marks the buffer.
+    struct Case
+    {
+        UINT before;
+        UINT bytes;  // 4 an int, 2 a word, else raw bytes
+    } cases[] = {{59997, 4}, {59999, 2}, {59990, 11}, {0, 60001}};
+    for (const Case& c : cases) {
+        CRecordBuffer numbers(TRUE);
+        std::vector<BYTE> head(c.before, 2), tail(c.bytes, 3);
+        if (c.before) numbers.TransferBytes(head.data(), c.before);
+        ASSERT_FALSE(numbers.IsOverflowed());
+        int i = 1;
+        WORD w = 1;
+        if (c.bytes == 4)
+            numbers.TransferInt(&i);
+        else if (c.bytes == 2)
+            numbers.TransferWord(&w);
+        else
+            numbers.TransferBytes(tail.data(), c.bytes);
+        EXPECT_TRUE(numbers.IsOverflowed()) << c.before << "+" << c.bytes;
+        EXPECT_EQ(c.before, numbers.GetLength());
+    }
 }
 
 TEST(RecordBuffer, LoadingATextWithoutTerminatorNeverReadsPastTheBuffer)

@@ -131,6 +131,7 @@ TEST_F(VarBase, WalksReturnOneTypeInBlockOrder)
         EXPECT_EQ((std::vector<int>{0, 2, 4}), seen);
         EXPECT_EQ(VAR_END, walker.GetLastStatus());
         EXPECT_FALSE(walker.WalkFailed());
+        EXPECT_FALSE(walker.WalkMetDamage());
     }
     TestRecord none(m_base, VAR_TYPE_BETRIEBSFERIEN);
     EXPECT_FALSE(none.GetNext());
@@ -263,6 +264,59 @@ TEST_F(VarBase, AnOverflowedRecordIsNeverStored)
     EXPECT_EQ(before, Bytes());
 }
 
+// Loading joins at most 241 payloads: a longer record is refused, never stored cut off.
+TEST_F(VarBase, ARecordIsStoredOnlyWhenItLoadsWhole)
+{
+    TestRecord longest(m_base);
+    longest.SetSize(241 * 248, 'l');
+    ASSERT_TRUE(longest.Insert());
+    EXPECT_EQ(241, longest.GetBlockCount());
+    TestRecord loaded(m_base);
+    ASSERT_TRUE(loaded.LoadById(longest.GetRecordId()));
+    EXPECT_EQ(longest.m_strText, loaded.m_strText);
+
+    const auto before = Bytes();
+    for (int bytes : {241 * 248 + 1, 60000}) {
+        TestRecord r(m_base);
+        r.SetSize(bytes);
+        EXPECT_FALSE(r.Insert()) << bytes;
+        EXPECT_EQ(VAR_OVERFLOW, r.GetLastStatus());
+        loaded.SetSize(bytes, 'g');
+        EXPECT_FALSE(loaded.Update()) << bytes;
+        EXPECT_EQ(VAR_OVERFLOW, loaded.GetLastStatus());
+    }
+    EXPECT_EQ(before, Bytes());
+}
+
+// A record that overflows through its numbers alone, at any length.
+class NumbersRecord : public CVarData
+{
+public:
+    NumbersRecord(CVarBase& base, int count) : CVarData(VAR_TYPE_ZEIT), m_pBase(&base), m_nCount(count) {}
+    void Serialize(CRecordBuffer& buffer) override
+    {
+        for (int i = 0; i < m_nCount; ++i) buffer.TransferInt(&m_nValue);
+    }
+    CVarBase* GetBase() override { return m_pBase; }
+
+private:
+    CVarBase* m_pBase;
+    int m_nCount;
+    int m_nValue = 0x01010101;
+};
+
+TEST_F(VarBase, ARecordThatOverflowsThroughNumbersIsNeverStored)
+{
+    NumbersRecord fits(m_base, 100);
+    ASSERT_TRUE(fits.Insert());
+    const auto before = Bytes();
+    NumbersRecord tooMany(m_base, 15001);
+    EXPECT_FALSE(tooMany.Insert());
+    EXPECT_EQ(VAR_OVERFLOW, tooMany.GetLastStatus());
+    EXPECT_FALSE(tooMany.IsUsed());
+    EXPECT_EQ(before, Bytes());
+}
+
 // A block that looks like a broken chain is skipped by walks and never written.
 TEST_F(VarBase, WalksNeverWriteDamagedBlocks)
 {
@@ -282,10 +336,56 @@ TEST_F(VarBase, WalksNeverWriteDamagedBlocks)
     std::vector<DWORD> ids;
     while (walker.GetNext()) ids.push_back(walker.GetRecordId());
     EXPECT_EQ((std::vector<DWORD>{1, 3}), ids);
+    EXPECT_TRUE(walker.WalkMetDamage());
     EXPECT_EQ(file, Bytes());
     TestRecord loaded(m_base);
     EXPECT_FALSE(loaded.LoadById(5));
     EXPECT_EQ(file, Bytes());
+}
+
+// One damaged or stale block in front of two intact records: the walk passes it alone, finds
+// both records behind it and says whether it met damage.
+TEST_F(VarBase, AWalkGoesOnBehindADamagedRun)
+{
+    struct Case
+    {
+        const char* what;
+        BYTE used, index, count, type;
+        bool damage;
+    } cases[] = {
+        {"own type, count past the end", 1, 0, 255, VAR_TYPE_ZEIT, true},
+        {"own type, count into the next records", 1, 0, 3, VAR_TYPE_ZEIT, true},
+        {"own type, a second block alone", 1, 1, 2, VAR_TYPE_ZEIT, true},
+        {"other type, count past the end", 1, 0, 200, VAR_TYPE_MITARBEITER, true},
+        {"other type, count into the next records", 1, 0, 3, VAR_TYPE_MITARBEITER, true},
+        {"other type, intact", 1, 0, 1, VAR_TYPE_MITARBEITER, false},
+        {"free block with an old count", 0, 0, 3, VAR_TYPE_ZEIT, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> file(256, 0);
+        file[0] = 1;
+        file[4] = 10;
+        PutBlock(file, 1, c.used, c.index, c.count, c.type, 1);
+        PutBlock(file, 2, 1, 0, 1, VAR_TYPE_ZEIT, 2);
+        PutBlock(file, 3, 1, 0, 1, VAR_TYPE_ZEIT, 3);
+        WriteAll(m_path, file);
+
+        TestRecord walker(m_base);
+        std::vector<DWORD> ids;
+        while (walker.GetNext()) ids.push_back(walker.GetRecordId());
+        EXPECT_EQ((std::vector<DWORD>{2, 3}), ids) << c.what;
+        EXPECT_EQ(VAR_END, walker.GetLastStatus()) << c.what;
+        EXPECT_FALSE(walker.WalkFailed()) << c.what;
+        EXPECT_EQ(c.damage, bool(walker.WalkMetDamage())) << c.what;
+        EXPECT_EQ(file, Bytes()) << c.what;
+
+        // The next walk starts afresh: with the block freed, it meets no damage.
+        PutBlock(file, 1, 0, 0, 0, 0, 0);
+        WriteAll(m_path, file);
+        while (walker.GetNext()) {
+        }
+        EXPECT_FALSE(walker.WalkMetDamage()) << c.what;
+    }
 }
 
 TEST_F(VarBase, LoadNeverReturnsARecordWithAnotherId)
