@@ -3,8 +3,11 @@
 #include "core/store/RecordBuffer.h"
 #include "core/store/VarData.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -17,6 +20,8 @@ namespace {
 
 std::mutex g_timingMutex;
 CVarBase::LockTiming g_timing;
+
+CVarBase::IoHook g_ioHook;
 
 std::atomic<ULONGLONG> g_allocHoldMax{0};
 std::atomic<ULONGLONG> g_allocHoldTotal{0};
@@ -96,6 +101,22 @@ CVarBase::LockTiming CVarBase::GetLockTiming()
 {
     std::lock_guard<std::mutex> lock(g_timingMutex);
     return g_timing;
+}
+
+void CVarBase::SetIoHook(const IoHook& hook)
+{
+    std::lock_guard<std::mutex> lock(g_timingMutex);
+    g_ioHook = hook;
+}
+
+static BOOL IoHookAllows(VarIo io, ULONGLONG offset, UINT bytes)
+{
+    CVarBase::IoHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_timingMutex);
+        hook = g_ioHook;
+    }
+    return !hook || hook(io, offset, bytes);
 }
 
 ULONGLONG CVarBase::GetAllocHoldMaxMicros() { return g_allocHoldMax.load(); }
@@ -183,6 +204,7 @@ BOOL CVarBase::DeleteFile()
         result = !CFile::GetStatus(m_strPath, status);
     }
     m_map.RemoveAll();
+    m_nHighestId = 0;
     m_bMapValid = FALSE;
     return result;
 }
@@ -251,6 +273,7 @@ BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer)
 BOOL CVarBase::WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer)
 {
     try {
+        if (!IoHookAllows(VAR_IO_WRITE, offset, bytes)) CFileException::ThrowErrno(EIO, m_strPath);
         m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
         m_file.Write(buffer, bytes);
     } catch (CFileException* e) {
@@ -260,6 +283,21 @@ BOOL CVarBase::WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer)
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CVarBase::SyncData()
+{
+    int error = IoHookAllows(VAR_IO_SYNC, 0, 0) ? 0 : EIO;
+    if (error == 0 && ::fdatasync(m_file.m_hFile) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    if (error == 0) return TRUE;
+    try {
+        CFileException::ThrowErrno(error, m_strPath);
+    } catch (CFileException* e) {
+        ShowFileError(m_strPath, e);
+        e->Delete();
+    }
+    m_status = VAR_FILE_ERROR;
+    return FALSE;
 }
 
 BOOL CVarBase::ReadBlocks(UINT first, UINT count, BYTE* buffer)
@@ -327,11 +365,12 @@ BOOL CVarBase::ReadHeader(BYTE* header)
     return TRUE;
 }
 
-void CVarBase::WriteHeader(const BYTE* header, BOOL bWrite)
+BOOL CVarBase::WriteHeader(const BYTE* header, BOOL bWrite)
 {
-    if (bWrite) WriteRaw(0, VAR_BLOCK_SIZE, header);
+    const BOOL ok = !bWrite || WriteRaw(0, VAR_BLOCK_SIZE, header);
     UnlockRange(0, VAR_BLOCK_SIZE);
     Close();
+    return ok;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -340,6 +379,7 @@ void CVarBase::WriteHeader(const BYTE* header, BOOL bWrite)
 BOOL CVarBase::BuildOwnerMap()
 {
     m_map.RemoveAll();
+    m_nHighestId = 0;
     m_bMapValid = FALSE;
     CBlockCursor cursor;
     if (!OpenCursor(cursor)) return FALSE;
@@ -353,6 +393,7 @@ BOOL CVarBase::BuildOwnerMap()
             break;
         }
         m_map[i] = block[0] ? BlockId(block) : 0;
+        if (i > 0) m_nHighestId = std::max(m_nHighestId, m_map[i]);
     }
     CloseCursor(cursor);
     if (all && n > 0) m_bMapValid = TRUE;
@@ -403,6 +444,7 @@ UINT CVarBase::ConfirmFreeRun(UINT runStart, UINT count)
 void CVarBase::SetMap(UINT first, UINT count, DWORD id)
 {
     for (UINT i = 0; i < count; ++i) m_map.SetAtGrow(first + i, id);
+    m_nHighestId = std::max(m_nHighestId, id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -445,16 +487,21 @@ BOOL CVarBase::Insert(CVarData& record, BOOL bNewId)
     BYTE header[VAR_BLOCK_SIZE];
     if (ReadHeader(header)) {
         if (bNewId) {
-            id = BlockId(header);
+            // The counter is not trusted: a new id is never 0 nor one the owner map has seen.
+            id = std::max<DWORD>(BlockId(header), 1);
+            if (id <= m_nHighestId) id = m_nHighestId + 1;
             const DWORD next = id + 1;
             header[4] = BYTE(next);
             header[5] = BYTE(next >> 8);
             header[6] = BYTE(next >> 16);
             header[7] = BYTE(next >> 24);
         }
-        WriteHeader(header, bNewId);
+        // Without the counter written, a later insert could draw the same id again. Id 0 means
+        // that every id has been seen.
+        const BOOL counted = WriteHeader(header, bNewId);
+        if (id == 0) m_status = VAR_OVERFLOW;
         for (UINT i = 0; i < n; ++i) SetBlockHeader(images.get() + size_t(i) * VAR_BLOCK_SIZE, 1, record.m_nType, id);
-        const UINT first = ConfirmFreeRun(candidate, n);
+        const UINT first = counted && id != 0 ? ConfirmFreeRun(candidate, n) : 0;
         if (first != 0 && WriteBlocks(first, n, images.get())) {
             record.m_nId = id;
             record.m_nBlockCount = static_cast<int>(n);
@@ -655,7 +702,8 @@ BOOL CVarBase::Update(CVarData& record)
                     m_status = VAR_NO_MEMORY;
                     return FALSE;
                 }
-                if (RewriteRun(oldFirst, m, zeros.get(), type, id, FALSE) == RUN_OK) {
+                // The new copy is on disk before the old one goes.
+                if (SyncData() && RewriteRun(oldFirst, m, zeros.get(), type, id, FALSE) == RUN_OK) {
                     SetMap(oldFirst, m, 0);
                     return TRUE;
                 }

@@ -21,6 +21,13 @@ enum VarStatus
     VAR_OVERFLOW,     // the record does not fit into a record buffer
 };
 
+// What the record file's I/O seam is told about.
+enum VarIo
+{
+    VAR_IO_WRITE,  // bytes written at an offset
+    VAR_IO_SYNC,   // the data written so far made durable
+};
+
 // A window of up to 1,024 blocks that walks and map rebuilds read through.
 struct CBlockCursor
 {
@@ -61,7 +68,7 @@ public:
     virtual UINT GetBlockCount();
 
     BOOL ReadHeader(BYTE* header);
-    void WriteHeader(const BYTE* header, BOOL bWrite);
+    BOOL WriteHeader(const BYTE* header, BOOL bWrite);
     BOOL ReadBlocks(UINT first, UINT count, BYTE* buffer);
     BOOL WriteBlocks(UINT first, UINT count, const BYTE* buffer);
     BOOL LockRange(ULONGLONG offset, ULONGLONG length);
@@ -105,6 +112,11 @@ public:
     static void SetLockTiming(const LockTiming& timing);
     static LockTiming GetLockTiming();
 
+    // Test seam: told of each write and data sync of the record file before it is made; one it
+    // answers FALSE fails as a file error.
+    using IoHook = std::function<BOOL(VarIo io, ULONGLONG offset, UINT bytes)>;
+    static void SetIoHook(const IoHook& hook);
+
     // Longest time the allocation lock was held, in microseconds, since the last reset.
     static ULONGLONG GetAllocHoldMaxMicros();
     static ULONGLONG GetAllocHoldTotalMicros();
@@ -117,6 +129,7 @@ private:
 
     BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer);
     BOOL WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer);
+    BOOL SyncData();
     UINT ChooseFreeRun(UINT count);
     UINT ConfirmFreeRun(UINT first, UINT count);
     RunResult ReadCheckedRecord(CVarData& record, UINT block, DWORD id);
@@ -128,6 +141,7 @@ private:
     const BYTE* WindowBlocks(CBlockCursor& cursor, UINT first, UINT count);
 
     CDWordArray m_map;
+    DWORD m_nHighestId = 0;  // highest record id the owner map has seen
     BOOL m_bMapValid = FALSE;
     BOOL m_bTypeMismatch = FALSE;
     int m_nOpenCount = 0;

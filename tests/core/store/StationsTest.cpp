@@ -4,10 +4,16 @@
 
 #include "core/ui/UiServices.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -228,14 +234,12 @@ TEST_F(Stations, AGrowthWhoseOldBlocksCannotBeClearedIsUndone)
     EXPECT_EQ(1, copies);
 }
 
-// Several processes, each with its own open file, insert, update (also growing) and delete their
-// own records at the same time; afterwards every record is there once with its last content.
-TEST_F(Stations, ConcurrentProcessesKeepTheFileConsistent)
+// Runs the body in count forked processes, each with its own store on the file and quick lock
+// retries, and expects every one to succeed.
+static void RunProcesses(int count, const std::string& path, const std::function<bool(int, CVarBase&)>& body)
 {
-    constexpr int kProcesses = 4;
-    const std::string path = m_path;
     std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
+    for (int p = 0; p < count; ++p) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -245,39 +249,7 @@ TEST_F(Stations, ConcurrentProcessesKeepTheFileConsistent)
             CVarBase::SetLockTiming(timing);
             CVarBase base;
             base.m_strPath = CString(path.c_str());
-            std::mt19937 rng(1000 + p);
-            std::map<DWORD, std::unique_ptr<TestRecord>> mine;
-            int version = 0, failures = 0;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-            while (std::chrono::steady_clock::now() < until && failures == 0) {
-                const unsigned op = rng() % 10;
-                ++version;
-                if (op < 4 || mine.empty()) {
-                    auto r = std::make_unique<TestRecord>(base);
-                    r->m_nValue = p * 1000000 + version;
-                    r->SetSize(5 + static_cast<int>(rng() % 600), static_cast<char>('a' + p));
-                    if (!r->Insert()) ++failures;
-                    else mine[r->GetRecordId()] = std::move(r);
-                } else {
-                    auto it = mine.begin();
-                    std::advance(it, rng() % mine.size());
-                    if (op < 8) {
-                        it->second->m_nValue = p * 1000000 + version;
-                        it->second->SetSize(5 + static_cast<int>(rng() % 900), static_cast<char>('a' + p));
-                        if (!it->second->Update()) ++failures;
-                    } else {
-                        if (!it->second->Delete()) ++failures;
-                        mine.erase(it);
-                    }
-                }
-            }
-            // The expected end state: id, value and text length of every record kept.
-            std::string out;
-            for (const auto& [id, r] : mine)
-                out += std::to_string(id) + " " + std::to_string(r->m_nValue) + " " +
-                       std::to_string(r->m_strText.GetLength()) + "\n";
-            WriteAll(path + ".expect" + std::to_string(p), std::vector<unsigned char>(out.begin(), out.end()));
-            _exit(failures == 0 ? 0 : 1);
+            _exit(body(p, base) ? 0 : 1);
         }
         children.push_back(pid);
     }
@@ -286,17 +258,13 @@ TEST_F(Stations, ConcurrentProcessesKeepTheFileConsistent)
         ASSERT_EQ(pid, waitpid(pid, &status, 0));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
+}
 
-    std::map<DWORD, std::pair<int, int>> expected;
-    for (int p = 0; p < kProcesses; ++p) {
-        const auto bytes = ReadAll(path + ".expect" + std::to_string(p));
-        std::istringstream in(std::string(bytes.begin(), bytes.end()));
-        DWORD id;
-        int value, length;
-        while (in >> id >> value >> length) EXPECT_TRUE(expected.emplace(id, std::make_pair(value, length)).second);
-    }
-    ASSERT_FALSE(expected.empty());
-
+// Every used block belongs to exactly one complete run, every id stands once, and a walk sees
+// exactly the expected records: id -> (value, text length).
+static void ExpectFileHolds(const std::string& path, CVarBase& base,
+                            const std::map<DWORD, std::pair<int, int>>& expected)
+{
     // Every used block belongs to exactly one complete run; every id stands once.
     const auto file = ReadAll(path);
     const size_t blocks = (file.size() + 255) / 256;
@@ -324,7 +292,7 @@ TEST_F(Stations, ConcurrentProcessesKeepTheFileConsistent)
     for (const auto& [id, n] : runs) EXPECT_EQ(1, n) << "id " << id;
     EXPECT_EQ(expected.size(), runs.size());
 
-    TestRecord walker(m_base);
+    TestRecord walker(base);
     size_t seen = 0;
     while (walker.GetNext()) {
         ++seen;
@@ -334,4 +302,190 @@ TEST_F(Stations, ConcurrentProcessesKeepTheFileConsistent)
         EXPECT_EQ(it->second.second, walker.m_strText.GetLength());
     }
     EXPECT_EQ(expected.size(), seen);
+}
+
+// Several processes, each with its own open file, insert, update (also growing) and delete their
+// own records at the same time; afterwards every record is there once with its last content.
+TEST_F(Stations, ConcurrentProcessesKeepTheFileConsistent)
+{
+    constexpr int kProcesses = 4;
+    const std::string path = m_path;
+    RunProcesses(kProcesses, path, [&](int p, CVarBase& base) {
+        std::mt19937 rng(1000 + p);
+        std::map<DWORD, std::unique_ptr<TestRecord>> mine;
+        int version = 0, failures = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < until && failures == 0) {
+            const unsigned op = rng() % 10;
+            ++version;
+            if (op < 4 || mine.empty()) {
+                auto r = std::make_unique<TestRecord>(base);
+                r->m_nValue = p * 1000000 + version;
+                r->SetSize(5 + static_cast<int>(rng() % 600), static_cast<char>('a' + p));
+                if (!r->Insert())
+                    ++failures;
+                else
+                    mine[r->GetRecordId()] = std::move(r);
+            } else {
+                auto it = mine.begin();
+                std::advance(it, rng() % mine.size());
+                if (op < 8) {
+                    it->second->m_nValue = p * 1000000 + version;
+                    it->second->SetSize(5 + static_cast<int>(rng() % 900), static_cast<char>('a' + p));
+                    if (!it->second->Update()) ++failures;
+                } else {
+                    if (!it->second->Delete()) ++failures;
+                    mine.erase(it);
+                }
+            }
+        }
+        // The expected end state: id, value and text length of every record kept.
+        std::string out;
+        for (const auto& [id, r] : mine)
+            out += std::to_string(id) + " " + std::to_string(r->m_nValue) + " " +
+                   std::to_string(r->m_strText.GetLength()) + "\n";
+        WriteAll(path + ".expect" + std::to_string(p), std::vector<unsigned char>(out.begin(), out.end()));
+        return failures == 0;
+    });
+
+    std::map<DWORD, std::pair<int, int>> expected;
+    for (int p = 0; p < kProcesses; ++p) {
+        const auto bytes = ReadAll(path + ".expect" + std::to_string(p));
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
+        DWORD id;
+        int value, length;
+        while (in >> id >> value >> length)
+            EXPECT_TRUE(expected.emplace(id, std::make_pair(value, length)).second);
+    }
+    ASSERT_FALSE(expected.empty());
+
+    ExpectFileHolds(path, m_base, expected);
+}
+
+// Shared state of the records that several processes change: one slot of three ints (state,
+// value, text length) per id, each changed only under an OFD lock on its bytes.
+class SlotFile
+{
+public:
+    enum { ABSENT = 0, PRESENT = 1, DELETED = 2 };
+    explicit SlotFile(const std::string& path) : m_fd(open(path.c_str(), O_RDWR | O_CREAT, 0600)) {}
+    ~SlotFile() { close(m_fd); }
+    DWORD Count() const
+    {
+        struct stat st;
+        return fstat(m_fd, &st) == 0 ? static_cast<DWORD>(st.st_size / kSlot) : 0;
+    }
+    void Lock(DWORD id, short type) const
+    {
+        struct flock fl = {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(id) * kSlot;
+        fl.l_len = kSlot;
+        while (fcntl(m_fd, F_OFD_SETLKW, &fl) != 0 && errno == EINTR) {
+        }
+    }
+    std::array<int, 3> Read(DWORD id) const
+    {
+        std::array<int, 3> slot = {};
+        if (pread(m_fd, slot.data(), kSlot, static_cast<off_t>(id) * kSlot) != kSlot) slot = {};
+        return slot;
+    }
+    bool Write(DWORD id, int state, const TestRecord& r) const
+    {
+        const std::array<int, 3> slot = {state, r.m_nValue, r.m_strText.GetLength()};
+        return pwrite(m_fd, slot.data(), kSlot, static_cast<off_t>(id) * kSlot) == kSlot;
+    }
+
+private:
+    static constexpr int kSlot = 3 * sizeof(int);
+    int m_fd;
+};
+
+// Processes update, grow, shrink and delete each other's records, through objects loaded long
+// before (stale positions) as well as freshly; changes of one record are taken in turn. At the
+// end every record is there once with the content of its last write.
+TEST_F(Stations, ProcessesChangingEachOthersRecordsKeepTheFileConsistent)
+{
+    const std::string path = m_path, slots = m_path + ".slots";
+    {
+        SlotFile shared(slots);
+        for (int i = 0; i < 60; ++i) {
+            TestRecord r(m_base);
+            r.m_nValue = i;
+            r.SetSize(5 + (i * 37) % 700);
+            ASSERT_TRUE(r.Insert());
+            ASSERT_TRUE(shared.Write(r.GetRecordId(), SlotFile::PRESENT, r));
+        }
+    }
+    RunProcesses(4, path, [&](int p, CVarBase& base) {
+        SlotFile shared(slots);
+        std::mt19937 rng(2000 + p);
+        std::map<DWORD, std::unique_ptr<TestRecord>> held;  // loaded earlier, maybe stale by now
+        int version = 0;
+        auto fill = [&](TestRecord& r) {
+            r.m_nValue = (p + 1) * 1000000 + ++version;
+            r.SetSize(5 + static_cast<int>(rng() % 900), static_cast<char>('a' + p));
+        };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < until) {
+            const unsigned op = rng() % 10;
+            if (op == 0) {
+                TestRecord r(base);
+                fill(r);
+                if (!r.Insert()) return false;
+                shared.Lock(r.GetRecordId(), F_WRLCK);
+                const bool written = shared.Write(r.GetRecordId(), SlotFile::PRESENT, r);
+                shared.Lock(r.GetRecordId(), F_UNLCK);
+                if (!written) return false;
+                continue;
+            }
+            const DWORD count = shared.Count();
+            if (count < 2) return false;
+            const DWORD id = 1 + rng() % (count - 1);
+            shared.Lock(id, F_WRLCK);
+            bool ok = true;
+            if (shared.Read(id)[0] == SlotFile::PRESENT) {
+                auto& r = held[id];
+                if (!r || rng() % 2) {
+                    r = std::make_unique<TestRecord>(base);
+                    ok = r->LoadById(id);
+                }
+                if (ok && op < 8) {
+                    fill(*r);
+                    ok = r->Update() && shared.Write(id, SlotFile::PRESENT, *r);
+                } else if (ok) {
+                    ok = r->Delete() && shared.Write(id, SlotFile::DELETED, *r);
+                    held.erase(id);
+                }
+                if (!ok)
+                    fprintf(stderr, "process %d: id %u failed (op %u, status %d)\n", p, id, op,
+                            int(r ? r->GetLastStatus() : 0));
+            }
+            shared.Lock(id, F_UNLCK);
+            if (!ok) return false;
+        }
+        return true;
+    });
+
+    SlotFile shared(slots);
+    std::map<DWORD, std::pair<int, int>> expected;
+    int deleted = 0;
+    for (DWORD id = 1; id < shared.Count(); ++id) {
+        const auto slot = shared.Read(id);
+        if (slot[0] == SlotFile::PRESENT) expected[id] = {slot[1], slot[2]};
+        if (slot[0] == SlotFile::DELETED) {
+            ++deleted;
+            EXPECT_FALSE(TestRecord(m_base).LoadById(id)) << id;
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_GT(deleted, 0);
+    ExpectFileHolds(path, m_base, expected);
+    for (const auto& [id, content] : expected) {
+        TestRecord r(m_base);
+        ASSERT_TRUE(r.LoadById(id)) << id;
+        EXPECT_EQ(content.first, r.m_nValue) << id;
+        EXPECT_EQ(content.second, r.m_strText.GetLength()) << id;
+    }
 }

@@ -101,7 +101,11 @@ protected:
         m_base.m_strPath = CString(m_path.c_str());
         CVarBase::SetLockTiming(CVarBase::LockTiming());
     }
-    void TearDown() override { CVarBase::SetLockTiming(CVarBase::LockTiming()); }
+    void TearDown() override
+    {
+        CVarBase::SetLockTiming(CVarBase::LockTiming());
+        CVarBase::SetIoHook(nullptr);
+    }
 
     std::vector<unsigned char> Bytes() const { return ReadAll(m_path); }
     BYTE BlockByte(UINT block, UINT offset) const { return Bytes().at(block * 256u + offset); }

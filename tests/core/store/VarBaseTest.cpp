@@ -115,6 +115,96 @@ TEST_F(VarBase, LoadAndDelete)
     EXPECT_EQ(0, m_base.GetOpenCount());
 }
 
+// The header's counter is not trusted: a new id is never one that is stored already, nor 0.
+TEST_F(VarBase, ANewIdIsNeverOneThatIsStored)
+{
+    struct Case
+    {
+        DWORD counter;
+        std::vector<DWORD> stored;
+        DWORD expected;
+    } cases[] = {
+        {2, {1, 2, 3, 4, 5}, 6},
+        {0, {7}, 8},
+        {0, {}, 1},
+        {9, {1, 5}, 9},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> file(256, 0);
+        file[0] = 1;
+        file[4] = BYTE(c.counter);
+        for (size_t i = 0; i < c.stored.size(); ++i)
+            PutBlock(file, static_cast<UINT>(i + 1), 1, 0, 1, VAR_TYPE_ZEIT, c.stored[i]);
+        WriteAll(m_path, file);
+        CVarBase base;
+        base.m_strPath = m_base.m_strPath;
+        TestRecord r(base);
+        ASSERT_TRUE(r.Insert()) << c.counter;
+        EXPECT_EQ(c.expected, r.GetRecordId()) << c.counter;
+        EXPECT_EQ(c.expected + 1, Le32(Bytes(), 4)) << c.counter;
+    }
+}
+
+// A counter that cannot be written fails the insert: no record gets an id that the next insert
+// would draw again.
+TEST_F(VarBase, AnInsertFailsWhenTheHeaderCannotBeWritten)
+{
+    TestRecord a(m_base);
+    ASSERT_TRUE(a.Insert());
+    const auto before = Bytes();
+    CVarBase::SetIoHook([](VarIo io, ULONGLONG offset, UINT) { return io != VAR_IO_WRITE || offset != 0; });
+    GetRecordingUiServices().ClearCalls();
+    TestRecord b(m_base);
+    EXPECT_FALSE(b.Insert());
+    CVarBase::SetIoHook(nullptr);
+    EXPECT_EQ(VAR_FILE_ERROR, b.GetLastStatus());
+    EXPECT_FALSE(b.IsUsed());
+    EXPECT_EQ(1u, GetRecordingUiServices().TakeCalls().size());
+    EXPECT_EQ(before, Bytes());
+
+    TestRecord c(m_base);
+    ASSERT_TRUE(c.Insert());
+    EXPECT_EQ(2u, c.GetRecordId());
+    EXPECT_EQ(3u, Le32(Bytes(), 4));
+}
+
+// A grown record's new copy is made durable before its old blocks are cleared; when it cannot
+// be, the growth is undone and the old record stays.
+TEST_F(VarBase, AGrownCopyIsSyncedBeforeTheOldBlocksAreCleared)
+{
+    TestRecord a(m_base), b(m_base);
+    a.m_strText = "old";
+    ASSERT_TRUE(a.Insert());
+    ASSERT_TRUE(b.Insert());
+    std::vector<std::string> events;
+    CVarBase::SetIoHook([&](VarIo io, ULONGLONG offset, UINT bytes) {
+        events.push_back(io == VAR_IO_SYNC
+                             ? std::string("sync")
+                             : "write " + std::to_string(offset / 256) + "+" + std::to_string(bytes / 256));
+        return TRUE;
+    });
+    a.SetSize(300, 'n');
+    ASSERT_TRUE(a.Update());
+    EXPECT_EQ((std::vector<std::string>{"write 3+2", "sync", "write 1+1"}), events);
+
+    events.clear();
+    CVarBase::SetIoHook([&](VarIo io, ULONGLONG, UINT) { return io != VAR_IO_SYNC; });
+    GetRecordingUiServices().ClearCalls();
+    a.SetSize(600, 'm');
+    EXPECT_FALSE(a.Update());
+    CVarBase::SetIoHook(nullptr);
+    EXPECT_EQ(VAR_FILE_ERROR, a.GetLastStatus());
+    EXPECT_EQ(1u, GetRecordingUiServices().TakeCalls().size());
+    EXPECT_EQ(3u, a.GetFirstBlock());
+    TestRecord loaded(m_base);
+    ASSERT_TRUE(loaded.LoadById(a.GetRecordId()));
+    EXPECT_EQ(CString('n', 295), loaded.m_strText);
+    int copies = 0;
+    TestRecord walker(m_base);
+    while (walker.GetNext()) copies += walker.GetRecordId() == a.GetRecordId();
+    EXPECT_EQ(1, copies);
+}
+
 TEST_F(VarBase, WalksReturnOneTypeInBlockOrder)
 {
     const int types[] = {VAR_TYPE_ZEIT, VAR_TYPE_URLAUB, VAR_TYPE_ZEIT, VAR_TYPE_MITARBEITER, VAR_TYPE_ZEIT};
