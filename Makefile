@@ -29,6 +29,7 @@ bench: build
 	$(BUILD)/bench/bench_store
 	$(BUILD)/bench/bench_records
 	$(BUILD)/bench/bench_ownermap
+	$(BUILD)/bench/bench_walk
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BUILD).configure.log $(ASAN_BUILD).configure.log

@@ -1,5 +1,9 @@
 #include "bench/RecordFileWriter.h"
 
+#include "core/records/Mitarbeiter.h"
+#include "core/records/UrlaubItem.h"
+#include "core/records/ZeitItem.h"
+
 #include <vector>
 
 CRecordFileWriter::CRecordFileWriter(const std::string& path)
@@ -47,4 +51,46 @@ bool CRecordFileWriter::Finish()
     ok = std::fclose(m_pFile) == 0 && ok;
     m_pFile = nullptr;
     return ok;
+}
+
+DWORD CRecordFileWriter::AppendFirm(int employees, int workingDays, int absenceEvery)
+{
+    DWORD firstEmployee = 0;
+    for (int e = 0; e < employees; ++e) {
+        CMitarbeiter employee;
+        employee.m_strFields[MA_NUMBER].Format("%d", e + 1);
+        employee.m_strFields[MA_NAME].Format("Mitarbeiter %d", e + 1);
+        employee.m_strFields[MA_STREET] = "Hauptstraße 1";
+        employee.m_strFields[MA_CITY] = "12345 Musterstadt";
+        employee.m_strCardNumber.Format("%d", 100000 + e);
+        const DWORD id = Append(employee);
+        if (e == 0) firstEmployee = id;
+    }
+    CZeitItem entry;
+    entry.SetNote("Arbeitszeit");
+    entry.m_bWage = TRUE;
+    entry.m_nWage = 1500;
+    CUrlaubItem absence;
+    absence.m_strNote = "Urlaub";
+    CDate day(1, 1, 2003);
+    for (int d = 0; d < workingDays; day.AddDays(1)) {
+        if (day.GetDayOfWeek() >= 5) continue;
+        ++d;
+        entry.m_dateFrom = entry.m_dateTo = day;
+        for (int e = 0; e < employees; ++e) {
+            entry.m_nEmployeeId = firstEmployee + static_cast<DWORD>(e);
+            entry.m_timeFrom = CTimeOfDay(7, 30);
+            entry.m_timeTo = CTimeOfDay(12, 0);
+            Append(entry);
+            entry.m_timeFrom = CTimeOfDay(12, 30);
+            entry.m_timeTo = CTimeOfDay(16, 15);
+            Append(entry);
+        }
+        if (absenceEvery > 0 && d % absenceEvery == 0) {
+            absence.m_nEmployeeId = firstEmployee + static_cast<DWORD>(d % employees);
+            absence.m_dateFrom = absence.m_dateTo = day;
+            Append(absence);
+        }
+    }
+    return firstEmployee;
 }

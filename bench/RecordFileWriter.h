@@ -21,6 +21,11 @@ public:
     UINT GetBlockCount() const { return m_nBlocks; }
     DWORD GetNextId() const { return m_nNextId; }
 
+    // A firm's data: the employees, then on each working day from 1 January 2003 two time
+    // entries of every employee, and an absence every absenceEvery days (0: none). Returns the
+    // first employee's id.
+    DWORD AppendFirm(int employees, int workingDays, int absenceEvery);
+
 private:
     std::FILE* m_pFile = nullptr;
     DWORD m_nNextId = 1;

@@ -37,36 +37,8 @@ const DataFolder& GetDataFolder()
         std::filesystem::create_directory(f.base + "/daten");
         f.recordFile = f.base + "/generated.vdt";
         CRecordFileWriter writer(f.recordFile);
-        for (int e = 0; e < kEmployees; ++e) {
-            CMitarbeiter employee;
-            employee.m_strFields[MA_NUMBER].Format("%d", e + 1);
-            employee.m_strFields[MA_NAME].Format("Mitarbeiter %d", e + 1);
-            employee.m_strFields[MA_STREET] = "Hauptstraße 1";
-            employee.m_strFields[MA_CITY] = "12345 Musterstadt";
-            employee.m_strCardNumber.Format("%d", 100000 + e);
-            const DWORD id = writer.Append(employee);
-            if (e == 0) f.firstEmployee = id;
-        }
-        CZeitItem entry;
-        entry.SetNote("Arbeitszeit");
-        entry.m_bWage = TRUE;
-        entry.m_nWage = 1500;
-        CDate day(1, 1, 2003);
-        for (int d = 0; d < kWorkingDays; day.AddDays(1)) {
-            if (day.GetDayOfWeek() >= 5) continue;
-            ++d;
-            entry.m_dateFrom = entry.m_dateTo = day;
-            for (int e = 0; e < kEmployees; ++e) {
-                entry.m_nEmployeeId = f.firstEmployee + static_cast<DWORD>(e);
-                entry.m_timeFrom = CTimeOfDay(7, 30);
-                entry.m_timeTo = CTimeOfDay(12, 0);
-                writer.Append(entry);
-                entry.m_timeFrom = CTimeOfDay(12, 30);
-                entry.m_timeTo = CTimeOfDay(16, 15);
-                writer.Append(entry);
-                f.timeEntries += 2;
-            }
-        }
+        f.firstEmployee = writer.AppendFirm(kEmployees, kWorkingDays, 0);
+        f.timeEntries = 2 * kEmployees * kWorkingDays;
         writer.Finish();
         SetBaseFolder(f.base.c_str());
         return f;

@@ -1,6 +1,50 @@
 #include "core/records/ZeitItem.h"
 
 #include "core/records/WorkingDays.h"
+#include "core/values/Period.h"
+
+namespace {
+
+DWORD Le32(const BYTE* p)
+{
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
+
+WORD Le16(const BYTE* p)
+{
+    return WORD(p[0] | p[1] << 8);
+}
+
+// Offsets of the leading fields in the serialised form (see Serialize).
+constexpr UINT kDateFrom = 0;
+constexpr UINT kDateTo = 4;
+constexpr UINT kTimeFrom = 8;
+constexpr UINT kTimeTo = 10;
+constexpr UINT kEmployee = 12;
+
+class CEmployeePeriodFilter final : public CRecordFilter
+{
+public:
+    CEmployeePeriodFilter(DWORD employeeId, const CPeriod& period) : m_nEmployeeId(employeeId), m_period(period) {}
+
+    BOOL Accept(CVarData& record, const BYTE* payload) override
+    {
+        CZeitItem& entry = static_cast<CZeitItem&>(record);
+        // Loading unpacks these four in every entry and keeps a field whose stored form is
+        // not valid; so does this, for the entries that are passed over.
+        entry.m_dateFrom.Unpack(Le32(payload + kDateFrom));
+        entry.m_dateTo.Unpack(Le32(payload + kDateTo));
+        entry.m_timeFrom.Unpack(Le16(payload + kTimeFrom));
+        entry.m_timeTo.Unpack(Le16(payload + kTimeTo));
+        return Le32(payload + kEmployee) == m_nEmployeeId && m_period.Contains(entry.m_dateFrom);
+    }
+
+private:
+    DWORD m_nEmployeeId;
+    const CPeriod& m_period;
+};
+
+}  // namespace
 
 CZeitItem::CZeitItem() : CVarData(VAR_TYPE_ZEIT)
 {
@@ -36,6 +80,12 @@ void CZeitItem::Serialize(CRecordBuffer& buffer)
     buffer.TransferFlags(&m_bReserved, &m_bWage);
     buffer.TransferInt(&m_nWage);
     buffer.TransferInt(&m_nBreak);
+}
+
+BOOL CZeitItem::GetNextOf(DWORD employeeId, const CPeriod& period)
+{
+    CEmployeePeriodFilter filter(employeeId, period);
+    return GetNext(filter);
 }
 
 void CZeitItem::SetNote(LPCTSTR note)

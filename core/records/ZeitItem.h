@@ -5,6 +5,7 @@
 #include "core/values/Date.h"
 #include "core/values/TimeOfDay.h"
 
+class CPeriod;
 class CWnd;
 
 class CZeitItem : public CVarData
@@ -26,6 +27,12 @@ public:
     int GetNetMinutes() const;
     // Dates, times, note (letter case aside), employee, wage flag, wage and break all agree.
     BOOL IsEqual(const CZeitItem& other) const;
+    // The next entry of the employee whose date from lies in the period, in block order: the
+    // entries that GetNext with that test after it returns, found by testing each entry's
+    // stored bytes before it is decoded. Runs and ends like GetNext. Between the entries it
+    // returns, the dates and times follow every entry passed over as in a full walk (a stored
+    // date or time that is not valid leaves the field as it was).
+    BOOL GetNextOf(DWORD employeeId, const CPeriod& period);
     // Runs the time-entry dialog on the entry; defined with the dialog in the controls library.
     BOOL Edit(CWnd* parent);
 

@@ -3,10 +3,15 @@
 
 #include "platform/base/afx.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
-class CDate;
-class CTimeOfDay;
+#include "core/values/Date.h"
+#include "core/values/TimeOfDay.h"
 
 constexpr UINT VAR_BLOCK_SIZE = 256;     // bytes of one block in the record file
 constexpr UINT VAR_PAYLOAD_SIZE = 248;   // payload bytes of one block
@@ -30,36 +35,165 @@ public:
     BOOL IsOverflowed() const { return m_bOverflow; }
     void Rewind();
 
-    void TransferBytes(void* p, UINT n);
-    void TransferInt(int* p) { TransferBytes32(p); }
-    void TransferInt(DWORD* p) { TransferBytes32(p); }
-    void TransferWord(WORD* p);
-    void TransferString(CString& str);
+    // The transfers of fields that lie whole inside the data (loading) or the buffer (storing)
+    // are inline; the rest, and every field that would pass an end, goes the checked way.
+    void TransferBytes(void* p, UINT n)
+    {
+        if (n == 0 || !Fits(n)) return TransferBytesChecked(p, n);
+        if (m_bStoring)
+            std::memcpy(m_pBuffer.get() + m_nPos, p, n);
+        else
+            std::memcpy(p, m_pData + m_nPos, n);
+        Advance(n);
+    }
+    void TransferInt(int* p)
+    {
+        DWORD v = static_cast<DWORD>(*p);
+        if (TransferInt32(v)) *p = static_cast<int>(v);
+    }
+    void TransferInt(DWORD* p) { TransferInt32(*p); }
+    void TransferWord(WORD* p)
+    {
+        if (!Fits(2)) return TransferWordChecked(p);
+        if (m_bStoring) {
+            BYTE* at = m_pBuffer.get() + m_nPos;
+            at[0] = BYTE(*p);
+            at[1] = BYTE(*p >> 8);
+        } else {
+            const BYTE* at = m_pData + m_nPos;
+            *p = WORD(at[0] | at[1] << 8);
+        }
+        Advance(2);
+    }
+    void TransferString(CString& str)
+    {
+        if (!m_bStoring && Fits(1)) {
+            // A text that ends inside the data; one that runs to its end goes the checked way.
+            const BYTE* at = m_pData + m_nPos;
+            const BYTE* end = FindZero(at, m_nFastEnd - m_nPos);
+            if (end) {
+                const UINT len = static_cast<UINT>(end - at);
+                str = std::string_view(reinterpret_cast<const char*>(at), len);
+                Advance(len + 1);
+                return;
+            }
+        }
+        TransferStringChecked(str);
+    }
     void TransferStringArray(CStringArray& arr);
     void TransferBits(BOOL* values, UINT count);
     void TransferFlags(BOOL* p0, BOOL* p1 = nullptr, BOOL* p2 = nullptr, BOOL* p3 = nullptr,
-                       BOOL* p4 = nullptr, BOOL* p5 = nullptr, BOOL* p6 = nullptr, BOOL* p7 = nullptr);
-    void TransferDate(CDate& date);
-    void TransferTime(CTimeOfDay& time);
+                       BOOL* p4 = nullptr, BOOL* p5 = nullptr, BOOL* p6 = nullptr, BOOL* p7 = nullptr)
+    {
+        if (!Fits(1)) return TransferFlagsChecked(p0, p1, p2, p3, p4, p5, p6, p7);
+        if (m_bStoring) {
+            m_pBuffer[m_nPos] = BYTE(FlagBit(p0, 0) | FlagBit(p1, 1) | FlagBit(p2, 2) | FlagBit(p3, 3) |
+                                     FlagBit(p4, 4) | FlagBit(p5, 5) | FlagBit(p6, 6) | FlagBit(p7, 7));
+        } else {
+            const BYTE b = m_pData[m_nPos];
+            SetFlag(p0, b, 0);
+            SetFlag(p1, b, 1);
+            SetFlag(p2, b, 2);
+            SetFlag(p3, b, 3);
+            SetFlag(p4, b, 4);
+            SetFlag(p5, b, 5);
+            SetFlag(p6, b, 6);
+            SetFlag(p7, b, 7);
+        }
+        Advance(1);
+    }
+    void TransferDate(CDate& date)
+    {
+        if (m_bStoring || !Fits(4)) return TransferDateChecked(date);
+        DWORD packed = 0;
+        TransferInt32(packed);
+        date.Unpack(packed);
+    }
+    void TransferTime(CTimeOfDay& time)
+    {
+        if (m_bStoring || !Fits(2)) return TransferTimeChecked(time);
+        WORD packed;
+        TransferWord(&packed);
+        time.Unpack(packed);
+    }
 
-    UINT GetLength() const { return m_nLength; }
-    const BYTE* GetData() const { return m_pBuffer.get(); }
-    UINT GetBlockCount() const { return (m_nLength + VAR_PAYLOAD_SIZE - 1) / VAR_PAYLOAD_SIZE; }
+    UINT GetLength() const { return static_cast<UINT>(m_nLength); }
+    // The bytes stored, or when loading the data read.
+    const BYTE* GetData() const { return m_bStoring ? m_pBuffer.get() : m_pData; }
+    UINT GetBlockCount() const { return static_cast<UINT>((m_nLength + VAR_PAYLOAD_SIZE - 1) / VAR_PAYLOAD_SIZE); }
 
     // images: GetBlockCount() * 256 bytes; fills index, count and payload of every block.
     void SplitIntoBlocks(BYTE* images) const;
     // Joins the payloads of count block images (at most 241 of them) into the zeroed buffer.
+    // Loading reads one block's payload where it lies, which must stay until the last transfer.
     void JoinBlocks(const BYTE* images, UINT count);
 
 private:
-    void TransferBytes32(void* p);
-    UINT Offset() const { return static_cast<UINT>(m_pCursor - m_pBuffer.get()); }
+    // A transfer of n bytes at the cursor stays inside the data (loading) or the buffer (storing).
+    bool Fits(size_t n) const { return m_nPos <= m_nFastEnd && n <= m_nFastEnd - m_nPos; }
+    void Advance(size_t n)
+    {
+        m_nPos += n;
+        m_nLength += n;
+    }
+    // The first 0 byte of the n bytes at p, or null; short texts are the usual ones, so the
+    // first words are tested here, eight bytes at a time.
+    static const BYTE* FindZero(const BYTE* p, size_t n)
+    {
+        size_t i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; i + 8 <= n && i < 32; i += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p + i, 8);
+                const std::uint64_t zero = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+                if (zero) return p + i + (std::countr_zero(zero) >> 3);
+            }
+        }
+        return n > i ? static_cast<const BYTE*>(std::memchr(p + i, 0, n - i)) : nullptr;
+    }
+    static BYTE FlagBit(const BOOL* p, int bit) { return p && *p ? BYTE(1u << bit) : BYTE(0); }
+    static void SetFlag(BOOL* p, BYTE b, int bit)
+    {
+        if (p) *p = (b >> bit) & 1;
+    }
+    void SetFastEnd();
+    // TRUE when v was loaded.
+    bool TransferInt32(DWORD& v)
+    {
+        if (!Fits(4)) return TransferInt32Checked(&v) && !m_bStoring;
+        if (m_bStoring) {
+            BYTE* at = m_pBuffer.get() + m_nPos;
+            at[0] = BYTE(v);
+            at[1] = BYTE(v >> 8);
+            at[2] = BYTE(v >> 16);
+            at[3] = BYTE(v >> 24);
+        } else {
+            const BYTE* at = m_pData + m_nPos;
+            v = DWORD(at[0]) | DWORD(at[1]) << 8 | DWORD(at[2]) << 16 | DWORD(at[3]) << 24;
+        }
+        Advance(4);
+        return !m_bStoring;
+    }
+    void TransferBytesChecked(void* p, UINT n);
+    bool TransferInt32Checked(DWORD* p);
+    void TransferWordChecked(WORD* p);
+    void TransferStringChecked(CString& str);
+    void TransferFlagsChecked(BOOL* p0, BOOL* p1, BOOL* p2, BOOL* p3, BOOL* p4, BOOL* p5, BOOL* p6, BOOL* p7);
+    void TransferDateChecked(CDate& date);
+    void TransferTimeChecked(CTimeOfDay& time);
 
-    BYTE* m_pCursor = nullptr;
+    // Offsets as size_t, a type that no transferred field has, so that the compiler may keep
+    // them in registers across the stores into the fields.
+    size_t m_nPos = 0;  // the cursor: where the next transfer reads or writes
     std::unique_ptr<BYTE[]> m_pBuffer;
-    UINT m_nLength = 0;
+    // What loading reads: the buffer, or the payload of a single joined block where it lies.
+    const BYTE* m_pData = nullptr;
+    size_t m_nLength = 0;
     BOOL m_bStoring = FALSE;
     BOOL m_bOverflow = FALSE;
     // Loading reads the bytes below this offset; everything beyond reads as zero.
-    UINT m_nDataEnd = 0;
+    size_t m_nDataEnd = 0;
+    // Transfers up to here need no further test: the end of the data when loading, of the
+    // buffer when storing.
+    size_t m_nFastEnd = 0;
 };

@@ -372,12 +372,12 @@ BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length)
 // already there; afterwards it holds the position after the bytes read.
 BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, ULONGLONG* pPosition)
 {
+    UINT done = 0;
     try {
         if (!pPosition || *pPosition != offset) m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
-        UINT done = 0;
         while (done < bytes) {
             UINT got = m_file.Read(buffer + done, bytes - done);
-            if (got == 0) break;  // the rest stays zero
+            if (got == 0) break;
             done += got;
         }
         if (pPosition) *pPosition = offset + done;
@@ -386,8 +386,10 @@ BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, ULONGLONG* pP
         ShowFileError(m_strPath, e);
         e->Delete();
         m_status = VAR_FILE_ERROR;
+        std::memset(buffer, 0, bytes);
         return FALSE;
     }
+    std::memset(buffer + done, 0, bytes - done);  // what the file does not hold reads as zero
     return TRUE;
 }
 
@@ -423,18 +425,27 @@ BOOL CVarBase::SyncData()
 
 BOOL CVarBase::ReadBlocks(UINT first, UINT count, BYTE* buffer)
 {
-    std::memset(buffer, 0, static_cast<size_t>(count) * VAR_BLOCK_SIZE);
+    // Only what is not read over is zeroed: blocks beyond the file's end, and all on failure.
+    const size_t size = static_cast<size_t>(count) * VAR_BLOCK_SIZE;
     OpenScope open(*this);
-    if (!open) return FALSE;
+    if (!open) {
+        std::memset(buffer, 0, size);
+        return FALSE;
+    }
     const UINT n = GetBlockCount();
     if (first >= n) {
+        std::memset(buffer, 0, size);
         m_status = VAR_END;
         return FALSE;
     }
-    count = std::min(count, n - first);
+    const UINT read = std::min(count, n - first);
     const ULONGLONG offset = ULONGLONG(first) * VAR_BLOCK_SIZE;
-    const UINT bytes = count * VAR_BLOCK_SIZE;
-    if (!LockRange(offset, bytes)) return FALSE;
+    const UINT bytes = read * VAR_BLOCK_SIZE;
+    std::memset(buffer + bytes, 0, size - bytes);
+    if (!LockRange(offset, bytes)) {
+        std::memset(buffer, 0, bytes);
+        return FALSE;
+    }
     BOOL ok = ReadRaw(offset, bytes, buffer);
     UnlockRange(offset, bytes);
     return ok;
@@ -766,6 +777,11 @@ BOOL CVarBase::Insert(CVarData& record, BOOL bNewId)
 void CVarBase::LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks)
 {
     CRecordBuffer buffer(FALSE);
+    LoadFromBlocks(record, first, count, blocks, buffer);
+}
+
+void CVarBase::LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks, CRecordBuffer& buffer)
+{
     if (!buffer.IsValid()) {
         m_status = VAR_NO_MEMORY;
         return;
@@ -1040,7 +1056,6 @@ BOOL CVarBase::AllocCursor(CBlockCursor& cursor)
         m_status = VAR_NO_MEMORY;
         return FALSE;
     }
-    std::memset(cursor.pCache, 0, size_t(VAR_CURSOR_BLOCKS) * VAR_BLOCK_SIZE);
     return TRUE;
 }
 
@@ -1050,6 +1065,8 @@ void CVarBase::FreeCursor(CBlockCursor& cursor)
     cursor.pCache = nullptr;
     delete cursor.pSeen;
     cursor.pSeen = nullptr;
+    delete cursor.pRecord;
+    cursor.pRecord = nullptr;
 }
 
 BOOL CVarBase::OpenCursor(CBlockCursor& cursor)
@@ -1102,7 +1119,16 @@ BOOL CVarBase::IsLaterCopy(CBlockCursor& cursor, int type, DWORD id, UINT first,
     return TRUE;
 }
 
-BOOL CVarBase::NextRecord(CVarData& record)
+const BYTE* CVarBase::WindowBlocks(CBlockCursor& cursor, UINT first, UINT count)
+{
+    // Blocks that lie in the window already are taken from it without further tests.
+    const UINT at = first - cursor.nFirstCached;
+    if (first >= cursor.nFirstCached && at <= cursor.nCached && count <= cursor.nCached - at)
+        return cursor.pCache + size_t(at) * VAR_BLOCK_SIZE;
+    return GetCursorBlocks(cursor, first, count);
+}
+
+BOOL CVarBase::NextRecord(CVarData& record, CRecordFilter* filter)
 {
     CBlockCursor& cursor = record.m_cursor;
     m_status = VAR_OK;
@@ -1122,7 +1148,7 @@ BOOL CVarBase::NextRecord(CVarData& record)
     const BYTE type = static_cast<BYTE>(record.m_nType);
     while (record.m_nPosition < cursor.nBlockCount) {
         const UINT position = record.m_nPosition;
-        const BYTE* block = GetCursorBlocks(cursor, position, 1);
+        const BYTE* block = WindowBlocks(cursor, position, 1);
         if (!block) break;
         if (block[0] == 0) {  // free, whatever else it holds
             record.m_nPosition = position + 1;
@@ -1139,7 +1165,7 @@ BOOL CVarBase::NextRecord(CVarData& record)
         }
         BYTE head[8];
         std::memcpy(head, block, sizeof head);
-        const BYTE* blocks = GetCursorBlocks(cursor, position, count);
+        const BYTE* blocks = WindowBlocks(cursor, position, count);
         if (!blocks) break;
         if (std::memcmp(head, blocks, sizeof head) != 0) continue;  // read again and changed meanwhile
         if (!IsRunOf(blocks, count, blocks[3], BlockId(blocks))) {
@@ -1147,15 +1173,20 @@ BOOL CVarBase::NextRecord(CVarData& record)
             record.m_nPosition = position + 1;
             continue;
         }
-        if (blocks[3] != type) {
+        // The first copy of an id decides, also for a filtered walk: a later copy is passed
+        // whatever the filter would say of it.
+        if (blocks[3] != type || IsLaterCopy(cursor, record.m_nType, BlockId(blocks), position, count) ||
+            (filter && !filter->Accept(record, blocks + 8))) {
             record.m_nPosition = position + count;
             continue;
         }
-        if (IsLaterCopy(cursor, record.m_nType, BlockId(blocks), position, count)) {
-            record.m_nPosition = position + count;
-            continue;
+        // One loading buffer serves the whole walk.
+        if (!cursor.pRecord) cursor.pRecord = new (std::nothrow) CRecordBuffer(FALSE);
+        if (!cursor.pRecord) {
+            m_status = VAR_NO_MEMORY;
+            break;
         }
-        LoadFromBlocks(record, position, count, blocks);
+        LoadFromBlocks(record, position, count, blocks, *cursor.pRecord);
         if (m_status == VAR_NO_MEMORY) break;
         record.m_nPosition = position + count;
         record.m_status = VAR_OK;

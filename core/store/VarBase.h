@@ -39,6 +39,18 @@ struct CBlockCursor
     UINT nFirstCached = 0;
     UINT nCached = 0;
     CWalkSeen* pSeen = nullptr;  // ids this walk has returned
+    CRecordBuffer* pRecord = nullptr;  // a walk's one loading buffer, made at its first record
+};
+
+// A test of a stored record on its raw bytes, made by a walk before the record is decoded:
+// payload is the first block's 248 payload bytes of a complete run of the walk's type.
+class CRecordFilter
+{
+public:
+    virtual BOOL Accept(CVarData& record, const BYTE* payload) = 0;
+
+protected:
+    ~CRecordFilter() = default;
 };
 
 constexpr UINT VAR_CURSOR_BLOCKS = 1024;
@@ -82,8 +94,9 @@ public:
 
     BOOL DeleteFile();
 
-    // Walk step of CVarData::GetNext: the next record of the record's type from its position.
-    BOOL NextRecord(CVarData& record);
+    // Walk step of CVarData::GetNext: the next record of the record's type from its position;
+    // with a filter, the next one that the filter accepts.
+    BOOL NextRecord(CVarData& record, CRecordFilter* filter = nullptr);
 
     VarStatus GetLastStatus() const { return m_status; }
     BOOL IsMapValid() const { return m_bMapValid; }
@@ -147,8 +160,10 @@ private:
     void ForgetCopies(DWORD id);
     BOOL IsLaterCopy(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count);
     void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks);
+    void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks, CRecordBuffer& buffer);
     void SetMap(UINT first, UINT count, DWORD id);
     void SetTableFirst(DWORD id, UINT first);
+    const BYTE* WindowBlocks(CBlockCursor& cursor, UINT first, UINT count);
 
     std::vector<DWORD> m_map;  // block -> id of every used block
     std::unique_ptr<Index> m_pIndex;

@@ -65,6 +65,11 @@ BOOL CVarData::GetNext()
     return GetBase()->NextRecord(*this);
 }
 
+BOOL CVarData::GetNext(CRecordFilter& filter)
+{
+    return GetBase()->NextRecord(*this, &filter);
+}
+
 void CVarData::SkipToEnd()
 {
     m_nPosition = m_cursor.nBlockCount;

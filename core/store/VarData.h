@@ -49,6 +49,10 @@ public:
     // damaged or half-written record): it went on behind them, but may have missed a record.
     BOOL WalkMetDamage() const { return m_bWalkDamaged; }
 
+protected:
+    // GetNext that passes over the records the filter refuses without decoding them.
+    BOOL GetNext(CRecordFilter& filter);
+
 private:
     friend class CVarBase;
     friend void CopyRecord(CVarData& target, CVarData& source);

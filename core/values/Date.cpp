@@ -166,7 +166,7 @@ DWORD CDate::Pack() const
            (static_cast<DWORD>(m_nYear) << 16);
 }
 
-BOOL CDate::Unpack(DWORD value)
+BOOL CDate::UnpackChecked(DWORD value)
 {
     if (value == 0) {
         *this = CDate();

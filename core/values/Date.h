@@ -67,7 +67,17 @@ public:
     // day | month << 8 | year << 16 with the stored day; 0 for an empty date.
     DWORD Pack() const;
     // 0 gives the empty date; any other value goes through SetDateExact.
-    BOOL Unpack(DWORD value);
+    BOOL Unpack(DWORD value)
+    {
+        // A valid date with a four-digit year is stored as it is; the rest goes the full way.
+        const int day = static_cast<int>(value & 0xFF), month = static_cast<int>((value >> 8) & 0xFF);
+        const int year = static_cast<int>(value >> 16);
+        if (day < 1 || day > 31 || month < 1 || month > 12 || year < 100 || year > 2100) return UnpackChecked(value);
+        m_nDay = day;
+        m_nMonth = month;
+        m_nYear = year;
+        return TRUE;
+    }
 
     // Comparison by (year, month, clipped day); an empty date counts as 0.0.0, and an empty
     // date is never earlier or later than another.
@@ -116,6 +126,9 @@ public:
     // The full year of a year typed with two digits (0-99): 2000 + yy, or 1900 + yy when that
     // would lie more than 20 years after the current year. Other years stay.
     static int ExpandYear(int year);
+
+private:
+    BOOL UnpackChecked(DWORD value);
 };
 
 // Translated names: month 0-11 (else January), weekday 0 = Monday ... 6 (else Monday).

@@ -107,13 +107,6 @@ WORD CTimeOfDay::Pack() const
                              ((static_cast<unsigned>(m_nMinute) & 0xFF) << 8));
 }
 
-BOOL CTimeOfDay::Unpack(WORD value)
-{
-    const int hour = static_cast<signed char>(value & 0xFF);
-    const int minute = (value >> 8) & 0xFF;
-    return SetTime(hour, minute);
-}
-
 CString CTimeOfDay::Format() const
 {
     CLangString text;

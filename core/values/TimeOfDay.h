@@ -47,7 +47,15 @@ public:
     // Hour in the low byte, minute in the high byte; the empty time packs as 0x00FF.
     WORD Pack() const;
     // The low byte is read as a signed hour, so 0x00FF gives the empty time.
-    BOOL Unpack(WORD value);
+    BOOL Unpack(WORD value)
+    {
+        const int hour = static_cast<signed char>(value & 0xFF);
+        const int minute = (value >> 8) & 0xFF;
+        if (hour < 0 || hour > 23 || minute > 59) return SetTime(hour, minute);
+        m_nHour = hour;
+        m_nMinute = minute;
+        return TRUE;
+    }
 
     // The translated time format ("%02d:%02d Uhr"); empty text for an empty time.
     CString Format() const;

@@ -279,6 +279,72 @@ TEST_F(VarBase, APartialLastBlockReadsZeroPadded)
     EXPECT_EQ(2u, m_base.GetBlockCount());
 }
 
+// A text, then a number: a text that runs to the end of a record's data leaves the number
+// beyond it.
+class TextThenNumber : public TestRecord
+{
+public:
+    using TestRecord::TestRecord;
+    void Serialize(CRecordBuffer& buffer) override
+    {
+        CVarData::Serialize(buffer);
+        buffer.TransferString(m_strText);
+        buffer.TransferInt(&m_nValue);
+        buffer.TransferInt(&m_nAfter);
+    }
+    int m_nAfter = 0;
+};
+
+// A walk loads every record through one buffer and reads its file through one window: nothing
+// of a longer record before, or of an earlier window, shows in the fields of the next one.
+TEST_F(VarBase, AWalkReadsNothingBeyondEachRecordsData)
+{
+    std::vector<unsigned char> file(256, 0);
+    file[0] = 1;
+    file[4] = 9;
+    auto put = [&](UINT block, DWORD id, const std::string& payload) {
+        const BYTE n = BYTE(std::max<size_t>(1, (payload.size() + 247) / 248));
+        for (BYTE i = 0; i < n; ++i) {
+            PutBlock(file, block + i, 1, i, n, VAR_TYPE_ZEIT, id);
+            for (size_t k = 0; k < 248 && i * 248u + k < payload.size(); ++k)
+                file[(block + i) * 256u + 8 + k] = BYTE(payload[i * 248u + k]);
+        }
+    };
+    const std::string longText(400, 'a');
+    const std::string number7("\x07\0\0\0", 4), number8("\x08\0\0\0", 4);
+    put(1, 1, longText + std::string(1, '\0') + number7 + number8);  // two blocks
+    put(3, 2, std::string(248, 'b'));                              // a text to the data's end
+    put(4, 3, std::string(239, 'c') + std::string(1, '\0') + number7 + number8);  // ends exactly there
+    // A record in the last, partial block of the file, in a window of its own: 1,024 blocks on.
+    for (UINT b = 5; b < 1030; ++b) put(b, 100 + b, longText.substr(0, 248));
+    put(1030, 4, "dd" + std::string(1, '\0') + number7);
+    file.resize(1030 * 256u + 8 + 7);  // the file ends after the first number
+    WriteAll(m_path, file);
+
+    TextThenNumber walker(m_base);
+    struct Seen
+    {
+        DWORD id;
+        size_t length;
+        int value, after;
+    };
+    std::vector<Seen> seen;
+    while (walker.GetNext())
+        if (walker.GetRecordId() < 100)
+            seen.push_back({walker.GetRecordId(), static_cast<size_t>(walker.m_strText.GetLength()), walker.m_nValue,
+                            walker.m_nAfter});
+    ASSERT_EQ(4u, seen.size());
+    const Seen expected[] = {{1, 400, 7, 8}, {2, 248, 0, 0}, {3, 239, 7, 8}, {4, 2, 7, 0}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i].id, seen[i].id);
+        EXPECT_EQ(expected[i].length, seen[i].length);
+        EXPECT_EQ(expected[i].value, seen[i].value);
+        EXPECT_EQ(expected[i].after, seen[i].after);
+    }
+    EXPECT_EQ(VAR_END, walker.GetLastStatus());
+}
+
 TEST_F(VarBase, AnOverflowedRecordIsNeverStored)
 {
     TestRecord r(m_base);
