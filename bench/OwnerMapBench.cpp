@@ -2,6 +2,7 @@
 // each beside its reference in the same run (a raw read of the same file, or the same operation
 // on a small file). Both sides see the same page-cache state: every file is read once before
 // either side is timed.
+#include "bench/BenchRecord.h"
 #include "bench/RecordFileWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -25,24 +26,6 @@ double MsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-class BenchRecord : public CVarData
-{
-public:
-    BenchRecord(int type, CVarBase& base) : CVarData(type), m_pBase(&base) {}
-    void Serialize(CRecordBuffer& b) override
-    {
-        CVarData::Serialize(b);
-        b.TransferInt(&m_nValue);
-        b.TransferString(m_strText);
-    }
-    CVarBase* GetBase() override { return m_pBase; }
-    int m_nValue = 0;
-    CString m_strText;
-
-private:
-    CVarBase* m_pBase;
-};
 
 struct DataFile
 {

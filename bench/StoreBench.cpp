@@ -1,5 +1,6 @@
 // Costs of the record store against the size of the record file. The largest file stands for
 // a firm of 50 employees over 10 years with two time entries per working day.
+#include "bench/BenchRecord.h"
 #include "bench/RecordFileWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -11,26 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Stand-in records of the sizes of the program's own: a time entry fits one block, an
-// employee takes two, an absence one.
-class BenchRecord : public CVarData
-{
-public:
-    BenchRecord(int type, CVarBase& base) : CVarData(type), m_pBase(&base) {}
-    void Serialize(CRecordBuffer& b) override
-    {
-        CVarData::Serialize(b);
-        b.TransferInt(&m_nValue);
-        b.TransferString(m_strText);
-    }
-    CVarBase* GetBase() override { return m_pBase; }
-    int m_nValue = 0;
-    CString m_strText;
-
-private:
-    CVarBase* m_pBase;
-};
 
 struct DataFile
 {
