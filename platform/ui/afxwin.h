@@ -3,13 +3,13 @@
 
 #include "platform/base/afx.h"
 
-#include "platform/ui/win/CommandIds.h"
-#include "platform/ui/win/Geometry.h"
-#include "platform/ui/win/WinDef.h"
-#include "platform/ui/win/WinInput.h"
-#include "platform/ui/win/WinMessages.h"
-#include "platform/ui/win/WinStyles.h"
-#include "platform/ui/win/WinUiErrors.h"
+#include "platform/ui/defs/CommandIds.h"
+#include "platform/ui/defs/Geometry.h"
+#include "platform/ui/defs/WinDef.h"
+#include "platform/ui/defs/WinInput.h"
+#include "platform/ui/defs/WinMessages.h"
+#include "platform/ui/defs/WinStyles.h"
+#include "platform/ui/defs/WinUiErrors.h"
 
 #include "platform/ui/rtti/RuntimeClass.h"
 #include "platform/ui/msgmap/CmdTarget.h"

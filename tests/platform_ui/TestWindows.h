@@ -2,7 +2,7 @@
 #pragma once
 
 #include "TestApp.h"
-#include "platform/ui/window/WindowRecord.h"
+#include "platform/ui/window/internal/WindowRecord.h"
 
 #include <QImage>
 #include <QWidget>

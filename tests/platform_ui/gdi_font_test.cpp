@@ -1,7 +1,7 @@
 // Fonts: the substitution of Windows faces, LOGFONT heights and point sizes per device.
 #include "GdiCanvas.h"
 
-#include "platform/ui/gdi/FontEngine.h"
+#include "platform/ui/gdi/internal/FontEngine.h"
 
 #include <QFontInfo>
 #include <cmath>

@@ -2,7 +2,7 @@
 // checked against the same text drawn by TextOut at the place GDI's rules give.
 #include "GdiCanvas.h"
 
-#include "platform/ui/gdi/FontEngine.h"
+#include "platform/ui/gdi/internal/FontEngine.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>

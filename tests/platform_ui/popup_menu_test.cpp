@@ -2,7 +2,7 @@
 // mouse and keyboard, sub-menus, owner-drawn items, drawing, placement, the nested loop, and the
 // frame's update handlers acting on the items before a pop-up opens.
 #include "TestWindows.h"
-#include "platform/ui/menu/PopupMenu.h"
+#include "platform/ui/menu/internal/PopupMenu.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "platform/base/Resources.h"
 #include "platform/ui/afxwin.h"
-#include "platform/ui/gdi/HandleTable.h"
+#include "platform/ui/gdi/internal/HandleTable.h"
 
 #include <map>
 #include <memory>

@@ -3,7 +3,7 @@
 // (layout in docs/platform-ui.md); CreateAcceleratorTable makes one at run time.
 #pragma once
 
-#include "platform/ui/win/WinMessages.h"
+#include "platform/ui/defs/WinMessages.h"
 
 struct ACCEL
 {

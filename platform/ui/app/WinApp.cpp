@@ -3,7 +3,7 @@
 #include "platform/base/Resources.h"
 #include "platform/base/codepage.h"
 #include "platform/ui/afxwin.h"
-#include "platform/ui/queue/MessagePump.h"
+#include "platform/ui/queue/internal/MessagePump.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Registry.h"
 #include "platform/ui/msgmap/CmdTarget.h"
-#include "platform/ui/win/WinMessages.h"
+#include "platform/ui/defs/WinMessages.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/ui/controls/BuiltinClasses.h"
+#include "platform/ui/controls/internal/BuiltinClasses.h"
 
 namespace platform::ui {
 

@@ -1,9 +1,9 @@
 #include "platform/ui/controls/Button.h"
 
 #include "platform/ui/afxwin.h"
-#include "platform/ui/controls/BuiltinClasses.h"
-#include "platform/ui/controls/ControlPaint.h"
-#include "platform/ui/text/QtText.h"
+#include "platform/ui/controls/internal/BuiltinClasses.h"
+#include "platform/ui/controls/internal/ControlPaint.h"
+#include "platform/ui/text/internal/QtText.h"
 
 #include <QPainter>
 #include <QStyle>

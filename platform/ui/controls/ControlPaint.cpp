@@ -1,4 +1,4 @@
-#include "platform/ui/controls/ControlPaint.h"
+#include "platform/ui/controls/internal/ControlPaint.h"
 
 #include "platform/ui/afxwin.h"
 

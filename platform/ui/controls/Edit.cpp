@@ -1,10 +1,10 @@
 #include "platform/ui/controls/Edit.h"
 
 #include "platform/ui/afxwin.h"
-#include "platform/ui/controls/BuiltinClasses.h"
-#include "platform/ui/controls/ControlPaint.h"
-#include "platform/ui/text/QtText.h"
-#include "platform/ui/window/InputState.h"
+#include "platform/ui/controls/internal/BuiltinClasses.h"
+#include "platform/ui/controls/internal/ControlPaint.h"
+#include "platform/ui/text/internal/QtText.h"
+#include "platform/ui/window/internal/InputState.h"
 
 #include "platform/base/AnsiCase.h"
 

@@ -1,10 +1,10 @@
 // Cursors and icons behind checked handles, the standard ones, and drawing icons.
 #include "platform/ui/gdi/CursorIcon.h"
 
-#include "platform/ui/gdi/DcInternal.h"
-#include "platform/ui/gdi/HandleTable.h"
+#include "platform/ui/gdi/internal/DcInternal.h"
+#include "platform/ui/gdi/internal/HandleTable.h"
 #include "platform/ui/gdi/SysColors.h"
-#include "platform/ui/win/WinUiErrors.h"
+#include "platform/ui/defs/WinUiErrors.h"
 
 #include <QApplication>
 #include <QCursor>

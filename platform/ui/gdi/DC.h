@@ -14,7 +14,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/ui/gdi/GdiObjects.h"
-#include "platform/ui/win/WinMessages.h"
+#include "platform/ui/defs/WinMessages.h"
 
 #include <QRegion>
 #include <QTransform>

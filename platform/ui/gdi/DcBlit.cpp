@@ -2,7 +2,7 @@
 
 #include "platform/ui/gdi/DC.h"
 
-#include "platform/ui/gdi/DcInternal.h"
+#include "platform/ui/gdi/internal/DcInternal.h"
 
 #include <algorithm>
 #include <cstdlib>

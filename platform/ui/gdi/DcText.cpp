@@ -2,8 +2,8 @@
 
 #include "platform/ui/gdi/DC.h"
 
-#include "platform/ui/gdi/DcInternal.h"
-#include "platform/ui/text/QtText.h"
+#include "platform/ui/gdi/internal/DcInternal.h"
+#include "platform/ui/text/internal/QtText.h"
 
 #include <algorithm>
 #include <cmath>

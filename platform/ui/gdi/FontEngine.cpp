@@ -1,4 +1,4 @@
-#include "platform/ui/gdi/FontEngine.h"
+#include "platform/ui/gdi/internal/FontEngine.h"
 
 #include "platform/base/codepage.h"
 

@@ -2,7 +2,7 @@
 // device capabilities, text formats, raster operations, system colours and metrics, image lists.
 #pragma once
 
-#include "platform/ui/win/WinDef.h"
+#include "platform/ui/defs/WinDef.h"
 
 using LPINT = int*;
 

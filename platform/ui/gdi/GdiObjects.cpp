@@ -1,15 +1,12 @@
 #include "platform/ui/gdi/GdiObjects.h"
 
 #include "platform/ui/gdi/DC.h"
-#include "platform/ui/gdi/FontEngine.h"
-#include "platform/ui/gdi/HandleTable.h"
+#include "platform/ui/gdi/internal/FontEngine.h"
+#include "platform/ui/gdi/internal/HandleTable.h"
+#include "platform/ui/gdi/internal/GdiInternal.h"
 #include "platform/ui/gdi/SysColors.h"
-#include "platform/ui/text/QtText.h"
+#include "platform/ui/text/internal/QtText.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageReader>
-#include <QPainterPath>
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -96,22 +93,6 @@ std::shared_ptr<GdiObject> MakeFont(const LOGFONT& lf)
     return o;
 }
 
-std::shared_ptr<GdiObject> MakeBitmap(QImage image, int bitsPixel)
-{
-    auto o = std::make_shared<GdiObject>(GdiKind::Bitmap);
-    o->alpha = image.hasAlphaChannel() && bitsPixel == 32;
-    o->image = image.convertToFormat(o->alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    o->bitsPixel = bitsPixel;
-    return o;
-}
-
-std::shared_ptr<GdiObject> MakeRegion(QRegion region)
-{
-    auto o = std::make_shared<GdiObject>(GdiKind::Region);
-    o->region = std::move(region);
-    return o;
-}
-
 template <typename T>
 T* NewWrapper()
 {
@@ -135,6 +116,10 @@ CGdiObject* MakeWrapper(GdiKind kind)
     return NewWrapper<CGdiObject>();
 }
 
+}  // namespace
+
+namespace gdiimpl {
+
 // The object attached to a handle, else its temporary object (as the kind's class).
 CGdiObject* WrapperOf(HGDIOBJ h)
 {
@@ -148,42 +133,9 @@ CGdiObject* WrapperOf(HGDIOBJ h)
     return o->wrapper.get();
 }
 
-template <typename T>
-T* TypedWrapper(HGDIOBJ h, GdiKind kind)
-{
-    GdiObject* o = GdiFromHandle(h);
-    if (!o || o->kind != kind) return nullptr;
-    return static_cast<T*>(WrapperOf(h));
-}
+}  // namespace gdiimpl
 
-QRegion ToRegion(const QPainterPath& path)
-{
-    return QRegion(path.toFillPolygon().toPolygon());
-}
-
-int Complexity(const QRegion& r)
-{
-    if (r.isEmpty()) return NULLREGION;
-    return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
-
-QRect FromCorners(int x1, int y1, int x2, int y2)
-{
-    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
-                 QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
-}
-
-GdiObject* RegionOf(HRGN h)
-{
-    GdiObject* o = GdiFromHandle(h);
-    return (o && o->kind == GdiKind::Region) ? o : nullptr;
-}
-
-BitmapResourceLoader& Loader()
-{
-    static BitmapResourceLoader loader;
-    return loader;
-}
+namespace {
 
 std::shared_ptr<GdiObject> MakeStock(int i)
 {
@@ -301,47 +253,10 @@ HFONT CreateFontHandle(const QFont& font)
     return static_cast<HFONT>(AddGdiObject(std::move(o)));
 }
 
-HBITMAP CreateBitmapHandle(const QImage& image, int bitsPixel)
-{
-    if (image.isNull()) return nullptr;
-    return static_cast<HBITMAP>(AddGdiObject(MakeBitmap(image, bitsPixel)));
-}
-
-void SetBitmapResourceLoader(BitmapResourceLoader loader)
-{
-    Loader() = std::move(loader);
-}
-
-bool DecodePicture(const QByteArray& data, QImage* image, int* bitsPixel)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    QImage img = reader.read();
-    if (img.isNull()) return false;
-    int bpp;
-    if (data.size() >= 30 && data[0] == 'B' && data[1] == 'M') {
-        auto u8 = [&](int i) { return static_cast<unsigned>(static_cast<unsigned char>(data[i])); };
-        unsigned headerSize = u8(14) | (u8(15) << 8) | (u8(16) << 16) | (u8(17) << 24);
-        int at = headerSize == 12 ? 24 : 28;
-        bpp = static_cast<int>(u8(at) | (u8(at + 1) << 8));
-    } else if (img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB) {
-        bpp = 1;
-    } else if (img.format() == QImage::Format_Indexed8) {
-        bpp = img.colorCount() <= 16 ? 4 : 8;
-    } else {
-        bpp = img.hasAlphaChannel() ? 32 : 24;
-    }
-    bool alpha = img.hasAlphaChannel() && bpp == 32;
-    *image = img.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    *bitsPixel = bpp;
-    return true;
-}
-
 }  // namespace platform::ui
 
 using namespace platform::ui;
+using namespace platform::ui::gdiimpl;
 
 // ---- API functions ----
 
@@ -506,161 +421,12 @@ HFONT CreateFont(int cHeight, int cWidth, int cEscapement, int cOrientation, int
     return CreateFontIndirect(&lf);
 }
 
-HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
-{
-    if (nWidth < 0 || nHeight < 0 || nPlanes != 1) return nullptr;
-    int bpp = static_cast<int>(nBitCount);
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
-    int w = std::max(1, nWidth), h = std::max(1, nHeight);
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(0xFF000000u);
-    if (lpBits && (bpp == 1 || bpp == 24 || bpp == 32)) {
-        const auto* bits = static_cast<const unsigned char*>(lpBits);
-        int stride = ((nWidth * bpp + 15) / 16) * 2;
-        for (int y = 0; y < nHeight; ++y) {
-            const unsigned char* row = bits + static_cast<ptrdiff_t>(y) * stride;
-            auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < nWidth; ++x) {
-                if (bpp == 1)
-                    out[x] = (row[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFFFu : 0xFF000000u;
-                else if (bpp == 24)
-                    out[x] = qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-                else
-                    out[x] = qRgb(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
-            }
-        }
-    }
-    return CreateBitmapHandle(img, bpp);
-}
-
-HBITMAP LoadBitmap(HINSTANCE, LPCTSTR lpBitmapName)
-{
-    if (!IS_INTRESOURCE(lpBitmapName)) return nullptr;  // the program names its bitmaps by id
-    UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpBitmapName));
-    const BitmapResourceLoader& loader = Loader();
-    QImage image;
-    int bpp = 24;
-    if (!loader || !loader(id, &image, &bpp) || image.isNull()) return nullptr;
-    return CreateBitmapHandle(image, bpp);
-}
-
-HRGN CreateRectRgn(int x1, int y1, int x2, int y2)
-{
-    return static_cast<HRGN>(AddGdiObject(MakeRegion(QRegion(FromCorners(x1, y1, x2, y2)))));
-}
-
-HRGN CreateRectRgnIndirect(const RECT* lprect)
-{
-    return lprect ? CreateRectRgn(lprect->left, lprect->top, lprect->right, lprect->bottom) : nullptr;
-}
-
-HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2)
-{
-    return static_cast<HRGN>(
-        AddGdiObject(MakeRegion(QRegion(FromCorners(x1, y1, x2, y2), QRegion::Ellipse))));
-}
-
-HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
-{
-    QRect r = FromCorners(x1, y1, x2, y2);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(r.x(), r.y(), r.width(), r.height()), w / 2.0, h / 2.0);
-    return static_cast<HRGN>(AddGdiObject(MakeRegion(ToRegion(path))));
-}
-
-HRGN CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode)
-{
-    if (!pptl || cPoint < 2) return nullptr;
-    QPolygon poly;
-    for (int i = 0; i < cPoint; ++i) poly << QPoint(pptl[i].x, pptl[i].y);
-    QPainterPath path;
-    path.addPolygon(poly);
-    path.setFillRule(iMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    return static_cast<HRGN>(AddGdiObject(MakeRegion(ToRegion(path))));
-}
-
-int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
-{
-    GdiObject* d = RegionOf(hrgnDst);
-    GdiObject* a = RegionOf(hrgnSrc1);
-    GdiObject* b = RegionOf(hrgnSrc2);
-    if (!d || !a || (iMode != RGN_COPY && !b)) return ERROR;
-    switch (iMode) {
-        case RGN_AND:
-            d->region = a->region.intersected(b->region);
-            break;
-        case RGN_OR:
-            d->region = a->region.united(b->region);
-            break;
-        case RGN_XOR:
-            d->region = a->region.xored(b->region);
-            break;
-        case RGN_DIFF:
-            d->region = a->region.subtracted(b->region);
-            break;
-        case RGN_COPY:
-            d->region = a->region;
-            break;
-        default:
-            return ERROR;
-    }
-    return Complexity(d->region);
-}
-
-int OffsetRgn(HRGN hrgn, int x, int y)
-{
-    GdiObject* r = RegionOf(hrgn);
-    if (!r) return ERROR;
-    r->region.translate(x, y);
-    return Complexity(r->region);
-}
-
-BOOL PtInRegion(HRGN hrgn, int x, int y)
-{
-    GdiObject* r = RegionOf(hrgn);
-    return r && r->region.contains(QPoint(x, y));
-}
-
-BOOL RectInRegion(HRGN hrgn, const RECT* lprect)
-{
-    GdiObject* r = RegionOf(hrgn);
-    if (!r || !lprect) return FALSE;
-    QRect q = FromCorners(lprect->left, lprect->top, lprect->right, lprect->bottom);
-    return lprect->right != lprect->left && lprect->bottom != lprect->top && r->region.intersects(q);
-}
-
-int GetRgnBox(HRGN hrgn, LPRECT lprc)
-{
-    GdiObject* r = RegionOf(hrgn);
-    if (!r || !lprc) return ERROR;
-    QRect b = r->region.boundingRect();
-    *lprc = b.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
-    return Complexity(r->region);
-}
-
-BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
-{
-    GdiObject* r = RegionOf(hrgn);
-    if (!r) return FALSE;
-    r->region = QRegion(FromCorners(left, top, right, bottom));
-    return TRUE;
-}
-
-BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2)
-{
-    GdiObject* a = RegionOf(hrgn1);
-    GdiObject* b = RegionOf(hrgn2);
-    return a && b && a->region == b->region;
-}
-
 // ---- classes ----
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
 IMPLEMENT_DYNAMIC(CPen, CGdiObject)
 IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
 IMPLEMENT_DYNAMIC(CFont, CGdiObject)
-IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
-IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
 
 CGdiObject::~CGdiObject()
 {
@@ -821,132 +587,4 @@ int CFont::GetLogFont(LOGFONT* pLogFont) const
 CFont* CFont::FromHandle(HFONT h)
 {
     return TypedWrapper<CFont>(h, GdiKind::Font);
-}
-
-BOOL CBitmap::LoadBitmap(UINT nIDResource)
-{
-    return Attach(::LoadBitmap(nullptr, MAKEINTRESOURCE(nIDResource)));
-}
-
-BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)
-{
-    return Attach(::LoadBitmap(nullptr, lpszResourceName));
-}
-
-BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits)
-{
-    return Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
-}
-
-BOOL CBitmap::CreateBitmapIndirect(LPBITMAP lpBitmap)
-{
-    if (!lpBitmap) return FALSE;
-    return CreateBitmap(lpBitmap->bmWidth, lpBitmap->bmHeight, lpBitmap->bmPlanes, lpBitmap->bmBitsPixel,
-                        lpBitmap->bmBits);
-}
-
-BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
-{
-    return pDC && Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
-}
-
-int CBitmap::GetBitmap(BITMAP* pBitMap) const
-{
-    return ::GetObject(m_hObject, sizeof(BITMAP), pBitMap);
-}
-
-CSize CBitmap::SetBitmapDimension(int nWidth, int nHeight)
-{
-    GdiObject* o = GdiFromHandle(m_hObject);
-    if (!o || o->kind != GdiKind::Bitmap) return CSize();
-    CSize old(o->dimension);
-    o->dimension = SIZE{nWidth, nHeight};
-    return old;
-}
-
-CSize CBitmap::GetBitmapDimension() const
-{
-    GdiObject* o = GdiFromHandle(m_hObject);
-    return (o && o->kind == GdiKind::Bitmap) ? CSize(o->dimension) : CSize();
-}
-
-CBitmap* CBitmap::FromHandle(HBITMAP h)
-{
-    return TypedWrapper<CBitmap>(h, GdiKind::Bitmap);
-}
-
-BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2)
-{
-    return Attach(::CreateRectRgn(x1, y1, x2, y2));
-}
-
-BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect)
-{
-    return Attach(::CreateRectRgnIndirect(lpRect));
-}
-
-BOOL CRgn::CreateEllipticRgn(int x1, int y1, int x2, int y2)
-{
-    return Attach(::CreateEllipticRgn(x1, y1, x2, y2));
-}
-
-BOOL CRgn::CreateEllipticRgnIndirect(LPCRECT lpRect)
-{
-    return lpRect && CreateEllipticRgn(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
-}
-
-BOOL CRgn::CreateRoundRectRgn(int x1, int y1, int x2, int y2, int x3, int y3)
-{
-    return Attach(::CreateRoundRectRgn(x1, y1, x2, y2, x3, y3));
-}
-
-BOOL CRgn::CreatePolygonRgn(LPPOINT lpPoints, int nCount, int nMode)
-{
-    return Attach(::CreatePolygonRgn(lpPoints, nCount, nMode));
-}
-
-int CRgn::CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode)
-{
-    return ::CombineRgn(*this, pRgn1 ? static_cast<HRGN>(*pRgn1) : nullptr,
-                        pRgn2 ? static_cast<HRGN>(*pRgn2) : nullptr, nCombineMode);
-}
-
-int CRgn::CopyRgn(const CRgn* pRgnSrc)
-{
-    return CombineRgn(pRgnSrc, nullptr, RGN_COPY);
-}
-
-BOOL CRgn::EqualRgn(const CRgn* pRgn) const
-{
-    return pRgn && ::EqualRgn(*this, *pRgn);
-}
-
-int CRgn::OffsetRgn(int x, int y)
-{
-    return ::OffsetRgn(*this, x, y);
-}
-
-BOOL CRgn::PtInRegion(int x, int y) const
-{
-    return ::PtInRegion(*this, x, y);
-}
-
-BOOL CRgn::RectInRegion(LPCRECT lpRect) const
-{
-    return ::RectInRegion(*this, lpRect);
-}
-
-int CRgn::GetRgnBox(LPRECT lpRect) const
-{
-    return ::GetRgnBox(*this, lpRect);
-}
-
-void CRgn::SetRectRgn(int x1, int y1, int x2, int y2)
-{
-    ::SetRectRgn(*this, x1, y1, x2, y2);
-}
-
-CRgn* CRgn::FromHandle(HRGN h)
-{
-    return TypedWrapper<CRgn>(h, GdiKind::Region);
 }

@@ -5,7 +5,7 @@
 
 #include "platform/ui/gdi/GdiDefs.h"
 #include "platform/ui/rtti/RuntimeClass.h"
-#include "platform/ui/win/Geometry.h"
+#include "platform/ui/defs/Geometry.h"
 
 #include <QBrush>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "platform/ui/gdi/Image.h"
 
 #include "platform/base/codepage.h"
-#include "platform/ui/gdi/DcInternal.h"
+#include "platform/ui/gdi/internal/DcInternal.h"
 
 #include <QFile>
 #include <QString>

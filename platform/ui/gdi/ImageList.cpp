@@ -1,7 +1,7 @@
 #include "platform/ui/gdi/ImageList.h"
 
-#include "platform/ui/gdi/DcInternal.h"
-#include "platform/ui/gdi/HandleTable.h"
+#include "platform/ui/gdi/internal/DcInternal.h"
+#include "platform/ui/gdi/internal/HandleTable.h"
 #include "platform/ui/gdi/SysColors.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "platform/ui/gdi/WindowDC.h"
 
 #include "platform/ui/afxwin.h"
-#include "platform/ui/gdi/DcInternal.h"
-#include "platform/ui/window/WindowRecord.h"
+#include "platform/ui/gdi/internal/DcInternal.h"
+#include "platform/ui/window/internal/WindowRecord.h"
 
 #include <QPainter>
 #include <QWidget>

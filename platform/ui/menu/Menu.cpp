@@ -1,10 +1,10 @@
 // The menu records, the menu functions and CMenu.
-#include "platform/ui/menu/MenuTable.h"
+#include "platform/ui/menu/internal/MenuTable.h"
 
 #include "platform/base/AnsiCase.h"
 #include "platform/base/WinError.h"
 #include "platform/ui/afxwin.h"
-#include "platform/ui/gdi/HandleTable.h"
+#include "platform/ui/gdi/internal/HandleTable.h"
 
 #include <algorithm>
 #include <cstring>

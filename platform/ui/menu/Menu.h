@@ -8,7 +8,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/ui/rtti/RuntimeClass.h"
-#include "platform/ui/win/WinMessages.h"
+#include "platform/ui/defs/WinMessages.h"
 
 class CWnd;
 

@@ -1,15 +1,15 @@
 // Pop-up menus on screen: TrackPopupMenu shows the menu in a widget of its own per level, runs
 // a nested event loop and takes every mouse and key event of the program while it runs, as the
 // Windows menu loop captures the input.
-#include "platform/ui/menu/PopupMenu.h"
+#include "platform/ui/menu/internal/PopupMenu.h"
 
 #include "platform/base/AnsiCase.h"
 #include "platform/base/WinError.h"
 #include "platform/base/codepage.h"
 #include "platform/ui/afxwin.h"
-#include "platform/ui/menu/MenuTable.h"
-#include "platform/ui/queue/MessagePump.h"
-#include "platform/ui/window/InputState.h"
+#include "platform/ui/menu/internal/MenuTable.h"
+#include "platform/ui/queue/internal/MessagePump.h"
+#include "platform/ui/window/internal/InputState.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

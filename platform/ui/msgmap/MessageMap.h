@@ -6,7 +6,7 @@
 // from the most derived class wins. Handlers are named as member pointers: &CMyWnd::OnFoo.
 #pragma once
 
-#include "platform/ui/win/WinMessages.h"
+#include "platform/ui/defs/WinMessages.h"
 
 class CCmdTarget;
 class CCmdUI;

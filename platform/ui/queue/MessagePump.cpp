@@ -1,7 +1,7 @@
-#include "platform/ui/queue/MessagePump.h"
+#include "platform/ui/queue/internal/MessagePump.h"
 
 #include "platform/ui/afxwin.h"
-#include "platform/ui/window/InputState.h"
+#include "platform/ui/window/internal/InputState.h"
 
 #include <QAbstractEventDispatcher>
 #include <QThread>

@@ -3,11 +3,11 @@
 // PostMessage may be called from any thread: the message goes into one queue under a mutex and
 // the user-interface thread is woken by a Qt event; it takes the messages in the order they were
 // posted, also inside nested event loops (a modal dialog), and drops those whose window is gone.
-#include "platform/ui/queue/MessagePump.h"
+#include "platform/ui/queue/internal/MessagePump.h"
 
 #include "platform/base/Time.h"
 #include "platform/ui/afxwin.h"
-#include "platform/ui/window/InputState.h"
+#include "platform/ui/window/internal/InputState.h"
 
 #include <QCoreApplication>
 #include <QEvent>

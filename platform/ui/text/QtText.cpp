@@ -1,4 +1,4 @@
-#include "platform/ui/text/QtText.h"
+#include "platform/ui/text/internal/QtText.h"
 
 #include "platform/base/codepage.h"
 

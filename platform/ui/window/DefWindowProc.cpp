@@ -1,5 +1,5 @@
 // The default window procedure: what a window does with a message nobody handled.
-#include "platform/ui/window/WindowState.h"
+#include "platform/ui/window/internal/WindowState.h"
 
 #include "platform/base/Time.h"
 #include "platform/ui/afxwin.h"

@@ -4,9 +4,9 @@
 // runs only when its class procedure reaches the default for that message (DeliverQtEvent).
 #include "platform/ui/afxwin.h"
 #include "platform/ui/gdi/DC.h"
-#include "platform/ui/queue/MessagePump.h"
-#include "platform/ui/window/InputState.h"
-#include "platform/ui/window/WindowState.h"
+#include "platform/ui/queue/internal/MessagePump.h"
+#include "platform/ui/window/internal/InputState.h"
+#include "platform/ui/window/internal/WindowState.h"
 
 #include "platform/base/Time.h"
 #include "platform/base/codepage.h"

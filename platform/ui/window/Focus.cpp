@@ -1,9 +1,9 @@
 // Keyboard focus, activation, mouse capture and the cursor.
-#include "platform/ui/window/WindowState.h"
+#include "platform/ui/window/internal/WindowState.h"
 
 #include "platform/ui/afxwin.h"
 #include "platform/ui/gdi/CursorIcon.h"
-#include "platform/ui/window/InputState.h"
+#include "platform/ui/window/internal/InputState.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,7 +1,7 @@
-#include "platform/ui/window/InputState.h"
+#include "platform/ui/window/internal/InputState.h"
 
 #include "platform/base/Time.h"
-#include "platform/ui/win/WinInput.h"
+#include "platform/ui/defs/WinInput.h"
 #include "platform/ui/window/WinApi.h"
 
 namespace platform::ui {

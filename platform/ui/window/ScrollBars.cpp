@@ -1,7 +1,7 @@
 // The standard scroll bars of a window: real QScrollBars in its non-client area whose actions
 // become WM_VSCROLL and WM_HSCROLL. As on Windows the bar does not move by itself: the window
 // sets the new position with SetScrollPos or SetScrollInfo.
-#include "platform/ui/window/WindowState.h"
+#include "platform/ui/window/internal/WindowState.h"
 
 #include "platform/ui/afxwin.h"
 

@@ -5,9 +5,9 @@
 // waits until the user-interface thread has handled the message).
 #pragma once
 
-#include "platform/ui/win/Geometry.h"
-#include "platform/ui/win/WinMessages.h"
-#include "platform/ui/win/WinStyles.h"
+#include "platform/ui/defs/Geometry.h"
+#include "platform/ui/defs/WinMessages.h"
+#include "platform/ui/defs/WinStyles.h"
 
 // Classes
 ATOM RegisterClass(const WNDCLASS* lpWndClass);

@@ -1,12 +1,12 @@
 // Window classes, creation and destruction.
-#include "platform/ui/window/WindowRecord.h"
+#include "platform/ui/window/internal/WindowRecord.h"
 
 #include "platform/ui/afxwin.h"
-#include "platform/ui/controls/BuiltinClasses.h"
-#include "platform/ui/text/QtText.h"
-#include "platform/ui/window/InputState.h"
-#include "platform/ui/window/WindowState.h"
-#include "platform/ui/window/WndAccess.h"
+#include "platform/ui/controls/internal/BuiltinClasses.h"
+#include "platform/ui/text/internal/QtText.h"
+#include "platform/ui/window/internal/InputState.h"
+#include "platform/ui/window/internal/WindowState.h"
+#include "platform/ui/window/internal/WndAccess.h"
 
 #include <QScrollBar>
 #include <QWidget>

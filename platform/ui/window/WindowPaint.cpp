@@ -1,5 +1,5 @@
 // Invalidating and updating windows, and the non-client painting of our own widgets.
-#include "platform/ui/window/WindowState.h"
+#include "platform/ui/window/internal/WindowState.h"
 
 #include "platform/ui/afxwin.h"
 

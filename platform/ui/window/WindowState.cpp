@@ -1,8 +1,8 @@
 // Styles, text, relations, placement, visibility and enabling of windows.
-#include "platform/ui/window/WindowState.h"
+#include "platform/ui/window/internal/WindowState.h"
 
 #include "platform/ui/afxwin.h"
-#include "platform/ui/text/QtText.h"
+#include "platform/ui/text/internal/QtText.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
-#include "platform/ui/window/WindowRecord.h"
+#include "platform/ui/window/internal/WindowRecord.h"
 
-#include "platform/ui/window/InputState.h"
-#include "platform/ui/window/WndAccess.h"
+#include "platform/ui/window/internal/InputState.h"
+#include "platform/ui/window/internal/WndAccess.h"
 
 #include <QCoreApplication>
 #include <QThread>

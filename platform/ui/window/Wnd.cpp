@@ -1,8 +1,8 @@
 #include "platform/ui/window/Wnd.h"
 
 #include "platform/ui/afxwin.h"
-#include "platform/ui/window/WindowState.h"
-#include "platform/ui/window/WndAccess.h"
+#include "platform/ui/window/internal/WindowState.h"
+#include "platform/ui/window/internal/WndAccess.h"
 
 #include <QGuiApplication>
 #include <QScreen>

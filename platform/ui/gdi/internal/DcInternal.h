@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ui/gdi/DC.h"
-#include "platform/ui/gdi/FontEngine.h"
+#include "platform/ui/gdi/internal/FontEngine.h"
 
 #include <QColor>
 #include <QPainter>
@@ -22,6 +22,8 @@ inline COLORREF FromQRgb(QRgb c)
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
+// a * b / c rounded to the nearest, halves away from zero (as MulDiv); 0 when c is 0.
+int MulDivRound(long long a, long long b, long long c);
 // Logical to device coordinates and back (MulDiv rounding, as GDI).
 QPoint ToDevice(const DcAttributes& a, int x, int y);
 QPoint ToLogical(const DcAttributes& a, int x, int y);
@@ -45,6 +47,8 @@ bool IsMono(const DeviceContext& dc);
 QColor DevColor(const DeviceContext& dc, COLORREF c);
 COLORREF RealColor(const DeviceContext& dc, COLORREF c);
 
+// The whole surface of the context, device coordinates.
+QRect SurfaceRect(const DeviceContext& dc);
 // Everything the context may draw on right now, device coordinates; empty when nothing.
 QRegion DrawableRegion(const DeviceContext& dc);
 // The painter ready for one operation in device coordinates: base transform, the context's clip
@@ -80,3 +84,15 @@ std::shared_ptr<const RealFont> CurrentFont(const DeviceContext& dc);
 void BindSurface(DeviceContext& dc);
 
 }  // namespace platform::ui::dcimpl
+
+// Bodies of CDC's plain attribute setters and getters (dc: the context, or return the fallback).
+#define QUENDAL_DC_SET(member, value)        \
+    DeviceContext* dc = DcFromHandle(m_hDC); \
+    if (!dc) return {};                      \
+    auto old = dc->member;                   \
+    dc->member = (value);                    \
+    return old
+
+#define QUENDAL_DC_GET(member, fallback)     \
+    DeviceContext* dc = DcFromHandle(m_hDC); \
+    return dc ? dc->member : (fallback)

@@ -1,4 +1,4 @@
-#include "platform/ui/win/Geometry.h"
+#include "platform/ui/defs/Geometry.h"
 
 BOOL SetRect(LPRECT r, int left, int top, int right, int bottom)
 {

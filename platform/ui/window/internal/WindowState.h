@@ -1,7 +1,7 @@
 // Helpers shared by the files of the window layer (internal).
 #pragma once
 
-#include "platform/ui/window/WindowRecord.h"
+#include "platform/ui/window/internal/WindowRecord.h"
 
 namespace platform::ui {
 

@@ -2,7 +2,7 @@
 // Rectangles exclude their right and bottom edges.
 #pragma once
 
-#include "platform/ui/win/WinDef.h"
+#include "platform/ui/defs/WinDef.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Window, class and control styles and the flags of placement, showing and scrolling.
 #pragma once
 
-#include "platform/ui/win/WinDef.h"
+#include "platform/ui/defs/WinDef.h"
 
 // Window styles
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;

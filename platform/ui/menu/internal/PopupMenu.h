@@ -1,7 +1,7 @@
 // The pop-up menu being tracked, as tests and the layer see it (internal).
 #pragma once
 
-#include "platform/ui/win/WinDef.h"
+#include "platform/ui/defs/WinDef.h"
 
 #include <QRect>
 

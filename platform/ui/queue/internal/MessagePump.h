@@ -1,7 +1,7 @@
 // The message loop's handling of one message, and its idle and quit state (internal).
 #pragma once
 
-#include "platform/ui/window/WindowRecord.h"
+#include "platform/ui/window/internal/WindowRecord.h"
 
 namespace platform::ui {
 

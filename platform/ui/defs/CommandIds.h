@@ -1,7 +1,7 @@
 // The class library's standard command and window ids.
 #pragma once
 
-#include "platform/ui/win/WinDef.h"
+#include "platform/ui/defs/WinDef.h"
 
 inline constexpr UINT ID_SEPARATOR = 0;
 inline constexpr UINT ID_FILE_NEW = 0xE100;

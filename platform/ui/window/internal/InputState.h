@@ -2,7 +2,7 @@
 // (internal). GetKeyState, GetCursorPos and GetMessagePos read it.
 #pragma once
 
-#include "platform/ui/win/WinDef.h"
+#include "platform/ui/defs/WinDef.h"
 
 #include <QPoint>
 #include <Qt>

@@ -1,7 +1,7 @@
 // The window layer's way to the protected virtual functions of CWnd (internal).
 #pragma once
 
-#include "platform/ui/win/WinDef.h"
+#include "platform/ui/defs/WinDef.h"
 
 class CWnd;
 LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "platform/base/CString.h"
-#include "platform/ui/win/Geometry.h"
-#include "platform/ui/win/WinStyles.h"
-#include "platform/ui/win/WinMessages.h"
+#include "platform/ui/defs/Geometry.h"
+#include "platform/ui/defs/WinStyles.h"
+#include "platform/ui/defs/WinMessages.h"
 
 #include <QMargins>
 #include <QPointer>

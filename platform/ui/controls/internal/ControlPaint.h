@@ -1,7 +1,7 @@
 // Painting helpers of the built-in controls (internal).
 #pragma once
 
-#include "platform/ui/window/WindowRecord.h"
+#include "platform/ui/window/internal/WindowRecord.h"
 
 #include <QColor>
 #include <QPalette>

@@ -1,7 +1,7 @@
 // Window messages, notification codes and the structures that travel with them.
 #pragma once
 
-#include "platform/ui/win/WinDef.h"
+#include "platform/ui/defs/WinDef.h"
 
 // Window messages
 inline constexpr UINT WM_NULL = 0x0000;

@@ -1,0 +1,165 @@
+// Bitmaps: creation, the picture decoder and the resource loader, CBitmap.
+#include "platform/ui/gdi/GdiObjects.h"
+
+#include "platform/ui/gdi/DC.h"
+#include "platform/ui/gdi/internal/GdiInternal.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
+namespace platform::ui {
+
+namespace {
+
+std::shared_ptr<GdiObject> MakeBitmap(QImage image, int bitsPixel)
+{
+    auto o = std::make_shared<GdiObject>(GdiKind::Bitmap);
+    o->alpha = image.hasAlphaChannel() && bitsPixel == 32;
+    o->image = image.convertToFormat(o->alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    o->bitsPixel = bitsPixel;
+    return o;
+}
+
+BitmapResourceLoader& Loader()
+{
+    static BitmapResourceLoader loader;
+    return loader;
+}
+
+}  // namespace
+
+HBITMAP CreateBitmapHandle(const QImage& image, int bitsPixel)
+{
+    if (image.isNull()) return nullptr;
+    return static_cast<HBITMAP>(AddGdiObject(MakeBitmap(image, bitsPixel)));
+}
+
+void SetBitmapResourceLoader(BitmapResourceLoader loader)
+{
+    Loader() = std::move(loader);
+}
+
+bool DecodePicture(const QByteArray& data, QImage* image, int* bitsPixel)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage img = reader.read();
+    if (img.isNull()) return false;
+    int bpp;
+    if (data.size() >= 30 && data[0] == 'B' && data[1] == 'M') {
+        auto u8 = [&](int i) { return static_cast<unsigned>(static_cast<unsigned char>(data[i])); };
+        unsigned headerSize = u8(14) | (u8(15) << 8) | (u8(16) << 16) | (u8(17) << 24);
+        int at = headerSize == 12 ? 24 : 28;
+        bpp = static_cast<int>(u8(at) | (u8(at + 1) << 8));
+    } else if (img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB) {
+        bpp = 1;
+    } else if (img.format() == QImage::Format_Indexed8) {
+        bpp = img.colorCount() <= 16 ? 4 : 8;
+    } else {
+        bpp = img.hasAlphaChannel() ? 32 : 24;
+    }
+    bool alpha = img.hasAlphaChannel() && bpp == 32;
+    *image = img.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    *bitsPixel = bpp;
+    return true;
+}
+
+}  // namespace platform::ui
+
+using namespace platform::ui;
+using namespace platform::ui::gdiimpl;
+
+HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
+{
+    if (nWidth < 0 || nHeight < 0 || nPlanes != 1) return nullptr;
+    int bpp = static_cast<int>(nBitCount);
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
+    int w = std::max(1, nWidth), h = std::max(1, nHeight);
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(0xFF000000u);
+    if (lpBits && (bpp == 1 || bpp == 24 || bpp == 32)) {
+        const auto* bits = static_cast<const unsigned char*>(lpBits);
+        int stride = ((nWidth * bpp + 15) / 16) * 2;
+        for (int y = 0; y < nHeight; ++y) {
+            const unsigned char* row = bits + static_cast<ptrdiff_t>(y) * stride;
+            auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < nWidth; ++x) {
+                if (bpp == 1)
+                    out[x] = (row[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFFFu : 0xFF000000u;
+                else if (bpp == 24)
+                    out[x] = qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+                else
+                    out[x] = qRgb(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
+            }
+        }
+    }
+    return CreateBitmapHandle(img, bpp);
+}
+
+HBITMAP LoadBitmap(HINSTANCE, LPCTSTR lpBitmapName)
+{
+    if (!IS_INTRESOURCE(lpBitmapName)) return nullptr;  // the program names its bitmaps by id
+    UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpBitmapName));
+    const BitmapResourceLoader& loader = Loader();
+    QImage image;
+    int bpp = 24;
+    if (!loader || !loader(id, &image, &bpp) || image.isNull()) return nullptr;
+    return CreateBitmapHandle(image, bpp);
+}
+
+IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
+
+BOOL CBitmap::LoadBitmap(UINT nIDResource)
+{
+    return Attach(::LoadBitmap(nullptr, MAKEINTRESOURCE(nIDResource)));
+}
+
+BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)
+{
+    return Attach(::LoadBitmap(nullptr, lpszResourceName));
+}
+
+BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits)
+{
+    return Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
+}
+
+BOOL CBitmap::CreateBitmapIndirect(LPBITMAP lpBitmap)
+{
+    if (!lpBitmap) return FALSE;
+    return CreateBitmap(lpBitmap->bmWidth, lpBitmap->bmHeight, lpBitmap->bmPlanes, lpBitmap->bmBitsPixel,
+                        lpBitmap->bmBits);
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
+{
+    return pDC && Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
+}
+
+int CBitmap::GetBitmap(BITMAP* pBitMap) const
+{
+    return ::GetObject(m_hObject, sizeof(BITMAP), pBitMap);
+}
+
+CSize CBitmap::SetBitmapDimension(int nWidth, int nHeight)
+{
+    GdiObject* o = GdiFromHandle(m_hObject);
+    if (!o || o->kind != GdiKind::Bitmap) return CSize();
+    CSize old(o->dimension);
+    o->dimension = SIZE{nWidth, nHeight};
+    return old;
+}
+
+CSize CBitmap::GetBitmapDimension() const
+{
+    GdiObject* o = GdiFromHandle(m_hObject);
+    return (o && o->kind == GdiKind::Bitmap) ? CSize(o->dimension) : CSize();
+}
+
+CBitmap* CBitmap::FromHandle(HBITMAP h)
+{
+    return TypedWrapper<CBitmap>(h, GdiKind::Bitmap);
+}
