@@ -379,18 +379,19 @@ BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length)
 // Blocks
 
 // With pPosition (the file position, or ~0 when not known) the seek is left out when the file is
-// already there; afterwards it holds the position after the bytes read.
+// already there; afterwards it holds the position after the bytes read. Without it the bytes are
+// read at the offset in one call, and the file position stays.
 BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, ULONGLONG* pPosition)
 {
     UINT done = 0;
     try {
-        if (!pPosition || *pPosition != offset) m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
-        while (done < bytes) {
-            UINT got = m_file.Read(buffer + done, bytes - done);
-            if (got == 0) break;
-            done += got;
+        if (!pPosition) {
+            done = m_file.ReadAt(offset, buffer, bytes);
+        } else {
+            if (*pPosition != offset) m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
+            done = m_file.Read(buffer, bytes);
+            *pPosition = offset + done;
         }
-        if (pPosition) *pPosition = offset + done;
     } catch (CFileException* e) {
         if (pPosition) *pPosition = ~0ull;
         ShowFileError(m_strPath, e);
