@@ -21,6 +21,16 @@ constexpr UINT kDateTo = 4;
 constexpr UINT kTimeFrom = 8;
 constexpr UINT kTimeTo = 10;
 constexpr UINT kEmployee = 12;
+constexpr UINT kHeadBytes = 16;
+
+// The dates and times of the stored form at p, as their transfers load them.
+void UnpackSpan(CZeitItem& entry, const BYTE* p)
+{
+    entry.m_dateFrom.Unpack(Le32(p + kDateFrom));
+    entry.m_dateTo.Unpack(Le32(p + kDateTo));
+    entry.m_timeFrom.Unpack(Le16(p + kTimeFrom));
+    entry.m_timeTo.Unpack(Le16(p + kTimeTo));
+}
 
 class CEmployeePeriodFilter final : public CRecordFilter
 {
@@ -32,10 +42,7 @@ public:
         CZeitItem& entry = static_cast<CZeitItem&>(record);
         // Loading unpacks these four in every entry and keeps a field whose stored form is
         // not valid; so does this, for the entries that are passed over.
-        entry.m_dateFrom.Unpack(Le32(payload + kDateFrom));
-        entry.m_dateTo.Unpack(Le32(payload + kDateTo));
-        entry.m_timeFrom.Unpack(Le16(payload + kTimeFrom));
-        entry.m_timeTo.Unpack(Le16(payload + kTimeTo));
+        UnpackSpan(entry, payload);
         return Le32(payload + kEmployee) == m_nEmployeeId && m_period.Contains(entry.m_dateFrom);
     }
 
@@ -71,12 +78,25 @@ void CZeitItem::Clear()
 void CZeitItem::Serialize(CRecordBuffer& buffer)
 {
     CVarData::Serialize(buffer);
-    buffer.TransferDate(m_dateFrom);
-    buffer.TransferDate(m_dateTo);
-    buffer.TransferTime(m_timeFrom);
-    buffer.TransferTime(m_timeTo);
-    buffer.TransferInt(&m_nEmployeeId);
+    // Loading takes the fixed leading fields in one piece when they lie inside the data.
+    if (const BYTE* head = buffer.LoadSpan(kHeadBytes)) {
+        UnpackSpan(*this, head);
+        m_nEmployeeId = Le32(head + kEmployee);
+    } else {
+        buffer.TransferDate(m_dateFrom);
+        buffer.TransferDate(m_dateTo);
+        buffer.TransferTime(m_timeFrom);
+        buffer.TransferTime(m_timeTo);
+        buffer.TransferInt(&m_nEmployeeId);
+    }
     buffer.TransferString(m_strNote);
+    if (const BYTE* tail = buffer.LoadSpan(9)) {
+        m_bReserved = tail[0] & 1;
+        m_bWage = (tail[0] >> 1) & 1;
+        m_nWage = static_cast<int>(Le32(tail + 1));
+        m_nBreak = static_cast<int>(Le32(tail + 5));
+        return;
+    }
     buffer.TransferFlags(&m_bReserved, &m_bWage);
     buffer.TransferInt(&m_nWage);
     buffer.TransferInt(&m_nBreak);

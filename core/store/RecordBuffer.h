@@ -117,6 +117,16 @@ public:
         time.Unpack(packed);
     }
 
+    // Loading: the n bytes at the cursor when they lie whole inside the data, the cursor then
+    // moved past them; otherwise null and nothing moved.
+    const BYTE* LoadSpan(size_t n)
+    {
+        if (m_bStoring || !Fits(n)) return nullptr;
+        const BYTE* at = m_pData + m_nPos;
+        Advance(n);
+        return at;
+    }
+
     UINT GetLength() const { return static_cast<UINT>(m_nLength); }
     // The bytes stored, or when loading the data read.
     const BYTE* GetData() const { return m_bStoring ? m_pBuffer.get() : m_pData; }

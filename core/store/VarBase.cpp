@@ -120,6 +120,16 @@ struct CWalkSeen
         bits[word] |= mask;
         return seen;
     }
+    // TRUE when the id lies in the bitmap and had not been marked; then it is marked now.
+    bool TestAndMarkKnown(DWORD id)
+    {
+        const size_t word = id >> 6;
+        if (id >= kDenseIds || word >= bits.size()) return false;
+        const unsigned long long mask = 1ull << (id & 63);
+        if (bits[word] & mask) return false;
+        bits[word] |= mask;
+        return true;
+    }
 };
 
 // What the station knows beyond the owner map: the id table (id -> first block of its record),
@@ -369,18 +379,19 @@ BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length)
 // Blocks
 
 // With pPosition (the file position, or ~0 when not known) the seek is left out when the file is
-// already there; afterwards it holds the position after the bytes read.
+// already there; afterwards it holds the position after the bytes read. Without it the bytes are
+// read at the offset in one call, and the file position stays.
 BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, ULONGLONG* pPosition)
 {
     UINT done = 0;
     try {
-        if (!pPosition || *pPosition != offset) m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
-        while (done < bytes) {
-            UINT got = m_file.Read(buffer + done, bytes - done);
-            if (got == 0) break;
-            done += got;
+        if (!pPosition) {
+            done = m_file.ReadAt(offset, buffer, bytes);
+        } else {
+            if (*pPosition != offset) m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
+            done = m_file.Read(buffer, bytes);
+            *pPosition = offset + done;
         }
-        if (pPosition) *pPosition = offset + done;
     } catch (CFileException* e) {
         if (pPosition) *pPosition = ~0ull;
         ShowFileError(m_strPath, e);
@@ -1108,7 +1119,14 @@ const BYTE* CVarBase::GetCursorBlocks(CBlockCursor& cursor, UINT first, UINT cou
 
 // A walk returns the first complete run of an id it meets; a later one is a left-over copy,
 // which the station notes so that the next update or delete of the id clears it.
-BOOL CVarBase::IsLaterCopy(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count)
+inline BOOL CVarBase::IsLaterCopy(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count)
+{
+    CWalkSeen* seen = cursor.pSeen;
+    if (seen && seen->TestAndMarkKnown(id)) return FALSE;
+    return IsLaterCopySlow(cursor, type, id, first, count);
+}
+
+BOOL CVarBase::IsLaterCopySlow(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count)
 {
     if (!cursor.pSeen) cursor.pSeen = new (std::nothrow) CWalkSeen;
     if (!cursor.pSeen || !cursor.pSeen->TestAndMark(id)) return FALSE;
@@ -1146,12 +1164,12 @@ BOOL CVarBase::NextRecord(CVarData& record, CRecordFilter* filter)
         }
     }
     const BYTE type = static_cast<BYTE>(record.m_nType);
-    while (record.m_nPosition < cursor.nBlockCount) {
-        const UINT position = record.m_nPosition;
+    UINT position = record.m_nPosition;
+    while (position < cursor.nBlockCount) {
         const BYTE* block = WindowBlocks(cursor, position, 1);
         if (!block) break;
         if (block[0] == 0) {  // free, whatever else it holds
-            record.m_nPosition = position + 1;
+            ++position;
             continue;
         }
         // A complete run, of this type or another, is passed whole. Any other used block
@@ -1160,24 +1178,31 @@ BOOL CVarBase::NextRecord(CVarData& record, CRecordFilter* filter)
         const UINT count = block[2];
         if (block[1] != 0 || count == 0 || ULONGLONG(position) + count > cursor.nBlockCount) {
             record.m_bWalkDamaged = TRUE;
-            record.m_nPosition = position + 1;
+            ++position;
             continue;
         }
-        BYTE head[8];
-        std::memcpy(head, block, sizeof head);
-        const BYTE* blocks = WindowBlocks(cursor, position, count);
-        if (!blocks) break;
-        if (std::memcmp(head, blocks, sizeof head) != 0) continue;  // read again and changed meanwhile
-        if (!IsRunOf(blocks, count, blocks[3], BlockId(blocks))) {
+        const BYTE* blocks = block;
+        // A run that lies in the window is tested where it lies; one that passes the window's end
+        // is read again from its start, and looked at anew when its head changed meanwhile.
+        const UINT at = position - cursor.nFirstCached;
+        if (count > cursor.nCached - at) {
+            BYTE head[8];
+            std::memcpy(head, block, sizeof head);
+            blocks = WindowBlocks(cursor, position, count);
+            if (!blocks) break;
+            if (std::memcmp(head, blocks, sizeof head) != 0) continue;
+        }
+        // A single block with index 0 and count 1 is a complete run by its head alone.
+        if (count > 1 && !IsRunOf(blocks, count, blocks[3], BlockId(blocks))) {
             record.m_bWalkDamaged = TRUE;
-            record.m_nPosition = position + 1;
+            ++position;
             continue;
         }
         // The first copy of an id decides, also for a filtered walk: a later copy is passed
         // whatever the filter would say of it.
         if (blocks[3] != type || IsLaterCopy(cursor, record.m_nType, BlockId(blocks), position, count) ||
             (filter && !filter->Accept(record, blocks + 8))) {
-            record.m_nPosition = position + count;
+            position += count;
             continue;
         }
         // One loading buffer serves the whole walk.
@@ -1192,6 +1217,7 @@ BOOL CVarBase::NextRecord(CVarData& record, CRecordFilter* filter)
         record.m_status = VAR_OK;
         return TRUE;
     }
+    record.m_nPosition = position;
     if (m_status == VAR_OK) m_status = VAR_END;
     record.m_status = m_status;
     CloseCursor(cursor);

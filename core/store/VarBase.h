@@ -159,6 +159,7 @@ private:
     void ClearCopies(const std::vector<Run>& copies, int type, DWORD id);
     void ForgetCopies(DWORD id);
     BOOL IsLaterCopy(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count);
+    BOOL IsLaterCopySlow(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count);
     void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks);
     void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks, CRecordBuffer& buffer);
     void SetMap(UINT first, UINT count, DWORD id);

@@ -97,6 +97,25 @@ bool OfdLock(int fd, short type, ULONGLONG pos, ULONGLONG count)
     CFileException::ThrowOsError(static_cast<LONG>(code), fileName);
 }
 
+// Reads until nCount bytes or the end of the file; read(p, n, done) reads the next bytes, fail(e)
+// throws for an errno value.
+template <class ReadFn, class FailFn>
+UINT ReadFully(void* lpBuf, UINT nCount, ReadFn read, FailFn fail)
+{
+    auto* p = static_cast<char*>(lpBuf);
+    UINT done = 0;
+    while (done < nCount) {
+        const ssize_t r = read(p + done, nCount - done, done);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        }
+        if (r == 0) break;
+        done += static_cast<UINT>(r);
+    }
+    return done;
+}
+
 }  // namespace
 
 CFile::CFile(int hFile) : m_hFile(hFile) {}
@@ -204,21 +223,20 @@ void CFile::ThrowErrno(int err) const
     ThrowCode(code, m_strFileName);
 }
 
+UINT CFile::ReadAt(ULONGLONG offset, void* lpBuf, UINT nCount)
+{
+    CheckOpen();
+    if (offset > static_cast<ULONGLONG>(INT64_MAX)) ThrowCode(ERROR_INVALID_PARAMETER, m_strFileName);
+    return ReadFully(lpBuf, nCount, [&](char* p, UINT n, UINT done) {
+        return ::pread(m_hFile, p, n, static_cast<off_t>(offset + done));
+    }, [this](int e) { ThrowErrno(e); });
+}
+
 UINT CFile::Read(void* lpBuf, UINT nCount)
 {
     CheckOpen();
-    auto* p = static_cast<char*>(lpBuf);
-    UINT done = 0;
-    while (done < nCount) {
-        const ssize_t r = ::read(m_hFile, p + done, nCount - done);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno(errno);
-        }
-        if (r == 0) break;
-        done += static_cast<UINT>(r);
-    }
-    return done;
+    return ReadFully(lpBuf, nCount, [&](char* p, UINT n, UINT) { return ::read(m_hFile, p, n); },
+                     [this](int e) { ThrowErrno(e); });
 }
 
 void CFile::Write(const void* lpBuf, UINT nCount)

@@ -113,6 +113,9 @@ public:
 
     // Returns the bytes read, fewer only at the end of the file.
     virtual UINT Read(void* lpBuf, UINT nCount);
+    // Reads at an offset in one call where it can, leaving the position where it was; returns
+    // the bytes read, fewer only at the end of the file.
+    UINT ReadAt(ULONGLONG offset, void* lpBuf, UINT nCount);
     // Writes all bytes or throws (a full disk is diskFull).
     virtual void Write(const void* lpBuf, UINT nCount);
     virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);
