@@ -35,20 +35,11 @@ struct DataFile
     std::vector<DWORD> timeIds;
 };
 
-std::string TempDir()
-{
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/quendal-mapbench-XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    return dir;
-}
-
 // 50 employees of two blocks, then one-block time entries with an absence now and then.
 DataFile Generate(int timeEntries)
 {
     DataFile f;
-    f.path = TempDir() + "/quendal-" + std::to_string(timeEntries) + ".vdt";
+    f.path = BenchTempDir() + "/quendal-" + std::to_string(timeEntries) + ".vdt";
     CVarBase dummy;
     CRecordFileWriter writer(f.path);
     for (int e = 0; e < 50; ++e) {
@@ -265,7 +256,7 @@ BENCHMARK(BM_GrowingUpdateHold)->Apply(Sizes);
 // N inserts into an empty file are linear in N: the mean insert of 4N beside that of N.
 double InsertsIntoEmptyMs(int count)
 {
-    const std::string path = TempDir() + "/empty-" + std::to_string(count) + ".vdt";
+    const std::string path = BenchTempDir() + "/empty-" + std::to_string(count) + ".vdt";
     ::unlink(path.c_str());
     CVarBase base;
     base.m_strPath = CString(path.c_str());

@@ -4,6 +4,8 @@
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
 
+#include <stdlib.h>
+
 #include <vector>
 
 CRecordFileWriter::CRecordFileWriter(const std::string& path)
@@ -93,4 +95,13 @@ DWORD CRecordFileWriter::AppendFirm(int employees, int workingDays, int absenceE
         }
     }
     return firstEmployee;
+}
+
+std::string BenchTempDir()
+{
+    static std::string dir = [] {
+        char tmpl[] = "/tmp/quendal-bench-XXXXXX";
+        return std::string(mkdtemp(tmpl));
+    }();
+    return dir;
 }

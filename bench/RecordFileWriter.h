@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <string>
 
+// The benchmarks' temporary folder, made once per run.
+std::string BenchTempDir();
+
 class CRecordFileWriter
 {
 public:

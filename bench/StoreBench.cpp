@@ -21,20 +21,11 @@ struct DataFile
     DWORD lastTimeId = 0;
 };
 
-std::string TempDir()
-{
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/quendal-bench-XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    return dir;
-}
-
 // Employees first, then per day two time entries of each employee and now and then an absence.
 DataFile Generate(int timeEntries)
 {
     DataFile f;
-    f.path = TempDir() + "/quendal-" + std::to_string(timeEntries) + ".vdt";
+    f.path = BenchTempDir() + "/quendal-" + std::to_string(timeEntries) + ".vdt";
     CVarBase dummy;
     CRecordFileWriter writer(f.path);
     const int employees = 50;

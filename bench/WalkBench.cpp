@@ -29,15 +29,6 @@ struct RecordFile
     long long bytes = 0;
 };
 
-std::string TempDir()
-{
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/quendal-walk-bench-XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    return dir;
-}
-
 long long RawRead(const std::string& path)
 {
     static std::unique_ptr<char[]> chunk(new char[kReadChunk]);
@@ -65,7 +56,7 @@ void Settle(const std::string& path)
 RecordFile Generate(int employees)
 {
     RecordFile f;
-    f.path = TempDir() + "/quendal-" + std::to_string(employees) + ".vdt";
+    f.path = BenchTempDir() + "/quendal-" + std::to_string(employees) + ".vdt";
     CRecordFileWriter writer(f.path);
     f.firstEmployee = writer.AppendFirm(employees, kWorkingDays, 20);
     writer.Finish();
@@ -196,6 +187,6 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(TempDir());
+    std::filesystem::remove_all(BenchTempDir());
     return 0;
 }

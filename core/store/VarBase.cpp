@@ -378,22 +378,14 @@ BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length)
 // ---------------------------------------------------------------------------------------------
 // Blocks
 
-// With pPosition (the file position, or ~0 when not known) the seek is left out when the file is
-// already there; afterwards it holds the position after the bytes read. Without it the bytes are
-// read at the offset in one call, and the file position stays.
-BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, ULONGLONG* pPosition)
+// Reads at the offset in one call (the file position stays); what the file does not hold reads
+// as zero.
+BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer)
 {
     UINT done = 0;
     try {
-        if (!pPosition) {
-            done = m_file.ReadAt(offset, buffer, bytes);
-        } else {
-            if (*pPosition != offset) m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
-            done = m_file.Read(buffer, bytes);
-            *pPosition = offset + done;
-        }
+        done = m_file.ReadAt(offset, buffer, bytes);
     } catch (CFileException* e) {
-        if (pPosition) *pPosition = ~0ull;
         ShowFileError(m_strPath, e);
         e->Delete();
         m_status = VAR_FILE_ERROR;
@@ -535,7 +527,6 @@ BOOL CVarBase::BuildOwnerMap()
     UINT firstFree = 0;
     DWORD maxId = 0;
     BOOL all = TRUE;
-    ULONGLONG position = ~0ull;  // windows follow each other: no seek between them
     UINT p = 0;
     while (p < n) {
         const UINT start = p;
@@ -546,14 +537,12 @@ BOOL CVarBase::BuildOwnerMap()
             all = FALSE;
             break;
         }
-        const BOOL ok = ReadRaw(offset, bytes, window.get(), &position);
+        const BOOL ok = ReadRaw(offset, bytes, window.get());
         UnlockRange(offset, bytes);
         if (!ok) {
             all = FALSE;
             break;
         }
-        const UINT done = static_cast<UINT>(position - offset);
-        if (done < bytes) std::memset(window.get() + done, 0, bytes - done);
         const UINT end = p + k;
         if (p == 0) {
             map[0] = window[0] ? BlockId(window.get()) : 0;

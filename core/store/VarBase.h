@@ -141,7 +141,7 @@ private:
     struct Index;
     class AllocLock;
 
-    BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, ULONGLONG* pPosition = nullptr);
+    BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer);
     BOOL WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer);
     BOOL SyncData();
     UINT ChooseFreeRun(UINT count);
