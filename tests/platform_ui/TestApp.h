@@ -44,3 +44,5 @@ TestApp& theTestApp();
 bool PumpUntil(const std::function<bool()>& pred, int limitMs = 5000);
 // Processes the events that are pending now (posted messages, paints, deferred deletes).
 void PumpPending();
+// Creates the application object and runs every test; the body of each window test program's main.
+int RunUiTests(int argc, char** argv);

@@ -1,0 +1,1 @@
+// The control library; its families live in the folders beside this file (docs/controls.md).
