@@ -509,6 +509,7 @@ int CNewHtmlCtrl::HitArea(CPoint point) const
 void CNewHtmlCtrl::OnMouseMove(UINT, CPoint point)
 {
     if (HitArea(point) >= 0 && m_hHandCursor) ::SetCursor(m_hHandCursor);
+    Default();  // the button's own tracking of a press
 }
 
 BOOL CNewHtmlCtrl::OpenLink(int area)
