@@ -32,3 +32,4 @@
 #include "platform/ui/app/Accelerators.h"
 #include "platform/ui/app/WinApp.h"
 #include "platform/ui/queue/EventBoundary.h"
+#include "platform/ui/controls/BitmapButton.h"
