@@ -293,9 +293,12 @@ TEST_F(FixedStore, FindByNummerThroughAStaleIdTable)
     EXPECT_EQ(30, entries[0]);  // corrected on the way
     EXPECT_EQ(10, entries[2]);  // and filled by the scan
 
-    // Number 0 is the mark of a free entry, not a record to deliver.
-    ASSERT_TRUE(a.Delete(-1));
-    ASSERT_TRUE(store.ReadRecord(0, r));
+    // Number 0 marks a free entry: the zeros of a gap are not a record with number 0.
+    StoreSet far = Make(store, 50, 5);
+    far.Dnr = 4;
+    ASSERT_TRUE(store.WriteRecord(far));
+    ASSERT_TRUE(store.ReadRecord(3, r));
+    EXPECT_FALSE(r.IsUsed());
     EXPECT_FALSE(r.FindByNummer(0));
 }
 
@@ -318,6 +321,7 @@ TEST_F(FixedStore, TheIndexFileFollowsEveryWriteAndAnswersSearches)
     WriteData("kunden.dat", data);
     StoreSet r(store);
     EXPECT_FALSE(r.FindByNummer(77));
+    EXPECT_FALSE(r.FindByNummer(2));  // the index record no longer fits the data record
     // Found through the index, checked against the data record.
     ASSERT_TRUE(r.FindByNummer(1));
     EXPECT_EQ(CString("Meier, Hans"), r.GetName());

@@ -23,6 +23,9 @@ TEST_F(FixedStations, ALockedRecordIsRetriedForFiveSecondsThenGivenUp)
     EXPECT_FALSE(a.IsOpen());
     EXPECT_TRUE(GetRecordingUiServices().GetCalls().empty());  // no message
     EXPECT_TRUE(a.ReadRecord(0, r));                           // the other record is free
+    StoreSet locked = Make(a, 2, 2);
+    locked.Dnr = 1;
+    EXPECT_FALSE(locked.Delete(-1));  // a delete that could not write says so
 
     // A lock released during the retries is taken.
     struct Releasing : CTestWaitClock
@@ -104,17 +107,24 @@ struct ShortWaits : CWaitClock
 
 TEST_F(FixedStations, TwoStationsAppendingAtOnceNeverShareASlotOrANumber)
 {
-    constexpr int kEach = 150;
+    constexpr int kEach = 400;
     {
         TestStore setup;
         ASSERT_TRUE(setup.Open());
         setup.Close();
     }
+    // Both children start when the parent closes the pipe.
+    int start[2];
+    ASSERT_EQ(0, pipe(start));
     pid_t children[2];
     for (int k = 0; k < 2; ++k) {
         children[k] = fork();
         ASSERT_GE(children[k], 0);
         if (children[k] == 0) {
+            close(start[1]);
+            char c;
+            while (read(start[0], &c, 1) > 0) {
+            }
             ShortWaits clock;
             CBase::SetWaitClock(&clock);
             TestStore store;
@@ -126,6 +136,8 @@ TEST_F(FixedStations, TwoStationsAppendingAtOnceNeverShareASlotOrANumber)
             _exit(failed ? 1 : 0);
         }
     }
+    close(start[0]);
+    close(start[1]);
     for (pid_t child : children) {
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));
