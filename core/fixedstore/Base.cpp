@@ -338,7 +338,17 @@ BOOL CBase::WriteRecord(CBasicData& record)
     if (m_bIdTable && record.UsesIdTable()) UpdateIdTable(record);
     if (m_bHasIndex) {
         CIndexBase index(GetIndexFileName(), m_bIdTable, m_pIdTable);
-        if (index.IsOpen()) WriteIndexRecord(index, record);
+        if (index.IsOpen()) {
+            // An index that ends short of this record (a write that never reached it) first
+            // takes the records in between from the data file, so that it leaves no gap.
+            for (DWORD i = index.GetRecordCount(); i < record.Dnr; ++i) {
+                CDataSet between;
+                if (!ReadRecord(i, between)) between.Clear();
+                between.Dnr = i;
+                WriteIndexRecord(index, between);
+            }
+            WriteIndexRecord(index, record);
+        }
     }
     return TRUE;
 }

@@ -160,3 +160,32 @@ TEST_F(FixedStations, TwoStationsAppendingAtOnceNeverShareASlotOrANumber)
     EXPECT_EQ(1, *numbers.begin());
     EXPECT_EQ(2 * kEach, *numbers.rbegin());
 }
+
+TEST_F(FixedStations, AStationStoppedBetweenDataAndIndexWriteLeavesItsRecordFindable)
+{
+    TestStore store;
+    store.SetHasIndex(TRUE);
+    for (int i = 0; i < 3; ++i) {
+        StoreSet r = Make(store, 0, 0, "alt");
+        ASSERT_TRUE(r.Append());
+    }
+    // The last append reached the data file but not the index.
+    const std::string index = ReadData("kunden.idx");
+    WriteData("kunden.idx", index.substr(0, 2 * 53));
+
+    StoreSet r(store);
+    ASSERT_TRUE(r.FindByNummer(3));
+    EXPECT_EQ(2u, r.Dnr);
+    StoreSet next = Make(store, 0, 0, "neu");
+    ASSERT_TRUE(next.Append());
+    EXPECT_EQ(3u, next.Dnr);
+    EXPECT_EQ(4, next.Nummer);
+    EXPECT_EQ(4u * 53, ReadData("kunden.idx").size());
+    ASSERT_TRUE(r.FindByNummer(3));  // the index took the record it had missed
+    EXPECT_EQ(2u, r.Dnr);
+    EXPECT_EQ(ReadData("kunden.dat"), ReadData("kunden.idx"));
+    ASSERT_TRUE(r.Pack());  // rebuilds the index whole
+    EXPECT_EQ(ReadData("kunden.dat").size(), ReadData("kunden.idx").size());
+    ASSERT_TRUE(r.FindByNummer(4));
+    EXPECT_EQ(CString("neu"), r.GetName());
+}
