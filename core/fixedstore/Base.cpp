@@ -51,8 +51,7 @@ CBase::~CBase()
 // ---------------------------------------------------------------------------------------------
 // Set-up
 
-void CBase::Init(CBasicData& prototype, UINT nCapacity, LPCTSTR fileName, BOOL bKeepNumbers,
-                 BOOL bAppendOnly)
+void CBase::Init(CBasicData& prototype, UINT nCapacity, LPCTSTR fileName, BOOL bKeepNumbers, BOOL bAppendOnly)
 {
     CDataBuffer buffer(nCapacity, DATABUFFER_STORE);
     if (!buffer.IsValid()) return;
@@ -414,7 +413,8 @@ int CBase::GetNextIds(int& nNextNummer, int& nNextExtern, DWORD& nFreeIndex)
     ResumeScan(saved);
     Close();
     std::sort(externs.begin(), externs.end());
-    while (nNextExtern < INT_MAX && std::binary_search(externs.begin(), externs.end(), nNextExtern)) ++nNextExtern;
+    while (nNextExtern < INT_MAX && std::binary_search(externs.begin(), externs.end(), nNextExtern))
+        ++nNextExtern;
     return nNextExtern;
 }
 

@@ -228,8 +228,8 @@ void CDataBuffer::TransferShortDate(CDate& date)
     }
     WORD value = 0;
     if (!date.IsEmpty())
-        value = static_cast<WORD>((date.m_nDay & 31) |
-                                  ((date.GetYear() - 1900) * 12 + date.Month() - 1) << 5);
+        value =
+            static_cast<WORD>((date.m_nDay & 31) | ((date.GetYear() - 1900) * 12 + date.Month() - 1) << 5);
     Transfer(value);
     if (IsStoring()) return;
     const int day = value & 31;

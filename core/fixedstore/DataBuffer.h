@@ -46,9 +46,8 @@ public:
 
     // Plain 1-, 2-, 4- or 8-byte values as their bytes (little-endian as in memory).
     template <typename T>
-        requires(std::is_arithmetic_v<T> && (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 ||
-                                             sizeof(T) == 8))
-    void Transfer(T& value)
+    requires(std::is_arithmetic_v<T> &&
+             (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8)) void Transfer(T& value)
     {
         if (BYTE* at = Take(sizeof(T))) {
             if (IsStoring())
@@ -78,8 +77,7 @@ public:
     void TransferBits(int* values, int n);
     // One to eight values as the bits of one byte, the first as bit 0.
     template <typename... Flags>
-        requires(sizeof...(Flags) >= 1 && sizeof...(Flags) <= 8)
-    void TransferFlags(Flags&... flags)
+    requires(sizeof...(Flags) >= 1 && sizeof...(Flags) <= 8) void TransferFlags(Flags&... flags)
     {
         int values[] = {static_cast<int>(flags)...};
         TransferBits(values, static_cast<int>(sizeof...(Flags)));

@@ -131,7 +131,8 @@ void CFieldList::ExchangeBool(LPCTSTR name, int& value)
 {
     CString text = value == 1 ? CString("true") : value == 0 ? CString("false") : CString();
     if (value != 0 && value != 1) text.Format("error (%d)", value);
-    if (CFieldNode* node = Exchange(FIELD_BOOL, name, text)) value = node->m_strValue.CompareNoCase("true") == 0;
+    if (CFieldNode* node = Exchange(FIELD_BOOL, name, text))
+        value = node->m_strValue.CompareNoCase("true") == 0;
 }
 
 void CFieldList::ExchangeInt(LPCTSTR name, int& value)
@@ -145,7 +146,8 @@ void CFieldList::ExchangeLong(LPCTSTR name, LONG& value)
 {
     CString text;
     text.Format("%ld", value);
-    if (CFieldNode* node = Exchange(FIELD_LONG, name, text)) value = AnsiStrToLong(node->m_strValue, nullptr, 10);
+    if (CFieldNode* node = Exchange(FIELD_LONG, name, text))
+        value = AnsiStrToLong(node->m_strValue, nullptr, 10);
 }
 
 void CFieldList::ExchangeDouble(LPCTSTR name, double& value)
@@ -171,7 +173,8 @@ void CFieldList::ExchangeULong(LPCTSTR name, ULONG& value)
 {
     CString text;
     text.Format("%lu", value);
-    if (CFieldNode* node = Exchange(FIELD_ULONG, name, text)) value = AnsiStrToULong(node->m_strValue, nullptr, 10);
+    if (CFieldNode* node = Exchange(FIELD_ULONG, name, text))
+        value = AnsiStrToULong(node->m_strValue, nullptr, 10);
 }
 
 void CFieldList::ExchangeDate(LPCTSTR name, CDate& value)

@@ -88,6 +88,6 @@ public:
     int m_nType = 0;
     CString m_strName;
     CString m_strValue;
-    CFieldList m_sub;  // a group's fields
+    CFieldList m_sub;               // a group's fields
     CFieldNode* m_pNext = nullptr;  // owned by the list
 };

@@ -300,7 +300,8 @@ BOOL CDataSet::Repair()
 
 BOOL CDataSet::Matches(const CSearchCriteria& criteria)
 {
-    return CData::Matches(criteria) && criteria.MatchInt(KEY_TYP, Typ) && criteria.MatchInt(KEY_SYMBOL, GetSymbol());
+    return CData::Matches(criteria) && criteria.MatchInt(KEY_TYP, Typ) &&
+           criteria.MatchInt(KEY_SYMBOL, GetSymbol());
 }
 
 void CDataSet::ExchangeFields(CFieldList& list)

@@ -120,7 +120,10 @@ BOOL CMemBase::SaveToFile(LPCTSTR path)
 
 BOOL CMemBase::LoadFromFile(LPCTSTR path)
 {
+    // The file does not tell the record size: the next record object does.
     SetLength(0);
+    m_nRecordSize = 0;
+    m_nIterate = 0;
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone)) return FALSE;
     std::vector<BYTE> chunk(kChunkBytes);

@@ -92,6 +92,10 @@ TEST_F(FixedStoreTest, MemBaseSavesAndLoadsItsBytesWhole)
     loaded.SeekToBegin();
     ASSERT_EQ(70000u, loaded.Read(back.data(), 70000));
     EXPECT_EQ(bytes, back);
+    CData small;
+    ASSERT_TRUE(loaded.ReadAt(&small, 1));  // the size is learned again from the next record
+    EXPECT_EQ(9u, loaded.GetRecordSize());
+    EXPECT_EQ(70000u / 9, loaded.GetCount());
 
     EXPECT_FALSE(loaded.LoadFromFile(m_tmp.Path("missing.bin").c_str()));
     EXPECT_EQ(0u, loaded.GetLength());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 TEST(SearchCondition, ClearedConditionIs43BytesAndSetOnesRoundTrip)
@@ -17,7 +18,9 @@ TEST(SearchCondition, ClearedConditionIs43BytesAndSetOnesRoundTrip)
     // dates 7-14 empty (0); times 15-18 empty (0x00FF each)
     want[15] = 0xFF;
     want[17] = 0xFF;
-    for (int at : {19, 23}) std::memset(want + at, 0xFE, 1), std::memset(want + at + 1, 0xFF, 3);
+    const std::int32_t minusTwoInt = -2;
+    std::memcpy(want + 19, &minusTwoInt, 4);
+    std::memcpy(want + 23, &minusTwoInt, 4);
     std::memcpy(want + 27, &minusTwo, 8);
     std::memcpy(want + 35, &minusTwo, 8);
     EXPECT_EQ(0, std::memcmp(want, out.GetData(), 43));
@@ -54,8 +57,8 @@ TEST(SearchCondition, RangesAreExclusiveAndTheirOpenMarksLeaveASideOpen)
         int from, to, value;
         BOOL match;
     } ints[] = {
-        {-2, 10, -50, TRUE}, {-2, 10, 9, TRUE},  {-2, 10, 10, FALSE}, {10, -2, 11, TRUE},
-        {10, -2, 10, FALSE}, {5, 10, 6, TRUE},   {5, 10, 5, FALSE},   {-2, -2, -2, TRUE},
+        {-2, 10, -50, TRUE}, {-2, 10, 9, TRUE}, {-2, 10, 10, FALSE}, {10, -2, 11, TRUE},
+        {10, -2, 10, FALSE}, {5, 10, 6, TRUE},  {5, 10, 5, FALSE},   {-2, -2, -2, TRUE},
     };
     for (const auto& t : ints) {
         c.SetIntRange(1, t.from, t.to);
