@@ -587,6 +587,40 @@ TEST_F(Dialogs, EnterPressesTheDefaultButtonOrTheFocusedOne)
     dlg.DestroyWindow();
 }
 
+TEST_F(Dialogs, AMultiLineEditTakesItsKeysButLeavesEscTabAndEnterToTheDialog)
+{
+    struct Case
+    {
+        const char* name;
+        DWORD editStyle;
+        int key;
+        std::vector<int> commands;
+        int focus;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Esc cancels", 0, Qt::Key_Escape, {IDCANCEL}, 201, ""},
+        {"Tab moves on", 0, Qt::Key_Tab, {}, 301, ""},
+        {"Enter presses the default", 0, Qt::Key_Return, {IDOK}, 201, ""},
+        {"Enter with ES_WANTRETURN is a new line", ES_WANTRETURN, Qt::Key_Return, {}, 201, "\r\n"},
+        {"arrows stay in the edit", 0, Qt::Key_Down, {}, 201, ""},
+    };
+    for (const Case& c : cases) {
+        DIALOG_TEMPLATE_MODEL t = KeysTemplate();
+        t.items[1].style |= ES_MULTILINE | c.editStyle;
+        CKeysDlg dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+        ASSERT_EQ(201, FocusId());
+        Key(c.key);
+        EXPECT_EQ(c.commands, dlg.commands) << c.name;
+        EXPECT_EQ(c.focus, FocusId()) << c.name;
+        CString text;
+        dlg.GetDlgItemText(201, text);
+        EXPECT_EQ(std::string(c.text), std::string(text.GetString())) << c.name;
+        dlg.DestroyWindow();
+    }
+}
+
 TEST_F(Dialogs, AModelessChildDialogLiesInItsParent)
 {
     Owner owner;
