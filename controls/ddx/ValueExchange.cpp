@@ -98,8 +98,8 @@ CString FormatScaled(int value, int places, LPCTSTR unit)
     CString digits;
     const int width = places + 1 + (value < 0 ? 1 : 0);
     digits.Format("%0*d ", width, value);
-    CString text = digits.Left(digits.GetLength() - places - 1) + CString(DecimalSeparator()) +
-                   digits.Right(places + 1);
+    CString text =
+        digits.Left(digits.GetLength() - places - 1) + CString(DecimalSeparator()) + digits.Right(places + 1);
     return text + (unit ? unit : "");
 }
 
@@ -307,7 +307,8 @@ void DDX_CBItemDataOrValue(CDataExchange* pDX, int nIDC, int& value, BOOL bByVal
     HWND h = ComboOf(pDX, nIDC);
     if (!h) return;
     if (!pDX->m_bSaveAndValidate) {
-        ExchangeIndex(pDX, nIDC, FindBitmapComboItem(CWnd::FromHandle(h), static_cast<UINT>(value), bByValuePart));
+        ExchangeIndex(pDX, nIDC,
+                      FindBitmapComboItem(CWnd::FromHandle(h), static_cast<UINT>(value), bByValuePart));
         return;
     }
     const int index = ExchangeIndex(pDX, nIDC, -1);

@@ -57,7 +57,8 @@ inline LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return i >= 0 && i < n ? static_cast<LRESULT>(s.items[i].first.size()) : -1;
         case CB_GETLBTEXT:
             if (i < 0 || i >= n) return -1;
-            std::snprintf(reinterpret_cast<char*>(lParam), s.items[i].first.size() + 1, "%s", s.items[i].first.c_str());
+            std::snprintf(reinterpret_cast<char*>(lParam), s.items[i].first.size() + 1, "%s",
+                          s.items[i].first.c_str());
             return static_cast<LRESULT>(s.items[i].first.size());
         case CB_SELECTSTRING:
             for (int k = 0; k < n; ++k)

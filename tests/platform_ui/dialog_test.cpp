@@ -120,7 +120,8 @@ struct Owner
     CEdit edit;
     Owner()
     {
-        frame.CreateEx(0, "AfxWnd", "Besitzer", WS_OVERLAPPED | WS_CAPTION, 10, 10, 400, 300, nullptr, nullptr);
+        frame.CreateEx(0, "AfxWnd", "Besitzer", WS_OVERLAPPED | WS_CAPTION, 10, 10, 400, 300, nullptr,
+                       nullptr);
         edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(10, 10, 200, 34), &frame, 77);
         frame.ShowWindow(SW_SHOWNORMAL);
         edit.SetFocus();
@@ -183,11 +184,26 @@ TEST_F(Dialogs, TabFollowsTheTemplateOrderBothWays)
     dlg.InitModalIndirect(PasswordTemplate(), &owner.frame);
     std::vector<int> forward, backward;
     Steps({[&] { forward.push_back(FocusId()); },
-           [&] { Key(Qt::Key_Tab); forward.push_back(FocusId()); },
-           [&] { Key(Qt::Key_Tab); forward.push_back(FocusId()); },
-           [&] { Key(Qt::Key_Tab); forward.push_back(FocusId()); },
-           [&] { Key(Qt::Key_Tab, Qt::ShiftModifier); backward.push_back(FocusId()); },
-           [&] { Key(Qt::Key_Tab, Qt::ShiftModifier); backward.push_back(FocusId()); },
+           [&] {
+               Key(Qt::Key_Tab);
+               forward.push_back(FocusId());
+           },
+           [&] {
+               Key(Qt::Key_Tab);
+               forward.push_back(FocusId());
+           },
+           [&] {
+               Key(Qt::Key_Tab);
+               forward.push_back(FocusId());
+           },
+           [&] {
+               Key(Qt::Key_Tab, Qt::ShiftModifier);
+               backward.push_back(FocusId());
+           },
+           [&] {
+               Key(Qt::Key_Tab, Qt::ShiftModifier);
+               backward.push_back(FocusId());
+           },
            [&] { dlg.EndDialog(IDCANCEL); }});
     dlg.DoModal();
     EXPECT_EQ((std::vector<int>{kEdit, IDOK, IDCANCEL, kEdit}), forward);
@@ -367,9 +383,9 @@ class CCheckedFieldsDlg : public CDialog
 {
 public:
     int killA = 0, killB = 0, boxes = 0;
-    bool boxInA = false;     // A's handler shows a box
-    bool backToA = false;    // A's handler puts the focus back on A
-    bool backToB = false;    // B's handler puts the focus back on B
+    bool boxInA = false;   // A's handler shows a box
+    bool backToA = false;  // A's handler puts the focus back on A
+    bool backToB = false;  // B's handler puts the focus back on B
 
 protected:
     afx_msg void OnKillA()
@@ -378,7 +394,10 @@ protected:
         if (boxInA) {
             ++boxes;
             CDialog box;
-            box.InitModalIndirect(Template("Hinweis", 100, 40, {Item("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 25, 20, 50, 14)}), this);
+            box.InitModalIndirect(
+                Template("Hinweis", 100, 40,
+                         {Item("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 25, 20, 50, 14)}),
+                this);
             Steps({[] { Key(Qt::Key_Return); }});
             box.DoModal();
         }
@@ -481,8 +500,7 @@ TEST_F(Dialogs, ADialogInsideADialog)
         &owner.frame);
     int focusAfterInner = 0;
     Steps({[] { Key(Qt::Key_Space); },  // clicks "Mehr", which has the focus
-           [&] { focusAfterInner = FocusId(); },
-           [] { Key(Qt::Key_Escape); }});
+           [&] { focusAfterInner = FocusId(); }, [] { Key(Qt::Key_Escape); }});
     EXPECT_EQ(IDCANCEL, outer.DoModal());
     EXPECT_EQ(IDCANCEL, outer.innerResult);
     EXPECT_TRUE(outer.outerDisabledDuringInner);
@@ -509,16 +527,16 @@ protected:
 
 DIALOG_TEMPLATE_MODEL KeysTemplate()
 {
-    DIALOG_TEMPLATE_MODEL t = Template(
-        "Tasten", 200, 100,
-        {Item("Static", "&Name:", -1, SS_LEFT, 5, 5, 30, 8),
-         Item("Edit", "", 201, WS_BORDER | WS_TABSTOP, 40, 5, 60, 12),
-         Item("Button", "Eins", 301, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 5, 20, 50, 10),
-         Item("Button", "Zwei", 302, BS_AUTORADIOBUTTON, 5, 32, 50, 10),
-         Item("Button", "Drei", 303, BS_AUTORADIOBUTTON, 5, 44, 50, 10),
-         Item("Button", "&Los", 400, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP, 5, 60, 50, 14),
-         Item("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 90, 80, 50, 14),
-         Item("Button", "Abbrechen", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 145, 80, 50, 14)});
+    DIALOG_TEMPLATE_MODEL t =
+        Template("Tasten", 200, 100,
+                 {Item("Static", "&Name:", -1, SS_LEFT, 5, 5, 30, 8),
+                  Item("Edit", "", 201, WS_BORDER | WS_TABSTOP, 40, 5, 60, 12),
+                  Item("Button", "Eins", 301, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 5, 20, 50, 10),
+                  Item("Button", "Zwei", 302, BS_AUTORADIOBUTTON, 5, 32, 50, 10),
+                  Item("Button", "Drei", 303, BS_AUTORADIOBUTTON, 5, 44, 50, 10),
+                  Item("Button", "&Los", 400, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP, 5, 60, 50, 14),
+                  Item("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 90, 80, 50, 14),
+                  Item("Button", "Abbrechen", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 145, 80, 50, 14)});
     t.style |= WS_VISIBLE;
     return t;
 }
@@ -560,10 +578,8 @@ TEST_F(Dialogs, EnterPressesTheDefaultButtonOrTheFocusedOne)
     Key(Qt::Key_Return);  // from the edit
     dlg.SetDefID(IDCANCEL);
     EXPECT_EQ(MAKELONG(IDCANCEL, DC_HASDEFID), dlg.GetDefID());
-    EXPECT_EQ(static_cast<DWORD>(BS_PUSHBUTTON),
-              dlg.GetDlgItem(IDOK)->GetStyle() & BS_TYPEMASK);
-    EXPECT_EQ(static_cast<DWORD>(BS_DEFPUSHBUTTON),
-              dlg.GetDlgItem(IDCANCEL)->GetStyle() & BS_TYPEMASK);
+    EXPECT_EQ(static_cast<DWORD>(BS_PUSHBUTTON), dlg.GetDlgItem(IDOK)->GetStyle() & BS_TYPEMASK);
+    EXPECT_EQ(static_cast<DWORD>(BS_DEFPUSHBUTTON), dlg.GetDlgItem(IDCANCEL)->GetStyle() & BS_TYPEMASK);
     Key(Qt::Key_Return);
     dlg.GetDlgItem(400)->SetFocus();
     Key(Qt::Key_Return);  // a focused push button is pressed itself
@@ -624,7 +640,8 @@ TEST_F(Dialogs, AMultiLineEditTakesItsKeysButLeavesEscTabAndEnterToTheDialog)
 TEST_F(Dialogs, AModelessChildDialogLiesInItsParent)
 {
     Owner owner;
-    DIALOG_TEMPLATE_MODEL t = Template("", 100, 40, {Item("Edit", "", 201, WS_BORDER | WS_TABSTOP, 5, 5, 60, 12)});
+    DIALOG_TEMPLATE_MODEL t =
+        Template("", 100, 40, {Item("Edit", "", 201, WS_BORDER | WS_TABSTOP, 5, 5, 60, 12)});
     t.style = DS_SETFONT | DS_CONTROL | WS_CHILD | WS_VISIBLE;
     t.x = 10;
     t.y = 50;
@@ -662,10 +679,10 @@ TEST_F(Dialogs, ThePasswordPromptRendersItsTextsWhereTheTemplatePutsThem)
                 if (qGray(img.pixel(x, y)) < 100 && img.pixel(x, y) != face) ++n;
         return n;
     };
-    EXPECT_GT(darkPixels(CRect(53, 41, 53 + 108, 41 + 8)), 40);  // "Bitte geben Sie das Kennwort an:"
-    EXPECT_GT(darkPixels(CRect(179, 90, 179 + 50, 90 + 14)), 5);  // "OK"
+    EXPECT_GT(darkPixels(CRect(53, 41, 53 + 108, 41 + 8)), 40);    // "Bitte geben Sie das Kennwort an:"
+    EXPECT_GT(darkPixels(CRect(179, 90, 179 + 50, 90 + 14)), 5);   // "OK"
     EXPECT_GT(darkPixels(CRect(126, 90, 126 + 50, 90 + 14)), 15);  // "Abbrechen"
-    EXPECT_EQ(0, darkPixels(CRect(53, 70, 120, 86)));             // nothing between edit and buttons
+    EXPECT_EQ(0, darkPixels(CRect(53, 70, 120, 86)));              // nothing between edit and buttons
     dlg.DestroyWindow();
 }
 

@@ -195,7 +195,8 @@ TEST_F(Exchange, AFieldThatDoesNotReadKeepsTheFocusWithAMessage)
         EXPECT_EQ(std::vector<std::string>{c.message}, messages) << c.text;
         EXPECT_EQ(c.id, ::GetDlgCtrlID(::GetFocus())) << c.text;
         DWORD start = 1, end = 0;
-        dlg.SendDlgItemMessage(c.id, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        dlg.SendDlgItemMessage(c.id, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                               reinterpret_cast<LPARAM>(&end));
         EXPECT_EQ(0u, start) << c.text;
         EXPECT_EQ(static_cast<DWORD>(strlen(c.text)), end) << c.text;
         if (c.id == 11) EXPECT_EQ(numberBefore, dlg.number) << c.text;

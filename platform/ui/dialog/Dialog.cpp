@@ -108,8 +108,10 @@ LRESULT CALLBACK DialogClassProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 HWND target = ::IsWindow(st->savedFocus) && ::IsChild(h, st->savedFocus)
                                   ? st->savedFocus
                                   : ::GetNextDlgTabItem(h, nullptr, FALSE);
-                if (target) ::SetFocus(target);
-                else ::SetFocus(h);
+                if (target)
+                    ::SetFocus(target);
+                else
+                    ::SetFocus(h);
             }
             return 0;
         case WM_SETFOCUS: {
@@ -212,8 +214,9 @@ void CDialog::MakeFont()
         std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face.GetString());
         m_font.CreateFontIndirect(&lf);
     }
-    m_baseUnits = MeasureBaseUnits(m_font.GetSafeHandle() ? static_cast<HFONT>(m_font.GetSafeHandle())
-                                                          : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    m_baseUnits =
+        MeasureBaseUnits(m_font.GetSafeHandle() ? static_cast<HFONT>(m_font.GetSafeHandle())
+                                                : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
 }
 
 void CDialog::MapDialogRect(LPRECT r) const
@@ -233,9 +236,10 @@ void CDialog::CreateItems()
         UINT pictureId = 0;
         const bool picture = PictureId(item, &pictureId);
         const UINT id = item.id == -1 ? 0xFFFF : static_cast<UINT>(item.id);
-        HWND c = ::CreateWindowEx(item.exStyle, item.className, picture ? "" : item.text.GetString(),
-                                  item.style | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top, m_hWnd,
-                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+        HWND c =
+            ::CreateWindowEx(item.exStyle, item.className, picture ? "" : item.text.GetString(),
+                             item.style | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top, m_hWnd,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
         if (!c) continue;
         ::SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (picture) {
@@ -271,8 +275,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal)
     if (!child && parent) ::ClientToScreen(parent, &origin);
     m_bEnded = false;
     m_nModalResult = -1;
-    if (!CreateEx(t.exStyle, WC_DIALOG, t.caption, style, r.left + origin.x, r.top + origin.y, r.right - r.left,
-                  r.bottom - r.top, parent, nullptr))
+    if (!CreateEx(t.exStyle, WC_DIALOG, t.caption, style, r.left + origin.x, r.top + origin.y,
+                  r.right - r.left, r.bottom - r.top, parent, nullptr))
         return FALSE;
     // The template gives the client size.
     RECT client{};
@@ -351,8 +355,9 @@ INT_PTR CDialog::DoModal()
     m_bModal = false;
     // The owner is enabled and active again before the dialog goes, so the focus returns to it.
     if (enableOwner) ::EnableWindow(owner, TRUE);
-    if (m_hWnd) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                               SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_hWnd)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (owner && ::IsWindow(owner) && (!::GetActiveWindow() || ::GetActiveWindow() == m_hWnd))
         ::SetActiveWindow(owner);
     if (::IsWindow(focusBefore) && !(m_hWnd && ::IsChild(m_hWnd, focusBefore))) ::SetFocus(focusBefore);

@@ -41,8 +41,8 @@ HWND ControlHolding(HWND dlg, HWND h)
 
 UINT DlgCode(HWND h, MSG* msg = nullptr)
 {
-    return h ? static_cast<UINT>(::SendMessage(h, WM_GETDLGCODE, msg ? msg->wParam : 0,
-                                               reinterpret_cast<LPARAM>(msg)))
+    return h ? static_cast<UINT>(
+                   ::SendMessage(h, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)))
              : 0;
 }
 
@@ -204,7 +204,8 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG msg)
                 case VK_ESCAPE: {
                     HWND cancel = ::GetDlgItem(hDlg, IDCANCEL);
                     if (cancel && !Usable(cancel)) return TRUE;
-                    ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+                    ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                  reinterpret_cast<LPARAM>(cancel));
                     return TRUE;
                 }
                 default:

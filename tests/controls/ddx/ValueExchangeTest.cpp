@@ -155,8 +155,8 @@ TEST_F(ValueExchange, NumbersWithUnitsRoundTrip)
     double dbl = 12.5, dNone = -1;
     LONGLONG amount = 123456789;
     const Case cases[] = {
-        {"int", [&](CDataExchange* dx) { DDX_IntUnit(dx, kEdit, i, "Std."); }, "15 Std.", [&] { return i == 15; },
-         [&] { i = 0; }},
+        {"int", [&](CDataExchange* dx) { DDX_IntUnit(dx, kEdit, i, "Std."); }, "15 Std.",
+         [&] { return i == 15; }, [&] { i = 0; }},
         {"uint", [&](CDataExchange* dx) { DDX_UIntUnit(dx, kEdit, u, "x"); }, "-1294967296 x",
          [&] { return u == 3000000000u; }, [&] { u = 0; }},
         {"int or none", [&](CDataExchange* dx) { DDX_IntUnitOrNone(dx, kEdit, iNone, "Tage"); }, "",
@@ -170,7 +170,8 @@ TEST_F(ValueExchange, NumbersWithUnitsRoundTrip)
         {"tenths", [&](CDataExchange* dx) { DDX_Tenths(dx, kEdit, tenths, "h"); }, "7,5 h",
          [&] { return tenths == 75; }, [&] { tenths = 0; }},
         {"amount", [&](CDataExchange* dx) { DDX_Amount64(dx, kEdit, amount, "EUR"); },
-         FormatFixed4(123456789, "EUR").GetString(), [&] { return amount == 123456789; }, [&] { amount = 0; }},
+         FormatFixed4(123456789, "EUR").GetString(), [&] { return amount == 123456789; },
+         [&] { amount = 0; }},
     };
     for (const Case& c : cases) {
         Run(FALSE, c.exchange);
