@@ -163,6 +163,10 @@ void ApplyColors(HWND h, WindowRecord& rec, EditState& st)
 bool DeliverOrSynthesize(HWND h, WindowRecord& rec, UINT msg, WPARAM wParam)
 {
     if (DeliverQtEvent(h, msg, wParam)) return true;
+    // A typed key whose character follows as WM_CHAR goes to Qt there, not here as well.
+    if (const DispatchFrame* f = CurrentDispatchFrame();
+        f && f->qt && f->qt->event && f->msg.hwnd == h && f->qt->message != msg)
+        return false;
     QWidget* w = rec.widget;
     if (!w) return false;
     std::unique_ptr<QKeyEvent> ke;
@@ -378,8 +382,18 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_ERASEBKGND:
             return 1;  // the field paints its own background
-        case WM_GETDLGCODE:
-            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (pe ? DLGC_WANTALLKEYS : 0);
+        case WM_GETDLGCODE: {
+            const UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+            if (!pe) return code;
+            // A multi-line edit takes every key except those the dialog acts on: Esc, Tab
+            // (Ctrl+Tab is typed), and Enter without ES_WANTRETURN (the default button).
+            if (const MSG* m = reinterpret_cast<const MSG*>(lParam); m && m->message == WM_KEYDOWN) {
+                if (m->wParam == VK_ESCAPE) return code;
+                if (m->wParam == VK_TAB) return (::GetKeyState(VK_CONTROL) & 0x8000) ? code | DLGC_WANTTAB : code;
+                if (m->wParam == VK_RETURN && !(rec->style & ES_WANTRETURN)) return code;
+            }
+            return code | DLGC_WANTALLKEYS;
+        }
         case WM_STYLECHANGED:
             ApplyStyle(*rec, *st);
             return 0;

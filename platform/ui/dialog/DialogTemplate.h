@@ -10,10 +10,11 @@
 
 struct DIALOG_ITEM_MODEL
 {
-    CString className;  // "Button", "Edit", "Static", "ComboBox", "ListBox", "ScrollBar", or a registered class
-    CString text;       // caption; for SS_BITMAP/SS_ICON statics the resource id as "#209"
-    int id = 0;         // -1 for IDC_STATIC
-    DWORD style = 0;    // WS_CHILD | WS_VISIBLE as the script's defaults give them
+    CString
+        className;    // "Button", "Edit", "Static", "ComboBox", "ListBox", "ScrollBar", or a registered class
+    CString text;     // caption; for SS_BITMAP/SS_ICON statics the resource id as "#209"
+    int id = 0;       // -1 for IDC_STATIC
+    DWORD style = 0;  // WS_CHILD | WS_VISIBLE as the script's defaults give them
     DWORD exStyle = 0;
     short x = 0, y = 0, cx = 0, cy = 0;
 };
@@ -24,9 +25,9 @@ struct DIALOG_TEMPLATE_MODEL
     DWORD exStyle = 0;
     short x = 0, y = 0, cx = 0, cy = 0;
     CString caption;
-    UINT menuId = 0;          // 0: none
-    CString className;        // empty: the dialog class
-    WORD pointSize = 0;       // with DS_SETFONT (the script's FONT line)
+    UINT menuId = 0;     // 0: none
+    CString className;   // empty: the dialog class
+    WORD pointSize = 0;  // with DS_SETFONT (the script's FONT line)
     WORD weight = 0;
     BYTE italic = 0;
     BYTE charset = 0;

@@ -259,8 +259,10 @@ bool HandleKey(HWND h, QObject* o, QKeyEvent* ke)
     if (vk != 0) {
         const UINT message = sys ? WM_SYSKEYDOWN : WM_KEYDOWN;
         MSG msg = MakeMsg(h, message, vk, static_cast<LPARAM>(l));
-        QtEventContext ctx{o, ke, message, vk};
-        if (PumpMessage(msg, ch ? nullptr : &ctx)) return true;  // an accelerator took it: no character
+        // A key with a character reaches Qt at its WM_CHAR: the key down carries the event
+        // for that message, so a class procedure does not type it a second time.
+        QtEventContext ctx{o, ke, ch ? WM_CHAR : message, ch ? static_cast<WPARAM>(ch) : vk};
+        if (PumpMessage(msg, &ctx)) return true;  // an accelerator took it: no character
     }
     if (ch && ::IsWindow(h)) {
         const UINT message = sys ? WM_SYSCHAR : WM_CHAR;

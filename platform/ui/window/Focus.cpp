@@ -92,6 +92,18 @@ void ForgetInputReferences(HWND h)
 void NoteQtActivation(HWND top, bool active)
 {
     if (active) {
+        if (!::IsWindowEnabled(top)) {
+            // A disabled window (the owner of a modal dialog) is never activated: the enabled
+            // window it owns is, as on Windows. Following Qt here would pass the activation to
+            // and fro between the two while both activations are pending.
+            HWND popup = nullptr;
+            for (HWND h : WindowTable::Instance().TopLevels()) {
+                WindowRecord* rec = FindWindowRecord(h);
+                if (rec && rec->owner == top && (rec->style & WS_VISIBLE) && !(rec->style & WS_DISABLED)) popup = h;
+            }
+            if (popup && Valid(Owners().active) != popup) ActivateTopLevel(popup);
+            return;
+        }
         if (Valid(Owners().active) != top) ActivateTopLevel(top);
     } else if (Valid(Owners().active) == top) {
         QWidget* now = QApplication::activeWindow();
@@ -104,11 +116,30 @@ void NoteQtActivation(HWND top, bool active)
 
 using namespace platform::ui;
 
-HWND SetFocus(HWND hWnd)
+namespace {
+
+// A focus change requested by a handler of WM_KILLFOCUS or WM_SETFOCUS (EN_KILLFOCUS, a
+// validation that puts the focus back on its field) waits until the change being delivered has
+// finished. One such request is carried out; requests made while it is delivered are dropped,
+// so two fields that each want the focus back cannot pass it to and fro.
+struct FocusDelivery
+{
+    int depth = 0;  // WM_KILLFOCUS / WM_SETFOCUS being delivered
+    bool pending = false;
+    HWND target = nullptr;
+    bool runningDeferred = false;
+};
+FocusDelivery& Delivery()
+{
+    static FocusDelivery d;
+    return d;
+}
+
+HWND ChangeFocus(HWND hWnd)
 {
     InputOwners& o = Owners();
+    FocusDelivery& d = Delivery();
     const HWND old = Valid(o.focus);
-    if (hWnd && !::IsWindow(hWnd)) return nullptr;
     if (hWnd == old) {
         QtFocus(hWnd);
         return old;
@@ -119,10 +150,67 @@ HWND SetFocus(HWND hWnd)
         if (Valid(o.focus) == hWnd) return old;  // the activation gave it the focus
     }
     const HWND current = Valid(o.focus);
-    if (current) ::SendMessage(current, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
+    ++d.depth;
+    if (current) {
+        // The window losing the focus holds it no longer: a modal loop opened by its handler
+        // (a message box) must not make it lose the focus a second time.
+        o.focus = nullptr;
+        ::SendMessage(current, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
+    }
     o.focus = Valid(hWnd);
     QtFocus(o.focus);
     if (o.focus) ::SendMessage(o.focus, WM_SETFOCUS, reinterpret_cast<WPARAM>(current), 0);
+    --d.depth;
+    return old;
+}
+
+void RunDeferredFocus()
+{
+    FocusDelivery& d = Delivery();
+    if (d.depth != 0 || !d.pending || d.runningDeferred) return;
+    const HWND target = d.target;
+    d.pending = false;
+    d.target = nullptr;
+    if (target && !::IsWindow(target)) return;
+    d.runningDeferred = true;
+    ChangeFocus(target);
+    d.runningDeferred = false;
+    d.pending = false;
+    d.target = nullptr;
+}
+
+}  // namespace
+
+namespace platform::ui {
+
+int SuspendFocusDelivery()
+{
+    const int depth = Delivery().depth;
+    Delivery().depth = 0;
+    return depth;
+}
+
+void ResumeFocusDelivery(int depth)
+{
+    Delivery().depth = depth;
+}
+
+}  // namespace platform::ui
+
+HWND SetFocus(HWND hWnd)
+{
+    if (hWnd && !::IsWindow(hWnd)) return nullptr;
+    FocusDelivery& d = Delivery();
+    if (d.depth > 0) {
+        // Asked from a handler of the change being delivered: carried out after it.
+        if (!d.runningDeferred) {
+            d.pending = true;
+            d.target = hWnd;
+        }
+        return Valid(Owners().focus);
+    }
+    const HWND old = ChangeFocus(hWnd);
+    RunDeferredFocus();
     return old;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/msgmap/CmdTarget.h"
 #include "platform/ui/window/WinApi.h"
 
+class CDataExchange;
 class CFrameWnd;
 class CMenu;
 class CScrollBar;
@@ -176,6 +177,12 @@ public:
     LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     // Runs the update handlers of pTarget for every child control with an id (see CCmdUI).
     void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+    // The dialog manager (platform/ui/dialog): keyboard navigation among the child controls.
+    BOOL IsDialogMessage(LPMSG lpMsg);
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    // Runs DoDataExchange in the given direction; FALSE when a field failed (it has the focus).
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     static const CWnd wndTop;
     static const CWnd wndBottom;
@@ -193,6 +200,8 @@ protected:
     BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual void PreSubclassWindow();
+    // Moves data between members and controls (DDX_ functions); nothing by default.
+    virtual void DoDataExchange(CDataExchange* pDX);
     // Called once the window is gone; self-deleting windows delete themselves here. While a
     // handler of the window is still running it is called when the last one returns.
     virtual void PostNcDestroy();

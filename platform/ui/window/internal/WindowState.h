@@ -16,6 +16,10 @@ BOOL DestroyWindowImpl(HWND h, bool sendDestroy);
 void LoseInputBeforeDestroy(HWND h);
 void ForgetInputReferences(HWND h);
 void KillTimersOf(HWND h);
+// A modal loop opened while a focus change is being delivered (a message box from a focus-loss
+// handler) changes the focus at once: it suspends the delivery's deferral until it ends.
+int SuspendFocusDelivery();
+void ResumeFocusDelivery(int depth);
 // Qt activated or deactivated a top-level window.
 void NoteQtActivation(HWND top, bool active);
 // Applies changed style bits that show at once (visibility, enabling, mouse transparency).
