@@ -151,13 +151,15 @@ TEST_F(FileDialog, SaveDialogAppendsTheExtensionAndAsksBeforeOverwriting)
 
 TEST_F(FileDialog, OpenDialogWantsAnExistingFileAndRefusesANameOutsideCp1252)
 {
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR, "CSV|*.csv||");
+    CFileDialog dlg(TRUE, nullptr, "*.csv", OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR, "CSV|*.csv||");
     dlg.m_ofn.lpstrInitialDir = folder;
     bool mustExist = false, open = false;
+    QString typedAtFirst = QStringLiteral("?");
     int warnings = 0;
     DialogDriver<QFileDialog> driver([&](QFileDialog* d) {
         mustExist = d->fileMode() == QFileDialog::ExistingFile;
         open = d->acceptMode() == QFileDialog::AcceptOpen;
+        typedAtFirst = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
         const auto warnOnce = [&] {
             return std::make_unique<DialogDriver<QMessageBox>>([&](QMessageBox* box) {
                 ++warnings;
@@ -177,6 +179,7 @@ TEST_F(FileDialog, OpenDialogWantsAnExistingFileAndRefusesANameOutsideCp1252)
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(mustExist);
     EXPECT_TRUE(open);
+    EXPECT_EQ(typedAtFirst, QString());  // a wildcard name is no name
     EXPECT_EQ(dlg.GetPathName(), folder + "/alt.csv");
     char cwd[4096];
     GetCurrentDirectory(sizeof cwd, cwd);

@@ -109,7 +109,9 @@ BOOL RunQtFileDialog(const FileDialogRequest& r, CString& chosen)
     CString ext = r.defaultExt;
     ext.TrimLeft('.');
     if (!ext.IsEmpty()) dialog.setDefaultSuffix(ToQString(ext));
-    if (!r.fileName.IsEmpty()) dialog.selectFile(ToQString(r.fileName));
+    // A name with wildcards ("*.txt") filters on Windows; the filter shows those files here, and
+    // Qt would take it as a name.
+    if (!r.fileName.IsEmpty() && r.fileName.FindOneOf("*?") < 0) dialog.selectFile(ToQString(r.fileName));
     if (!RunStandardDialog(dialog, r.owner) || dialog.result() != QDialog::Accepted) return FALSE;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return FALSE;
