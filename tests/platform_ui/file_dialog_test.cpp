@@ -111,11 +111,13 @@ TEST_F(FileDialog, SaveDialogAppendsTheExtensionAndAsksBeforeOverwriting)
     CFileDialog dlg(FALSE, "csv", "liste.csv", OFN_OVERWRITEPROMPT, "CSV-Datei (*.csv)|*.csv|Alle|*.*||");
     dlg.m_ofn.lpstrInitialDir = folder;
     QString shownFolder, shownFilter;
+    QStringList shownFilters;
     bool fileMustExist = true;
     int prompts = 0;
     DialogDriver<QFileDialog> driver([&](QFileDialog* d) {
         shownFolder = d->directory().path();
         shownFilter = d->selectedNameFilter();
+        shownFilters = d->nameFilters();
         fileMustExist = d->fileMode() == QFileDialog::ExistingFile;
         // An existing name: the prompt comes; No keeps the dialog open.
         DialogDriver<QMessageBox> no([&](QMessageBox* box) {
@@ -135,6 +137,9 @@ TEST_F(FileDialog, SaveDialogAppendsTheExtensionAndAsksBeforeOverwriting)
     EXPECT_EQ(prompts, 2);
     EXPECT_EQ(shownFolder, dir.path());
     EXPECT_EQ(shownFilter, QStringLiteral("CSV-Datei (*.csv)"));
+    // Qt reads the patterns from the last parentheses (and shows only what stands before them).
+    EXPECT_EQ(shownFilters,
+              QStringList({QStringLiteral("CSV-Datei (*.csv) (*.csv)"), QStringLiteral("Alle (*)")}));
     EXPECT_FALSE(fileMustExist);
     EXPECT_EQ(dlg.GetPathName(), folder + "/alt.csv");
     EXPECT_EQ(dlg.GetFileName(), "alt.csv");

@@ -81,7 +81,8 @@ public:
 QString QtFilterOf(const FileFilterEntry& e)
 {
     QStringList patterns;
-    for (const CString& p : e.patterns) patterns << ToQString(p);
+    // "*.*" is every file on Windows, also one without a dot.
+    for (const CString& p : e.patterns) patterns << (p == "*.*" ? QStringLiteral("*") : ToQString(p));
     return ToQString(e.description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
            QLatin1Char(')');
 }
