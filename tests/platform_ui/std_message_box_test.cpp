@@ -309,3 +309,29 @@ TEST_F(StdMessageBox, ButtonsSpeakTheLanguageSet)
     EXPECT_EQ(cancel, QStringLiteral("Annuler"));
     EXPECT_TRUE(AfxSetUiLanguage("de"));
 }
+
+TEST_F(StdMessageBox, ABoxAskedForOnAnotherThreadRunsOnTheUserInterfaceThread)
+{
+    const std::thread::id uiThread = std::this_thread::get_id();
+    std::vector<bool> onUiThread;
+    std::vector<BOOL> ownerEnabled;
+    platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest&) {
+        onUiThread.push_back(std::this_thread::get_id() == uiThread);
+        ownerEnabled.push_back(::IsWindowEnabled(owner.m_hWnd));
+        return IDRETRY;
+    });
+    theTestApp().m_pMainWnd = &owner;
+    std::atomic<int> direct{-1}, application{-1};
+    const HWND h = owner.m_hWnd;
+    std::thread worker([&] {
+        direct = ::MessageBox(h, "Datei gesperrt", "Quendal", MB_RETRYCANCEL);
+        application = AfxStandardMessageBox("Datei gesperrt", nullptr, MB_RETRYCANCEL);
+    });
+    EXPECT_TRUE(PumpUntil([&] { return application != -1; }));
+    worker.join();
+    theTestApp().Reset();
+    EXPECT_EQ(direct, IDRETRY);
+    EXPECT_EQ(application, IDRETRY);
+    EXPECT_EQ(onUiThread, (std::vector<bool>{true, true}));
+    EXPECT_EQ(ownerEnabled, (std::vector<BOOL>{FALSE, FALSE}));
+}

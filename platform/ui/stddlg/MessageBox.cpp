@@ -5,10 +5,13 @@
 #include "platform/ui/stddlg/UiLanguage.h"
 #include "platform/ui/stddlg/internal/StdModal.h"
 #include "platform/ui/text/internal/QtText.h"
+#include "platform/ui/window/internal/WindowRecord.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPushButton>
 #include <cstring>
 #include <iterator>
@@ -112,6 +115,23 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type, 
     return 0;
 }
 
+// Called off the user-interface thread: the box runs on that thread, which the caller waits for
+// (as SendMessage does); widgets and windows belong to it alone. 0 before the Qt application
+// exists.
+template <typename F>
+int OnUiThread(F f)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return 0;
+    }
+    int result = 0;
+    QMetaObject::invokeMethod(
+        app, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
 }  // namespace
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
@@ -124,6 +144,7 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
 int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
 {
     using namespace platform::ui;
+    if (!IsUiThread()) return OnUiThread([=] { return ::MessageBox(hWnd, lpText, lpCaption, uType); });
     const BoxButtons* kind = ButtonsOf(uType);
     if (!kind) {
         SetLastError(ERROR_INVALID_MSGBOX_STYLE);
@@ -149,8 +170,10 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
 
 int AfxStandardMessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
 {
+    using namespace platform::ui;
+    if (!IsUiThread()) return OnUiThread([=] { return AfxStandardMessageBox(lpszText, lpszCaption, nType); });
     LPCTSTR caption = lpszCaption && *lpszCaption ? lpszCaption : AfxGetAppName();
-    return ::MessageBox(platform::ui::ApplicationDialogOwner(), lpszText, caption ? caption : "", nType);
+    return ::MessageBox(ApplicationDialogOwner(), lpszText, caption ? caption : "", nType);
 }
 
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)

@@ -15,6 +15,7 @@ inline constexpr DWORD ERROR_INVALID_MSGBOX_STYLE = 1438;
 // MB_ABORTRETRYIGNORE cannot be closed so. 0 when the type is unknown
 // (ERROR_INVALID_MSGBOX_STYLE), hWnd is no window, or the box ended unanswered: WM_QUIT arrived
 // (it stays pending for the loops outside) or its owner was destroyed.
+// Any thread may call it: off the user-interface thread the box runs there and the caller waits.
 int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType);
 
 // The application's message box (the window side of AfxMessageBox): owned by the top-level
