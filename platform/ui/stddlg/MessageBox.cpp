@@ -73,7 +73,7 @@ class NoEscapeFilter : public QObject
 public:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Close && !closing) {
+        if (e->type() == QEvent::Close) {
             e->ignore();
             return true;
         }
@@ -84,12 +84,12 @@ public:
             }
         return false;
     }
-    bool closing = false;
 };
 
 int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type, const BoxButtons& kind)
 {
-    QMessageBox box;  // no Qt parent: the owner may be destroyed while the box runs
+    NoEscapeFilter noEscape;  // outlives the box it filters
+    QMessageBox box;          // no Qt parent: the owner may be destroyed while the box runs
     box.setWindowTitle(ToQString(caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(ToQString(text));
@@ -98,7 +98,6 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type, 
     for (int i = 0; i < kind.count; ++i) buttons[i] = box.addButton(kind.buttons[i]);
     const UINT def = (type & MB_DEFMASK) >> 8;
     box.setDefaultButton(buttons[def < static_cast<UINT>(kind.count) ? def : 0]);
-    NoEscapeFilter noEscape;
     for (int i = 0; i < kind.count; ++i)
         if (kind.ids[i] == kind.escapeId) box.setEscapeButton(buttons[i]);
     if (!kind.escapeId) {
@@ -107,9 +106,7 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type, 
     }
     if (type & (MB_SYSTEMMODAL | MB_TOPMOST)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-    const bool answered = RunStandardDialog(box, owner);
-    noEscape.closing = true;
-    if (!answered) return 0;
+    if (!RunStandardDialog(box, owner)) return 0;
     for (int i = 0; i < kind.count; ++i)
         if (box.clickedButton() == buttons[i]) return kind.ids[i];
     return 0;
