@@ -1,5 +1,7 @@
 #include "core/ui/UiServices.h"
 
+#include "platform/base/Resources.h"
+
 #include <atomic>
 #include <utility>
 
@@ -184,4 +186,9 @@ CUiServices* SetUiServices(CUiServices* pServices)
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT /*nIDHelp*/)
 {
     return GetUiServices().MessageBox(CString(lpszText), CString(), nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT /*nIDHelp*/)
+{
+    return GetUiServices().MessageBox(CString(FindResourceString(nIDPrompt)), CString(), nType);
 }

@@ -122,3 +122,5 @@ CRecordingUiServices& GetRecordingUiServices();
 
 // The class library's message box, through the table (caption: the application's title).
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+// The same with the string-table text of an id (an empty text when the id has none).
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));

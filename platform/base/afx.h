@@ -17,3 +17,4 @@
 #include "platform/base/Registry.h"
 #include "platform/base/Resources.h"
 #include "platform/base/Locale.h"
+#include "platform/base/GlobalMem.h"

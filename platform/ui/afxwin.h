@@ -36,3 +36,8 @@
 #include "platform/ui/app/WinApp.h"
 #include "platform/ui/queue/EventBoundary.h"
 #include "platform/ui/controls/BitmapButton.h"
+#include "platform/ui/clipboard/Clipboard.h"
+#include "platform/ui/stddlg/MessageBox.h"
+#include "platform/ui/stddlg/FileDialog.h"
+#include "platform/ui/stddlg/UiLanguage.h"
+#include "platform/ui/shell/ShellOpen.h"

@@ -1,4 +1,5 @@
 #include "core/ui/UiServices.h"
+#include "platform/base/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +104,20 @@ TEST_F(UiServicesTest, AnInstalledTableReceivesTheCalls)
     EXPECT_TRUE(GetRecordingUiServices().GetCalls().empty());  // the default saw nothing
     EXPECT_EQ(&table, SetUiServices(nullptr));
     EXPECT_EQ(&GetRecordingUiServices(), &GetUiServices());
+}
+
+TEST_F(UiServicesTest, AfxMessageBoxOfAStringIdShowsItsText)
+{
+    static const char text[] = "Datei nicht gefunden";
+    static const RESOURCE_ENTRY entries[] = {{RT_STRING, 64001, text, sizeof text - 1}};
+    RegisterResources(entries, 1);
+    GetRecordingUiServices().QueueAnswer(IDCANCEL);
+    EXPECT_EQ(AfxMessageBox(64001, MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(AfxMessageBox(64002), IDOK);  // no text: an empty box
+    UnregisterResources(entries, 1);
+    const std::vector<UiCall> calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, "Datei nicht gefunden");
+    EXPECT_EQ(calls[0].type, MB_OKCANCEL);
+    EXPECT_EQ(calls[1].text, "");
 }

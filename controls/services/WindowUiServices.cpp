@@ -1,0 +1,60 @@
+#include "controls/services/WindowUiServices.h"
+
+#include "core/lang/Language.h"
+#include "platform/ui/afxwin.h"
+
+int CWindowUiServices::MessageBox(const CString& text, const CString& caption, UINT type)
+{
+    return AfxStandardMessageBox(text, caption, type);
+}
+
+int CWindowUiServices::ShowMessageBox(const CString& text, UINT type)
+{
+    return AfxStandardMessageBox(text, nullptr, type);
+}
+
+BOOL CWindowUiServices::FileDialog(BOOL bOpen, const CString& filter, const CString& initialFolder,
+                                   const CString& defaultExt, const CString& title, CString& path)
+{
+    const DWORD flags = OFN_EXPLORER | OFN_HIDEREADONLY | (bOpen ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    CFileDialog dialog(bOpen, defaultExt.IsEmpty() ? nullptr : defaultExt.GetString(), path, flags,
+                       filter.IsEmpty() ? nullptr : filter.GetString());
+    if (!initialFolder.IsEmpty()) dialog.m_ofn.lpstrInitialDir = initialFolder;
+    if (!title.IsEmpty()) dialog.m_ofn.lpstrTitle = title;
+    if (dialog.DoModal() != IDOK) return FALSE;
+    path = dialog.GetPathName();
+    return TRUE;
+}
+
+BOOL CWindowUiServices::ChooseFolder(const CString& title, CString& folder)
+{
+    return AfxChooseFolder(nullptr, title.IsEmpty() ? nullptr : title.GetString(), folder);
+}
+
+BOOL CWindowUiServices::ShellOpen(const CString& target)
+{
+    const HINSTANCE result = ShellExecute(nullptr, "open", target, nullptr, nullptr, SW_SHOWMAXIMIZED);
+    return reinterpret_cast<std::intptr_t>(result) > 32 ? TRUE : FALSE;
+}
+
+BOOL CWindowUiServices::BeginProgress(int /*total*/, BOOL /*bSmooth*/)
+{
+    return FALSE;  // no status bar yet
+}
+
+void CWindowUiServices::StepProgress(int /*step*/) {}
+
+void CWindowUiServices::EndProgress() {}
+
+LPCTSTR LanguageCode(int language)
+{
+    static const char* const codes[kLanguageCount] = {"de", "nl", "en", "fr", "es", "it", "pl"};
+    return language >= 0 && language < kLanguageCount ? codes[language] : codes[0];
+}
+
+void InstallWindowUiServices()
+{
+    static CWindowUiServices table;
+    SetUiServices(&table);
+    AfxSetUiLanguage(LanguageCode(CurrentLanguage()));
+}

@@ -1,0 +1,28 @@
+// The real table of UI services: the core's calls reach the user through the platform layer's
+// standard message box, file and folder dialogs and the desktop's "open". The program's mark-up
+// message box (ShowMessageBox) is the standard one until the control library has its own; the
+// progress functions do nothing until the status bar exists.
+#pragma once
+
+#include "core/ui/UiServices.h"
+
+class CWindowUiServices : public CUiServices
+{
+public:
+    int MessageBox(const CString& text, const CString& caption, UINT type) override;
+    int ShowMessageBox(const CString& text, UINT type) override;
+    BOOL FileDialog(BOOL bOpen, const CString& filter, const CString& initialFolder,
+                    const CString& defaultExt, const CString& title, CString& path) override;
+    BOOL ChooseFolder(const CString& title, CString& folder) override;
+    BOOL ShellOpen(const CString& target) override;
+    BOOL BeginProgress(int total, BOOL bSmooth) override;
+    void StepProgress(int step) override;
+    void EndProgress() override;
+};
+
+// Called by the application at start-up, once the Qt application exists: installs the real
+// table (it lives to the end of the program) and loads the standard dialogs' texts for the
+// current language.
+void InstallWindowUiServices();
+// The two-letter code of a language of the program (0 German ... 6 Polish; "de" for others).
+LPCTSTR LanguageCode(int language);
