@@ -10,6 +10,7 @@
 #include "platform/ui/defs/WinMessages.h"
 #include "platform/ui/defs/WinStyles.h"
 #include "platform/ui/defs/WinUiErrors.h"
+#include "platform/ui/defs/ControlDefs.h"
 
 #include "platform/ui/rtti/RuntimeClass.h"
 #include "platform/ui/msgmap/CmdTarget.h"
@@ -25,7 +26,10 @@
 #include "platform/ui/window/Wnd.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/Edit.h"
+#include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/ProgressCtrl.h"
 #include "platform/ui/controls/ScrollBar.h"
 #include "platform/ui/controls/Static.h"
 #include "platform/ui/frame/FrameWnd.h"

@@ -168,8 +168,11 @@ bool DeliverOrSynthesize(HWND h, WindowRecord& rec, UINT msg, WPARAM wParam)
     std::unique_ptr<QKeyEvent> ke;
     if (msg == WM_CHAR)
         ke = KeyEventForChar(static_cast<unsigned char>(wParam));
-    else if (msg == WM_KEYDOWN || msg == WM_KEYUP)
+    else if ((msg == WM_KEYDOWN || msg == WM_KEYUP) &&
+             QtKeyFromVk(static_cast<UINT>(wParam)) >= Qt::Key_Insert)
         ke = KeyEventForVk(static_cast<UINT>(wParam), msg == WM_KEYDOWN);
+    // Keys that type a character (Backspace, Enter, Ctrl+V and the like) act at their WM_CHAR,
+    // as on Windows; acting at the key down as well would do it twice.
     if (!ke) return false;
     SendQtEventDirect(w, ke.get());
     return true;
