@@ -26,6 +26,7 @@
 #include "platform/ui/window/Wnd.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/BitmapButton.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/controls/ListBox.h"

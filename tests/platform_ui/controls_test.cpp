@@ -474,6 +474,12 @@ TEST_F(Controls, StyleChangesAtRunTimeAreReversibleAndIdempotent)
              return typed(c, {key(Qt::Key_A, u"a"), key(Qt::Key_Adiaeresis, u"\u00e4"),
                               key(Qt::Key_ssharp, u"\u00df")}) == "A\xC4\xDF";
          }},
+        {"ES_AUTOHSCROLL takes typing past the field's width", 0, ES_AUTOHSCROLL, ES_AUTOHSCROLL,
+         [&](Controls& c) {
+             c.edit.SetWindowText("");
+             QTest::keyClicks(c.W(c.edit), QString(40, QLatin1Char('w')));
+             return c.edit.GetWindowTextLength() == 40;
+         }},
         {"ES_PASSWORD", 0, ES_PASSWORD, ES_PASSWORD,
          [&](Controls& c) { return lineEdit(c)->echoMode() == QLineEdit::Password; }},
         {"ES_CENTER", 0, ES_CENTER | ES_RIGHT, ES_CENTER,

@@ -427,3 +427,48 @@ TEST_F(ListControls, DialogCodesOfTheListControls)
 }
 
 }  // namespace
+
+namespace {
+
+void SolidBitmap(CBitmap& b, int w, int h, COLORREF c)
+{
+    std::vector<unsigned char> bits;
+    for (int i = 0; i < w * h; ++i)
+        bits.insert(bits.end(), {GetBValue(c), GetGValue(c), GetRValue(c), 0});
+    ASSERT_TRUE(b.CreateBitmap(w, h, 1, 32, bits.data()));
+}
+
+TEST_F(ListControls, ABitmapButtonShowsTheBitmapOfItsState)
+{
+    CBitmapButton button;
+    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, R(10, 10, 100, 100), &top, 30));
+    SolidBitmap(button.m_bitmap, 24, 16, kRed);
+    SolidBitmap(button.m_bitmapSel, 24, 16, kBlue);
+    SolidBitmap(button.m_bitmapDisabled, 24, 16, kGreen);
+    button.SizeToContent();
+    CRect rc;
+    button.GetClientRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(24, 16));
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        COLORREF shown;
+    };
+    const Case cases[] = {
+        {"normal", [] {}, kRed},
+        {"pressed", [&] { button.SetState(TRUE); }, kBlue},
+        {"focused, no bitmap of its own", [&] {
+             button.SetState(FALSE);
+             button.SetFocus();
+         },
+         kRed},
+        {"disabled", [&] { button.EnableWindow(FALSE); }, kGreen},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(QColor(Render(button.m_hWnd).pixel(12, 8)), ToQColorForTest(c.shown)) << c.what;
+    }
+}
+
+}  // namespace
