@@ -16,6 +16,7 @@ public:
     std::vector<DRAWITEMSTRUCT> drawn;
     UINT measuredHeight = 0;  // the answer to WM_MEASUREITEM (0: leave it)
     std::vector<UINT> measuredItems;
+    std::function<void(const Heard&)> onHeard;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -39,6 +40,7 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         if (lParam) heard.push_back({LOWORD(wParam), HIWORD(wParam)});
+        if (lParam && onHeard) onHeard(heard.back());
         return CWnd::OnCommand(wParam, lParam);
     }
 };
@@ -469,6 +471,69 @@ TEST_F(ListControls, ABitmapButtonShowsTheBitmapOfItsState)
         c.act();
         EXPECT_EQ(QColor(Render(button.m_hWnd).pixel(12, 8)), ToQColorForTest(c.shown)) << c.what;
     }
+}
+
+TEST_F(ListControls, TheDroppedListTakesItsKeysThroughTheCombo)
+{
+    KeyEater combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, R(10, 10, 160, 200), &owner, 31));
+    Fill(combo, {"eins", "zwei", "drei"});
+    combo.SetCurSel(0);
+    combo.SetFocus();
+    QTest::keyClick(W(combo.m_hWnd), Qt::Key_F4);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    owner.heard.clear();
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_D);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    combo.eat = WM_KEYDOWN;
+    QTest::keyClick(popup, Qt::Key_E);
+    EXPECT_EQ(combo.GetCurSel(), 2) << "a key down taken by the subclass does not search";
+    combo.eat = 0;
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_FALSE(combo.GetDroppedState());
+    EXPECT_EQ(owner.heard, (std::vector<Heard>{{31, CBN_SELCHANGE}, {31, CBN_SELCHANGE}, {31, CBN_SELENDOK},
+                                               {31, CBN_CLOSEUP}}));
+}
+
+TEST_F(ListControls, AChoiceHandlerThatDestroysTheComboEndsTheDroppedListCleanly)
+{
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, R(10, 10, 160, 200), &owner, 32));
+    Fill(combo, {"eins", "zwei", "drei"});
+    const HWND h = combo.m_hWnd;
+    owner.onHeard = [&](const Heard& heard) {
+        if (heard.code == CBN_SELENDOK || heard.code == CBN_SELCHANGE) combo.DestroyWindow();
+    };
+    QTest::mouseClick(W(h), Qt::LeftButton, {}, QPoint(5, 5));
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(5, popup->height() / 2));
+    owner.onHeard = nullptr;
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(h));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    for (const Heard& heard : owner.heard)
+        EXPECT_TRUE(heard.code != CBN_CLOSEUP && heard.code != CBN_SELCHANGE) << "after the combo went: " << heard;
+}
+
+TEST_F(ListControls, ASimpleComboShowsItsListBelowItsEdit)
+{
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_SIMPLE, R(10, 10, 160, 150), &owner, 33));
+    Fill(combo, {"eins", "zwei"});
+    CRect rc;
+    combo.GetWindowRect(&rc);
+    EXPECT_EQ(rc.Height(), 140) << "a simple combo keeps its height";
+    const int field = combo.GetItemHeight(-1) + 7, item = combo.GetItemHeight(0);
+    owner.heard.clear();
+    QTest::mouseDClick(W(combo.m_hWnd), Qt::LeftButton, {}, QPoint(5, field + item + item / 2));
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    CString text;
+    combo.GetWindowText(text);
+    EXPECT_EQ(text, "zwei");
+    EXPECT_EQ(owner.heard, (std::vector<Heard>{{33, CBN_SETFOCUS}, {33, CBN_SELCHANGE}, {33, CBN_DBLCLK}}));
 }
 
 }  // namespace
