@@ -87,6 +87,11 @@ TEST_F(ListControls, AnOwnerDrawnComboDrawsItsClosedFieldAndItsItemsThroughTheOw
     CRect rc;
     combo.GetWindowRect(&rc);
     EXPECT_EQ(rc.Height(), 26) << "the window is as high as its field, the rest is the dropped list";
+    combo.MoveWindow(10, 10, 150, 120);
+    combo.GetWindowRect(&rc);
+    EXPECT_EQ(rc.Height(), 26) << "also when it is placed again";
+    combo.GetDroppedControlRect(&rc);
+    EXPECT_EQ(rc.Height(), 120);
 
     const COLORREF colours[] = {kRed, kBlue, kGreen};
     for (int i = 0; i < 3; ++i) combo.SetItemData(combo.AddString("x"), colours[i]);
@@ -225,6 +230,16 @@ TEST_F(ListControls, TheEditPartOfADropDownComboIsAWindowOfItsOwn)
     char cls[16] = {};
     ::GetClassName(edit, cls, sizeof cls);
     EXPECT_STREQ(cls, "Edit");
+
+    CFont big;
+    ASSERT_TRUE(big.CreatePointFont(200, "DejaVu Sans"));
+    const int before = combo.GetItemHeight(-1);
+    combo.SetFont(&big);
+    EXPECT_GT(combo.GetItemHeight(-1), before + 5) << "the field follows the font";
+    CRect rc;
+    combo.GetWindowRect(&rc);
+    EXPECT_EQ(rc.Height(), combo.GetItemHeight(-1) + 6);
+    combo.SetFont(nullptr);
 
     combo.SetFocus();
     EXPECT_EQ(::GetFocus(), edit);
@@ -435,8 +450,7 @@ namespace {
 void SolidBitmap(CBitmap& b, int w, int h, COLORREF c)
 {
     std::vector<unsigned char> bits;
-    for (int i = 0; i < w * h; ++i)
-        bits.insert(bits.end(), {GetBValue(c), GetGValue(c), GetRValue(c), 0});
+    for (int i = 0; i < w * h; ++i) bits.insert(bits.end(), {GetBValue(c), GetGValue(c), GetRValue(c), 0});
     ASSERT_TRUE(b.CreateBitmap(w, h, 1, 32, bits.data()));
 }
 
@@ -460,7 +474,8 @@ TEST_F(ListControls, ABitmapButtonShowsTheBitmapOfItsState)
     const Case cases[] = {
         {"normal", [] {}, kRed},
         {"pressed", [&] { button.SetState(TRUE); }, kBlue},
-        {"focused, no bitmap of its own", [&] {
+        {"focused, no bitmap of its own",
+         [&] {
              button.SetState(FALSE);
              button.SetFocus();
          },
@@ -493,8 +508,9 @@ TEST_F(ListControls, TheDroppedListTakesItsKeysThroughTheCombo)
     combo.eat = 0;
     QTest::keyClick(popup, Qt::Key_Return);
     EXPECT_FALSE(combo.GetDroppedState());
-    EXPECT_EQ(owner.heard, (std::vector<Heard>{{31, CBN_SELCHANGE}, {31, CBN_SELCHANGE}, {31, CBN_SELENDOK},
-                                               {31, CBN_CLOSEUP}}));
+    EXPECT_EQ(owner.heard,
+              (std::vector<Heard>{
+                  {31, CBN_SELCHANGE}, {31, CBN_SELCHANGE}, {31, CBN_SELENDOK}, {31, CBN_CLOSEUP}}));
 }
 
 TEST_F(ListControls, AChoiceHandlerThatDestroysTheComboEndsTheDroppedListCleanly)
@@ -515,7 +531,8 @@ TEST_F(ListControls, AChoiceHandlerThatDestroysTheComboEndsTheDroppedListCleanly
     EXPECT_FALSE(::IsWindow(h));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     for (const Heard& heard : owner.heard)
-        EXPECT_TRUE(heard.code != CBN_CLOSEUP && heard.code != CBN_SELCHANGE) << "after the combo went: " << heard;
+        EXPECT_TRUE(heard.code != CBN_CLOSEUP && heard.code != CBN_SELCHANGE)
+            << "after the combo went: " << heard;
 }
 
 TEST_F(ListControls, ASimpleComboShowsItsListBelowItsEdit)

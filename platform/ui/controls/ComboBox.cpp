@@ -322,8 +322,7 @@ void OnCreate(HWND h, WindowRecord& rec, const CREATESTRUCT* cs)
         if (again->font) ::SendMessage(st->edit, WM_SETFONT, reinterpret_cast<WPARAM>(again->font), FALSE);
     }
     if (Kind(*again) != CBS_SIMPLE && cs)
-        ::SetWindowPos(h, nullptr, 0, 0, cs->cx, FieldWindowHeight(*st),
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(h, nullptr, 0, 0, cs->cx, cs->cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (WindowRecord* r = FindWindowRecord(h)) PlaceEdit(h, *r, *st);
 }
 
@@ -526,7 +525,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 if (Kind(*rec) != CBS_SIMPLE) {
                     RECT wr;
                     ::GetWindowRect(h, &wr);
-                    ::SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, FieldWindowHeight(*st),
+                    ::SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, st->droppedHeight,
                                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
                 }
                 if (WindowRecord* r = FindWindowRecord(h)) PlaceEdit(h, *r, *st);
@@ -709,8 +708,24 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_SETFONT:
             rec->font = reinterpret_cast<HFONT>(wParam);
             if (st->edit) ::SendMessage(st->edit, WM_SETFONT, wParam, lParam);
+            if (!OwnerDrawn(*rec)) {
+                // The field and the items follow the font's height.
+                const int height = ControlTextHeight(h, *rec) + 2;
+                ::SendMessage(h, CB_SETITEMHEIGHT, 0, height);
+                ::SendMessage(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height);
+            }
             if (lParam) Redraw(h);
             return 0;
+        case WM_WINDOWPOSCHANGING: {
+            // The height given to a drop-down combo is that of its dropped list; the window is
+            // as high as its field.
+            auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+            if (wp && !(wp->flags & SWP_NOSIZE) && Kind(*rec) != CBS_SIMPLE) {
+                if (wp->cy != FieldWindowHeight(*st)) st->droppedHeight = wp->cy;
+                wp->cy = FieldWindowHeight(*st);
+            }
+            return ::DefWindowProc(h, msg, wParam, lParam);
+        }
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(rec->font);
         case WM_ENABLE:

@@ -172,7 +172,8 @@ bool FitsWithoutScrolling(const WindowRecord& rec, const EditState& st, unsigned
     const char typed[2] = {static_cast<char>(ch), 0};
     text.replace(start, length, ToQString(typed));
     if (le->echoMode() == QLineEdit::Password) text.fill(QChar(0x25CF));
-    const int frame = le->hasFrame() ? le->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, le) : 0;
+    const int frame =
+        le->hasFrame() ? le->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, le) : 0;
     const QMargins margins = le->textMargins();
     const int room = le->width() - 2 * frame - 4 - margins.left() - margins.right();
     return le->fontMetrics().horizontalAdvance(text) <= room;
