@@ -553,4 +553,28 @@ TEST_F(ListControls, ASimpleComboShowsItsListBelowItsEdit)
     EXPECT_EQ(owner.heard, (std::vector<Heard>{{33, CBN_SETFOCUS}, {33, CBN_SELCHANGE}, {33, CBN_DBLCLK}}));
 }
 
+TEST_F(ListControls, AListBoxWithAScrollBarShowsItWhenItsItemsDoNotFit)
+{
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, R(10, 10, 160, 110), &owner, 34));
+    list.AddString("0");
+    EXPECT_FALSE(list.GetStyle() & WS_VSCROLL) << "one item fits";
+    for (int i = 1; i < 30; ++i) list.AddString(CString(static_cast<char>('0' + i % 10)));
+    EXPECT_TRUE(list.GetStyle() & WS_VSCROLL) << "the bar comes back when the items do not fit";
+    const int h = list.GetItemHeight(0);
+    CRect rc;
+    list.GetClientRect(&rc);
+    const int visible = rc.Height() / h;
+    list.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(list.GetTopIndex(), 1);
+    EXPECT_EQ(::GetScrollPos(list.m_hWnd, SB_VERT), 1);
+    list.SendMessage(WM_VSCROLL, SB_BOTTOM);
+    EXPECT_EQ(list.GetTopIndex(), 30 - visible);
+    QTest::mouseClick(W(list.m_hWnd), Qt::LeftButton, {}, QPoint(5, h / 2));
+    EXPECT_EQ(list.GetCurSel(), 30 - visible) << "a click hits the item shown there";
+    list.ResetContent();
+    EXPECT_FALSE(list.GetStyle() & WS_VSCROLL);
+    EXPECT_EQ(list.GetTopIndex(), 0);
+}
+
 }  // namespace

@@ -20,6 +20,7 @@ struct ListState : ControlState
     int top = 0;
     int itemHeight = 0;
     bool focused = false;
+    bool scrolls = false;  // made with WS_VSCROLL: the bar comes and goes with the items
     KeyPassTracker keys;
 };
 
@@ -53,7 +54,7 @@ void Redraw(HWND h)
 void UpdateScroll(HWND h, ListState& st)
 {
     WindowRecord* rec = FindWindowRecord(h);
-    if (!rec || !(rec->style & WS_VSCROLL || (rec->style & LBS_DISABLENOSCROLL))) return;
+    if (!rec || !st.scrolls) return;
     const int n = st.items.Count();
     const int visible = Visible(h, st);
     st.top = std::clamp(st.top, 0, std::max(0, n - visible));
@@ -217,6 +218,7 @@ void OnCreate(HWND h, WindowRecord& rec)
     ListState* st = owned.get();
     rec.control = std::move(owned);
     st->itemHeight = ControlTextHeight(h, rec) + 3;
+    st->scrolls = (rec.style & WS_VSCROLL) != 0;
     if (OwnerDrawn(rec)) {
         MEASUREITEMSTRUCT mis{ODT_LISTBOX, rec.id, 0, 0, static_cast<UINT>(st->itemHeight), 0};
         ::SendMessage(::GetParent(h), WM_MEASUREITEM, rec.id, reinterpret_cast<LPARAM>(&mis));
@@ -484,8 +486,11 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_SIZE:
             UpdateScroll(h, *st);
             return 0;
-        case WM_ENABLE:
         case WM_STYLECHANGED:
+            if (wParam == static_cast<WPARAM>(GWL_STYLE) && (rec->style & WS_VSCROLL)) st->scrolls = true;
+            Redraw(h);
+            return 0;
+        case WM_ENABLE:
             Redraw(h);
             return 0;
         case WM_ERASEBKGND:
