@@ -12,6 +12,9 @@
 
 namespace {
 
+// A scroll-bar control's WM_HSCROLL is heard as kScrollCode + its SB_ code.
+constexpr UINT kScrollCode = 0x1000;
+
 class Listener : public CWnd
 {
 public:
@@ -22,6 +25,9 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_DRAWITEM) ++drawItems;
+        if (message == WM_HSCROLL && lParam)
+            heard.push_back({static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam))),
+                             kScrollCode + LOWORD(wParam)});
         return CWnd::WindowProc(message, wParam, lParam);
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
@@ -43,6 +49,8 @@ enum : UINT {
     kCombo = 9,
     kDropCombo = 10,
     kList = 11,
+    kBar = 12,
+    kProgress = 13,
 };
 
 struct Controls : ::testing::Test
@@ -54,6 +62,8 @@ struct Controls : ::testing::Test
     CStatic label, notifyLabel;
     CComboBox combo, dropCombo;
     CListBox list;
+    CScrollBar bar;
+    CProgressCtrl progress;
 
     void SetUp() override
     {
@@ -80,6 +90,8 @@ struct Controls : ::testing::Test
         for (CComboBox* c : {&combo, &dropCombo})
             for (const char* t : {"eins", "zwei", "drei"}) c->AddString(t);
         for (const char* t : {"eins", "zwei", "drei"}) list.AddString(t);
+        ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, R(0, 230, 100, 247), &parent, kBar));
+        ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE, R(120, 230, 200, 247), &parent, kProgress));
         parent.heard.clear();
     }
     void TearDown() override
@@ -202,6 +214,17 @@ TEST_F(Controls, AProgrammaticChangeSendsTheNotificationWindowsSendsAndNoOther)
              c.push.SetFocus();
          },
          {{kList, LBN_SETFOCUS}, {kList, LBN_SELCHANGE}, {kList, LBN_SELCHANGE}, {kList, LBN_KILLFOCUS}}},
+        {"SBM_SETPOS and SBM_SETRANGE on a scroll-bar control, PBM_ on a progress bar",
+         [](Controls& c) {
+             c.bar.SetScrollRange(0, 50);
+             c.bar.SetScrollPos(20);
+             c.progress.SetPos(50);
+             c.progress.StepIt();
+         },
+         {}},
+        {"the user's key on a scroll-bar control",
+         [](Controls& c) { QTest::keyClick(c.W(c.bar), Qt::Key_Right); },
+         {{kBar, kScrollCode + SB_LINEDOWN}, {kBar, kScrollCode + SB_ENDSCROLL}}},
     };
     for (const Case& c : cases) {
         parent.heard.clear();

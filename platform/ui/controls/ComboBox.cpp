@@ -758,12 +758,7 @@ namespace platform::ui {
 
 void RegisterComboBoxClass()
 {
-    WindowClassInfo info;
-    info.name = "ComboBox";
-    info.style = CS_DBLCLKS | CS_PARENTDC;
-    info.proc = &ComboProc;
-    info.createTempWnd = []() -> CWnd* { return new CComboBox; };
-    RegisterWindowClass(info);
+    RegisterControlClass<CComboBox>("ComboBox", CS_DBLCLKS | CS_PARENTDC, &ComboProc);
 }
 
 }  // namespace platform::ui

@@ -509,12 +509,7 @@ namespace platform::ui {
 
 void RegisterListBoxClass()
 {
-    WindowClassInfo info;
-    info.name = "ListBox";
-    info.style = CS_DBLCLKS | CS_PARENTDC;
-    info.proc = &ListProc;
-    info.createTempWnd = []() -> CWnd* { return new CListBox; };
-    RegisterWindowClass(info);
+    RegisterControlClass<CListBox>("ListBox", CS_DBLCLKS | CS_PARENTDC, &ListProc);
 }
 
 }  // namespace platform::ui

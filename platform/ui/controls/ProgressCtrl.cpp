@@ -147,12 +147,7 @@ namespace platform::ui {
 
 void RegisterProgressClass()
 {
-    WindowClassInfo info;
-    info.name = PROGRESS_CLASS;
-    info.style = CS_PARENTDC;
-    info.proc = &ProgressProc;
-    info.createTempWnd = []() -> CWnd* { return new CProgressCtrl; };
-    RegisterWindowClass(info);
+    RegisterControlClass<CProgressCtrl>(PROGRESS_CLASS, CS_PARENTDC, &ProgressProc);
 }
 
 }  // namespace platform::ui

@@ -190,14 +190,7 @@ namespace platform::ui {
 
 void RegisterScrollBarClass()
 {
-    WindowClassInfo info;
-    info.name = "ScrollBar";
-    info.style = CS_DBLCLKS | CS_PARENTDC;
-    info.proc = &BarProc;
-    info.createWidget = &CreateBarWidget;
-    info.createTempWnd = []() -> CWnd* { return new CScrollBar; };
-    info.wrapsQtWidget = true;
-    RegisterWindowClass(info);
+    RegisterControlClass<CScrollBar>("ScrollBar", CS_DBLCLKS | CS_PARENTDC, &BarProc, &CreateBarWidget);
 }
 
 }  // namespace platform::ui
