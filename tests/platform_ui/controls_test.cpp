@@ -225,6 +225,11 @@ TEST_F(Controls, AProgrammaticChangeSendsTheNotificationWindowsSendsAndNoOther)
         {"the user's key on a scroll-bar control",
          [](Controls& c) { QTest::keyClick(c.W(c.bar), Qt::Key_Right); },
          {{kBar, kScrollCode + SB_LINEDOWN}, {kBar, kScrollCode + SB_ENDSCROLL}}},
+        {"the user's click on a scroll-bar control's right arrow",
+         [](Controls& c) {
+             QTest::mouseClick(c.W(c.bar), Qt::LeftButton, {}, QPoint(c.W(c.bar)->width() - 4, 8));
+         },
+         {{kBar, kScrollCode + SB_LINEDOWN}, {kBar, kScrollCode + SB_ENDSCROLL}}},
     };
     for (const Case& c : cases) {
         parent.heard.clear();

@@ -19,6 +19,7 @@ struct BarState : ControlState
     UINT nPage = 0;
     int nPos = 0;
     int nTrackPos = 0;
+    bool stepping = false;  // the left button went down on an arrow or the page area
     QPointer<QScrollBar> bar;
 };
 
@@ -168,7 +169,18 @@ LRESULT CALLBACK BarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
+            DeliverQtEvent(h, msg, wParam);
+            if ((st = State(h)) != nullptr) st->stepping = st->bar && !st->bar->isSliderDown();
+            return 0;
         case WM_LBUTTONUP:
+            // A press on the arrows or the page area ends with SB_ENDSCROLL (the thumb's at its
+            // release, above).
+            DeliverQtEvent(h, msg, wParam);
+            if ((st = State(h)) != nullptr && st->stepping) {
+                st->stepping = false;
+                SendToParent(h, SB_ENDSCROLL, 0);
+            }
+            return 0;
         case WM_MOUSEMOVE:
             DeliverQtEvent(h, msg, wParam);
             return 0;
