@@ -21,6 +21,19 @@ inline std::ostream& operator<<(std::ostream& os, const LoggedMessage& m)
     return os << m.window << ":0x" << std::hex << m.message << std::dec;
 }
 
+// A notification a parent heard from a control: its id and code.
+struct Heard
+{
+    UINT id;
+    UINT code;
+    bool operator==(const Heard& o) const { return id == o.id && code == o.code; }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Heard& h)
+{
+    return os << h.id << "/0x" << std::hex << h.code << std::dec;
+}
+
 // Records the messages of a chosen set, then handles them as a CWnd does.
 class LogWnd : public CWnd
 {

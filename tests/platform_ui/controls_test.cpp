@@ -12,16 +12,8 @@
 
 namespace {
 
-struct Heard
-{
-    UINT id;
-    UINT code;
-    bool operator==(const Heard& o) const { return id == o.id && code == o.code; }
-};
-std::ostream& operator<<(std::ostream& os, const Heard& h)
-{
-    return os << h.id << "/0x" << std::hex << h.code << std::dec;
-}
+// A scroll-bar control's WM_HSCROLL is heard as kScrollCode + its SB_ code.
+constexpr UINT kScrollCode = 0x1000;
 
 class Listener : public CWnd
 {
@@ -33,6 +25,9 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_DRAWITEM) ++drawItems;
+        if (message == WM_HSCROLL && lParam)
+            heard.push_back({static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam))),
+                             kScrollCode + LOWORD(wParam)});
         return CWnd::WindowProc(message, wParam, lParam);
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
@@ -51,6 +46,11 @@ enum : UINT {
     kRadio2 = 6,
     kStatic = 7,
     kNotifyStatic = 8,
+    kCombo = 9,
+    kDropCombo = 10,
+    kList = 11,
+    kBar = 12,
+    kProgress = 13,
 };
 
 struct Controls : ::testing::Test
@@ -60,6 +60,10 @@ struct Controls : ::testing::Test
     CEdit edit, multi;
     CButton check, push, radio1, radio2;
     CStatic label, notifyLabel;
+    CComboBox combo, dropCombo;
+    CListBox list;
+    CScrollBar bar;
+    CProgressCtrl progress;
 
     void SetUp() override
     {
@@ -78,6 +82,16 @@ struct Controls : ::testing::Test
         ASSERT_TRUE(label.Create("l", WS_CHILD | WS_VISIBLE, R(220, 0, 300, 20), &parent, kStatic));
         ASSERT_TRUE(notifyLabel.Create("n", WS_CHILD | WS_VISIBLE | SS_NOTIFY, R(220, 30, 300, 50), &parent,
                                        kNotifyStatic));
+        ASSERT_TRUE(
+            combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, R(0, 120, 100, 220), &parent, kCombo));
+        ASSERT_TRUE(dropCombo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, R(120, 120, 200, 220), &parent,
+                                     kDropCombo));
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, R(220, 120, 300, 220), &parent, kList));
+        for (CComboBox* c : {&combo, &dropCombo})
+            for (const char* t : {"eins", "zwei", "drei"}) c->AddString(t);
+        for (const char* t : {"eins", "zwei", "drei"}) list.AddString(t);
+        ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, R(0, 230, 100, 247), &parent, kBar));
+        ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE, R(120, 230, 200, 247), &parent, kProgress));
         parent.heard.clear();
     }
     void TearDown() override
@@ -139,12 +153,132 @@ TEST_F(Controls, AProgrammaticChangeSendsTheNotificationWindowsSendsAndNoOther)
         {"a click on a static with SS_NOTIFY",
          [](Controls& c) { QTest::mouseClick(c.W(c.notifyLabel), Qt::LeftButton, {}, QPoint(3, 3)); },
          {{kNotifyStatic, STN_CLICKED}}},
+        {"a click into an edit, typing, a click on a button",
+         [](Controls& c) {
+             c.edit.LimitText(0);
+             QTest::mouseClick(c.W(c.edit), Qt::LeftButton, {}, QPoint(3, 3));
+             QTest::keyClick(c.W(c.edit), Qt::Key_A);
+             QTest::mouseClick(c.W(c.push), Qt::LeftButton, {}, QPoint(3, 3));
+         },
+         {{kEdit, EN_SETFOCUS},
+          {kEdit, EN_UPDATE},
+          {kEdit, EN_CHANGE},
+          {kEdit, EN_KILLFOCUS},
+          {kPush, BN_CLICKED}}},
+        {"CB_SETCURSEL, CB_SELECTSTRING, WM_SETTEXT on combos",
+         [](Controls& c) {
+             c.combo.SetCurSel(1);
+             c.combo.SelectString(-1, "drei");
+             c.dropCombo.SetCurSel(2);
+             c.dropCombo.SetWindowText("vier");
+         },
+         {}},
+        {"the user moving the choice of a drop-down list",
+         [](Controls& c) {
+             c.combo.SetFocus();
+             QTest::keyClick(c.W(c.combo), Qt::Key_Up);  // from "drei" to "zwei"
+             QTest::keyClick(c.W(c.combo), Qt::Key_E);   // the search: "eins"
+         },
+         {{kCombo, CBN_SETFOCUS}, {kCombo, CBN_SELCHANGE}, {kCombo, CBN_SELCHANGE}}},
+        {"the user choosing from the dropped list",
+         [](Controls& c) {
+             QTest::mouseClick(c.W(c.combo), Qt::LeftButton, {}, QPoint(5, 5));
+             QWidget* popup = QApplication::activePopupWidget();
+             if (popup) QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(5, popup->height() / 2));
+         },
+         {{kCombo, CBN_DROPDOWN}, {kCombo, CBN_SELENDOK}, {kCombo, CBN_CLOSEUP}, {kCombo, CBN_SELCHANGE}}},
+        {"the user typing into a drop-down combo",
+         [](Controls& c) {
+             HWND e = ::GetDlgItem(c.dropCombo.m_hWnd, 1001);
+             QTest::mouseClick(c.W(*CWnd::FromHandle(e)), Qt::LeftButton, {}, QPoint(3, 3));
+             QTest::keyClick(c.W(*CWnd::FromHandle(e)), Qt::Key_Q);
+             c.push.SetFocus();
+         },
+         {{kCombo, CBN_KILLFOCUS},
+          {kDropCombo, CBN_SETFOCUS},
+          {kDropCombo, CBN_EDITUPDATE},
+          {kDropCombo, CBN_EDITCHANGE},
+          {kDropCombo, CBN_KILLFOCUS}}},
+        {"LB_SETCURSEL, LB_SELECTSTRING",
+         [](Controls& c) {
+             c.list.SetCurSel(1);
+             c.list.SelectString(-1, "eins");
+         },
+         {}},
+        {"the user clicking and keying in a list box",
+         [](Controls& c) {
+             CRect item;
+             c.list.GetItemRect(2, &item);
+             QTest::mouseClick(c.W(c.list), Qt::LeftButton, {}, QPoint(5, (item.top + item.bottom) / 2));
+             QTest::keyClick(c.W(c.list), Qt::Key_Up);
+             c.push.SetFocus();
+         },
+         {{kList, LBN_SETFOCUS}, {kList, LBN_SELCHANGE}, {kList, LBN_SELCHANGE}, {kList, LBN_KILLFOCUS}}},
+        {"SBM_SETPOS and SBM_SETRANGE on a scroll-bar control, PBM_ on a progress bar",
+         [](Controls& c) {
+             c.bar.SetScrollRange(0, 50);
+             c.bar.SetScrollPos(20);
+             c.progress.SetPos(50);
+             c.progress.StepIt();
+         },
+         {}},
+        {"the user's key on a scroll-bar control",
+         [](Controls& c) { QTest::keyClick(c.W(c.bar), Qt::Key_Right); },
+         {{kBar, kScrollCode + SB_LINEDOWN}, {kBar, kScrollCode + SB_ENDSCROLL}}},
+        {"the user's click on a scroll-bar control's right arrow",
+         [](Controls& c) {
+             QTest::mouseClick(c.W(c.bar), Qt::LeftButton, {}, QPoint(c.W(c.bar)->width() - 4, 8));
+         },
+         {{kBar, kScrollCode + SB_LINEDOWN}, {kBar, kScrollCode + SB_ENDSCROLL}}},
     };
     for (const Case& c : cases) {
         parent.heard.clear();
         c.act(*this);
         EXPECT_EQ(parent.heard, c.expected) << c.what;
     }
+}
+
+TEST_F(Controls, KeysThatTypeACharacterActOnceInAnEdit)
+{
+    struct Case
+    {
+        const char* what;
+        CEdit* edit;
+        const char* before;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Backspace", &edit, "abc", Qt::Key_Backspace, Qt::NoModifier, "ab"},
+        {"Backspace, multi-line", &multi, "abc", Qt::Key_Backspace, Qt::NoModifier, "ab"},
+        {"Ctrl+V", &edit, "xy", Qt::Key_V, Qt::ControlModifier, "xyxy"},
+        {"Enter, multi-line", &multi, "ab", Qt::Key_Return, Qt::NoModifier, "ab\r\n"},
+        {"Delete", &edit, "abc", Qt::Key_Delete, Qt::NoModifier, "abc"},
+    };
+    for (const Case& c : cases) {
+        c.edit->SetWindowText(c.before);
+        c.edit->SetSel(0, -1);
+        c.edit->Copy();
+        c.edit->SetSel(static_cast<int>(std::strlen(c.before)), static_cast<int>(std::strlen(c.before)));
+        QTest::keyClick(W(*c.edit), c.key, c.modifiers);
+        CString t;
+        c.edit->GetWindowText(t);
+        EXPECT_EQ(t, c.after) << c.what;
+    }
+}
+
+TEST_F(Controls, ACheckBoxMadeOwnerDrawnByBmSetStyleAsksItsParentToDrawAtTheNextPaint)
+{
+    parent.drawItems = 0;
+    check.SetButtonStyle(BS_OWNERDRAW);
+    EXPECT_EQ(check.GetButtonStyle() & BS_TYPEMASK, static_cast<UINT>(BS_OWNERDRAW));
+    EXPECT_TRUE(PumpUntil([&] { return parent.drawItems > 0; })) << "the change repaints by itself";
+    parent.drawItems = 0;
+    check.SetButtonStyle(BS_AUTOCHECKBOX);
+    PumpPending();
+    Render(check.m_hWnd);
+    EXPECT_EQ(parent.drawItems, 0);
 }
 
 TEST_F(Controls, AutomaticButtonsChangeTheirStateBeforeTheParentHearsTheClick)
@@ -367,6 +501,12 @@ TEST_F(Controls, StyleChangesAtRunTimeAreReversibleAndIdempotent)
          [&](Controls& c) {
              return typed(c, {key(Qt::Key_A, u"a"), key(Qt::Key_Adiaeresis, u"\u00e4"),
                               key(Qt::Key_ssharp, u"\u00df")}) == "A\xC4\xDF";
+         }},
+        {"ES_AUTOHSCROLL takes typing past the field's width", 0, ES_AUTOHSCROLL, ES_AUTOHSCROLL,
+         [&](Controls& c) {
+             c.edit.SetWindowText("");
+             QTest::keyClicks(c.W(c.edit), QString(40, QLatin1Char('w')));
+             return c.edit.GetWindowTextLength() == 40;
          }},
         {"ES_PASSWORD", 0, ES_PASSWORD, ES_PASSWORD,
          [&](Controls& c) { return lineEdit(c)->echoMode() == QLineEdit::Password; }},

@@ -7,6 +7,10 @@ void RegisterBuiltinControlClasses()
     RegisterButtonClass();
     RegisterStaticClass();
     RegisterEditClass();
+    RegisterComboBoxClass();
+    RegisterListBoxClass();
+    RegisterScrollBarClass();
+    RegisterProgressClass();
 }
 
 }  // namespace platform::ui

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextOption>
 #include <climits>
@@ -160,6 +161,24 @@ void ApplyColors(HWND h, WindowRecord& rec, EditState& st)
     if (pal != w->palette()) w->setPalette(pal);
 }
 
+// A one-line edit without ES_AUTOHSCROLL takes only as much typed text as its field shows.
+bool FitsWithoutScrolling(const WindowRecord& rec, const EditState& st, unsigned char ch)
+{
+    QLineEdit* le = st.line;
+    if (!le || (rec.style & ES_AUTOHSCROLL)) return true;
+    QString text = le->text();
+    const int start = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+    const int length = le->hasSelectedText() ? static_cast<int>(le->selectedText().size()) : 0;
+    const char typed[2] = {static_cast<char>(ch), 0};
+    text.replace(start, length, ToQString(typed));
+    if (le->echoMode() == QLineEdit::Password) text.fill(QChar(0x25CF));
+    const int frame =
+        le->hasFrame() ? le->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, le) : 0;
+    const QMargins margins = le->textMargins();
+    const int room = le->width() - 2 * frame - 4 - margins.left() - margins.right();
+    return le->fontMetrics().horizontalAdvance(text) <= room;
+}
+
 bool DeliverOrSynthesize(HWND h, WindowRecord& rec, UINT msg, WPARAM wParam)
 {
     if (DeliverQtEvent(h, msg, wParam)) return true;
@@ -172,8 +191,11 @@ bool DeliverOrSynthesize(HWND h, WindowRecord& rec, UINT msg, WPARAM wParam)
     std::unique_ptr<QKeyEvent> ke;
     if (msg == WM_CHAR)
         ke = KeyEventForChar(static_cast<unsigned char>(wParam));
-    else if (msg == WM_KEYDOWN || msg == WM_KEYUP)
+    else if ((msg == WM_KEYDOWN || msg == WM_KEYUP) &&
+             QtKeyFromVk(static_cast<UINT>(wParam)) >= Qt::Key_Insert)
         ke = KeyEventForVk(static_cast<UINT>(wParam), msg == WM_KEYDOWN);
+    // Keys that type a character (Backspace, Enter, Ctrl+V and the like) act at their WM_CHAR,
+    // as on Windows; acting at the key down as well would do it twice.
     if (!ke) return false;
     SendQtEventDirect(w, ke.get());
     return true;
@@ -346,7 +368,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 wParam = AnsiToLower(static_cast<unsigned char>(wParam));
             const int len = static_cast<int>(GetQText(*st).size());
             const bool selection = le ? le->hasSelectedText() : (pe && pe->textCursor().hasSelection());
-            if (wParam >= 0x20 && static_cast<UINT>(len) >= st->limit && !selection) {
+            if (wParam >= 0x20 && ((static_cast<UINT>(len) >= st->limit && !selection) ||
+                                   !FitsWithoutScrolling(*rec, *st, static_cast<unsigned char>(wParam)))) {
                 Notify(h, {EN_MAXTEXT});
                 return 0;
             }

@@ -2,6 +2,7 @@
 // become WM_VSCROLL and WM_HSCROLL. As on Windows the bar does not move by itself: the window
 // sets the new position with SetScrollPos or SetScrollInfo.
 #include "platform/ui/window/internal/WindowState.h"
+#include "platform/ui/window/internal/ScrollActions.h"
 
 #include "platform/ui/afxwin.h"
 
@@ -53,6 +54,36 @@ private:
     int m_bar;
 };
 
+}  // namespace
+
+bool ScrollCodeOfAction(int action, UINT* code)
+{
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            *code = SB_LINEDOWN;
+            return true;
+        case QAbstractSlider::SliderSingleStepSub:
+            *code = SB_LINEUP;
+            return true;
+        case QAbstractSlider::SliderPageStepAdd:
+            *code = SB_PAGEDOWN;
+            return true;
+        case QAbstractSlider::SliderPageStepSub:
+            *code = SB_PAGEUP;
+            return true;
+        case QAbstractSlider::SliderToMinimum:
+            *code = SB_TOP;
+            return true;
+        case QAbstractSlider::SliderToMaximum:
+            *code = SB_BOTTOM;
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace {
+
 QScrollBar* CreateBar(WindowRecord& rec, int nBar)
 {
     const HWND h = rec.hwnd;
@@ -64,32 +95,12 @@ QScrollBar* CreateBar(WindowRecord& rec, int nBar)
         if (!r) return;
         ScrollBarState& s = r->scroll[nBar];
         UINT code;
-        switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd:
-                code = SB_LINEDOWN;
-                break;
-            case QAbstractSlider::SliderSingleStepSub:
-                code = SB_LINEUP;
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                code = SB_PAGEDOWN;
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                code = SB_PAGEUP;
-                break;
-            case QAbstractSlider::SliderToMinimum:
-                code = SB_TOP;
-                break;
-            case QAbstractSlider::SliderToMaximum:
-                code = SB_BOTTOM;
-                break;
-            case QAbstractSlider::SliderMove:
-                s.nTrackPos = bar->sliderPosition();
-                SendScroll(h, nBar, SB_THUMBTRACK, s.nTrackPos);
-                return;
-            default:
-                return;
+        if (action == QAbstractSlider::SliderMove) {
+            s.nTrackPos = bar->sliderPosition();
+            SendScroll(h, nBar, SB_THUMBTRACK, s.nTrackPos);
+            return;
         }
+        if (!ScrollCodeOfAction(action, &code)) return;
         bar->setSliderPosition(s.nPos);  // the window moves the bar, not Qt
         SendScroll(h, nBar, code, 0);
     });

@@ -1,0 +1,39 @@
+// "msctls_progress32" windows and CProgressCtrl: a bar filled from the low end of its range to
+// its position, in blocks or smooth (PBS_SMOOTH), horizontal or vertical (PBS_VERTICAL).
+#pragma once
+
+#include "platform/ui/defs/ControlDefs.h"
+#include "platform/ui/gdi/GdiDefs.h"
+#include "platform/ui/window/Wnd.h"
+
+class CProgressCtrl : public CWnd
+{
+    DECLARE_DYNAMIC(CProgressCtrl)
+
+public:
+    CProgressCtrl() = default;
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+    void SetRange(short nLower, short nUpper)
+    {
+        SendMessage(PBM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(nLower), static_cast<WORD>(nUpper)));
+    }
+    void SetRange32(int nLower, int nUpper)
+    {
+        SendMessage(PBM_SETRANGE32, static_cast<WPARAM>(nLower), nUpper);
+    }
+    void GetRange(int& nLower, int& nUpper) const;
+    int GetPos() const { return static_cast<int>(SendMessage(PBM_GETPOS)); }
+    int SetPos(int nPos) { return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPos))); }
+    int OffsetPos(int nPos) { return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(nPos))); }
+    int SetStep(int nStep) { return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(nStep))); }
+    int StepIt() { return static_cast<int>(SendMessage(PBM_STEPIT)); }
+    COLORREF SetBarColor(COLORREF clrBar)
+    {
+        return static_cast<COLORREF>(SendMessage(PBM_SETBARCOLOR, 0, clrBar));
+    }
+    COLORREF SetBkColor(COLORREF clrNew)
+    {
+        return static_cast<COLORREF>(SendMessage(PBM_SETBKCOLOR, 0, clrNew));
+    }
+};
