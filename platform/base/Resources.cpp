@@ -66,3 +66,23 @@ int LoadString(void*, UINT id, LPTSTR buffer, int size)
     buffer[n] = 0;
     return static_cast<int>(n);
 }
+
+BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubString, char chSep)
+{
+    rString.Empty();
+    if (!lpszFullString || iSubString < 0) return FALSE;
+    if (chSep == '\0') {  // one part only
+        if (iSubString > 0) return FALSE;
+        rString = lpszFullString;
+        return TRUE;
+    }
+    const char* p = lpszFullString;
+    for (; iSubString > 0; --iSubString) {
+        p = std::strchr(p, chSep);
+        if (!p) return FALSE;
+        ++p;
+    }
+    const char* end = std::strchr(p, chSep);
+    rString = CString(p, static_cast<int>(end ? end - p : std::strlen(p)));
+    return TRUE;
+}

@@ -4,6 +4,7 @@
 // other types are blobs whose layout the generating table and its reader agree on.
 #pragma once
 
+#include "platform/base/CString.h"
 #include "platform/base/types.h"
 
 #include <cstddef>
@@ -19,6 +20,10 @@ inline constexpr WORD RT_ACCELERATOR = 9;
 inline constexpr WORD RT_GROUP_CURSOR = 12;
 inline constexpr WORD RT_GROUP_ICON = 14;
 inline constexpr WORD RT_TOOLBAR = 241;
+
+// Errors of the loading functions (GetLastError).
+inline constexpr DWORD ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
+inline constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 
 struct RESOURCE_ENTRY
 {
@@ -42,6 +47,11 @@ LPCTSTR FindResourceString(UINT id);
 // As the Windows call (the instance is ignored): copies at most size - 1 bytes of the string and
 // a zero; returns the bytes copied, 0 when the id has no text.
 int LoadString(void* instance, UINT id, LPTSTR buffer, int size);
+
+// Part iSubString of a text whose parts are separated by chSep: a command's string is
+// "prompt\ntip", the status bar's prompt and the tooltip. FALSE (and rString empty) when the text
+// has fewer parts.
+BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubString, char chSep = '\n');
 
 // Registers a generated table during static initialisation.
 struct CResourceTableRegistrar

@@ -33,3 +33,38 @@ TEST(Resources, LookupByTypeAndId)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Resources, ExtractSubStringTakesOnePartOfASeparatedText)
+{
+    struct Case
+    {
+        const char* full;
+        int part;
+        char separator;
+        bool found;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Prompt\nTip", 0, '\n', true, "Prompt"},
+        {"Prompt\nTip", 1, '\n', true, "Tip"},
+        {"Prompt\nTip", 2, '\n', false, ""},
+        {"Prompt", 1, '\n', false, ""},
+        {"\nTip only", 0, '\n', true, ""},
+        {"a;;c", 1, ';', true, ""},
+        {"a;;c", 2, ';', true, "c"},
+        {"", 0, '\n', true, ""},
+        {"whole", 0, '\0', true, "whole"},
+        {"whole", 1, '\0', false, ""},
+        {"x", -1, '\n', false, ""},
+    };
+    for (const Case& c : cases) {
+        CString part = "old";
+        EXPECT_EQ(AfxExtractSubString(part, c.full, c.part, c.separator), c.found ? TRUE : FALSE)
+            << c.full << " part " << c.part;
+        EXPECT_STREQ(part, c.expected) << c.full << " part " << c.part;
+    }
+}
+
+}  // namespace
