@@ -36,7 +36,8 @@ struct RESOURCE_ENTRY
 // Registers a table (static storage: it is kept, not copied). A later entry with the same type and
 // id replaces an earlier one. Safe to call from static initialisers.
 void RegisterResources(const RESOURCE_ENTRY* entries, std::size_t count);
-// Removes the entries of a table registered before (tests that register tables of their own).
+// Removes the entries of a table registered before (tests that register tables of their own);
+// an entry it had replaced is found again.
 void UnregisterResources(const RESOURCE_ENTRY* entries, std::size_t count);
 
 // The entry of a type and id, or null.

@@ -32,6 +32,27 @@ TEST(Resources, LookupByTypeAndId)
     EXPECT_EQ(nullptr, FindResourceString(60001));
 }
 
+TEST(Resources, RemovingATableBringsBackTheEntriesItReplaced)
+{
+    static const char kProgram[] = "Programm";
+    static const char kTest[] = "Test";
+    static const RESOURCE_ENTRY kFirst[] = {{RT_STRING, 60010u, kProgram, sizeof kProgram - 1}};
+    static const RESOURCE_ENTRY kSecond[] = {{RT_STRING, 60010u, kTest, sizeof kTest - 1}};
+    RegisterResources(kFirst, 1);
+    RegisterResources(kSecond, 1);
+    EXPECT_STREQ("Test", FindResourceString(60010));
+    UnregisterResources(kSecond, 1);
+    EXPECT_STREQ("Programm", FindResourceString(60010));
+    UnregisterResources(kSecond, 1);  // a second time changes nothing
+    EXPECT_STREQ("Programm", FindResourceString(60010));
+    // The first table goes while the second stands: the second stays found.
+    RegisterResources(kSecond, 1);
+    UnregisterResources(kFirst, 1);
+    EXPECT_STREQ("Test", FindResourceString(60010));
+    UnregisterResources(kSecond, 1);
+    EXPECT_EQ(nullptr, FindResourceString(60010));
+}
+
 }  // namespace
 
 namespace {
