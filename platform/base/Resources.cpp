@@ -28,7 +28,8 @@ void RegisterResources(const RESOURCE_ENTRY* entries, std::size_t count)
 {
     Registry& r = GetRegistry();
     std::lock_guard<std::mutex> guard(r.mutex);
-    for (std::size_t i = 0; i < count; ++i) r.entries[{entries[i].type, entries[i].id}].push_back(&entries[i]);
+    for (std::size_t i = 0; i < count; ++i)
+        r.entries[{entries[i].type, entries[i].id}].push_back(&entries[i]);
 }
 
 void UnregisterResources(const RESOURCE_ENTRY* entries, std::size_t count)

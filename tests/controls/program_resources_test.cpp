@@ -49,7 +49,8 @@ TEST(ProgramResources, ThePasswordPromptHasItsControlsInTabOrder)
         EXPECT_STREQ(item.className, e.className);
         EXPECT_EQ(item.style & e.kind, e.kind);
         EXPECT_EQ(item.style & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE);
-        EXPECT_EQ((std::vector<int>{item.x, item.y, item.cx, item.cy}), (std::vector<int>{e.x, e.y, e.cx, e.cy}));
+        EXPECT_EQ((std::vector<int>{item.x, item.y, item.cx, item.cy}),
+                  (std::vector<int>{e.x, e.y, e.cx, e.cy}));
         EXPECT_STREQ(item.text, e.text);
     }
     // Only the edit and the two buttons take the focus by Tab.
