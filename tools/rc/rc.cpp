@@ -570,6 +570,12 @@ private:
         if (v < -32768 || v > 32767) throw Error(at, what + " out of range");
         return v;
     }
+    // A coordinate after its comma; where names what the comma follows.
+    long long NextCoordinate(const std::string& where, const std::string& what)
+    {
+        Expect(",", where);
+        return Coordinate(what);
+    }
     std::string Text(const std::string& what)
     {
         if (Peek().kind != Token::kString) throw Error(Peek(), what + " expected");
@@ -661,9 +667,9 @@ private:
     {
         SkipMemoryOptions();
         const long long x = Coordinate("dialog x");
-        const long long y = (Expect(",", "after the dialog x"), Coordinate("dialog y"));
-        const long long cx = (Expect(",", "after the dialog y"), Coordinate("dialog width"));
-        const long long cy = (Expect(",", "after the dialog width"), Coordinate("dialog height"));
+        const long long y = NextCoordinate("after the dialog x", "dialog y");
+        const long long cx = NextCoordinate("after the dialog y", "dialog width");
+        const long long cy = NextCoordinate("after the dialog width", "dialog height");
         long long helpId = 0;
         if (Accept(",")) helpId = Value("help id");
         long long style = Styles({"WS_POPUP", "WS_BORDER", "WS_SYSMENU"});
@@ -784,10 +790,10 @@ private:
                 throw Error(Peek(), "control class expected");
             Expect(",", "before the control style");
             item.style = StyleExpression("control style").Apply(base);
-            item.x = (Expect(",", "before the control x"), Coordinate("control x"));
-            item.y = (Expect(",", "after the control x"), Coordinate("control y"));
-            item.cx = (Expect(",", "after the control y"), Coordinate("control width"));
-            item.cy = (Expect(",", "after the control width"), Coordinate("control height"));
+            item.x = NextCoordinate("before the control x", "control x");
+            item.y = NextCoordinate("after the control x", "control y");
+            item.cx = NextCoordinate("after the control y", "control width");
+            item.cy = NextCoordinate("after the control width", "control height");
             if (Accept(",")) item.exStyle = StyleExpression("extended style").Apply(0);
             return item;
         }
@@ -803,13 +809,13 @@ private:
             Expect(",", "after the control text");
         }
         item.id = Value("control id");
-        item.x = (Expect(",", "after the control id"), Coordinate("control x"));
-        item.y = (Expect(",", "after the control x"), Coordinate("control y"));
+        item.x = NextCoordinate("after the control id", "control x");
+        item.y = NextCoordinate("after the control x", "control y");
         Style st;
         if (!icon || Accept(",")) {
             if (!icon) Expect(",", "after the control y");
             item.cx = Coordinate("control width");
-            item.cy = (Expect(",", "after the control width"), Coordinate("control height"));
+            item.cy = NextCoordinate("after the control width", "control height");
             if (Accept(",")) st = StyleExpression("control style");
             if (Accept(",")) item.exStyle = StyleExpression("extended style").Apply(0);
         }
@@ -825,10 +831,10 @@ private:
         Blob b;
         b.U16(0);  // version
         b.U16(0);  // header size
-        MenuLevel(b, where);
+        MenuLevel(b);
         Add("RT_MENU", id, b.bytes, where);
     }
-    void MenuLevel(Blob& b, const Token& where)
+    void MenuLevel(Blob& b)
     {
         size_t last = std::string::npos;  // the flags of the level's last item
         while (!End("of the menu")) {
@@ -843,8 +849,10 @@ private:
                     continue;
                 }
                 const std::string text = Text("menu item text or SEPARATOR");
-                const long long command = NextValue("command id");
-                if (command < 0 || command > 65535) throw Error(where, "command id out of range");
+                Expect(",", "after the menu item text");
+                const Token at = Peek();
+                const long long command = Value("command id");
+                if (command < 0 || command > 65535) throw Error(at, "command id out of range");
                 b.U16(MenuFlags());
                 b.U16(command);
                 b.Sz(text);
@@ -854,7 +862,7 @@ private:
                 b.U16(MenuFlags() | Constant("MF_POPUP"));
                 b.Sz(text);
                 Begin("of the pop-up menu");
-                MenuLevel(b, where);
+                MenuLevel(b);
             } else {
                 throw Error(Peek(), "MENUITEM, POPUP or END expected");
             }
