@@ -4,13 +4,16 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
 struct Registry
 {
     std::mutex mutex;
-    std::map<std::pair<WORD, UINT>, const RESOURCE_ENTRY*> entries;
+    // Per type and id the entries registered, the latest last: removing a table brings back what
+    // it had replaced.
+    std::map<std::pair<WORD, UINT>, std::vector<const RESOURCE_ENTRY*>> entries;
 };
 
 Registry& GetRegistry()
@@ -25,7 +28,8 @@ void RegisterResources(const RESOURCE_ENTRY* entries, std::size_t count)
 {
     Registry& r = GetRegistry();
     std::lock_guard<std::mutex> guard(r.mutex);
-    for (std::size_t i = 0; i < count; ++i) r.entries[{entries[i].type, entries[i].id}] = &entries[i];
+    for (std::size_t i = 0; i < count; ++i)
+        r.entries[{entries[i].type, entries[i].id}].push_back(&entries[i]);
 }
 
 void UnregisterResources(const RESOURCE_ENTRY* entries, std::size_t count)
@@ -34,7 +38,9 @@ void UnregisterResources(const RESOURCE_ENTRY* entries, std::size_t count)
     std::lock_guard<std::mutex> guard(r.mutex);
     for (std::size_t i = 0; i < count; ++i) {
         auto it = r.entries.find({entries[i].type, entries[i].id});
-        if (it != r.entries.end() && it->second == &entries[i]) r.entries.erase(it);
+        if (it == r.entries.end()) continue;
+        std::erase(it->second, &entries[i]);
+        if (it->second.empty()) r.entries.erase(it);
     }
 }
 
@@ -43,7 +49,7 @@ const RESOURCE_ENTRY* FindResourceEntry(WORD type, UINT id)
     Registry& r = GetRegistry();
     std::lock_guard<std::mutex> guard(r.mutex);
     auto it = r.entries.find({type, id});
-    return it == r.entries.end() ? nullptr : it->second;
+    return it == r.entries.end() ? nullptr : it->second.back();
 }
 
 LPCTSTR FindResourceString(UINT id)
@@ -65,4 +71,24 @@ int LoadString(void*, UINT id, LPTSTR buffer, int size)
     std::memcpy(buffer, e->data, n);
     buffer[n] = 0;
     return static_cast<int>(n);
+}
+
+BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubString, char chSep)
+{
+    rString.Empty();
+    if (!lpszFullString || iSubString < 0) return FALSE;
+    if (chSep == '\0') {  // one part only
+        if (iSubString > 0) return FALSE;
+        rString = lpszFullString;
+        return TRUE;
+    }
+    const char* p = lpszFullString;
+    for (; iSubString > 0; --iSubString) {
+        p = std::strchr(p, chSep);
+        if (!p) return FALSE;
+        ++p;
+    }
+    const char* end = std::strchr(p, chSep);
+    rString = CString(p, static_cast<int>(end ? end - p : std::strlen(p)));
+    return TRUE;
 }

@@ -4,6 +4,7 @@
 // other types are blobs whose layout the generating table and its reader agree on.
 #pragma once
 
+#include "platform/base/CString.h"
 #include "platform/base/types.h"
 
 #include <cstddef>
@@ -20,6 +21,10 @@ inline constexpr WORD RT_GROUP_CURSOR = 12;
 inline constexpr WORD RT_GROUP_ICON = 14;
 inline constexpr WORD RT_TOOLBAR = 241;
 
+// Errors of the loading functions (GetLastError).
+inline constexpr DWORD ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
+inline constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
+
 struct RESOURCE_ENTRY
 {
     WORD type;
@@ -31,7 +36,8 @@ struct RESOURCE_ENTRY
 // Registers a table (static storage: it is kept, not copied). A later entry with the same type and
 // id replaces an earlier one. Safe to call from static initialisers.
 void RegisterResources(const RESOURCE_ENTRY* entries, std::size_t count);
-// Removes the entries of a table registered before (tests that register tables of their own).
+// Removes the entries of a table registered before (tests that register tables of their own);
+// an entry it had replaced is found again.
 void UnregisterResources(const RESOURCE_ENTRY* entries, std::size_t count);
 
 // The entry of a type and id, or null.
@@ -42,6 +48,11 @@ LPCTSTR FindResourceString(UINT id);
 // As the Windows call (the instance is ignored): copies at most size - 1 bytes of the string and
 // a zero; returns the bytes copied, 0 when the id has no text.
 int LoadString(void* instance, UINT id, LPTSTR buffer, int size);
+
+// Part iSubString of a text whose parts are separated by chSep: a command's string is
+// "prompt\ntip", the status bar's prompt and the tooltip. FALSE (and rString empty) when the text
+// has fewer parts.
+BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubString, char chSep = '\n');
 
 // Registers a generated table during static initialisation.
 struct CResourceTableRegistrar

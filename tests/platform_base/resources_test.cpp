@@ -32,4 +32,60 @@ TEST(Resources, LookupByTypeAndId)
     EXPECT_EQ(nullptr, FindResourceString(60001));
 }
 
+TEST(Resources, RemovingATableBringsBackTheEntriesItReplaced)
+{
+    static const char kProgram[] = "Programm";
+    static const char kTest[] = "Test";
+    static const RESOURCE_ENTRY kFirst[] = {{RT_STRING, 60010u, kProgram, sizeof kProgram - 1}};
+    static const RESOURCE_ENTRY kSecond[] = {{RT_STRING, 60010u, kTest, sizeof kTest - 1}};
+    RegisterResources(kFirst, 1);
+    RegisterResources(kSecond, 1);
+    EXPECT_STREQ("Test", FindResourceString(60010));
+    UnregisterResources(kSecond, 1);
+    EXPECT_STREQ("Programm", FindResourceString(60010));
+    UnregisterResources(kSecond, 1);  // a second time changes nothing
+    EXPECT_STREQ("Programm", FindResourceString(60010));
+    // The first table goes while the second stands: the second stays found.
+    RegisterResources(kSecond, 1);
+    UnregisterResources(kFirst, 1);
+    EXPECT_STREQ("Test", FindResourceString(60010));
+    UnregisterResources(kSecond, 1);
+    EXPECT_EQ(nullptr, FindResourceString(60010));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Resources, ExtractSubStringTakesOnePartOfASeparatedText)
+{
+    struct Case
+    {
+        const char* full;
+        int part;
+        char separator;
+        bool found;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Prompt\nTip", 0, '\n', true, "Prompt"},
+        {"Prompt\nTip", 1, '\n', true, "Tip"},
+        {"Prompt\nTip", 2, '\n', false, ""},
+        {"Prompt", 1, '\n', false, ""},
+        {"\nTip only", 0, '\n', true, ""},
+        {"a;;c", 1, ';', true, ""},
+        {"a;;c", 2, ';', true, "c"},
+        {"", 0, '\n', true, ""},
+        {"whole", 0, '\0', true, "whole"},
+        {"whole", 1, '\0', false, ""},
+        {"x", -1, '\n', false, ""},
+    };
+    for (const Case& c : cases) {
+        CString part = "old";
+        EXPECT_EQ(AfxExtractSubString(part, c.full, c.part, c.separator), c.found ? TRUE : FALSE)
+            << c.full << " part " << c.part;
+        EXPECT_STREQ(part, c.expected) << c.full << " part " << c.part;
+    }
+}
+
 }  // namespace

@@ -230,6 +230,16 @@ HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const
     return ::LoadCursor(nullptr, lpszCursorName);
 }
 
+HICON CWinApp::LoadIcon(UINT nIDResource) const
+{
+    return ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
+}
+
+HICON CWinApp::LoadStandardIcon(LPCTSTR lpszIconName) const
+{
+    return ::LoadIcon(nullptr, lpszIconName);
+}
+
 void CWinApp::OnAppExit()
 {
     if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd))

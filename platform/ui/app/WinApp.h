@@ -87,6 +87,8 @@ public:
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     HCURSOR LoadCursor(UINT nIDResource) const;
     HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadStandardIcon(LPCTSTR lpszIconName) const;
 
     // The arguments of the program (cp1252), without its name.
     const std::vector<CString>& GetArguments() const { return m_args; }

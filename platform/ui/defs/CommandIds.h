@@ -4,6 +4,7 @@
 #include "platform/ui/defs/WinDef.h"
 
 inline constexpr UINT ID_SEPARATOR = 0;
+inline constexpr int IDC_STATIC = -1;  // a dialog control without an id of its own
 inline constexpr UINT ID_FILE_NEW = 0xE100;
 inline constexpr UINT ID_FILE_OPEN = 0xE101;
 inline constexpr UINT ID_FILE_CLOSE = 0xE102;

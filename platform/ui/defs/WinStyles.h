@@ -33,7 +33,21 @@ inline constexpr DWORD WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
 inline constexpr DWORD WS_CHILDWINDOW = WS_CHILD;
 
 // Dialog styles (the low word of a top-level window's style)
+inline constexpr DWORD DS_ABSALIGN = 0x00000001;
+inline constexpr DWORD DS_SYSMODAL = 0x00000002;
+inline constexpr DWORD DS_LOCALEDIT = 0x00000020;
+inline constexpr DWORD DS_SETFONT = 0x00000040;
 inline constexpr DWORD DS_MODALFRAME = 0x00000080;
+inline constexpr DWORD DS_NOIDLEMSG = 0x00000100;
+inline constexpr DWORD DS_SETFOREGROUND = 0x00000200;
+inline constexpr DWORD DS_3DLOOK = 0x00000004;
+inline constexpr DWORD DS_FIXEDSYS = 0x00000008;
+inline constexpr DWORD DS_NOFAILCREATE = 0x00000010;
+inline constexpr DWORD DS_CONTROL = 0x00000400;
+inline constexpr DWORD DS_CENTER = 0x00000800;
+inline constexpr DWORD DS_CENTERMOUSE = 0x00001000;
+inline constexpr DWORD DS_CONTEXTHELP = 0x00002000;
+inline constexpr DWORD DS_SHELLFONT = DS_SETFONT | DS_FIXEDSYS;
 
 inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 inline constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
@@ -135,6 +149,8 @@ inline constexpr DWORD ES_OEMCONVERT = 0x0400;
 inline constexpr DWORD ES_READONLY = 0x0800;
 inline constexpr DWORD ES_WANTRETURN = 0x1000;
 inline constexpr DWORD ES_NUMBER = 0x2000;
+
+// Combo box, list box and scroll bar styles: ControlDefs.h
 
 // ShowWindow
 inline constexpr int SW_HIDE = 0;

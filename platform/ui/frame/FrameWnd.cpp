@@ -1,5 +1,7 @@
 #include "platform/ui/frame/FrameWnd.h"
 
+#include "platform/base/Resources.h"
+
 #include "platform/ui/afxwin.h"
 
 IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
@@ -128,4 +130,10 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
     if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const
+{
+    LPCTSTR text = FindResourceString(nID);
+    if (!text || !AfxExtractSubString(rMessage, text, 0)) rMessage.Empty();
 }

@@ -24,6 +24,9 @@ public:
                         LPCTSTR lpszMenuName = nullptr, DWORD dwExStyle = 0, void* pContext = nullptr);
     BOOL LoadAccelTable(LPCTSTR lpszResourceName);
     HACCEL GetDefaultAccelerator() { return m_hAccelTable; }
+    // The status-bar prompt of a command: its string resource up to the "\n" that starts the
+    // tooltip (empty when the id has no text).
+    virtual void GetMessageString(UINT nID, CString& rMessage) const;
 
     // The window that is offered every command first (the class library's active view).
     CWnd* GetActiveView() const;

@@ -1,6 +1,8 @@
 // Cursors and icons behind checked handles, the standard ones, and drawing icons.
 #include "platform/ui/gdi/CursorIcon.h"
 
+#include "platform/base/Resources.h"
+
 #include "platform/ui/gdi/internal/DcInternal.h"
 #include "platform/ui/gdi/internal/HandleTable.h"
 #include "platform/ui/gdi/SysColors.h"
@@ -57,6 +59,32 @@ H Standard(std::map<ULONG_PTR, H>& made, ULONG_PTR id,
     return h;
 }
 
+// The cursor or icon of a CURSOR or ICON resource, made once per resource and shared.
+void* FromResource(WORD type, LPCTSTR name)
+{
+    const UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name));
+    const RESOURCE_ENTRY* e = IS_INTRESOURCE(name) ? FindResourceEntry(type, id) : nullptr;
+    if (!e) {
+        ::SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    if (!qApp) return nullptr;  // pictures need the application object
+    static std::map<ULONG_PTR, void*> made;
+    void* h =
+        Standard<void*>(made, reinterpret_cast<ULONG_PTR>(e), [&]() -> std::shared_ptr<CursorIconObject> {
+            QImage image;
+            int hotX = 0, hotY = 0;
+            if (!DecodeCursorIconFile(e->data, e->size, type == RT_CURSOR, &image, &hotX, &hotY))
+                return nullptr;
+            auto o = std::make_shared<CursorIconObject>();
+            o->image = Premultiplied(image);
+            o->cursor = QCursor(QPixmap::fromImage(o->image), hotX, hotY);
+            return o;
+        });
+    if (!h) ::SetLastError(ERROR_INVALID_DATA);
+    return h;
+}
+
 bool Destroy(const void* h, DWORD error)
 {
     std::shared_ptr<CursorIconObject> o = Table().Find(h);
@@ -110,7 +138,8 @@ using namespace platform::ui;
 
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR name)
 {
-    if (hInstance || !IS_INTRESOURCE(name)) return nullptr;  // cursors of the resources: not yet
+    if (hInstance) return static_cast<HCURSOR>(FromResource(RT_CURSOR, name));
+    if (!IS_INTRESOURCE(name)) return nullptr;
     static const std::map<ULONG_PTR, Qt::CursorShape> shapes = {
         {32512, Qt::ArrowCursor},     {32513, Qt::IBeamCursor},     {32514, Qt::WaitCursor},
         {32515, Qt::CrossCursor},     {32516, Qt::UpArrowCursor},   {32642, Qt::SizeFDiagCursor},
@@ -131,7 +160,8 @@ HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR name)
 
 HICON LoadIcon(HINSTANCE hInstance, LPCTSTR name)
 {
-    if (hInstance || !IS_INTRESOURCE(name)) return nullptr;  // icons of the resources: not yet
+    if (hInstance) return static_cast<HICON>(FromResource(RT_ICON, name));
+    if (!IS_INTRESOURCE(name)) return nullptr;
     static const std::map<ULONG_PTR, QStyle::StandardPixmap> pictures = {
         {32512, QStyle::SP_DesktopIcon},           {32513, QStyle::SP_MessageBoxCritical},
         {32514, QStyle::SP_MessageBoxQuestion},    {32515, QStyle::SP_MessageBoxWarning},

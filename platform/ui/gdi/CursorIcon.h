@@ -20,6 +20,10 @@ HICON CreateIconHandle(const QImage& image);
 bool CursorOf(HCURSOR h, QCursor* cursor);
 // The picture of a handle; false for a stale handle or a standard cursor shown by its shape.
 bool IconImageOf(HICON h, QImage* image);
+// The picture of a .cur file (cursor) or .ico file, the entry of 32 pixels or else the largest,
+// with a cursor's hot spot (an icon's is its centre); false when the bytes are cut or malformed.
+bool DecodeCursorIconFile(const void* data, std::size_t size, bool cursor, QImage* image, int* hotX,
+                          int* hotY);
 
 }  // namespace platform::ui
 
@@ -37,7 +41,9 @@ bool IconImageOf(HICON h, QImage* image);
 inline constexpr UINT DI_NORMAL = 0x0003;
 inline constexpr UINT DI_DEFAULTSIZE = 0x0008;
 
-// Icons of the resources (an instance given) are not built yet: nullptr.
+// Without an instance the standard icons (IDI_); with one the ICON resource of the id (the same
+// shared handle each time). nullptr with ERROR_RESOURCE_NAME_NOT_FOUND when there is none, or
+// ERROR_INVALID_DATA when its file does not read.
 HICON LoadIcon(HINSTANCE hInstance, LPCTSTR lpIconName);
 BOOL DestroyIcon(HICON hIcon);
 BOOL DestroyCursor(HCURSOR hCursor);

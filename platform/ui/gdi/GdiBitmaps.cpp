@@ -1,6 +1,9 @@
 // Bitmaps: creation, the picture decoder and the resource loader, CBitmap.
 #include "platform/ui/gdi/GdiObjects.h"
 
+#include "platform/base/Resources.h"
+#include "platform/base/WinError.h"
+
 #include "platform/ui/gdi/DC.h"
 #include "platform/ui/gdi/internal/GdiInternal.h"
 
@@ -106,7 +109,18 @@ HBITMAP LoadBitmap(HINSTANCE, LPCTSTR lpBitmapName)
     const BitmapResourceLoader& loader = Loader();
     QImage image;
     int bpp = 24;
-    if (!loader || !loader(id, &image, &bpp) || image.isNull()) return nullptr;
+    if (loader && loader(id, &image, &bpp) && !image.isNull()) return CreateBitmapHandle(image, bpp);
+    // The BITMAP resource: the BMP or PNG file whole.
+    const RESOURCE_ENTRY* e = FindResourceEntry(RT_BITMAP, id);
+    if (!e) {
+        ::SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    if (!DecodePicture(QByteArray(static_cast<const char*>(e->data), static_cast<int>(e->size)), &image,
+                       &bpp)) {
+        ::SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
     return CreateBitmapHandle(image, bpp);
 }
 

@@ -89,7 +89,8 @@ HFONT CreateFontHandle(const QFont& font);
 // The bitmap object made from a picture (RGB32 or ARGB32), with the depth it reports.
 HBITMAP CreateBitmapHandle(const QImage& image, int bitsPixel);
 
-// Bitmap resources: the resource layer installs the loader; LoadBitmap asks it by id.
+// Bitmap resources: LoadBitmap asks an installed loader by id first (tests), then takes the
+// BITMAP resource of the id.
 using BitmapResourceLoader = std::function<bool(UINT id, QImage* image, int* bitsPixel)>;
 void SetBitmapResourceLoader(BitmapResourceLoader loader);
 // A BMP, PNG or JPEG file's bytes as a picture in the layer's formats, with its bits per pixel

@@ -133,6 +133,10 @@ BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
 BOOL GetMenuItemInfo(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITEMINFO lpmii);
 BOOL SetMenuItemInfo(HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITEMINFO lpmii);
 BOOL InsertMenuItem(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITEMINFO lpmi);
+// The menu of a MENU resource (the instance is ignored; a name must be MAKEINTRESOURCE(id)): a
+// new menu bar holding its pop-ups, which the caller destroys. nullptr with
+// ERROR_RESOURCE_NAME_NOT_FOUND when there is none, ERROR_INVALID_DATA when it does not read.
+HMENU LoadMenu(HINSTANCE hInstance, LPCTSTR lpMenuName);
 
 // Shows the pop-up menu at a screen point and runs a nested loop until it closes (see
 // docs/platform-ui.md). Without TPM_RETURNCMD: TRUE, and the chosen command is posted to the
@@ -166,6 +170,9 @@ public:
 
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
+    // Attaches the menu of a MENU resource.
+    BOOL LoadMenu(UINT nIDResource);
+    BOOL LoadMenu(LPCTSTR lpszResourceName);
     BOOL DestroyMenu();
 
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
@@ -212,5 +219,8 @@ namespace platform::ui {
 HMENU TrackedMenu();
 // The menu that holds the item with the given command, searched from a menu (sub-menus too).
 HMENU FindMenuOfCommand(HMENU hMenu, UINT id);
+// A menu from a MENU resource's bytes (layout in docs/resources.md); nullptr when they are cut
+// or malformed.
+HMENU MenuFromResource(const void* data, std::size_t size);
 
 }  // namespace platform::ui

@@ -105,6 +105,8 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 
 // Cursor and input state (from the layer's record of the last input event)
+// Without an instance the standard cursors (IDC_); with one the CURSOR resource of the id (the
+// same shared handle each time; nullptr with ERROR_RESOURCE_NAME_NOT_FOUND when there is none).
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCTSTR lpCursorName);
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();

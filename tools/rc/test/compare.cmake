@@ -1,7 +1,8 @@
 # Runs the resource compiler on a script and compares its output with the expected source.
-execute_process(COMMAND ${RC} ${IN} ${OUT} RESULT_VARIABLE result)
+string(REPLACE "|" ";" args "${RC_ARGS}")
+execute_process(COMMAND ${RC} ${args} ${IN} ${OUT} RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "rc failed on ${IN}")
+  message(FATAL_ERROR "rc failed on ${IN}: ${errors}")
 endif()
 file(READ ${OUT} actual)
 file(READ ${EXPECTED} expected)

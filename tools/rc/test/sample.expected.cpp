@@ -9,6 +9,9 @@ const char kData2[] = "Tab\011here\012next line\134 \200 A";
 const char kData3[] = "<strong>Hinweis</strong><br>100%";
 const char kData4[] = "joined text";
 const char kData5[] = "";
+const char kData6[] = "\000\000\000\000\020\000&Datei\000\000\000d\000&\326ffnen\011Strg+O\000\000\010\000\000\000\211\000e\000&Ende\000\200@f\000&Hilfe\000";
+const char kData7[] = "\011\000O\000d\000\000\000\001\000p\000f\000\000\000\000\000\021\000e\000\000\000\220\000a\000g\000\000\000";
+const char kData8[] = "\001\000\020\000\017\000\003\000d\000\000\000f\000";
 
 const RESOURCE_ENTRY kEntries[] = {
     {RT_STRING, 1000u, kData0, 6},
@@ -17,6 +20,9 @@ const RESOURCE_ENTRY kEntries[] = {
     {RT_STRING, 3u, kData3, 32},
     {RT_STRING, 4u, kData4, 11},
     {RT_STRING, 65535u, kData5, 0},
+    {RT_MENU, 1000u, kData6, 58},
+    {RT_ACCELERATOR, 1000u, kData7, 32},
+    {RT_TOOLBAR, 1000u, kData8, 14},
 };
 
 const CResourceTableRegistrar kRegistrar(kEntries, sizeof kEntries / sizeof kEntries[0]);
