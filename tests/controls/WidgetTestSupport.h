@@ -12,7 +12,7 @@
 
 // Strips by resource id: image i of a strip is filled with colors[i]; a mask colour may appear
 // as a 2 x 2 patch in the top-left corner of every image.
-struct StripSpec
+struct StripPicture
 {
     int imageSize;
     std::vector<COLORREF> colors;
@@ -23,12 +23,12 @@ struct StripSpec
 class StripResources
 {
 public:
-    explicit StripResources(std::map<UINT, StripSpec> strips) : m_strips(std::move(strips))
+    explicit StripResources(std::map<UINT, StripPicture> strips) : m_strips(std::move(strips))
     {
         platform::ui::SetBitmapResourceLoader([this](UINT id, QImage* image, int* bpp) {
             auto it = m_strips.find(id);
             if (it == m_strips.end()) return false;
-            const StripSpec& s = it->second;
+            const StripPicture& s = it->second;
             const int h = s.height ? s.height : s.imageSize;
             *image = QImage(s.imageSize * static_cast<int>(s.colors.size()), h, QImage::Format_RGB32);
             for (size_t i = 0; i < s.colors.size(); ++i)
@@ -46,7 +46,7 @@ public:
     ~StripResources() { platform::ui::SetBitmapResourceLoader(nullptr); }
 
 private:
-    std::map<UINT, StripSpec> m_strips;
+    std::map<UINT, StripPicture> m_strips;
 };
 
 // Paints the control's owner drawing onto a fresh picture of its client size.

@@ -147,6 +147,44 @@ TEST_F(ColumnStripTest, AttachBelowPlacesTheStripUnderTheListKeepingItsHeight)
     EXPECT_EQ(r, R(0, 0, 50, 40));
 }
 
+// Answers the list view's questions: a header of 25 items, column i 10 * (i + 1) wide.
+class FakeListView : public CWnd
+{
+public:
+    HWND header = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == 0x101F) return reinterpret_cast<LRESULT>(header);        // LVM_GETHEADER
+        if (message == 0x101D) return 10 * (static_cast<LRESULT>(wParam) + 1);  // LVM_GETCOLUMNWIDTH
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+class FakeHeader : public CWnd
+{
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == 0x1200) return 25;  // HDM_GETITEMCOUNT
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(ColumnStripTest, CopyListWidthsTakesTheListsColumnsUpToTwenty)
+{
+    FakeListView list;
+    FakeHeader header;
+    ASSERT_TRUE(list.Create(nullptr, nullptr, WS_CHILD, R(0, 0, 100, 50), &parent, 6));
+    ASSERT_TRUE(header.Create(nullptr, nullptr, WS_CHILD, R(0, 0, 100, 10), &list, 0));
+    list.header = header.m_hWnd;
+    strip.m_nOffset = 30;
+    EXPECT_EQ(strip.CopyListWidths(&list), 20);
+    EXPECT_EQ(strip.m_nOffset, 0);
+    EXPECT_EQ(strip.m_widths[0], 10);
+    EXPECT_EQ(strip.m_widths[19], 200);
+}
+
 TEST_F(ColumnStripTest, ATextSetWithRepaintIsShownAtOnce)
 {
     PumpPending();  // shown

@@ -290,16 +290,19 @@ TEST_F(FlatButtonTest, HoverTracksThePointerHoldsTheCaptureAndAClickEndsIt)
     EXPECT_EQ(parent.clicked.size(), 1u);
 }
 
-// A parent that destroys the button from its click handler (as a dialog's OK does).
+// A parent that destroys the button from its click handler (as a dialog's OK does), and notes
+// who holds the mouse then (a modal loop started there needs the mouse free).
 class DestroyingParent : public CWnd
 {
 public:
     CWnd* victim = nullptr;
+    bool captured = true;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         if (lParam && HIWORD(wParam) == BN_CLICKED && victim) {
+            captured = CWnd::GetCapture() != nullptr;
             victim->DestroyWindow();
             victim = nullptr;
             return TRUE;
@@ -332,6 +335,7 @@ TEST_F(MarkupWindows, FlatButtonDestroyedByItsOwnClickHandlerGoesCleanly)
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(20, 10));
     PumpPending();
     EXPECT_TRUE(gone);
+    EXPECT_FALSE(host.captured);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
     host.DestroyWindow();
 }

@@ -121,6 +121,15 @@ TEST_F(CheckBoxTest, ClicksCycleTheStateAndTheParentHearsThemAfterTheChange)
     EXPECT_EQ(ClickTimes(4), (std::vector<int>{1, 2, 0, 1}));
     EXPECT_EQ(host.withHandle, 0);  // the button's own notification stays with the box
 
+    // Two clicks before the loop wakes: two notifications, each reading the state as it is then.
+    box.m_bThreeStates = FALSE;
+    box.m_nState = 0;
+    host.statesSeen.clear();
+    QTest::mouseClick(WidgetOf(box.m_hWnd), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(WidgetOf(box.m_hWnd), Qt::LeftButton, {}, QPoint(5, 5));
+    PumpUntil([&] { return host.statesSeen.size() == 2; });
+    EXPECT_EQ(host.statesSeen, (std::vector<int>{0, 0}));
+
     // A third state given to a two-state box goes back to unchecked.
     box.m_bThreeStates = FALSE;
     box.m_nState = 2;
