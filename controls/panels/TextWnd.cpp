@@ -34,7 +34,7 @@ CTextWnd::~CTextWnd() = default;
 void CTextWnd::SetText(LPCTSTR text)
 {
     if (GetText() == (text ? text : "")) return;
-    SetWindowText(text);
+    SetWindowText(text ? text : "");
     RepaintNow(this);
 }
 

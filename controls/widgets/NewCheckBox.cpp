@@ -39,6 +39,7 @@ void CNewCheckBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     GetClientRect(&client);
     CRect textRect(kTextLeft, client.top, client.right, client.bottom);
     const int saved = pDC->SaveDC();
+    if (CFont* own = GetFont()) pDC->SelectObject(own);
     pDC->SetBkMode(OPAQUE);
     pDC->SetBkColor(m_backColor);
     pDC->SetTextColor(textColor);

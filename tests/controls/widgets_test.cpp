@@ -60,7 +60,8 @@ constexpr UINT kCheckStrip = 104;  // look role 1
 const std::vector<COLORREF> kStateColors = {RGB(250, 0, 0), RGB(0, 250, 0), RGB(0, 0, 250),
                                             RGB(90, 0, 0),  RGB(0, 90, 0),  RGB(0, 0, 90)};
 
-// Hears the posted click: id, whether a control handle came with it, and the state then.
+// Hears the click through its message map, as a dialog does: whether a control handle came
+// with it, and the state then.
 class CheckParent : public CWnd
 {
 public:
@@ -69,19 +70,19 @@ public:
     int withHandle = 0;
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    afx_msg void OnBox()
     {
-        if (CWnd::OnCommand(wParam, lParam)) return TRUE;  // reflected to the control first
-        if (LOWORD(wParam) == 9 && HIWORD(wParam) == BN_CLICKED) {
-            if (lParam)
-                ++withHandle;
-            else
-                statesSeen.push_back(box->m_nState);
-            return TRUE;
-        }
-        return FALSE;
+        if (GetCurrentMessage()->lParam)
+            ++withHandle;
+        else
+            statesSeen.push_back(box->m_nState);
     }
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(CheckParent, CWnd)
+ON_BN_CLICKED(9, &CheckParent::OnBox)
+END_MESSAGE_MAP()
 
 class CheckBoxTest : public MarkupWindows
 {
