@@ -84,6 +84,25 @@ std::unique_ptr<BYTE[]> AllocBlocks(UINT count)
     return p;
 }
 
+// Windows start on a cache line: the kernel copies from the page cache into them faster.
+constexpr std::align_val_t kWindowAlign{64};
+
+BYTE* NewWindow()
+{
+    return static_cast<BYTE*>(
+        ::operator new[](size_t(VAR_CURSOR_BLOCKS) * VAR_BLOCK_SIZE, kWindowAlign, std::nothrow));
+}
+
+void DeleteWindow(BYTE* window)
+{
+    ::operator delete[](window, kWindowAlign);
+}
+
+struct WindowDeleter
+{
+    void operator()(BYTE* window) const { DeleteWindow(window); }
+};
+
 // Holds the store open for the length of one operation.
 class OpenScope
 {
@@ -524,7 +543,7 @@ BOOL CVarBase::BuildOwnerMap()
     m_bMapValid = FALSE;
     OpenScope open(*this);
     if (!open) return FALSE;
-    std::unique_ptr<BYTE[]> window(new (std::nothrow) BYTE[size_t(VAR_CURSOR_BLOCKS) * VAR_BLOCK_SIZE]);
+    std::unique_ptr<BYTE[], WindowDeleter> window(NewWindow());
     if (!window) {
         m_status = VAR_NO_MEMORY;
         return FALSE;
@@ -1060,7 +1079,7 @@ BOOL CVarBase::Update(CVarData& record)
 BOOL CVarBase::AllocCursor(CBlockCursor& cursor)
 {
     cursor = CBlockCursor();
-    cursor.pCache = new (std::nothrow) BYTE[size_t(VAR_CURSOR_BLOCKS) * VAR_BLOCK_SIZE];
+    cursor.pCache = NewWindow();
     if (!cursor.pCache) {
         m_status = VAR_NO_MEMORY;
         return FALSE;
@@ -1070,7 +1089,7 @@ BOOL CVarBase::AllocCursor(CBlockCursor& cursor)
 
 void CVarBase::FreeCursor(CBlockCursor& cursor)
 {
-    delete[] cursor.pCache;
+    DeleteWindow(cursor.pCache);
     cursor.pCache = nullptr;
     delete cursor.pSeen;
     cursor.pSeen = nullptr;
