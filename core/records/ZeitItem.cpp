@@ -3,6 +3,10 @@
 #include "core/records/WorkingDays.h"
 #include "core/values/Period.h"
 
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
 namespace {
 
 DWORD Le32(const BYTE* p)
@@ -22,14 +26,40 @@ constexpr UINT kTimeFrom = 8;
 constexpr UINT kTimeTo = 10;
 constexpr UINT kEmployee = 12;
 constexpr UINT kHeadBytes = 16;
+// The flags, wage and break after the note.
+constexpr UINT kTailBytes = 9;
 
 // The dates and times of the stored form at p, as their transfers load them.
-void UnpackSpan(CZeitItem& entry, const BYTE* p)
+[[gnu::always_inline]] inline void UnpackSpan(CZeitItem& entry, const BYTE* p)
 {
     entry.m_dateFrom.Unpack(Le32(p + kDateFrom));
     entry.m_dateTo.Unpack(Le32(p + kDateTo));
     entry.m_timeFrom.Unpack(Le16(p + kTimeFrom));
     entry.m_timeTo.Unpack(Le16(p + kTimeTo));
+}
+
+// The n bytes at a and at b are equal, for sizeof(Word) <= n <= 2 * sizeof(Word): the first and
+// the last word of each compared.
+template <class Word>
+bool SameEnds(const char* a, const char* b, size_t n)
+{
+    Word a0, a1, b0, b1;
+    std::memcpy(&a0, a, sizeof(Word));
+    std::memcpy(&b0, b, sizeof(Word));
+    std::memcpy(&a1, a + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&b1, b + n - sizeof(Word), sizeof(Word));
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// The n bytes at a and at b are equal; short runs, the usual notes, are compared inline.
+bool SameBytes(const char* a, const char* b, size_t n)
+{
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    if (n >= 8) return SameEnds<std::uint64_t>(a, b, n);
+    if (n >= 4) return SameEnds<std::uint32_t>(a, b, n);
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 class CEmployeePeriodFilter final : public CRecordFilter
@@ -75,13 +105,41 @@ void CZeitItem::Clear()
     m_nBreak = 0;
 }
 
+[[gnu::always_inline]] inline void CZeitItem::LoadHead(const BYTE* head)
+{
+    UnpackSpan(*this, head);
+    m_nEmployeeId = Le32(head + kEmployee);
+}
+
+[[gnu::always_inline]] inline void CZeitItem::LoadTail(const BYTE* tail)
+{
+    m_bReserved = tail[0] & 1;
+    m_bWage = (tail[0] >> 1) & 1;
+    m_nWage = static_cast<int>(Le32(tail + 1));
+    m_nBreak = static_cast<int>(Le32(tail + 5));
+}
+
+BOOL CZeitItem::LoadOneBlock(const BYTE* payload)
+{
+    // Only a note that ends where the trailing fields still lie whole inside the block.
+    const BYTE* note = payload + kHeadBytes;
+    const BYTE* end = CRecordBuffer::FindZero(note, VAR_PAYLOAD_SIZE - kHeadBytes - kTailBytes);
+    if (!end) return FALSE;
+    LoadHead(payload);
+    const std::string_view text(reinterpret_cast<const char*>(note), static_cast<size_t>(end - note));
+    // A walk meets the same note again and again; an equal one stays as it is.
+    const std::string_view now = m_strNote.View();
+    if (now.size() != text.size() || !SameBytes(now.data(), text.data(), text.size())) m_strNote = text;
+    LoadTail(end + 1);
+    return TRUE;
+}
+
 void CZeitItem::Serialize(CRecordBuffer& buffer)
 {
     CVarData::Serialize(buffer);
     // Loading takes the fixed leading fields in one piece when they lie inside the data.
     if (const BYTE* head = buffer.LoadSpan(kHeadBytes)) {
-        UnpackSpan(*this, head);
-        m_nEmployeeId = Le32(head + kEmployee);
+        LoadHead(head);
     } else {
         buffer.TransferDate(m_dateFrom);
         buffer.TransferDate(m_dateTo);
@@ -90,11 +148,8 @@ void CZeitItem::Serialize(CRecordBuffer& buffer)
         buffer.TransferInt(&m_nEmployeeId);
     }
     buffer.TransferString(m_strNote);
-    if (const BYTE* tail = buffer.LoadSpan(9)) {
-        m_bReserved = tail[0] & 1;
-        m_bWage = (tail[0] >> 1) & 1;
-        m_nWage = static_cast<int>(Le32(tail + 1));
-        m_nBreak = static_cast<int>(Le32(tail + 5));
+    if (const BYTE* tail = buffer.LoadSpan(kTailBytes)) {
+        LoadTail(tail);
         return;
     }
     buffer.TransferFlags(&m_bReserved, &m_bWage);

@@ -46,4 +46,11 @@ public:
     BOOL m_bWage = FALSE;      // an hourly wage applies
     int m_nWage = 0;           // cents per hour
     int m_nBreak = 0;          // break minutes inside the span
+
+protected:
+    BOOL LoadOneBlock(const BYTE* payload) override;
+
+private:
+    void LoadHead(const BYTE* head);
+    void LoadTail(const BYTE* tail);
 };

@@ -127,6 +127,22 @@ public:
         return at;
     }
 
+    // The first 0 byte of the n bytes at p, or null; short texts are the usual ones, so the
+    // first words are tested here, eight bytes at a time.
+    static const BYTE* FindZero(const BYTE* p, size_t n)
+    {
+        size_t i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; i + 8 <= n && i < 32; i += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p + i, 8);
+                const std::uint64_t zero = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+                if (zero) return p + i + (std::countr_zero(zero) >> 3);
+            }
+        }
+        return n > i ? static_cast<const BYTE*>(std::memchr(p + i, 0, n - i)) : nullptr;
+    }
+
     UINT GetLength() const { return static_cast<UINT>(m_nLength); }
     // The bytes stored, or when loading the data read.
     const BYTE* GetData() const { return m_bStoring ? m_pBuffer.get() : m_pData; }
@@ -145,21 +161,6 @@ private:
     {
         m_nPos += n;
         m_nLength += n;
-    }
-    // The first 0 byte of the n bytes at p, or null; short texts are the usual ones, so the
-    // first words are tested here, eight bytes at a time.
-    static const BYTE* FindZero(const BYTE* p, size_t n)
-    {
-        size_t i = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            for (; i + 8 <= n && i < 32; i += 8) {
-                std::uint64_t w;
-                std::memcpy(&w, p + i, 8);
-                const std::uint64_t zero = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
-                if (zero) return p + i + (std::countr_zero(zero) >> 3);
-            }
-        }
-        return n > i ? static_cast<const BYTE*>(std::memchr(p + i, 0, n - i)) : nullptr;
     }
     static BYTE FlagBit(const BOOL* p, int bit) { return p && *p ? BYTE(1u << bit) : BYTE(0); }
     static void SetFlag(BOOL* p, BYTE b, int bit)

@@ -84,6 +84,25 @@ std::unique_ptr<BYTE[]> AllocBlocks(UINT count)
     return p;
 }
 
+// Windows start on a cache line: the kernel copies from the page cache into them faster.
+constexpr std::align_val_t kWindowAlign{64};
+
+BYTE* NewWindow()
+{
+    return static_cast<BYTE*>(
+        ::operator new[](size_t(VAR_CURSOR_BLOCKS) * VAR_BLOCK_SIZE, kWindowAlign, std::nothrow));
+}
+
+void DeleteWindow(BYTE* window)
+{
+    ::operator delete[](window, kWindowAlign);
+}
+
+struct WindowDeleter
+{
+    void operator()(BYTE* window) const { DeleteWindow(window); }
+};
+
 // Holds the store open for the length of one operation.
 class OpenScope
 {
@@ -454,6 +473,18 @@ BOOL CVarBase::ReadBlocks(UINT first, UINT count, BYTE* buffer)
     return ok;
 }
 
+// A window of blocks that the caller knows to lie inside the file as it was opened: one lock,
+// one read, no look at the file's length (a file that has shrunk since reads as free blocks).
+BOOL CVarBase::ReadWindow(UINT first, UINT count, BYTE* buffer)
+{
+    const ULONGLONG offset = ULONGLONG(first) * VAR_BLOCK_SIZE;
+    const UINT bytes = count * VAR_BLOCK_SIZE;
+    if (!LockRange(offset, bytes)) return FALSE;
+    const BOOL ok = ReadRaw(offset, bytes, buffer);
+    UnlockRange(offset, bytes);
+    return ok;
+}
+
 BOOL CVarBase::WriteBlocks(UINT first, UINT count, const BYTE* buffer)
 {
     OpenScope open(*this);
@@ -502,7 +533,7 @@ BOOL CVarBase::WriteHeader(const BYTE* header, BOOL bWrite)
 // ---------------------------------------------------------------------------------------------
 // Owner map and free runs
 
-// The rebuild reads the file in windows of up to 1,024 blocks, each under one lock, and notes
+// The rebuild reads the file in windows of up to 2,048 blocks, each under one lock, and notes
 // for every used block its id; the first complete run of an id goes into the id table, later
 // complete runs of it (a copy left by a station stopped in the middle of a growing update) into
 // the list of copies. A run that would end beyond a window is read again from its start.
@@ -512,7 +543,7 @@ BOOL CVarBase::BuildOwnerMap()
     m_bMapValid = FALSE;
     OpenScope open(*this);
     if (!open) return FALSE;
-    std::unique_ptr<BYTE[]> window(new (std::nothrow) BYTE[size_t(VAR_CURSOR_BLOCKS) * VAR_BLOCK_SIZE]);
+    std::unique_ptr<BYTE[], WindowDeleter> window(NewWindow());
     if (!window) {
         m_status = VAR_NO_MEMORY;
         return FALSE;
@@ -531,15 +562,7 @@ BOOL CVarBase::BuildOwnerMap()
     while (p < n) {
         const UINT start = p;
         const UINT k = std::min(VAR_CURSOR_BLOCKS, n - p);
-        const ULONGLONG offset = ULONGLONG(p) * VAR_BLOCK_SIZE;
-        const UINT bytes = k * VAR_BLOCK_SIZE;
-        if (!LockRange(offset, bytes)) {
-            all = FALSE;
-            break;
-        }
-        const BOOL ok = ReadRaw(offset, bytes, window.get());
-        UnlockRange(offset, bytes);
-        if (!ok) {
+        if (!ReadWindow(p, k, window.get())) {
             all = FALSE;
             break;
         }
@@ -787,11 +810,16 @@ void CVarBase::LoadFromBlocks(CVarData& record, UINT first, UINT count, const BY
         return;
     }
     buffer.JoinBlocks(blocks, count);
+    SetPlace(record, first, count, blocks);
+    record.Serialize(buffer);
+}
+
+inline void CVarBase::SetPlace(CVarData& record, UINT first, UINT count, const BYTE* blocks)
+{
     record.m_nFirstBlock = first;
     record.m_nBlockCount = static_cast<int>(count);
     record.m_nId = BlockId(blocks);
     record.m_bUsed = blocks[0];
-    record.Serialize(buffer);
 }
 
 CVarBase::RunResult CVarBase::ReadCheckedRecord(CVarData& record, UINT block, DWORD id)
@@ -1051,7 +1079,7 @@ BOOL CVarBase::Update(CVarData& record)
 BOOL CVarBase::AllocCursor(CBlockCursor& cursor)
 {
     cursor = CBlockCursor();
-    cursor.pCache = new (std::nothrow) BYTE[size_t(VAR_CURSOR_BLOCKS) * VAR_BLOCK_SIZE];
+    cursor.pCache = NewWindow();
     if (!cursor.pCache) {
         m_status = VAR_NO_MEMORY;
         return FALSE;
@@ -1061,7 +1089,7 @@ BOOL CVarBase::AllocCursor(CBlockCursor& cursor)
 
 void CVarBase::FreeCursor(CBlockCursor& cursor)
 {
-    delete[] cursor.pCache;
+    DeleteWindow(cursor.pCache);
     cursor.pCache = nullptr;
     delete cursor.pSeen;
     cursor.pSeen = nullptr;
@@ -1100,7 +1128,7 @@ const BYTE* CVarBase::GetCursorBlocks(CBlockCursor& cursor, UINT first, UINT cou
         const UINT n = std::min(VAR_CURSOR_BLOCKS, cursor.nBlockCount - first);
         cursor.nFirstCached = first;
         cursor.nCached = 0;
-        if (!ReadBlocks(first, n, cursor.pCache)) return nullptr;
+        if (!ReadWindow(first, n, cursor.pCache)) return nullptr;
         cursor.nCached = n;
     }
     return cursor.pCache + size_t(first - cursor.nFirstCached) * VAR_BLOCK_SIZE;
@@ -1135,7 +1163,70 @@ const BYTE* CVarBase::WindowBlocks(CBlockCursor& cursor, UINT first, UINT count)
     return GetCursorBlocks(cursor, first, count);
 }
 
+// How many blocks ahead of its position a walk fetches from its window.
+constexpr UINT kWalkPrefetch = 8;
+
+inline void CVarBase::PrefetchAhead(const CBlockCursor& cursor, UINT position)
+{
+    const UINT ahead = position - cursor.nFirstCached + kWalkPrefetch;
+    if (ahead < cursor.nCached) __builtin_prefetch(cursor.pCache + size_t(ahead) * VAR_BLOCK_SIZE);
+}
+
+// Loads the record of a complete run that the walk returns; FALSE when no buffer could be had.
+inline BOOL CVarBase::LoadWalked(CVarData& record, UINT position, UINT count, const BYTE* blocks)
+{
+    if (count == 1 && record.LoadOneBlock(blocks + 8)) {
+        SetPlace(record, position, 1, blocks);
+        // The next position as a constant, not from the loaded count, so that the next step's
+        // loads need not wait for this block's.
+        record.m_nPosition = position + 1;
+        return TRUE;
+    }
+    // One loading buffer serves the whole walk.
+    CBlockCursor& cursor = record.m_cursor;
+    if (!cursor.pRecord) cursor.pRecord = new (std::nothrow) CRecordBuffer(FALSE);
+    if (!cursor.pRecord) {
+        m_status = VAR_NO_MEMORY;
+        return FALSE;
+    }
+    LoadFromBlocks(record, position, count, blocks, *cursor.pRecord);
+    if (m_status == VAR_NO_MEMORY) return FALSE;
+    record.m_nPosition = position + count;
+    return TRUE;
+}
+
 BOOL CVarBase::NextRecord(CVarData& record, CRecordFilter* filter)
+{
+    // The usual step: the block at the position lies in the window and is a one-block record
+    // of the walk's type whose id the walk has not returned.
+    CBlockCursor& cursor = record.m_cursor;
+    const UINT position = record.m_nPosition;
+    const UINT at = position - cursor.nFirstCached;
+    if (!filter && position < cursor.nBlockCount && position >= cursor.nFirstCached && at < cursor.nCached &&
+        cursor.pSeen) {
+        const BYTE* block = cursor.pCache + size_t(at) * VAR_BLOCK_SIZE;
+        PrefetchAhead(cursor, position);
+        if (block[0] != 0 && block[1] == 0 && block[2] == 1 && block[3] == static_cast<BYTE>(record.m_nType) &&
+            cursor.pSeen->TestAndMarkKnown(BlockId(block))) {
+            m_status = VAR_OK;
+            if (!LoadWalked(record, position, 1, block)) return EndWalk(record, position);
+            record.m_status = VAR_OK;
+            return TRUE;
+        }
+    }
+    return WalkOn(record, filter);
+}
+
+BOOL CVarBase::EndWalk(CVarData& record, UINT position)
+{
+    record.m_nPosition = position;
+    if (m_status == VAR_OK) m_status = VAR_END;
+    record.m_status = m_status;
+    CloseCursor(record.m_cursor);
+    return FALSE;
+}
+
+BOOL CVarBase::WalkOn(CVarData& record, CRecordFilter* filter)
 {
     CBlockCursor& cursor = record.m_cursor;
     m_status = VAR_OK;
@@ -1157,6 +1248,7 @@ BOOL CVarBase::NextRecord(CVarData& record, CRecordFilter* filter)
     while (position < cursor.nBlockCount) {
         const BYTE* block = WindowBlocks(cursor, position, 1);
         if (!block) break;
+        PrefetchAhead(cursor, position);
         if (block[0] == 0) {  // free, whatever else it holds
             ++position;
             continue;
@@ -1194,23 +1286,11 @@ BOOL CVarBase::NextRecord(CVarData& record, CRecordFilter* filter)
             position += count;
             continue;
         }
-        // One loading buffer serves the whole walk.
-        if (!cursor.pRecord) cursor.pRecord = new (std::nothrow) CRecordBuffer(FALSE);
-        if (!cursor.pRecord) {
-            m_status = VAR_NO_MEMORY;
-            break;
-        }
-        LoadFromBlocks(record, position, count, blocks, *cursor.pRecord);
-        if (m_status == VAR_NO_MEMORY) break;
-        record.m_nPosition = position + count;
+        if (!LoadWalked(record, position, count, blocks)) break;
         record.m_status = VAR_OK;
         return TRUE;
     }
-    record.m_nPosition = position;
-    if (m_status == VAR_OK) m_status = VAR_END;
-    record.m_status = m_status;
-    CloseCursor(cursor);
-    return FALSE;
+    return EndWalk(record, position);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -31,10 +31,10 @@ enum VarIo
     VAR_IO_SYNC,   // the data written so far made durable
 };
 
-// A window of up to 1,024 blocks that walks and map rebuilds read through.
+// A window of up to 2,048 blocks that walks and map rebuilds read through.
 struct CBlockCursor
 {
-    BYTE* pCache = nullptr;  // 262,144 bytes
+    BYTE* pCache = nullptr;  // 524,288 bytes
     UINT nBlockCount = 0;    // block count when opened; 0 = not open
     UINT nFirstCached = 0;
     UINT nCached = 0;
@@ -53,7 +53,7 @@ protected:
     ~CRecordFilter() = default;
 };
 
-constexpr UINT VAR_CURSOR_BLOCKS = 1024;
+constexpr UINT VAR_CURSOR_BLOCKS = 2048;
 // Private lock range of the allocation lock, far beyond any data.
 constexpr ULONGLONG VAR_ALLOC_LOCK_OFFSET = 1ull << 62;
 
@@ -142,6 +142,7 @@ private:
     class AllocLock;
 
     BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer);
+    BOOL ReadWindow(UINT first, UINT count, BYTE* buffer);
     BOOL WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer);
     BOOL SyncData();
     UINT ChooseFreeRun(UINT count);
@@ -162,9 +163,14 @@ private:
     BOOL IsLaterCopySlow(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count);
     void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks);
     void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks, CRecordBuffer& buffer);
+    void SetPlace(CVarData& record, UINT first, UINT count, const BYTE* blocks);
     void SetMap(UINT first, UINT count, DWORD id);
     void SetTableFirst(DWORD id, UINT first);
     const BYTE* WindowBlocks(CBlockCursor& cursor, UINT first, UINT count);
+    void PrefetchAhead(const CBlockCursor& cursor, UINT position);
+    BOOL LoadWalked(CVarData& record, UINT position, UINT count, const BYTE* blocks);
+    BOOL WalkOn(CVarData& record, CRecordFilter* filter);
+    BOOL EndWalk(CVarData& record, UINT position);
 
     std::vector<DWORD> m_map;  // block -> id of every used block
     std::unique_ptr<Index> m_pIndex;

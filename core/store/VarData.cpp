@@ -21,6 +21,11 @@ void CVarData::Clear()
 
 void CVarData::Serialize(CRecordBuffer&) {}
 
+BOOL CVarData::LoadOneBlock(const BYTE*)
+{
+    return FALSE;
+}
+
 CVarBase* CVarData::GetBase()
 {
     return &g_VarBase;

@@ -52,6 +52,10 @@ public:
 protected:
     // GetNext that passes over the records the filter refuses without decoding them.
     BOOL GetNext(CRecordFilter& filter);
+    // Loading of a record stored in one block, from its 248 payload bytes, for walks: TRUE when
+    // the fields were set exactly as Serialize sets them from that block; FALSE (the default)
+    // when nothing was set and Serialize is to load it.
+    virtual BOOL LoadOneBlock(const BYTE* payload);
 
 private:
     friend class CVarBase;

@@ -231,4 +231,59 @@ TEST_F(ZeitWalk, GetNextOfIsLeftEarlyLikeGetNext)
     EXPECT_FALSE(e.GetNext());
 }
 
+// Notes that end around the block's end, and notes that follow each other differing in one byte
+// or in their length: the walk shows each entry as a load by id does.
+TEST_F(ZeitWalk, AWalkShowsEachEntryAsALoadByIdDoes)
+{
+    FileImage f;
+    const std::vector<std::string> notes = {
+        "Arbeitszeit", "Arbeitszeit", "Arbeitszeix", "Xrbeitszeit", "Arbeitszei", "Arbeitszeit!",
+        "Arbeitszeit! Ende", "Arbeitszeit! Endf", "ab", "ac", "a", "", "Urlaub",
+        std::string(221, 'n'), std::string(222, 'n'), std::string(223, 'n'), "Urlaub"};
+    DWORD id = 1;
+    for (const std::string& note : notes) f.Entry(id++, kA, PackDate(3, 3, 2008), note.c_str());
+    // One block each: a note to the block's end, and one after which the trailing fields pass
+    // the block's end (what lies beyond reads as zero).
+    const Bytes head = FileImage::Leading(PackDate(3, 3, 2008), PackDate(3, 3, 2008), 0x1E07, 0x0010, kA);
+    Bytes toEnd = head;
+    toEnd.insert(toEnd.end(), 232, 'e');
+    f.Run(VAR_TYPE_ZEIT, id++, toEnd);
+    Bytes tailCut = head;
+    tailCut.insert(tailCut.end(), 224, 't');
+    tailCut.push_back(0);
+    tailCut.insert(tailCut.end(), 7, 0x03);
+    f.Run(VAR_TYPE_ZEIT, id++, tailCut);
+    f.Entry(id++, kA, PackDate(3, 3, 2008), "Arbeitszeit");
+    Write(f.Finish());
+
+    std::vector<Seen> walked;
+    CZeitItem e;
+    while (e.GetNext()) walked.push_back(Snapshot(e));
+    EXPECT_EQ(VAR_END, e.GetLastStatus());
+    ASSERT_EQ(size_t(id - 1), walked.size());
+    for (const Seen& w : walked) {
+        CZeitItem loaded;
+        ASSERT_TRUE(loaded.LoadById(std::get<0>(w)));
+        EXPECT_EQ(Snapshot(loaded), w) << "entry " << std::get<0>(w);
+    }
+}
+
+// Another station cut the file short behind the walk's first window: the walk returns what is
+// left and ends as at the file's end, with nothing taken for damage.
+TEST_F(ZeitWalk, AWalkEndsCleanlyWhenTheFileWasCutShortBehindItsWindow)
+{
+    FileImage f;
+    for (DWORD id = 1; id <= 2 * VAR_CURSOR_BLOCKS; ++id) f.Entry(id, kA, PackDate(3, 3, 2008));
+    Write(f.Finish());
+    CZeitItem e;
+    ASSERT_TRUE(e.GetNext());
+    std::filesystem::resize_file(DataPath("quendal.vdt"), (VAR_CURSOR_BLOCKS + 10) * 256ull);
+    UINT n = 1;
+    while (e.GetNext()) ++n;
+    EXPECT_EQ(VAR_CURSOR_BLOCKS + 9, n);  // the entries in blocks 1 to the file's new end
+    EXPECT_EQ(VAR_END, e.GetLastStatus());
+    EXPECT_FALSE(e.WalkMetDamage());
+    EXPECT_EQ(0, g_VarBase.GetOpenCount());
+}
+
 }  // namespace

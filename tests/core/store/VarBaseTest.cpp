@@ -315,10 +315,11 @@ TEST_F(VarBase, AWalkReadsNothingBeyondEachRecordsData)
     put(1, 1, longText + std::string(1, '\0') + number7 + number8);  // two blocks
     put(3, 2, std::string(248, 'b'));                              // a text to the data's end
     put(4, 3, std::string(239, 'c') + std::string(1, '\0') + number7 + number8);  // ends exactly there
-    // A record in the last, partial block of the file, in a window of its own: 1,024 blocks on.
-    for (UINT b = 5; b < 1030; ++b) put(b, 100 + b, longText.substr(0, 248));
-    put(1030, 4, "dd" + std::string(1, '\0') + number7);
-    file.resize(1030 * 256u + 8 + 7);  // the file ends after the first number
+    // A record in the last, partial block of the file, in a window of its own.
+    const UINT last = VAR_CURSOR_BLOCKS + 6;
+    for (UINT b = 5; b < last; ++b) put(b, 100 + b, longText.substr(0, 248));
+    put(last, 4, "dd" + std::string(1, '\0') + number7);
+    file.resize(last * 256u + 8 + 7);  // the file ends after the first number
     WriteAll(m_path, file);
 
     TextThenNumber walker(m_base);
