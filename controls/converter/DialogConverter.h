@@ -14,36 +14,36 @@ class CColumnWnd;
 
 // The converter's rows, in the order its tests are made for a button.
 enum class ConverterRow {
-    kNone = 0,    // left alone
-    kCheckBox,    // "<check>" or a check-box style
-    kGroupList,   // "<group>"
-    kHtmlPage,    // "<html>"
-    kNoteText,    // "<text>"
-    kHtmlText,    // "<htext>"
-    kHtmlTextBottom,  // "<btext>"
-    kHtmlTextCentre,  // "<ctext>"
-    kHtmlTextIcon,    // "<itext>"
-    kLinkButton,  // "<lbutton>"
-    kColumnStrip,  // "<colwnd>"
-    kHeadlineLarge,  // "<h1>"
-    kHeadline,       // "<h2>"
-    kHeadBox,     // "<head>"
-    kTabStrip,    // "<tab>"
-    kTextPanel,   // "<textwnd>"
-    kBluePanel,   // "<bluewnd>"
-    kHeadPanel,   // "<headwnd>"
-    kButtonBar,   // "<buttonbar>"
-    kCalendarButton,  // "<cal>"
-    kSumButton,       // "<sum>"
-    kLine,        // "<line>"
-    kGrayLine,    // "<grayline>"
-    kImageButton,  // "<img>"
-    kFlatButton,  // any other push button with a caption that is not owner-drawn yet
-    kEdit,        // "Edit"
-    kBitmapList,  // "ListBox" with LBS_OWNERDRAWFIXED
-    kBitmapCombo,  // "ComboBox" with CBS_OWNERDRAWFIXED
+    kNone = 0,         // left alone
+    kCheckBox,         // "<check>" or a check-box style
+    kGroupList,        // "<group>"
+    kHtmlPage,         // "<html>"
+    kNoteText,         // "<text>"
+    kHtmlText,         // "<htext>"
+    kHtmlTextBottom,   // "<btext>"
+    kHtmlTextCentre,   // "<ctext>"
+    kHtmlTextIcon,     // "<itext>"
+    kLinkButton,       // "<lbutton>"
+    kColumnStrip,      // "<colwnd>"
+    kHeadlineLarge,    // "<h1>"
+    kHeadline,         // "<h2>"
+    kHeadBox,          // "<head>"
+    kTabStrip,         // "<tab>"
+    kTextPanel,        // "<textwnd>"
+    kBluePanel,        // "<bluewnd>"
+    kHeadPanel,        // "<headwnd>"
+    kButtonBar,        // "<buttonbar>"
+    kCalendarButton,   // "<cal>"
+    kSumButton,        // "<sum>"
+    kLine,             // "<line>"
+    kGrayLine,         // "<grayline>"
+    kImageButton,      // "<img>"
+    kFlatButton,       // any other push button with a caption that is not owner-drawn yet
+    kEdit,             // "Edit"
+    kBitmapList,       // "ListBox" with LBS_OWNERDRAWFIXED
+    kBitmapCombo,      // "ComboBox" with CBS_OWNERDRAWFIXED
     kOwnerDrawStatic,  // "Static" of a text style
-    kListView,    // "SysListView32"
+    kListView,         // "SysListView32"
     kRowCount
 };
 
@@ -78,8 +78,8 @@ using ConvertFactory = ConvertResult (*)(HWND hCtrl, DWORD style, const CString&
 struct CONVERTER_ROW
 {
     ConverterRow row;
-    const char* className;  // window class, matched without case
-    const char* tag;        // leading caption tag matched without case; nullptr none
+    const char* className;   // window class, matched without case
+    const char* tag;         // leading caption tag matched without case; nullptr none
     ConvertFactory factory;  // nullptr: the row is not registered yet
 };
 

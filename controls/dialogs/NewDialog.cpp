@@ -20,7 +20,8 @@ bool IsCheckBoxButton(const CString& className, DWORD style)
 
 CString WithoutTags(CString text)
 {
-    for (const char* tag : {"<text>", "<html>", "<line>", "<strong>", "</strong>", "</big>", "<link>", "</link>"})
+    for (const char* tag :
+         {"<text>", "<html>", "<line>", "<strong>", "</strong>", "</big>", "<link>", "</link>"})
         text.Replace(tag, "");
     return text;
 }
@@ -60,8 +61,12 @@ ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
 CNewDialog::CNewDialog()
-    : m_backColor(GetThemeColor(3)), m_boxColor(GetThemeColor(4)), m_frameColor(GetThemeColor(6)),
-      m_textColor(GetThemeColor(5)), m_headColor1(GetThemeColor(39)), m_headColor2(GetThemeColor(40))
+    : m_backColor(GetThemeColor(3)),
+      m_boxColor(GetThemeColor(4)),
+      m_frameColor(GetThemeColor(6)),
+      m_textColor(GetThemeColor(5)),
+      m_headColor1(GetThemeColor(39)),
+      m_headColor2(GetThemeColor(40))
 {
 }
 

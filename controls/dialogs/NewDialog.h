@@ -36,7 +36,7 @@ public:
     BOOL m_bConvertLists = TRUE;
     BOOL m_bConvertCombos = TRUE;
     BOOL m_bPictureLists = FALSE;
-    UINT m_nPictureListId = 0;    // the last list view the converter converted
+    UINT m_nPictureListId = 0;     // the last list view the converter converted
     UINT m_nHeaderIconBitmap = 0;  // drawn at the top left; 0 none
     CImageList m_headerIcons;
     BOOL m_bMainView = FALSE;

@@ -18,6 +18,7 @@
 #include "tests/platform_ui/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -105,8 +106,8 @@ TEST(ConverterRows, EachControlFallsUnderItsRow)
 // The rows whose controls the library does not hold yet: they leave their controls alone.
 TEST(ConverterRows, RowsWithoutControlsStayOpenUntilRegistered)
 {
-    const Row open[] = {Row::kGroupList, Row::kLinkButton,  Row::kHeadlineLarge, Row::kHeadline,
-                        Row::kButtonBar, Row::kLine,        Row::kGrayLine,      Row::kBitmapList,
+    const Row open[] = {Row::kGroupList,   Row::kLinkButton, Row::kHeadlineLarge, Row::kHeadline,
+                        Row::kButtonBar,   Row::kLine,       Row::kGrayLine,      Row::kBitmapList,
                         Row::kBitmapCombo, Row::kListView};
     for (int i = 1; i < static_cast<int>(Row::kRowCount); ++i) {
         const Row row = static_cast<Row>(i);
@@ -151,6 +152,7 @@ protected:
         SetThemeColor(39, RGB(7, 8, 9));
         SetThemeColor(40, RGB(10, 11, 12));
         SetMenuIcon(30, 7);
+        dlg = std::make_unique<CNewDialog>();
         RegisterListClass();
         RegisterConverterFactory(Row::kListView, FakeList);
         g_footers.clear();
@@ -158,36 +160,39 @@ protected:
     void TearDown() override
     {
         RegisterConverterFactory(Row::kListView, nullptr);
-        dlg.DestroyWindow();
+        dlg->DestroyWindow();
         ResetLookTables();
     }
     template <class T>
     T* Ctrl(int id)
     {
-        return dynamic_cast<T*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, id)));
+        return dynamic_cast<T*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg->m_hWnd, id)));
     }
     CString Text(int id)
     {
         CString s;
-        dlg.GetDlgItemText(id, s);
+        dlg->GetDlgItemText(id, s);
         return s;
     }
-    DWORD Style(int id) { return static_cast<DWORD>(::GetWindowLong(::GetDlgItem(dlg.m_hWnd, id), GWL_STYLE)); }
+    DWORD Style(int id)
+    {
+        return static_cast<DWORD>(::GetWindowLong(::GetDlgItem(dlg->m_hWnd, id), GWL_STYLE));
+    }
     CRect Rect(int id)
     {
         CRect r;
-        ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, id), &r);
-        dlg.ScreenToClient(&r);
+        ::GetWindowRect(::GetDlgItem(dlg->m_hWnd, id), &r);
+        dlg->ScreenToClient(&r);
         return r;
     }
 
-    CNewDialog dlg;
+    std::unique_ptr<CNewDialog> dlg;
 };
 
 TEST_F(ConvertedDialog, ButtonsBecomeTheLibrarysControlsWithTheirTagsCut)
 {
     const DWORD od = BS_OWNERDRAW;
-    ASSERT_TRUE(dlg.CreateIndirect(DialogModel({
+    ASSERT_TRUE(dlg->CreateIndirect(DialogModel({
         Item("Button", "<html>Hallo", 10, od, 0, 0, 60, 20),
         Item("Button", "<CHECK>Ja", 11, od, 0, 22, 60, 10),
         Item("Button", "Nein", 12, BS_AUTOCHECKBOX, 0, 34, 60, 10),
@@ -252,7 +257,7 @@ TEST_F(ConvertedDialog, ButtonsBecomeTheLibrarysControlsWithTheirTagsCut)
     EXPECT_EQ(Style(16) & 0xF, 0xBu);
     ASSERT_NE(Ctrl<CNewButtonCtrl2>(17), nullptr);
     EXPECT_EQ(Text(17), "<foo>Bar");  // a tag outside the table is shown
-    EXPECT_EQ(CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, 18)), nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(::GetDlgItem(dlg->m_hWnd, 18)), nullptr);
     EXPECT_EQ(Ctrl<CNewButtonCtrl2>(30)->m_nIconIndex, 7);
 
     auto* headBox = Ctrl<CNewTextCtrl>(19);
@@ -268,14 +273,15 @@ TEST_F(ConvertedDialog, ButtonsBecomeTheLibrarysControlsWithTheirTagsCut)
     EXPECT_EQ(Text(22), "");
 
     // Radio buttons and group boxes keep their kind; the open line row leaves its button alone.
-    for (int id : {24, 25, 26}) EXPECT_EQ(CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, id)), nullptr) << id;
+    for (int id : {24, 25, 26})
+        EXPECT_EQ(CWnd::FromHandlePermanent(::GetDlgItem(dlg->m_hWnd, id)), nullptr) << id;
     EXPECT_EQ(Style(24) & 0xF, BS_AUTORADIOBUTTON);
     EXPECT_EQ(Text(26), "<line>");
 }
 
 TEST_F(ConvertedDialog, EditsStaticsAndListsGetTheirTreatment)
 {
-    ASSERT_TRUE(dlg.CreateIndirect(DialogModel({
+    ASSERT_TRUE(dlg->CreateIndirect(DialogModel({
         Item("Edit", "", 10, WS_BORDER, 0, 0, 60, 20),
         Item("Edit", "", 11, WS_BORDER | ES_MULTILINE, 0, 22, 60, 20),
         Item("Static", "Name:", 12, SS_LEFT, 0, 44, 60, 10),
@@ -299,30 +305,31 @@ TEST_F(ConvertedDialog, EditsStaticsAndListsGetTheirTreatment)
     EXPECT_EQ(Rect(20).top, Rect(21).bottom);
     EXPECT_EQ(Rect(20).left, Rect(21).left);
     EXPECT_EQ(Rect(24).top, Rect(23).bottom);
-    EXPECT_EQ(dlg.m_nPictureListId, 23u);
+    EXPECT_EQ(dlg->m_nPictureListId, 23u);
 }
 
 TEST_F(ConvertedDialog, NothingIsConvertedWithTheSwitchOff)
 {
     DialogControlConversion(0);
-    ASSERT_TRUE(dlg.CreateIndirect(DialogModel({Item("Button", "<html>x", 10, BS_OWNERDRAW, 0, 0, 60, 20),
-                                                Item("Static", "Name:", 12, SS_LEFT, 0, 44, 60, 10)})));
+    ASSERT_TRUE(dlg->CreateIndirect(DialogModel({Item("Button", "<html>x", 10, BS_OWNERDRAW, 0, 0, 60, 20),
+                                                 Item("Static", "Name:", 12, SS_LEFT, 0, 44, 60, 10)})));
     DialogControlConversion(1);
-    EXPECT_EQ(CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, 10)), nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(::GetDlgItem(dlg->m_hWnd, 10)), nullptr);
     EXPECT_EQ(Style(12) & SS_TYPEMASK, SS_LEFT);
-    EXPECT_TRUE(dlg.m_bInitialised);
+    EXPECT_TRUE(dlg->m_bInitialised);
 }
 
 // Converted controls delete themselves with their windows, also when the dialog goes.
 TEST_F(ConvertedDialog, ConvertedControlsGoWithTheirWindows)
 {
-    ASSERT_TRUE(dlg.CreateIndirect(DialogModel({Item("Button", "<text>x", 10, BS_OWNERDRAW, 0, 0, 60, 20),
-                                                Item("Button", "OK", 11, BS_PUSHBUTTON, 0, 30, 60, 14)})));
+    ASSERT_TRUE(dlg->CreateIndirect(DialogModel({Item("Button", "<text>x", 10, BS_OWNERDRAW, 0, 0, 60, 20),
+                                                 Item("Button", "OK", 11, BS_PUSHBUTTON, 0, 30, 60, 14)})));
     ASSERT_NE(Ctrl<CNewTextCtrl>(10), nullptr);
-    ::DestroyWindow(::GetDlgItem(dlg.m_hWnd, 11));  // a control alone
-    EXPECT_EQ(::GetDlgItem(dlg.m_hWnd, 11), nullptr);
-    dlg.DestroyWindow();  // the rest with the dialog (the sanitizer build would see a leak or a double delete)
-    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    ::DestroyWindow(::GetDlgItem(dlg->m_hWnd, 11));  // a control alone
+    EXPECT_EQ(::GetDlgItem(dlg->m_hWnd, 11), nullptr);
+    dlg->DestroyWindow();  // the rest with the dialog (the sanitizer build would see a leak or a double
+                           // delete)
+    EXPECT_EQ(dlg->m_hWnd, nullptr);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
-#include <set>
+#include <memory>
+#include <cstdlib>
 
 namespace {
 
@@ -23,14 +24,15 @@ protected:
         const QString path = QDir::temp().filePath(QStringLiteral("quendal_dialog_lang.ini"));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("item=Ja#ja#Yes, always#oui#si#si#tak\n"
-                "item=Nein#nee#Nope#non#no#no#nie\n"
-                "item=Name:#naam#Full name of the person:#nom#nombre#nome#imie\n"
-                "item=Hoch#hoog#A very tall control text#haut#alto#alto#wysoki\n"
-                "item=Wahl#keuze#A choice of many things#choix#x#x#x\n"
-                "item=Breit#breed#Wider#large#x#x#x\n"
-                "item=<text>Kurz#kort#<text>Much longer text#court#x#x#x\n"
-                "item=Titel#titel#Window title#titre#x#x#x\n");
+        f.write(
+            "item=Ja#ja#Yes, always#oui#si#si#tak\n"
+            "item=Nein#nee#Nope#non#no#no#nie\n"
+            "item=Name:#naam#Full name of the person:#nom#nombre#nome#imie\n"
+            "item=Hoch#hoog#A very tall control text#haut#alto#alto#wysoki\n"
+            "item=Wahl#keuze#A choice of many things#choix#x#x#x\n"
+            "item=Breit#breed#Wider#large#x#x#x\n"
+            "item=<text>Kurz#kort#<text>Much longer text#court#x#x#x\n"
+            "item=Titel#titel#Window title#titre#x#x#x\n");
         f.close();
         ASSERT_TRUE(GetLanguageTable().Load(path.toLocal8Bit().constData()));
         QFile::remove(path);
@@ -89,8 +91,8 @@ TEST_F(TranslatedDialog, ShortControlsWidenToTheirTranslatedText)
         bool translated;
         bool widened;
     };
-    for (const Expect& e : {Expect{0, FALSE, false, false}, Expect{2, FALSE, true, true},
-                            Expect{2, TRUE, true, false}}) {
+    for (const Expect& e :
+         {Expect{0, FALSE, false, false}, Expect{2, FALSE, true, true}, Expect{2, TRUE, true, false}}) {
         SCOPED_TRACE(e.language * 10 + e.mainView);
         CurrentLanguage(e.language);
         Make(e.mainView);
@@ -142,10 +144,11 @@ protected:
         SetThemeColor(6, kFrame);
         SetThemeColor(5, kInk);
         savedLevel = VisualStyleLevel();
+        dlg = std::make_unique<CNewDialog>();
     }
     void TearDown() override
     {
-        dlg.DestroyWindow();
+        dlg->DestroyWindow();
         VisualStyleLevel(savedLevel);
         g_bViewEdgeLine = TRUE;
         ResetLookTables();
@@ -153,8 +156,8 @@ protected:
     // The dialog's background alone, as its WM_ERASEBKGND paints it.
     QImage Paint(std::vector<DIALOG_ITEM_MODEL> items)
     {
-        EXPECT_TRUE(dlg.CreateIndirect(DialogModel(std::move(items), 200, 120), nullptr));
-        return Render(dlg.m_hWnd);
+        EXPECT_TRUE(dlg->CreateIndirect(DialogModel(std::move(items), 200, 120), nullptr));
+        return Render(dlg->m_hWnd);
     }
     static COLORREF Px(const QImage& image, int x, int y)
     {
@@ -162,7 +165,7 @@ protected:
         return RGB(qRed(c), qGreen(c), qBlue(c));
     }
     int savedLevel = 1;
-    CNewDialog dlg;
+    std::unique_ptr<CNewDialog> dlg;
 };
 
 const DIALOG_ITEM_MODEL kHeader = Item("Static", "", kHeaderPlaceholderId, SS_LEFT, 20, 20, 100, 40);
@@ -179,13 +182,13 @@ TEST_F(PaintedDialog, HeaderBoxIsRoundedOverTheBackground)
 {
     VisualStyleLevel(2);
     const QImage image = Paint({kHeader});
-    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, kHeaderPlaceholderId)));
-    const CRect h = dlg.m_headerRect;
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dlg->m_hWnd, kHeaderPlaceholderId)));
+    const CRect h = dlg->m_headerRect;
     ASSERT_FALSE(h.IsRectEmpty());
-    EXPECT_EQ(Px(image, 2, 2), kBack);                            // around the box
+    EXPECT_EQ(Px(image, 2, 2), kBack);                                 // around the box
     EXPECT_EQ(Px(image, h.CenterPoint().x, h.CenterPoint().y), kBox);  // inside
-    EXPECT_EQ(Px(image, h.left, h.CenterPoint().y), kFrame);        // its outline
-    EXPECT_EQ(Px(image, h.left, h.top), kBack);                     // a rounded corner
+    EXPECT_EQ(Px(image, h.left, h.CenterPoint().y), kFrame);           // its outline
+    EXPECT_EQ(Px(image, h.left, h.top), kBack);                        // a rounded corner
 }
 
 TEST_F(PaintedDialog, LevelThreeShadesTheBackgroundUnlessItIsWhite)
@@ -194,7 +197,7 @@ TEST_F(PaintedDialog, LevelThreeShadesTheBackgroundUnlessItIsWhite)
     QImage image = Paint({kHeader});
     EXPECT_EQ(Px(image, 2, 0), kBack);
     EXPECT_EQ(Px(image, 2, image.height() - 1), RGB(255, 255, 255));
-    dlg.DestroyWindow();
+    dlg->DestroyWindow();
 
     SetThemeColor(3, RGB(255, 255, 255));
     CNewDialog white;
@@ -207,7 +210,7 @@ TEST_F(PaintedDialog, LevelThreeShadesTheBackgroundUnlessItIsWhite)
 TEST_F(PaintedDialog, MainViewDrawsItsLeftEdge)
 {
     VisualStyleLevel(2);
-    dlg.m_bMainView = TRUE;
+    dlg->m_bMainView = TRUE;
     const QImage image = Paint({});
     EXPECT_EQ(Px(image, 0, 30), kFrame);
     EXPECT_EQ(Px(image, 1, 30), kBox);
@@ -219,18 +222,30 @@ TEST_F(PaintedDialog, DisabledStaticsAreGreyOnTheBoxColour)
     VisualStyleLevel(2);
     Paint({Item("Static", "Aus", 10, SS_LEFT | WS_DISABLED, 0, 0, 60, 10),
            Item("Static", "An", 11, SS_LEFT, 0, 20, 60, 10)});
-    auto colours = [&](int id) {
-        const QImage image = Render(::GetDlgItem(dlg.m_hWnd, id));
-        std::set<COLORREF> seen;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) seen.insert(Px(image, x, y));
-        return seen;
+    // Text is smoothed: the inkiest pixel (farthest from the box colour) tells the text colour.
+    auto dist = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+               std::abs(GetBValue(a) - GetBValue(b));
     };
-    const auto off = colours(10), on = colours(11);
-    EXPECT_TRUE(off.count(kBox));
-    EXPECT_TRUE(off.count(::GetSysColor(COLOR_GRAYTEXT)));
-    EXPECT_FALSE(off.count(kInk));
-    EXPECT_TRUE(on.count(kInk));
+    auto inkiest = [&](int id, int* boxPixels) {
+        const QImage image = Render(::GetDlgItem(dlg->m_hWnd, id));
+        COLORREF best = kBox;
+        *boxPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const COLORREF c = Px(image, x, y);
+                if (c == kBox) ++*boxPixels;
+                if (dist(c, kBox) > dist(best, kBox)) best = c;
+            }
+        return best;
+    };
+    const COLORREF grey = ::GetSysColor(COLOR_GRAYTEXT);
+    int box = 0;
+    const COLORREF off = inkiest(10, &box);
+    EXPECT_GT(box, 0);
+    EXPECT_LT(dist(off, grey), dist(off, kInk));
+    const COLORREF on = inkiest(11, &box);
+    EXPECT_LT(dist(on, kInk), dist(on, grey));
 }
 
 }  // namespace
