@@ -1,0 +1,65 @@
+// CNewDialog: the base of the program's dialogs and main views. It takes its colours from the
+// look tables, translates its caption and control texts (widening short controls whose text
+// grew), has its plain controls converted into the library's owner-drawn ones, paints its
+// background (colour, picture or gradient, with a rounded header box over the hidden control
+// 1000) and paints its owner-drawn statics as note boxes.
+#pragma once
+
+#include "platform/ui/afxwin.h"
+#include "platform/ui/gdi/Image.h"
+
+// Draws the old framed look of main views also on newer Windows (FALSE at start-up).
+extern BOOL g_bClassicLook;
+// Draws a line at the left edge of a main view without header box.
+extern BOOL g_bViewEdgeLine;
+
+// The control that marks a dialog's header box.
+inline constexpr int kHeaderPlaceholderId = 1000;
+
+class CNewDialog : public CDialog
+{
+    DECLARE_DYNAMIC(CNewDialog)
+
+public:
+    CNewDialog();
+    CNewDialog(UINT nIDTemplate, CWnd* pParentWnd);
+    ~CNewDialog() override;
+
+    COLORREF m_backColor;   // around the header box
+    COLORREF m_boxColor;    // the header box; the whole background without one; converted controls
+    COLORREF m_frameColor;  // outline of the header box
+    COLORREF m_textColor;
+    COLORREF m_headColor1;  // "<head>" boxes: fill
+    COLORREF m_headColor2;  // "<head>" boxes: text
+    CRect m_headerRect;     // of control 1000, in client coordinates; empty none
+    CImage m_backImage;     // the background picture, loaded on the first paint that needs it
+    BOOL m_bConvertLists = TRUE;
+    BOOL m_bConvertCombos = TRUE;
+    BOOL m_bPictureLists = FALSE;
+    UINT m_nPictureListId = 0;     // the last list view the converter converted
+    UINT m_nHeaderIconBitmap = 0;  // drawn at the top left; 0 none
+    CImageList m_headerIcons;
+    BOOL m_bMainView = FALSE;
+    BOOL m_bInitialised = FALSE;
+    BOOL m_bBareStatics = FALSE;  // owner-drawn statics get no background
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnDestroy();
+    afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void TranslateChild(CWnd* pChild, CDC& dc);
+    void PaintBackground(CDC* pDC, const CRect& client);
+};
+
+// The width a control needs for its translated text, or 0 when it keeps its size: only a text
+// longer than a non-empty German one in a control below 25 pixels high that is no combo box; the
+// text is measured on dc (its font selected) without the mark-up tags when stripTags is set, plus
+// the width of "0", and 15 more for a check box. No widening in main views.
+int WidenedControlWidth(CDC& dc, const CString& className, DWORD style, const CString& german,
+                        const CString& translated, const CRect& windowRect, BOOL bMainView, BOOL bStripTags);
