@@ -1,0 +1,539 @@
+#!/usr/bin/env python3
+"""Writes the program's own bitmaps as 24-bit BMP files beside the resource script. Run it after
+changing a drawing: python3 res/pictures/make_bitmaps.py
+
+Pictures of image lists are drawn on their mask colour (0x800080, the check boxes 0xFF00FF) with
+hard edges, so that every pixel is either the mask colour or part of the picture. Pictures that are
+copied as they stand (statics, bitmap buttons, the welcome picture) are drawn on their background.
+docs/resources.md lists every picture."""
+import math
+import os
+import struct
+
+PURPLE = (128, 0, 128)  # COLORREF 0x800080
+MAGENTA = (255, 0, 255)  # COLORREF 0xFF00FF
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+GREY = (128, 128, 128)
+LIGHT = (192, 192, 192)
+FACE = (240, 240, 240)
+BLUE = (30, 90, 200)
+DARKBLUE = (20, 50, 120)
+GREEN = (40, 150, 60)
+RED = (200, 30, 30)
+YELLOW = (250, 200, 30)
+BROWN = (150, 100, 50)
+PAPER = (250, 250, 245)
+
+
+class Canvas:
+    def __init__(self, width, height, background):
+        self.width, self.height = width, height
+        self.pixels = [[background] * width for _ in range(height)]
+
+    def put(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour
+
+    def fill(self, inside, colour, box=None):
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        for y in range(max(0, y0), min(self.height, y1)):
+            for x in range(max(0, x0), min(self.width, x1)):
+                if inside(x + 0.5, y + 0.5):
+                    self.pixels[y][x] = colour
+
+    def rect(self, x0, y0, x1, y1, colour):
+        """Fills x0 <= x < x1, y0 <= y < y1."""
+        self.fill(lambda x, y: True, colour, (x0, y0, x1, y1))
+
+    def frame(self, x0, y0, x1, y1, colour):
+        self.rect(x0, y0, x1, y0 + 1, colour)
+        self.rect(x0, y1 - 1, x1, y1, colour)
+        self.rect(x0, y0, x0 + 1, y1, colour)
+        self.rect(x1 - 1, y0, x1, y1, colour)
+
+    def disc(self, cx, cy, r, colour):
+        self.fill(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r, colour)
+
+    def ring(self, cx, cy, r, width, colour):
+        self.fill(lambda x, y: (r - width) ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= r * r, colour)
+
+    def polygon(self, points, colour):
+        def inside(px, py):
+            hit = False
+            for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+                if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
+                    hit = not hit
+            return hit
+
+        self.fill(inside, colour)
+
+    def line(self, ax, ay, bx, by, width, colour):
+        def near(px, py):
+            dx, dy = bx - ax, by - ay
+            t = 0 if dx == dy == 0 else max(0, min(1, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+            return math.hypot(px - ax - t * dx, py - ay - t * dy) <= width / 2
+
+        self.fill(near, colour)
+
+    def drawing(self, x0, y0, rows, colours):
+        """Pixels from rows of characters; colours maps a character to a colour, others stay."""
+        for y, row in enumerate(rows):
+            for x, c in enumerate(row):
+                if c in colours:
+                    self.put(x0 + x, y0 + y, colours[c])
+
+    def paste(self, other, x0, y0):
+        for y in range(other.height):
+            for x in range(other.width):
+                self.put(x0 + x, y0 + y, other.pixels[y][x])
+
+
+def strip(images, size, background):
+    out = Canvas(size[0] * len(images), size[1], background)
+    for i, draw in enumerate(images):
+        cell = Canvas(size[0], size[1], background)
+        draw(cell)
+        out.paste(cell, i * size[0], 0)
+    return out
+
+
+def bmp_file(canvas):
+    bits = b""
+    for row in reversed(canvas.pixels):
+        line = b"".join(struct.pack("BBB", b, g, r) for (r, g, b) in row)
+        bits += line + b"\0" * ((4 - len(line) % 4) % 4)
+    info = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, 24, 0, len(bits), 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + len(info) + len(bits), 0, 0, 14 + len(info)) + info + bits
+
+
+# Letters of the message images, 4 pixels a dot.
+LETTER_I = ["X", " ", "X", "X", "X", "X"]
+LETTER_Q = [" XX ", "X  X", "   X", "  X ", "    ", "  X "]
+LETTER_EXCL = ["X", "X", "X", "X", " ", "X"]
+
+
+def big_letter(c, rows, x0, y0, dot, colour):
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            if ch == "X":
+                c.rect(x0 + x * dot, y0 + y * dot, x0 + (x + 1) * dot, y0 + (y + 1) * dot, colour)
+
+
+def message_images():
+    def information(c):
+        c.disc(16, 16, 15, BLUE)
+        big_letter(c, LETTER_I, 14, 5, 4, WHITE)
+
+    def question(c):
+        c.disc(16, 16, 15, GREEN)
+        big_letter(c, LETTER_Q, 8, 5, 4, WHITE)
+
+    def error(c):
+        c.disc(16, 16, 15, RED)
+        c.line(10, 10, 22, 22, 4, WHITE)
+        c.line(22, 10, 10, 22, 4, WHITE)
+
+    def warning(c):
+        c.polygon([(16, 1), (31, 30), (1, 30)], BLACK)
+        c.polygon([(16, 4.5), (28.5, 28.5), (3.5, 28.5)], YELLOW)
+        big_letter(c, LETTER_EXCL, 14, 8, 3, BLACK)
+
+    return strip([information, question, error, warning], (32, 32), PURPLE)
+
+
+def check_boxes():
+    def box(state, enabled):
+        frame, inside, mark = (DARKBLUE, WHITE, BLACK) if enabled else (GREY, FACE, GREY)
+
+        def draw(c):
+            c.rect(0, 0, 13, 13, inside)
+            c.frame(0, 0, 13, 13, frame)
+            if state == 1:
+                c.drawing(3, 3, ["      X", "     XX", "X   XXX", "XX XXX", "XXXXX", " XXX", "  X"],
+                          {"X": mark})
+            elif state == 2:
+                c.rect(3, 3, 10, 10, LIGHT)
+                c.frame(3, 3, 10, 10, GREY)
+
+        return draw
+
+    return strip([box(s, e) for e in (True, False) for s in (0, 1, 2)], (13, 13), MAGENTA)
+
+
+def group_headers():
+    def chevron(down):
+        def draw(c):
+            c.disc(8, 8, 7.5, WHITE)
+            c.ring(8, 8, 7.5, 1, GREY)
+            a, b = (6, 9.5) if down else (10, 6.5)
+            c.line(4.5, a, 8, b, 1.5, DARKBLUE)
+            c.line(8, b, 11.5, a, 1.5, DARKBLUE)
+
+        return draw
+
+    return strip([chevron(True), chevron(False)], (16, 16), PURPLE)
+
+
+def menu_check(c):
+    c.line(3, 8, 6.5, 11.5, 2, BLACK)
+    c.line(6.5, 11.5, 13, 4, 2, BLACK)
+
+
+# The 16-pixel icons, each drawn on a 16 x 16 cell.
+def doc(c, colour=PAPER):
+    c.polygon([(3, 1), (10, 1), (13, 4), (13, 15), (3, 15)], GREY)
+    c.polygon([(4, 2), (9.5, 2), (12, 4.5), (12, 14), (4, 14)], colour)
+    for y in (6, 8, 10, 12):
+        c.rect(6, y, 11, y + 1, LIGHT)
+
+
+def folder(c):
+    c.rect(1, 3, 7, 5, BROWN)
+    c.rect(1, 4, 15, 14, YELLOW)
+    c.frame(1, 4, 15, 14, BROWN)
+
+
+def person(c, colour=BLUE, x=8):
+    c.disc(x, 5, 3, (240, 190, 150))
+    c.polygon([(x - 5, 15), (x - 4, 10), (x + 4, 10), (x + 5, 15)], colour)
+
+
+def people(c):
+    person(c, GREEN, 11)
+    person(c, BLUE, 6)
+
+
+def clock(c):
+    c.disc(8, 8, 7.5, DARKBLUE)
+    c.disc(8, 8, 6, WHITE)
+    c.line(8, 8, 8, 3.5, 1.5, BLACK)
+    c.line(8, 8, 11, 9.5, 1.5, BLACK)
+
+
+def calendar(c):
+    c.rect(1, 2, 15, 15, WHITE)
+    c.frame(1, 2, 15, 15, GREY)
+    c.rect(1, 2, 15, 5, RED)
+    for y in (7, 10):
+        for x in (3, 6, 9, 12):
+            c.rect(x, y, x + 2, y + 2, GREY)
+    c.rect(3, 13, 5, 14, GREY)
+
+
+def printer(c):
+    c.rect(4, 1, 12, 6, WHITE)
+    c.frame(4, 1, 12, 6, GREY)
+    c.rect(1, 6, 15, 12, LIGHT)
+    c.frame(1, 6, 15, 12, GREY)
+    c.rect(4, 10, 12, 15, WHITE)
+    c.frame(4, 10, 12, 15, GREY)
+    c.rect(12, 7, 14, 8, GREEN)
+
+
+def disk(c):
+    c.rect(1, 1, 15, 15, DARKBLUE)
+    c.rect(4, 1, 12, 6, WHITE)
+    c.rect(9, 2, 11, 5, DARKBLUE)
+    c.rect(3, 9, 13, 15, LIGHT)
+
+
+def magnifier(c):
+    c.ring(6.5, 6.5, 5, 1.5, DARKBLUE)
+    c.disc(6.5, 6.5, 3.5, (200, 230, 255))
+    c.line(10, 10, 14.5, 14.5, 2.5, BROWN)
+
+
+def plus(c, colour=GREEN):
+    c.rect(6, 2, 10, 14, colour)
+    c.rect(2, 6, 14, 10, colour)
+
+
+def minus(c):
+    c.rect(2, 6, 14, 10, RED)
+
+
+def cross(c):
+    c.line(3, 3, 13, 13, 3, RED)
+    c.line(13, 3, 3, 13, 3, RED)
+
+
+def tick(c):
+    c.line(2, 8, 6, 12.5, 3, GREEN)
+    c.line(6, 12.5, 14, 3, 3, GREEN)
+
+
+def arrow(dx, dy):
+    def draw(c):
+        # A right-pointing arrow turned by (dx, dy).
+        def turn(points):
+            return [(8 + (x - 8) * dx - (y - 8) * dy, 8 + (x - 8) * dy + (y - 8) * dx) for x, y in points]
+
+        c.polygon(turn([(2, 6), (8, 6), (8, 2), (14, 8), (8, 14), (8, 10), (2, 10)]), BLUE)
+
+    return draw
+
+
+def envelope(c):
+    c.rect(1, 3, 15, 13, WHITE)
+    c.frame(1, 3, 15, 13, GREY)
+    c.line(1.5, 3.5, 8, 9, 1, GREY)
+    c.line(8, 9, 14.5, 3.5, 1, GREY)
+
+
+def listing(c):
+    for y in (2, 6, 10):
+        c.rect(1, y, 4, y + 3, BLUE)
+        c.rect(6, y + 1, 15, y + 2, BLACK)
+
+
+def chart(c):
+    c.rect(1, 14, 15, 15, BLACK)
+    for x, h, colour in ((2, 6, BLUE), (6, 11, RED), (10, 8, GREEN)):
+        c.rect(x, 14 - h, x + 3, 14, colour)
+
+
+def star(c):
+    points = []
+    for i in range(10):
+        r = 7.5 if i % 2 == 0 else 3
+        a = -math.pi / 2 + i * math.pi / 5
+        points.append((8 + r * math.cos(a), 8.5 + r * math.sin(a)))
+    c.polygon(points, YELLOW)
+
+
+def info(c):
+    c.disc(8, 8, 7.5, BLUE)
+    c.rect(7, 3, 9, 5, WHITE)
+    c.rect(7, 6, 9, 13, WHITE)
+
+
+def small_key(c):
+    c.ring(5, 8, 4, 2, YELLOW)
+    c.rect(8, 7, 15, 9, YELLOW)
+    c.rect(12, 9, 14, 12, YELLOW)
+
+
+def pen(c):
+    c.line(3, 13, 12, 4, 3, BLUE)
+    c.polygon([(1, 15), (2, 11.5), (4.5, 14)], BLACK)
+
+
+def trash(c):
+    c.rect(2, 3, 14, 5, GREY)
+    c.rect(6, 1, 10, 3, GREY)
+    c.rect(3, 5, 13, 15, LIGHT)
+    for x in (5, 8, 11):
+        c.rect(x, 7, x + 1, 13, GREY)
+
+
+def door(c):
+    c.rect(3, 1, 11, 15, BROWN)
+    c.rect(8, 8, 10, 9, YELLOW)
+    c.polygon([(11, 8), (15, 5), (15, 11)], GREEN)
+
+
+def question(c):
+    c.disc(8, 8, 7.5, GREEN)
+    c.drawing(5, 3, [" XXX ", "X   X", "    X", "  XX ", "  X  ", "     ", "  X  "], {"X": WHITE})
+
+
+def warning(c):
+    c.polygon([(8, 1), (15.5, 15), (0.5, 15)], YELLOW)
+    c.rect(7, 5, 9, 11, BLACK)
+    c.rect(7, 12, 9, 14, BLACK)
+
+
+def lock(c):
+    c.ring(8, 6, 4.5, 1.5, GREY)
+    c.rect(2, 7, 14, 15, YELLOW)
+    c.rect(7, 9, 9, 13, BROWN)
+
+
+def home(c):
+    c.polygon([(8, 1), (15, 8), (1, 8)], RED)
+    c.rect(3, 8, 13, 15, WHITE)
+    c.frame(3, 8, 13, 15, GREY)
+    c.rect(7, 10, 10, 15, BROWN)
+
+
+def card(c):
+    c.rect(0, 3, 16, 13, (220, 235, 255))
+    c.frame(0, 3, 16, 13, DARKBLUE)
+    c.rect(2, 5, 6, 10, BLUE)
+    c.rect(8, 6, 14, 7, GREY)
+    c.rect(8, 9, 13, 10, GREY)
+
+
+def coin(c):
+    c.disc(8, 8, 7, YELLOW)
+    c.ring(8, 8, 7, 1, BROWN)
+    c.rect(7, 4, 9, 12, BROWN)
+
+
+def copy(c):
+    c.rect(1, 1, 10, 11, WHITE)
+    c.frame(1, 1, 10, 11, GREY)
+    c.rect(6, 5, 15, 15, WHITE)
+    c.frame(6, 5, 15, 15, GREY)
+
+
+def grid(c):
+    c.rect(1, 2, 15, 14, WHITE)
+    for x in (1, 5, 10, 14):
+        c.rect(x, 2, x + 1, 14, GREY)
+    for y in (2, 5, 8, 11, 13):
+        c.rect(1, y, 15, y + 1, GREY)
+    c.rect(1, 2, 15, 5, BLUE)
+
+
+def into_box(out):
+    """An arrow down into a tray (import) or up out of it (export)."""
+
+    def draw(c):
+        c.rect(1, 9, 15, 15, LIGHT)
+        c.frame(1, 9, 15, 15, GREY)
+        colour = BLUE if out else GREEN
+        if out:
+            c.rect(7, 4, 9, 12, colour)
+            c.polygon([(3.5, 5), (12.5, 5), (8, 0.5)], colour)
+        else:
+            c.rect(7, 1, 9, 8, colour)
+            c.polygon([(3.5, 7), (12.5, 7), (8, 11.5)], colour)
+
+    return draw
+
+
+def refresh(c):
+    c.ring(8, 8, 6.5, 2, GREEN)
+    c.rect(9, 0, 16, 8, PURPLE)
+    c.polygon([(9, 1), (15, 5.5), (9, 8)], GREEN)
+
+
+def funnel(c):
+    c.polygon([(1, 2), (15, 2), (10, 8), (10, 14), (6, 12), (6, 8)], BLUE)
+
+
+def flag(c):
+    c.rect(2, 1, 4, 15, BROWN)
+    c.polygon([(4, 2), (14, 2), (11, 5.5), (14, 9), (4, 9)], RED)
+
+
+def bell(c):
+    c.polygon([(3, 12), (4, 6), (6, 3), (10, 3), (12, 6), (13, 12)], YELLOW)
+    c.rect(2, 12, 14, 13, BROWN)
+    c.disc(8, 14, 1.5, BROWN)
+
+
+def globe(c):
+    c.disc(8, 8, 7.5, BLUE)
+    c.polygon([(4, 3), (8, 4), (7, 8), (3, 10), (2, 6)], GREEN)
+    c.polygon([(10, 8), (14, 9), (12, 13), (9, 12)], GREEN)
+
+
+def phone(c):
+    c.rect(1, 7, 15, 15, BLACK)
+    c.rect(2, 3, 14, 6, BLACK)
+    c.rect(6, 9, 10, 13, GREY)
+
+
+def book(c):
+    c.rect(2, 1, 14, 15, DARKBLUE)
+    c.rect(4, 1, 5, 15, BLACK)
+    c.rect(12, 2, 14, 14, WHITE)
+    c.rect(7, 4, 11, 6, YELLOW)
+
+
+def pie(c):
+    c.disc(8, 8, 7, BLUE)
+    c.polygon([(8, 8), (8, 0), (16, 0), (16, 8)], PURPLE)
+    c.fill(lambda x, y: x >= 8 and y <= 8 and (x - 8) ** 2 + (y - 8) ** 2 <= 49, RED)
+
+
+def dot(colour):
+    return lambda c: c.disc(8, 8, 5, colour)
+
+
+ICONS = [
+    doc, folder, person, people, clock, calendar, printer, disk,  # 0-7
+    magnifier, plus, minus, cross, tick, arrow(1, 0), arrow(-1, 0), arrow(0, -1),  # 8-15
+    arrow(0, 1), envelope, listing, chart, info, small_key, pen, trash,  # 16-23
+    calendar, door, question, warning, lock, home, card, coin,  # 24-31
+    copy, grid, into_box(False), into_box(True), refresh, funnel, flag, bell,  # 32-39
+    globe, phone, book, pie, dot(RED), dot(GREEN), dot(YELLOW), dot(BLUE),  # 40-47
+]
+
+
+def welcome(c):
+    c.disc(16, 16, 15, DARKBLUE)
+    c.disc(16, 16, 12.5, WHITE)
+    for i in range(12):
+        a = i * math.pi / 6
+        c.line(16 + 10.5 * math.cos(a), 16 + 10.5 * math.sin(a), 16 + 12 * math.cos(a), 16 + 12 * math.sin(a), 1.5,
+               BLACK)
+    c.line(16, 16, 16, 7, 2, BLACK)
+    c.line(16, 16, 22, 19, 2, BLACK)
+    c.disc(16, 16, 1.5, RED)
+
+
+def key(c):
+    gold, edge = (230, 180, 40), (140, 100, 20)
+    c.disc(9, 16, 8, edge)
+    c.disc(9, 16, 7, gold)
+    c.disc(7, 16, 3, WHITE)
+    c.rect(16, 14, 31, 19, edge)
+    c.rect(16, 15, 30, 18, gold)
+    for x in (22, 27):
+        c.rect(x, 19, x + 3, 24, edge)
+        c.rect(x + 1, 19, x + 2, 23, gold)
+
+
+def bitmap_button(glyph, pressed):
+    """A raised button face of 20 x 20 with its glyph; pressed it is sunk and the glyph moves by 1."""
+    c = Canvas(20, 20, FACE)
+    light, dark = (GREY, WHITE) if pressed else (WHITE, GREY)
+    c.rect(0, 0, 20, 1, light)
+    c.rect(0, 0, 1, 20, light)
+    c.rect(0, 19, 20, 20, dark)
+    c.rect(19, 0, 20, 20, dark)
+    cell = Canvas(16, 16, FACE)
+    glyph(cell)
+    c.paste(cell, 3 if pressed else 2, 3 if pressed else 2)
+    return c
+
+
+def sigma(c):
+    c.polygon([(3, 2), (13, 2), (13, 5), (11.5, 4), (7, 4), (10, 8), (7, 12), (11.5, 12), (13, 11), (13, 14), (3, 14),
+               (3, 13), (7, 8), (3, 3)], BLACK)
+
+
+def picture(size, background, draw):
+    c = Canvas(size[0], size[1], background)
+    draw(c)
+    return c
+
+
+BITMAPS = {
+    "msgimages.bmp": message_images(),
+    "checkbox.bmp": check_boxes(),
+    "icons16.bmp": strip(ICONS, (16, 16), PURPLE),
+    "groupheader.bmp": group_headers(),
+    "menucheck.bmp": picture((16, 16), PURPLE, menu_check),
+    "welcome.bmp": picture((32, 32), WHITE, welcome),
+    "key.bmp": picture((32, 32), WHITE, key),
+    "calbutton.bmp": bitmap_button(calendar, False),
+    "calbuttondown.bmp": bitmap_button(calendar, True),
+    "sumbutton.bmp": bitmap_button(sigma, False),
+    "sumbuttondown.bmp": bitmap_button(sigma, True),
+}
+
+
+def main():
+    folder_ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    for name, canvas in BITMAPS.items():
+        with open(os.path.join(folder_, name), "wb") as f:
+            f.write(bmp_file(canvas))
+
+
+if __name__ == "__main__":
+    main()
