@@ -320,21 +320,27 @@ TEST_F(PropertySheet, ASheetsOwnOkCanRefuseAndShowAPageAgain)
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     Steps({[&] {
                EXPECT_EQ(::GetDlgItem(sheet.m_hWnd, ID_APPLY_NOW), nullptr);
-               ClickButton(sheet, IDOK);
+               ClickTab(sheet, 1);
+           },
+           [&] { ClickTab(sheet, 0); },
+           [&] {
+               // Enter in the page's edit is the sheet's OK.
+               ::SetFocus(::GetDlgItem(p0.m_hWnd, kValue));
+               QTest::keyClick(WidgetOf(::GetFocus()), Qt::Key_Return);
            },
            [&] {
                EXPECT_EQ(sheet.refusals, 1);
                EXPECT_EQ(sheet.GetActiveIndex(), 1);
                ASSERT_TRUE(Made(p1));
                Type(p1, "7");
-               // Enter in the page's edit is the sheet's OK.
-               ::SetFocus(::GetDlgItem(p1.m_hWnd, kValue));
-               QTest::keyClick(WidgetOf(::GetFocus()), Qt::Key_Return);
+               // The focus followed to the page shown.
+               EXPECT_EQ(::GetFocus(), ::GetDlgItem(p1.m_hWnd, kValue));
+               ClickButton(sheet, IDOK);
            }});
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(p1.value, 7);
     EXPECT_EQ(g_log, (std::vector<std::string>{"made 0", "set 0", "kill 0", "made 1", "set 1", "kill 1",
-                                               "ok 0", "ok 1"}));
+                                               "set 0", "kill 0", "set 1", "kill 1", "ok 0", "ok 1"}));
 }
 
 TEST_F(PropertySheet, ApplyFollowsTheChangedPagesAndARefusingPageKeepsTheSheetOpen)

@@ -303,9 +303,15 @@ BOOL CPropertySheet::ShowPage(int nPage)
         if (old >= 0) ::SendMessage(m_hTab, TCM_SETCURSEL, static_cast<WPARAM>(old), 0);
         return FALSE;
     }
-    if (CPropertyPage* previous = GetPage(old); previous && old != nPage && previous->m_hWnd)
-        previous->ShowWindow(SW_HIDE);
+    CPropertyPage* previous = GetPage(old);
+    const bool focusInPrevious = previous && previous->m_hWnd && ::IsChild(previous->m_hWnd, ::GetFocus());
+    if (previous && old != nPage && previous->m_hWnd) previous->ShowWindow(SW_HIDE);
     page->ShowWindow(SW_SHOW);
+    // The focus does not stay behind in a hidden page.
+    if (focusInPrevious && old != nPage) {
+        const HWND first = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE);
+        ::SetFocus(first ? first : m_hTab);
+    }
     return TRUE;
 }
 
