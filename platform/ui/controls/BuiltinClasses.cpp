@@ -11,6 +11,8 @@ void RegisterBuiltinControlClasses()
     RegisterListBoxClass();
     RegisterScrollBarClass();
     RegisterProgressClass();
+    RegisterTabClass();
+    RegisterMonthCalClass();
 }
 
 }  // namespace platform::ui

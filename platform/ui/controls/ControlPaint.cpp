@@ -67,6 +67,17 @@ HFONT ControlFontHandle(const WindowRecord& rec)
     return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
+int ControlFontHeight(const WindowRecord& rec)
+{
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, ControlFontHandle(rec));
+    TEXTMETRIC tm{};
+    ::GetTextMetrics(dc, &tm);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    return tm.tmHeight;
+}
+
 int DrawControlText(HDC hdc, const WindowRecord& rec, const CString& text, RECT* rc, UINT format,
                     const QColor& color)
 {

@@ -1,5 +1,6 @@
 // The window classes the layer knows without registration ("Button", "Static", "Edit",
-// "ComboBox", "ListBox", "ScrollBar", "msctls_progress32").
+// "ComboBox", "ListBox", "ScrollBar", "msctls_progress32",
+// "SysTabControl32", "SysMonthCal32").
 #pragma once
 
 #include "platform/ui/window/internal/WindowRecord.h"
@@ -13,6 +14,8 @@ void RegisterComboBoxClass();
 void RegisterListBoxClass();
 void RegisterScrollBarClass();
 void RegisterProgressClass();
+void RegisterTabClass();
+void RegisterMonthCalClass();
 }  // namespace platform::ui
 
 namespace platform::ui {

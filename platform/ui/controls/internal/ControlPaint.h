@@ -23,6 +23,8 @@ ControlColors AskControlColors(HWND h, UINT ctlColorMessage, HDC hdc);
 
 // The font handle a control draws its text with: its WM_SETFONT font, else DEFAULT_GUI_FONT.
 HFONT ControlFontHandle(const WindowRecord& rec);
+// The height of that font (TEXTMETRIC's tmHeight).
+int ControlFontHeight(const WindowRecord& rec);
 
 // Draws a control's text through the layer's DrawText (transparent, in the given colour, with
 // the control's font), so that it lays out as GetTextExtent and DrawText measure it. With
