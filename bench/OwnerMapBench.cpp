@@ -301,4 +301,7 @@ BENCHMARK(BM_InsertsIntoEmptyFile)->Arg(25000)->Unit(benchmark::kMillisecond)->I
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksInTempDir(argc, argv);
+}
