@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,6 +99,14 @@ double Percentile(std::vector<double> values, double p)
     std::sort(values.begin(), values.end());
     const size_t at = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
     return values[at];
+}
+
+// CPU time of this thread in milliseconds, the kernel's work for it included.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 // Hold of the allocation lock by the operation just run, in milliseconds.
@@ -194,7 +203,9 @@ void BM_WarmInsertVsSmallFile(benchmark::State& state)
 BENCHMARK(BM_WarmInsertVsSmallFile)->Apply(Sizes);
 
 // A cold insert (the station's map found stale, so the insert rebuilds it) beside a raw read of
-// the file; the first insert after the rebuild is the one that used to grow the map.
+// the file; the first insert after the rebuild is the one that used to grow the map. The ratio is
+// by wall time, cpu_ratio by the thread's CPU time (the kernel's copying included), which a
+// loaded machine does not distort.
 void BM_ColdInsertVsRawRead(benchmark::State& state)
 {
     const DataFile& f = File(static_cast<int>(state.range(0)));
@@ -205,15 +216,19 @@ void BM_ColdInsertVsRawRead(benchmark::State& state)
     BenchRecord r(VAR_TYPE_ZEIT, base);
     r.m_strText = "Neuer Eintrag";
     constexpr int kRounds = 10;
-    std::vector<double> cold, raw, holds;
+    std::vector<double> cold, raw, coldCpu, rawCpu, holds;
     for (auto _ : state) {
         for (int i = 0; i < kRounds; ++i) {
+            double cpu = ThreadCpuMs();
             raw.push_back(RawReadMs(path));
+            rawCpu.push_back(ThreadCpuMs() - cpu);
             CVarBase::ResetAllocHoldStats();
+            cpu = ThreadCpuMs();
             const auto start = Clock::now();
             base.BuildOwnerMap();
             benchmark::DoNotOptimize(r.Insert());
             cold.push_back(MsSince(start));
+            coldCpu.push_back(ThreadCpuMs() - cpu);
             holds.push_back(LastHoldMs());
             CVarBase::ResetAllocHoldStats();
             benchmark::DoNotOptimize(r.Insert());
@@ -221,6 +236,9 @@ void BM_ColdInsertVsRawRead(benchmark::State& state)
         }
     }
     SetRatio(state, "cold_insert_ms", Percentile(cold, 0.5), "ref_raw_read_ms", Percentile(raw, 0.5));
+    state.counters["cold_insert_cpu_ms"] = Percentile(coldCpu, 0.5);
+    state.counters["ref_raw_read_cpu_ms"] = Percentile(rawCpu, 0.5);
+    state.counters["cpu_ratio"] = Percentile(coldCpu, 0.5) / Percentile(rawCpu, 0.5);
     SetHolds(state, holds);
 }
 BENCHMARK(BM_ColdInsertVsRawRead)->Apply(Sizes);
@@ -283,4 +301,7 @@ BENCHMARK(BM_InsertsIntoEmptyFile)->Arg(25000)->Unit(benchmark::kMillisecond)->I
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksInTempDir(argc, argv);
+}

@@ -4,8 +4,11 @@
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
 
+#include <benchmark/benchmark.h>
+
 #include <stdlib.h>
 
+#include <filesystem>
 #include <vector>
 
 CRecordFileWriter::CRecordFileWriter(const std::string& path)
@@ -104,4 +107,14 @@ std::string BenchTempDir()
         return std::string(mkdtemp(tmpl));
     }();
     return dir;
+}
+
+int RunBenchmarksInTempDir(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(BenchTempDir());
+    return 0;
 }

@@ -10,6 +10,10 @@
 // The benchmarks' temporary folder, made once per run.
 std::string BenchTempDir();
 
+// A benchmark program's main: runs the benchmarks asked for, then removes the temporary folder
+// with the files generated in it.
+int RunBenchmarksInTempDir(int argc, char** argv);
+
 class CRecordFileWriter
 {
 public:

@@ -199,4 +199,7 @@ BENCHMARK(BM_BuildOwnerMap)->Apply(Sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksInTempDir(argc, argv);
+}

@@ -183,10 +183,5 @@ BENCHMARK(BM_WalkEmployeeMonth)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(BenchTempDir());
-    return 0;
+    return RunBenchmarksInTempDir(argc, argv);
 }

@@ -168,6 +168,7 @@ struct CVarBase::Index
     std::vector<Copy> copies;  // later complete runs of an id with a record, in block order
     DWORD maxId = 0;           // highest id of a used block known
     std::array<UINT, 256> noRunBefore{};
+    std::unique_ptr<BYTE[], WindowDeleter> window;  // the rebuild's window, kept between rebuilds
 
     void Reset(UINT blocks, UINT firstFree)
     {
@@ -539,72 +540,117 @@ BOOL CVarBase::WriteHeader(const BYTE* header, BOOL bWrite)
 // the list of copies. A run that would end beyond a window is read again from its start.
 BOOL CVarBase::BuildOwnerMap()
 {
-    m_map.clear();
     m_bMapValid = FALSE;
     OpenScope open(*this);
-    if (!open) return FALSE;
-    std::unique_ptr<BYTE[], WindowDeleter> window(NewWindow());
-    if (!window) {
-        m_status = VAR_NO_MEMORY;
+    Index& index = *m_pIndex;
+    // The window is kept from one rebuild to the next: a fresh one would be faulted in again.
+    if (open && !index.window) index.window.reset(NewWindow());
+    if (!open || !index.window) {
+        m_map.clear();
+        if (open) m_status = VAR_NO_MEMORY;
         return FALSE;
     }
+    BYTE* const window = index.window.get();
     const UINT n = GetBlockCount();
-    // Room for the station's own inserts, so that they seldom have to move the map.
-    if (m_map.capacity() < size_t(n) + n / 16 + 64) m_map.reserve(size_t(n) + n / 8 + VAR_CURSOR_BLOCKS);
-    m_map.assign(n, 0);
-    Index& index = *m_pIndex;
+    // Room for the station's own inserts, so that they seldom have to move the map. The map keeps
+    // its memory between rebuilds and is not zeroed first: the scan writes every entry.
+    if (m_map.capacity() < size_t(n) + n / 16 + 64) {
+        m_map.clear();
+        m_map.reserve(size_t(n) + n / 8 + VAR_CURSOR_BLOCKS);
+    }
+    m_map.resize(n);
     index.Reset(n, 1);
     DWORD* map = m_map.data();
     UINT firstFree = 0;
     DWORD maxId = 0;
     BOOL all = TRUE;
+    // The first complete run of an id goes into the table, any later one into the copies.
+    auto note = [&index](DWORD id, UINT at, UINT count, BYTE type) {
+        if (id < index.first.size()) {
+            UINT& slot = index.first[id];
+            if (slot == 0) {
+                slot = at;
+                return;
+            }
+        } else if (index.Get(id) == 0) {
+            index.Set(id, at);
+            return;
+        }
+        index.copies.push_back({id, at, count, type});
+    };
+    UINT* table = nullptr;  // the id table's dense part, as note leaves it
+    size_t tableSize = 0;
     UINT p = 0;
     while (p < n) {
         const UINT start = p;
         const UINT k = std::min(VAR_CURSOR_BLOCKS, n - p);
-        if (!ReadWindow(p, k, window.get())) {
+        if (!ReadWindow(p, k, window)) {
             all = FALSE;
             break;
         }
         const UINT end = p + k;
         if (p == 0) {
-            map[0] = window[0] ? BlockId(window.get()) : 0;
+            map[0] = window[0] ? BlockId(window) : 0;
             // Ids run up to the header's counter: one allocation for the table.
-            const DWORD next = BlockId(window.get());
+            const DWORD next = BlockId(window);
             const size_t ids = std::min<size_t>(index.denseLimit, next);
             if (index.first.capacity() < ids + ids / 16 + 64) index.first.reserve(ids + ids / 8 + 1024);
             index.first.assign(ids, 0);
+            table = index.first.data();
+            tableSize = index.first.size();
             p = 1;
         }
+        const BYTE* b = window + size_t(p - start) * VAR_BLOCK_SIZE;
         while (p < end) {
-            const BYTE* b = window.get() + size_t(p - start) * VAR_BLOCK_SIZE;
+            // The usual block: a used one-block record, complete by its own head.
+            if (b[0] != 0 && b[1] == 0 && b[2] == 1) {
+                const DWORD id = BlockId(b);
+                map[p] = id;
+                maxId = std::max(maxId, id);
+                if (id != 0) {
+                    if (id < tableSize && table[id] == 0) {
+                        table[id] = p;
+                    } else {
+                        note(id, p, 1, b[3]);
+                        table = index.first.data();
+                        tableSize = index.first.size();
+                    }
+                }
+                ++p;
+                b += VAR_BLOCK_SIZE;
+                continue;
+            }
             if (b[0] == 0) {
+                map[p] = 0;
                 if (firstFree == 0) firstFree = p;
                 ++p;
+                b += VAR_BLOCK_SIZE;
                 continue;
             }
             const DWORD id = BlockId(b);
             maxId = std::max(maxId, id);
             const UINT count = b[2];
-            if (b[1] == 0 && count > 0 && ULONGLONG(p) + count <= n) {
+            if (b[1] == 0 && count > 1 && ULONGLONG(p) + count <= n) {
                 if (p + count > end) break;  // read again from here
-                // A one-block record is complete by its own bytes.
-                if (count == 1 || IsRunOf(b, count, b[3], id)) {
+                if (IsRunOf(b, count, b[3], id)) {
                     std::fill(map + p, map + p + count, id);
                     if (id != 0) {
-                        if (index.Get(id) == 0)
-                            index.Set(id, p);
-                        else
-                            index.copies.push_back({id, p, count, b[3]});
+                        note(id, p, count, b[3]);
+                        table = index.first.data();
+                        tableSize = index.first.size();
                     }
                     p += count;
+                    b += size_t(count) * VAR_BLOCK_SIZE;
                     continue;
                 }
             }
             map[p] = id;
             ++p;
+            b += VAR_BLOCK_SIZE;
         }
     }
+    // Blocks not read hold no owner.
+    std::fill(map + p, map + n, 0);
     index.maxId = maxId;
     index.noRunBefore.fill(firstFree ? firstFree : std::max(1u, n));
     if (all && n > 0) m_bMapValid = TRUE;

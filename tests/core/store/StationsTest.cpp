@@ -463,6 +463,49 @@ TEST_F(Stations, AGrowthDoesNotClearWhatAnotherStationWroteMeanwhile)
     ASSERT_TRUE(check.LoadById(x.GetRecordId()));
     EXPECT_EQ(CString("written there"), check.m_strText);
 }
+
+// A station that rebuilds its map after the file changed under it knows exactly what a station
+// that never saw the file before knows: nothing of the earlier file is left in its map or table.
+TEST_F(Stations, ARebuildKnowsOnlyTheFileAsItIsNow)
+{
+    // Longer than two rebuild windows, one-block records, a run across the first window's end.
+    std::vector<unsigned char> before = HeaderOnly(5000);
+    for (UINT b = 1; b <= 4500; ++b) PutBlock(before, b, 1, 0, 1, VAR_TYPE_ZEIT, b);
+    for (BYTE i = 0; i < 3; ++i) PutBlock(before, 2047 + i, 1, i, 3, VAR_TYPE_MITARBEITER, 2047);
+    // Shorter, every third block free, a damaged run, another run across the window's end with an
+    // id beyond the header's counter, and a second complete run of one id.
+    std::vector<unsigned char> after = HeaderOnly(9500);
+    for (UINT b = 1; b <= 3000; ++b) PutBlock(after, b, b % 3 ? 1 : 0, 0, 1, VAR_TYPE_ZEIT, b + 10);
+    PutBlock(after, 100, 1, 0, 2, VAR_TYPE_ZEIT, 110);
+    for (BYTE i = 0; i < 3; ++i) PutBlock(after, 2046 + i, 1, i, 3, VAR_TYPE_URLAUB, 9000);
+    PutBlock(after, 2999, 1, 0, 1, VAR_TYPE_ZEIT, 20);
+
+    const std::vector<unsigned char>* orders[][2] = {{&before, &after}, {&after, &before}};
+    for (const auto& order : orders) {
+        WriteAll(m_path, *order[0]);
+        ASSERT_TRUE(m_base.BuildOwnerMap());
+        WriteAll(m_path, *order[1]);
+        ASSERT_TRUE(m_base.BuildOwnerMap());
+        CVarBase fresh;
+        fresh.m_strPath = m_base.m_strPath;
+        ASSERT_TRUE(fresh.BuildOwnerMap());
+        EXPECT_EQ(fresh.GetOwnerMap(), m_base.GetOwnerMap());
+        for (DWORD id = 1; id <= 9500; ++id)
+            ASSERT_EQ(fresh.GetTableFirstBlock(id), m_base.GetTableFirstBlock(id)) << "id " << id;
+    }
+    // The file is now the longer one again: its run is known, the shorter file's are not.
+    EXPECT_EQ(2047u, m_base.GetTableFirstBlock(2047));
+    EXPECT_EQ(0u, m_base.GetTableFirstBlock(9000));
+    ASSERT_EQ(4501u, m_base.GetOwnerMap().size());
+    EXPECT_EQ(4500u, m_base.GetOwnerMap()[4500]);
+
+    WriteAll(m_path, after);
+    ASSERT_TRUE(m_base.BuildOwnerMap());
+    EXPECT_EQ(0u, m_base.GetOwnerMap()[3]);
+    EXPECT_EQ(2046u, m_base.GetTableFirstBlock(9000));
+    EXPECT_EQ(10u, m_base.GetTableFirstBlock(20));  // not its later copy at block 2999
+}
+
 // Several processes, each with its own open file, insert, update (also growing) and delete their
 // own records at the same time; afterwards every record is there once with its last content.
 TEST_F(Stations, ConcurrentProcessesKeepTheFileConsistent)
