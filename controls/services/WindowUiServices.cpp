@@ -1,5 +1,6 @@
 #include "controls/services/WindowUiServices.h"
 
+#include "controls/messagebox/MessageBox.h"
 #include "core/lang/Language.h"
 #include "platform/ui/afxwin.h"
 
@@ -10,7 +11,7 @@ int CWindowUiServices::MessageBox(const CString& text, const CString& caption, U
 
 int CWindowUiServices::ShowMessageBox(const CString& text, UINT type)
 {
-    return AfxStandardMessageBox(text, nullptr, type);
+    return ::ShowMessageBox(text, type);
 }
 
 BOOL CWindowUiServices::FileDialog(BOOL bOpen, const CString& filter, const CString& initialFolder,

@@ -1,6 +1,6 @@
 // The real table of UI services: the core's calls reach the user through the platform layer's
-// standard message box, file and folder dialogs and the desktop's "open". The program's mark-up
-// message box (ShowMessageBox) is the standard one until the control library has its own; the
+// standard message box, file and folder dialogs and the desktop's "open", and the program's own
+// mark-up message box (ShowMessageBox, so also the file-error box of ShowLastFileError); the
 // progress functions do nothing until the status bar exists.
 #pragma once
 

@@ -7,6 +7,7 @@
 
 #include "platform/base/types.h"
 
+class CMenu;
 class CWnd;
 
 inline constexpr int kLanguageCount = 7;
@@ -27,3 +28,7 @@ BOOL LoadLanguageSettings(LPCTSTR languageFile);
 void SaveLanguageSettings();
 // Runs the language dialog; defined with the dialog in the control library.
 BOOL ChooseLanguage(LPCTSTR languageFile, CWnd* parent);
+// Translates the text of every item that is no separator, sub-menus included, into the current
+// language; nothing with German or without a loaded table. FALSE when an item could not be set;
+// defined with the menus in the control library.
+BOOL TranslateMenu(CMenu* pMenu);

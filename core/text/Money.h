@@ -4,6 +4,8 @@
 
 #include "platform/base/afx.h"
 
+class CDataExchange;
+
 // Sets the currency text when a text is given; returns it ("EUR" at start).
 CString CurrencySymbol(LPCTSTR text = nullptr);
 // Sets the separator to the text's first character when a text is given; returns it ("." at
@@ -39,3 +41,7 @@ CString FormatFixed4(LONGLONG amount, LPCTSTR unit);
 BOOL IsTwoDecimalExact(double x);
 // (x * 10 + 5) div 10.
 int RoundToInt(double x);
+
+// An amount edit: shows FormatMoneyForEdit of the cents with the unit; saving reads the text with
+// ParseMoney under the current separator. Defined with the exchanges in the control library.
+void DDX_Money(CDataExchange* pDX, int nIDC, int& cents, LPCTSTR unit);

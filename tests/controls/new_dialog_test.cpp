@@ -4,6 +4,7 @@
 #include "core/lang/LanguageTable.h"
 #include "core/text/Look.h"
 #include "tests/controls/DialogTestSupport.h"
+#include "tests/controls/LanguageTestSupport.h"
 #include "tests/platform_ui/TestWindows.h"
 
 #include <QDir>
@@ -21,21 +22,15 @@ class TranslatedDialog : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        const QString path = QDir::temp().filePath(QStringLiteral("quendal_dialog_lang.ini"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(
-            "item=Ja#ja#Yes, always#oui#si#si#tak\n"
-            "item=Nein#nee#Nope#non#no#no#nie\n"
-            "item=Name:#naam#Full name of the person:#nom#nombre#nome#imie\n"
-            "item=Hoch#hoog#A very tall control text#haut#alto#alto#wysoki\n"
-            "item=Wahl#keuze#A choice of many things#choix#x#x#x\n"
-            "item=Breit#breed#Wider#large#x#x#x\n"
-            "item=<text>Kurz#kort#<text>Much longer text#court#x#x#x\n"
-            "item=Titel#titel#Window title#titre#x#x#x\n");
-        f.close();
-        ASSERT_TRUE(GetLanguageTable().Load(path.toLocal8Bit().constData()));
-        QFile::remove(path);
+        ASSERT_TRUE(
+            LoadTestLanguageTable("item=Ja#ja#Yes, always#oui#si#si#tak\n"
+                                  "item=Nein#nee#Nope#non#no#no#nie\n"
+                                  "item=Name:#naam#Full name of the person:#nom#nombre#nome#imie\n"
+                                  "item=Hoch#hoog#A very tall control text#haut#alto#alto#wysoki\n"
+                                  "item=Wahl#keuze#A choice of many things#choix#x#x#x\n"
+                                  "item=Breit#breed#Wider#large#x#x#x\n"
+                                  "item=<text>Kurz#kort#<text>Much longer text#court#x#x#x\n"
+                                  "item=Titel#titel#Window title#titre#x#x#x\n"));
     }
     static void TearDownTestSuite() { GetLanguageTable().Clear(); }
     void TearDown() override

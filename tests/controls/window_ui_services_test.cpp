@@ -67,7 +67,6 @@ TEST_F(WindowUiServices, InstalledTableRoutesBoxesDialogsAndTheShellToTheLayer)
     });
 
     EXPECT_EQ(AfxMessageBox("Speichern?", MB_YESNO | MB_ICONQUESTION), IDNO);
-    EXPECT_EQ(GetUiServices().ShowMessageBox("<b>Hinweis</b>", MB_OK), IDNO);  // the standard box for now
     CString name = "liste.csv", path;
     EXPECT_TRUE(ShowSaveFileDialog("CSV-Datei (*.csv)|*.csv||", nullptr, "csv", name, path));
     EXPECT_EQ(path, "/tmp/liste.csv");
@@ -81,13 +80,12 @@ TEST_F(WindowUiServices, InstalledTableRoutesBoxesDialogsAndTheShellToTheLayer)
     EXPECT_FALSE(GetUiServices().ShellOpen("javascript:alert(1)"));
     EXPECT_FALSE(GetUiServices().BeginProgress(10, TRUE));
 
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].owner, main.m_hWnd);
     EXPECT_EQ(boxes[0].caption, "QuendalTest");
     EXPECT_EQ(boxes[0].text, "Speichern?");
     EXPECT_EQ(boxes[0].type, MB_YESNO | MB_ICONQUESTION);
-    EXPECT_EQ(boxes[1].text, "<b>Hinweis</b>");
-    EXPECT_EQ(mainEnabled, (std::vector<BOOL>{FALSE, FALSE}));
+    EXPECT_EQ(mainEnabled, (std::vector<BOOL>{FALSE}));
     EXPECT_TRUE(main.IsWindowEnabled());
     ASSERT_EQ(files.size(), 2u);
     EXPECT_FALSE(files[0].bOpen);

@@ -265,3 +265,23 @@ TEST_F(ValueExchange, ComboItemsByDataValuePartAndNumber)
 }
 
 }  // namespace
+
+TEST_F(ValueExchange, MoneyShowsCentsWithTheUnitAndReadsTypedAmounts)
+{
+    DecimalSeparator(",");
+    int cents = -1234;
+    Run(FALSE, [&](CDataExchange* dx) { DDX_Money(dx, kEdit, cents, "EUR"); });
+    EXPECT_EQ(CString("-12,34 EUR"), Text());
+    cents = 0;
+    Run(TRUE, [&](CDataExchange* dx) { DDX_Money(dx, kEdit, cents, "EUR"); });
+    EXPECT_EQ(-1234, cents);
+
+    const std::pair<const char*, int> typed[] = {
+        {"12,5", 1250}, {"12.05", 1205}, {"-0,50", -50}, {"abc", 0}, {"1.234,56", 123456}, {"7 EUR", 700}};
+    for (const auto& [text, expected] : typed) {
+        SetText(text);
+        cents = 99;
+        Run(TRUE, [&](CDataExchange* dx) { DDX_Money(dx, kEdit, cents, "EUR"); });
+        EXPECT_EQ(expected, cents) << text;
+    }
+}

@@ -1,0 +1,171 @@
+#include "controls/messagebox/MyMessageBoxDlg.h"
+
+#include "controls/markup/NewHtmlCtrl.h"
+#include "controls/messagebox/MessageBoxIds.h"
+#include "core/lang/LangString.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kButtonIds[3] = {kMessageBoxFirstButtonId, kMessageBoxSecondButtonId, kMessageBoxThirdButtonId};
+constexpr int kButtonGap = 8;
+
+CRect ChildRect(const CWnd& dlg, const CWnd& child)
+{
+    CRect r;
+    child.GetWindowRect(&r);
+    dlg.ScreenToClient(&r);
+    return r;
+}
+
+// The image of bitmap 113 that a type shows: 1 question (icon field 0x20), 0 information (0x40),
+// 2 error (0x10), 3 warning (every other icon field, 0 and 0x30 among them).
+int MessageBoxImage(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+        case MB_ICONQUESTION:
+            return 1;
+        case MB_ICONINFORMATION:
+            return 0;
+        case MB_ICONHAND:
+            return 2;
+        default:
+            return 3;
+    }
+}
+
+// The page's text: the image, then the text with every line starting at 40 pixels.
+CString MessageBoxPageText(int image, const CString& text)
+{
+    CString shown;
+    shown.Format("<img%d><tab40>%s", image, text.GetString());
+    shown.Replace("<br>", "<br><tab40>");
+    return shown;
+}
+
+// What each of the buttons 2010, 2011 and 2009 answers; 0 hides the button.
+void MessageBoxResults(UINT type, int results[3])
+{
+    const bool cancel = (type & 1) != 0;
+    const bool yesNo = (type & 4) != 0 || (type & 3) == 3;
+    results[0] = yesNo ? IDYES : IDOK;
+    results[1] = yesNo ? IDNO : (cancel ? IDCANCEL : 0);
+    results[2] = yesNo && cancel ? IDCANCEL : 0;
+}
+
+// The left edge of button index of count, all w wide, 8 apart and centred in the client width.
+int MessageBoxButtonLeft(int clientWidth, int w, int count, int index)
+{
+    return (clientWidth - count * w - (count - 1) * kButtonGap) / 2 + index * (w + kButtonGap);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMyMessageBoxDlg, CNewDialog)
+ON_BN_CLICKED(kMessageBoxFirstButtonId, &CMyMessageBoxDlg::OnFirstButton)
+ON_BN_CLICKED(kMessageBoxSecondButtonId, &CMyMessageBoxDlg::OnSecondButton)
+ON_BN_CLICKED(kMessageBoxThirdButtonId, &CMyMessageBoxDlg::OnThirdButton)
+END_MESSAGE_MAP()
+
+CMyMessageBoxDlg::CMyMessageBoxDlg(CWnd* pParentWnd) : CNewDialog(kMessageBoxDialogId, pParentWnd) {}
+
+BOOL CMyMessageBoxDlg::OnInitDialog()
+{
+    CNewDialog::OnInitDialog();
+
+    MessageBoxResults(m_nType, m_nResult);
+    if (m_nResult[0] == IDYES) {
+        CLangString caption;
+        caption.LoadString(kIdsYes);
+        SetDlgItemText(kMessageBoxFirstButtonId, caption);
+        caption.Empty();
+        caption.LoadString(kIdsNo);
+        SetDlgItemText(kMessageBoxSecondButtonId, caption);
+    }
+    for (int i = 1; i < 3; ++i)
+        if (CWnd* button = GetDlgItem(kButtonIds[i])) button->ShowWindow(m_nResult[i] ? SW_SHOW : SW_HIDE);
+    PlaceButtons();
+
+    const CString shown = MessageBoxPageText(MessageBoxImage(m_nType), m_strText);
+    CWnd* pageWnd = GetDlgItem(kMessageBoxPageId);
+    if (auto* page =
+            pageWnd ? dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(pageWnd->m_hWnd)) : nullptr) {
+        page->SetImageList(kMessageBoxImagesId, 32);  // no bitmap: no image
+        page->SetWindowText(shown);
+        FitToText();
+    } else {
+        SetDlgItemText(kMessageBoxPageId, shown);
+    }
+
+    // The focus goes to the default button here, so that Enter answers it; the dialog manager
+    // would otherwise give it to the first control with a tab stop.
+    const int defId = DefaultButtonId();
+    SetDefID(defId);
+    if (CWnd* def = GetDlgItem(defId)) GotoDlgCtrl(def);
+    return FALSE;
+}
+
+int CMyMessageBoxDlg::DefaultButtonId() const
+{
+    if (m_nType & MB_DEFBUTTON2) return kMessageBoxSecondButtonId;
+    if (m_nType & MB_DEFBUTTON3) return kMessageBoxThirdButtonId;
+    return kMessageBoxFirstButtonId;
+}
+
+void CMyMessageBoxDlg::PlaceButtons()
+{
+    CWnd* first = GetDlgItem(kMessageBoxFirstButtonId);
+    if (!first) return;
+    const CRect row = ChildRect(*this, *first);
+    CRect client;
+    GetClientRect(&client);
+    const int count = 1 + (m_nResult[1] ? 1 : 0) + (m_nResult[2] ? 1 : 0);
+    int index = 0;
+    for (int i = 0; i < 3; ++i) {
+        CWnd* button = GetDlgItem(kButtonIds[i]);
+        if (!button || (i > 0 && !m_nResult[i])) continue;
+        button->MoveWindow(MessageBoxButtonLeft(client.Width(), row.Width(), count, index++), row.top,
+                           row.Width(), row.Height());
+    }
+}
+
+void CMyMessageBoxDlg::FitToText()
+{
+    CWnd* pageWnd = GetDlgItem(kMessageBoxPageId);
+    auto* page = dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(pageWnd->m_hWnd));
+    CRect pageClient;
+    page->GetClientRect(&pageClient);
+    const int needed = std::max(page->GetContentHeight(), 40) + 20;
+    if (pageClient.Height() >= needed) return;
+    int d = needed - pageClient.Height();
+    if (d > 200) d = 300;
+
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + d,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!m_headerRect.IsRectEmpty()) m_headerRect.bottom += d;
+    for (int id : kButtonIds)
+        if (CWnd* button = GetDlgItem(id)) {
+            const CRect r = ChildRect(*this, *button);
+            button->MoveWindow(r.left, r.top + d, r.Width(), r.Height());
+        }
+    const CRect r = ChildRect(*this, *page);
+    page->MoveWindow(r.left, r.top, r.Width(), r.Height() + d);
+}
+
+void CMyMessageBoxDlg::OnFirstButton()
+{
+    EndDialog(m_nResult[0]);
+}
+
+void CMyMessageBoxDlg::OnSecondButton()
+{
+    if (m_nResult[1]) EndDialog(m_nResult[1]);
+}
+
+void CMyMessageBoxDlg::OnThirdButton()
+{
+    if (m_nResult[2]) EndDialog(m_nResult[2]);
+}

@@ -1,0 +1,426 @@
+// The program's message box: buttons, answers, default button and image by type, the keys that
+// cancel it, its growth with the text, and the front functions and UI services that run it.
+#include "controls/markup/NewHtmlCtrl.h"
+#include "controls/messagebox/MessageBox.h"
+#include "controls/messagebox/MessageBoxIds.h"
+#include "controls/messagebox/MyMessageBoxDlg.h"
+#include "controls/services/WindowUiServices.h"
+#include "core/files/FileError.h"
+#include "platform/base/File.h"
+#include "platform/base/Resources.h"
+#include "platform/base/WinError.h"
+#include "platform/ui/stddlg/StdDlgHooks.h"
+#include "tests/controls/DialogTestSupport.h"
+#include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/TestWindows.h"
+
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kIds[3] = {kMessageBoxFirstButtonId, kMessageBoxSecondButtonId, kMessageBoxThirdButtonId};
+
+// Dialog 112 as the program's script gives it: the header box over the page, three buttons below.
+DIALOG_TEMPLATE_MODEL MessageBoxModel()
+{
+    DIALOG_TEMPLATE_MODEL t = DialogModel(
+        {
+            Item("Static", "", kHeaderPlaceholderId, 0, 0, 0, 274, 42),
+            Item("Button", "<html>", kMessageBoxPageId, BS_OWNERDRAW, 7, 4, 260, 38),
+            Item("Button", "OK", kMessageBoxFirstButtonId, BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 44, 50, 14),
+            Item("Button", "&Abbrechen", kMessageBoxSecondButtonId, WS_TABSTOP, 61, 44, 50, 14),
+            Item("Button", "Abbrechen", kMessageBoxThirdButtonId, WS_TABSTOP, 115, 44, 50, 14),
+        },
+        274, 63);
+    t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    t.caption = "Hinweis";
+    return t;
+}
+
+// The model as an RT_DIALOG blob (docs/resources.md), so that the front finds dialog 112 by id.
+class Blob
+{
+public:
+    template <typename T>
+    void Put(T v)
+    {
+        for (std::size_t i = 0; i < sizeof v; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+    void Text(const CString& s)
+    {
+        bytes.insert(bytes.end(), s.GetString(), s.GetString() + s.GetLength() + 1);
+    }
+    std::vector<char> bytes;
+};
+
+std::vector<char> DialogBlob(const DIALOG_TEMPLATE_MODEL& t)
+{
+    Blob b;
+    b.Put<WORD>(1);
+    b.Put<WORD>(0xFFFF);
+    b.Put<DWORD>(0);
+    b.Put<DWORD>(t.exStyle);
+    b.Put<DWORD>(t.style);
+    b.Put<WORD>(static_cast<WORD>(t.items.size()));
+    for (short v : {t.x, t.y, t.cx, t.cy}) b.Put<WORD>(static_cast<WORD>(v));
+    b.Put<WORD>(static_cast<WORD>(t.menuId));
+    b.Text(t.className);
+    b.Text(t.caption);
+    b.Put<WORD>(t.pointSize);
+    b.Put<WORD>(t.weight);
+    b.Put<BYTE>(t.italic);
+    b.Put<BYTE>(t.charset);
+    b.Text(t.faceName);
+    for (const DIALOG_ITEM_MODEL& item : t.items) {
+        b.Put<DWORD>(0);
+        b.Put<DWORD>(item.exStyle);
+        b.Put<DWORD>(item.style);
+        for (short v : {item.x, item.y, item.cx, item.cy}) b.Put<WORD>(static_cast<WORD>(v));
+        b.Put<DWORD>(static_cast<DWORD>(item.id));
+        b.Text(item.className);
+        b.Text(item.text);
+        b.Put<WORD>(0);
+    }
+    return b.bytes;
+}
+
+// Registers the model as dialog 112 while it lives (over the program's own, if it has one).
+class RegisteredMessageBoxTemplate
+{
+public:
+    RegisteredMessageBoxTemplate() : m_blob(DialogBlob(MessageBoxModel()))
+    {
+        m_entry = {RT_DIALOG, kMessageBoxDialogId, m_blob.data(), m_blob.size()};
+        RegisterResources(&m_entry, 1);
+    }
+    ~RegisteredMessageBoxTemplate() { UnregisterResources(&m_entry, 1); }
+
+private:
+    std::vector<char> m_blob;
+    RESOURCE_ENTRY m_entry{};
+};
+
+CString Text(HWND h)
+{
+    char buffer[2048] = {};
+    ::GetWindowText(h, buffer, sizeof buffer);
+    return buffer;
+}
+
+CRect ClientRectOf(HWND dlg, int id)
+{
+    CRect r;
+    ::GetWindowRect(::GetDlgItem(dlg, id), &r);
+    ::ScreenToClient(dlg, reinterpret_cast<POINT*>(&r.left));
+    ::ScreenToClient(dlg, reinterpret_cast<POINT*>(&r.right));
+    return r;
+}
+
+// What a running box shows.
+struct Shown
+{
+    std::vector<std::string> captions;  // of the visible buttons 2010, 2011, 2009 in that order
+    std::vector<CRect> rects;
+    CRect client;
+    int defId = 0;
+    int focusId = 0;
+    CString pageText;
+};
+
+Shown Inspect(HWND dlg)
+{
+    Shown s;
+    for (int id : kIds) {
+        HWND b = ::GetDlgItem(dlg, id);
+        if (!::IsWindowVisible(b)) continue;
+        s.captions.emplace_back(Text(b).GetString());
+        s.rects.push_back(ClientRectOf(dlg, id));
+    }
+    ::GetClientRect(dlg, &s.client);
+    s.defId = LOWORD(::SendMessage(dlg, DM_GETDEFID, 0, 0));
+    s.focusId = ::GetDlgCtrlID(::GetFocus());
+    s.pageText = Text(::GetDlgItem(dlg, kMessageBoxPageId));
+    return s;
+}
+
+HWND RunningBox()
+{
+    return ::GetParent(::GetFocus());
+}
+
+// Runs step once the modal loop of the box has started.
+void Later(std::function<void()> step)
+{
+    QTimer::singleShot(0, std::move(step));
+}
+
+void Click(HWND dlg, int id)
+{
+    QWidget* w = WidgetOf(::GetDlgItem(dlg, id));
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void Key(Qt::Key key)
+{
+    QTest::keyClick(WidgetOf(::GetFocus()), key);
+}
+
+struct TypeCase
+{
+    UINT type;
+    std::vector<std::string> captions;
+    std::vector<int> results;  // of the visible buttons, in order
+    int defId;
+    int image;
+};
+
+const TypeCase kTypes[] = {
+    {0x000, {"OK"}, {IDOK}, kMessageBoxFirstButtonId, 3},
+    {0x021, {"OK", "&Abbrechen"}, {IDOK, IDCANCEL}, kMessageBoxFirstButtonId, 1},
+    {0x024, {"Ja", "Nein"}, {IDYES, IDNO}, kMessageBoxFirstButtonId, 1},
+    {0x030, {"OK"}, {IDOK}, kMessageBoxFirstButtonId, 3},
+    {0x040, {"OK"}, {IDOK}, kMessageBoxFirstButtonId, 0},
+    {0x121, {"OK", "&Abbrechen"}, {IDOK, IDCANCEL}, kMessageBoxSecondButtonId, 1},
+    {0x023, {"Ja", "Nein", "Abbrechen"}, {IDYES, IDNO, IDCANCEL}, kMessageBoxFirstButtonId, 1},
+    {0x213, {"Ja", "Nein", "Abbrechen"}, {IDYES, IDNO, IDCANCEL}, kMessageBoxThirdButtonId, 2},
+};
+
+INT_PTR RunModel(UINT type, const CString& text, std::function<void(HWND)> step)
+{
+    CMyMessageBoxDlg dlg;
+    dlg.InitModalIndirect(MessageBoxModel());
+    dlg.m_strText = text;
+    dlg.m_nType = type;
+    Later([step] { step(RunningBox()); });
+    return dlg.DoModal();
+}
+
+}  // namespace
+
+TEST(MessageBoxDialog, ButtonsAnswersDefaultImageAndPlacementByType)
+{
+    for (const TypeCase& c : kTypes) {
+        SCOPED_TRACE(testing::Message() << "type 0x" << std::hex << c.type);
+        for (std::size_t pressed = 0; pressed < c.results.size(); ++pressed) {
+            Shown s;
+            const INT_PTR result = RunModel(c.type, "Text", [&](HWND dlg) {
+                s = Inspect(dlg);
+                Click(dlg, kIds[pressed]);
+            });
+            EXPECT_EQ(result, c.results[pressed]) << "button " << pressed;
+            if (pressed) continue;
+            EXPECT_EQ(s.captions, c.captions);
+            EXPECT_EQ(s.defId, c.defId);
+            EXPECT_EQ(s.focusId, c.defId);
+            CString image;
+            image.Format("<img%d><tab40>Text", c.image);
+            EXPECT_EQ(s.pageText, image);
+            // One row, all of the first button's width, 8 apart, centred in the client area.
+            ASSERT_EQ(s.rects.size(), c.captions.size());
+            for (std::size_t i = 1; i < s.rects.size(); ++i) {
+                EXPECT_EQ(s.rects[i].top, s.rects[0].top);
+                EXPECT_EQ(s.rects[i].Width(), s.rects[0].Width());
+                EXPECT_EQ(s.rects[i].left - s.rects[i - 1].right, 8);
+            }
+            EXPECT_LE(std::abs(s.rects.front().left - (s.client.right - s.rects.back().right)), 1);
+        }
+        // Enter answers the default button.
+        const auto def = std::find(std::begin(kIds), std::end(kIds), c.defId) - std::begin(kIds);
+        EXPECT_EQ(RunModel(c.type, "Text", [](HWND) { Key(Qt::Key_Return); }), c.results[def]);
+    }
+}
+
+TEST(MessageBoxDialog, EscapeAndTheCloseBoxCancelEveryType)
+{
+    for (UINT type : {0x000u, 0x024u, 0x040u}) {
+        EXPECT_EQ(RunModel(type, "Text", [](HWND) { Key(Qt::Key_Escape); }), IDCANCEL) << type;
+        EXPECT_EQ(RunModel(type, "Text", [](HWND dlg) { WidgetOf(dlg)->close(); }), IDCANCEL) << type;
+    }
+}
+
+// The box grows by its shortfall up to 200 pixels and by 300 for any larger one.
+TEST(MessageBoxDialog, GrowsWithItsTextBoundedForLongTexts)
+{
+    struct Size
+    {
+        CRect window, page, firstButton;
+        int content = 0;
+    };
+    auto measure = [](int lines) {
+        CString text = "<strong>Titel</strong>";
+        for (int i = 1; i < lines; ++i) text += "<br>Zeile";
+        Size size;
+        RunModel(0, text, [&](HWND dlg) {
+            ::GetWindowRect(dlg, &size.window);
+            size.page = ClientRectOf(dlg, kMessageBoxPageId);
+            size.firstButton = ClientRectOf(dlg, kMessageBoxFirstButtonId);
+            auto* page =
+                dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg, kMessageBoxPageId)));
+            size.content = page ? page->GetContentHeight() : -1;
+            Key(Qt::Key_Escape);
+        });
+        return size;
+    };
+    const Size one = measure(1), six = measure(6), many = measure(80);
+    ASSERT_GT(six.content, 0);
+    CDialog probe;
+    CRect templatePage(7, 4, 267, 42);
+    ASSERT_TRUE(probe.CreateIndirect(MessageBoxModel()));
+    probe.MapDialogRect(&templatePage);
+    probe.DestroyWindow();
+    EXPECT_EQ(one.page.Height(), templatePage.Height());  // a short text keeps the template's size
+
+    const int grown = six.page.Height() - one.page.Height();
+    EXPECT_GT(grown, 0);
+    EXPECT_LE(grown, 200);
+    EXPECT_EQ(six.window.Height() - one.window.Height(), grown);
+    EXPECT_EQ(six.firstButton.top - one.firstButton.top, grown);
+    EXPECT_EQ(six.window.TopLeft(), one.window.TopLeft());
+    EXPECT_EQ(six.window.Width(), one.window.Width());
+    EXPECT_GE(six.page.Height(), std::max(six.content, 40) + 20);
+
+    EXPECT_EQ(many.page.Height() - one.page.Height(), 300);
+    EXPECT_EQ(many.firstButton.top - one.firstButton.top, 300);
+}
+
+// A bold title and a second line, both right of the image at the same column; the picture of the
+// box is kept in the build folder.
+TEST(MessageBoxDialog, RendersBoldTitleAndSecondLineAtOneColumn)
+{
+    CMyMessageBoxDlg dlg;
+    dlg.m_strText = "<strong>Datei gespeichert</strong><br>Die Liste steht jetzt im Ordner Export.";
+    dlg.m_nType = MB_ICONINFORMATION;
+    ASSERT_TRUE(dlg.CreateIndirect(MessageBoxModel()));
+    auto* page =
+        dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, kMessageBoxPageId)));
+    ASSERT_NE(page, nullptr);
+    CMarkupLayout layout;
+    page->m_pLayout = &layout;
+    page->Invalidate();
+    const QImage image = Render(dlg.m_hWnd);
+    page->m_pLayout = nullptr;
+    EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("message_box.png"))));
+
+    const CMarkupPiece* title = nullptr;
+    const CMarkupPiece* second = nullptr;
+    for (const CMarkupPiece& p : layout) {
+        if (p.kind != MarkupPieceKind::Word) continue;
+        if (p.text.Find("Datei") == 0) title = &p;
+        if (p.text.Find("Die") == 0) second = &p;
+    }
+    ASSERT_TRUE(title && second);
+    EXPECT_EQ(title->weight, 700);
+    EXPECT_LT(second->weight, 700);
+    EXPECT_EQ(title->rect.left, second->rect.left);
+    EXPECT_GT(second->rect.top, title->rect.top);
+    EXPECT_GE(title->rect.left, 40);
+    dlg.DestroyWindow();
+}
+
+namespace {
+
+// The front and the installed UI services over dialog 112 found by id; the system's box must not
+// be used.
+class MessageBoxFront : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        previous = SetUiServices(nullptr);
+        InstallWindowUiServices();
+        platform::ui::SetMessageBoxHook([this](const platform::ui::MessageBoxRequest&) {
+            ++systemBoxes;
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        platform::ui::SetMessageBoxHook(nullptr);
+        SetUiServices(previous == &GetRecordingUiServices() ? nullptr : previous);
+        EXPECT_EQ(systemBoxes, 0);
+    }
+    // Runs show; the box's page text is read and then the button pressed.
+    int Answer(const std::function<int()>& show, int pressId, CString* pageText = nullptr)
+    {
+        Later([=] {
+            HWND dlg = RunningBox();
+            if (pageText) *pageText = Text(::GetDlgItem(dlg, kMessageBoxPageId));
+            Click(dlg, pressId);
+        });
+        return show();
+    }
+    RegisteredMessageBoxTemplate templ;
+    CUiServices* previous = nullptr;
+    int systemBoxes = 0;
+};
+
+}  // namespace
+
+TEST_F(MessageBoxFront, ShowMessageBoxAndItsStringIdRunTheProgramsBox)
+{
+    CString page;
+    EXPECT_EQ(Answer([] { return ShowMessageBox("<strong>Frage</strong><br>Weiter?", 0x24); },
+                     kMessageBoxSecondButtonId, &page),
+              IDNO);
+    EXPECT_EQ(page, "<img1><tab40><strong>Frage</strong><br><tab40>Weiter?");
+    EXPECT_EQ(
+        Answer([] { return ShowMessageBoxId(kIdsNo, MB_ICONINFORMATION); }, kMessageBoxFirstButtonId, &page),
+        IDOK);
+    EXPECT_EQ(page, "<img0><tab40>Nein");
+    EXPECT_EQ(Answer([] { return ShowMessageBoxId(1, 0); }, kMessageBoxFirstButtonId, &page), IDOK);
+    EXPECT_EQ(page, "<img3><tab40>");
+    EXPECT_EQ(
+        Answer([] { return GetUiServices().ShowMessageBox("Hinweis", 0x21); }, kMessageBoxSecondButtonId),
+        IDCANCEL);
+}
+
+TEST_F(MessageBoxFront, FileErrorBoxShowsTheReasonAndNumberOfTheLastError)
+{
+    struct
+    {
+        DWORD error;
+        const char* lastLine;
+    } const cases[] = {
+        {5, "<br><tab40><br><tab40>Zugriff verweigert (Fehler Nr.5)"},
+        {14, "<br><tab40><br><tab40>Zugriff hinter Dateiende (Fehler Nr.14)"},
+        {32, "<br><tab40><br><tab40> (Fehler Nr.32)"},
+    };
+    for (const auto& c : cases) {
+        CString page;
+        Answer(
+            [&] {
+                SetLastError(c.error);
+                ShowLastFileError("/daten/liste.dat");
+                return 0;
+            },
+            kMessageBoxFirstButtonId, &page);
+        EXPECT_EQ(page.Find("<img3><tab40><strong>Dateifehler</strong><br><tab40>"), 0) << c.error;
+        EXPECT_NE(page.Find("<br><tab40>/daten/liste.dat<br>"), -1) << c.error;
+        const int tail = page.GetLength() - static_cast<int>(std::strlen(c.lastLine));
+        EXPECT_EQ(page.Mid(tail), c.lastLine) << c.error;
+    }
+
+    // A failed open of a missing file.
+    const CString missing =
+        QDir::temp().filePath(QStringLiteral("quendal_kein_solches.dat")).toLocal8Bit().constData();
+    CString page;
+    Answer(
+        [&] {
+            CFile file;
+            EXPECT_FALSE(file.Open(missing, CFile::modeRead));
+            ShowLastFileError(missing);
+            return 0;
+        },
+        kMessageBoxFirstButtonId, &page);
+    EXPECT_NE(page.Find("Datei nicht gefunden (Fehler Nr.2)"), -1);
+}
