@@ -87,19 +87,37 @@ void CNewDialog::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
 }
 
-void CNewDialog::TranslateChild(CWnd* pChild, CDC& dc)
+void TranslateDialogChild(CWnd* pDialog, CWnd* pChild, CDC& dc, BOOL bMainView, BOOL bStripTags)
 {
     CString german;
     pChild->GetWindowText(german);
     const CString translated = GetLanguageTable().Translate(german, CurrentLanguage());
     CRect r;
     pChild->GetWindowRect(&r);
-    ScreenToClient(&r);
+    pDialog->ScreenToClient(&r);
     const int width = WidenedControlWidth(dc, ClassNameOf(pChild->m_hWnd), pChild->GetStyle(), german,
-                                          translated, r, m_bMainView, TRUE);
+                                          translated, r, bMainView, bStripTags);
     if (width > 0)
         pChild->SetWindowPos(nullptr, 0, 0, width, r.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (translated != german) pChild->SetWindowText(translated);
+}
+
+BOOL DialogTranslationOn()
+{
+    return TranslationOn();
+}
+
+void DrawOwnerDrawnStatic(LPDRAWITEMSTRUCT lpDrawItemStruct, COLORREF fill, COLORREF textColor, BOOL bBare)
+{
+    const HWND hItem = lpDrawItemStruct->hwndItem;
+    CString text;
+    CWnd::FromHandle(hItem)->GetWindowText(text);
+    const COLORREF ink = ::IsWindowEnabled(hItem) ? textColor : ::GetSysColor(COLOR_GRAYTEXT);
+    LOGFONT lf{};
+    const HFONT hFont = reinterpret_cast<HFONT>(::SendMessage(hItem, WM_GETFONT, 0, 0));
+    const bool hasFont = hFont && ::GetObject(hFont, sizeof lf, &lf) != 0;
+    DrawNoteBox(CDC::FromHandle(lpDrawItemStruct->hDC), lpDrawItemStruct->rcItem, text, fill, ink, 0, 8,
+                "MS Sans Serif", hasFont ? &lf : nullptr, FALSE, bBare);
 }
 
 BOOL CNewDialog::OnInitDialog()
@@ -122,7 +140,7 @@ BOOL CNewDialog::OnInitDialog()
                 m_headerRect = r;
                 child->ShowWindow(SW_HIDE);
             }
-            if (translate) TranslateChild(child, dc);
+            if (translate) TranslateDialogChild(this, child, dc, m_bMainView, TRUE);
         }
         if (old) dc.SelectObject(old);
     }
@@ -220,15 +238,7 @@ void CNewDialog::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
         CDialog::OnDrawItem(nIDCtl, lpDrawItemStruct);
         return;
     }
-    const HWND hItem = lpDrawItemStruct->hwndItem;
-    CString text;
-    CWnd::FromHandle(hItem)->GetWindowText(text);
-    const COLORREF ink = ::IsWindowEnabled(hItem) ? m_textColor : ::GetSysColor(COLOR_GRAYTEXT);
-    LOGFONT lf{};
-    const HFONT hFont = reinterpret_cast<HFONT>(::SendMessage(hItem, WM_GETFONT, 0, 0));
-    const bool hasFont = hFont && ::GetObject(hFont, sizeof lf, &lf) != 0;
-    DrawNoteBox(CDC::FromHandle(lpDrawItemStruct->hDC), lpDrawItemStruct->rcItem, text, m_boxColor, ink, 0, 8,
-                "MS Sans Serif", hasFont ? &lf : nullptr, FALSE, m_bBareStatics);
+    DrawOwnerDrawnStatic(lpDrawItemStruct, m_boxColor, m_textColor, m_bBareStatics);
 }
 
 void CNewDialog::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)

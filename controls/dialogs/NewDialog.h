@@ -53,7 +53,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void TranslateChild(CWnd* pChild, CDC& dc);
     void PaintBackground(CDC* pDC, const CRect& client);
 };
 
@@ -63,3 +62,12 @@ private:
 // the width of "0", and 15 more for a check box. No widening in main views.
 int WidenedControlWidth(CDC& dc, const CString& className, DWORD style, const CString& german,
                         const CString& translated, const CRect& windowRect, BOOL bMainView, BOOL bStripTags);
+
+// Whether captions and control texts are translated (a language other than German is loaded).
+BOOL DialogTranslationOn();
+// Translates a control's text into the current language and widens it where the text grew
+// (WidenedControlWidth).
+void TranslateDialogChild(CWnd* pDialog, CWnd* pChild, CDC& dc, BOOL bMainView, BOOL bStripTags);
+// Paints an owner-drawn static as a note box: its text in textColor (grey when disabled) on fill,
+// in the control's font.
+void DrawOwnerDrawnStatic(LPDRAWITEMSTRUCT lpDrawItemStruct, COLORREF fill, COLORREF textColor, BOOL bBare);
