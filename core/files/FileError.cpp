@@ -19,3 +19,9 @@ void ShowLastFileError(LPCTSTR fileName)
     const DWORD error = GetLastError();
     GetUiServices().ShowMessageBox(LastFileErrorText(fileName, error), MB_ICONEXCLAMATION);
 }
+
+void ShowFileExceptionError(const CFileException& e)
+{
+    GetUiServices().ShowMessageBox(LastFileErrorText(e.m_strFileName, static_cast<DWORD>(e.m_cause)),
+                                   MB_ICONEXCLAMATION);
+}

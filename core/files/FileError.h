@@ -7,3 +7,5 @@
 CString LastFileErrorText(LPCTSTR fileName, DWORD error);
 // Shows the box for the last error through the UI services (warning image, one OK button).
 void ShowLastFileError(LPCTSTR fileName);
+// Shows the same box for a file exception: the text by its cause (0-14 have a reason) and its file.
+void ShowFileExceptionError(const CFileException& e);

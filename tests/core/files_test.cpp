@@ -156,6 +156,14 @@ TEST(FileError, TextByTheLastError)
     ASSERT_EQ(1u, calls.size());
     EXPECT_NE(std::string::npos, std::string(calls[0].text).find("b.txt<br>"));
     EXPECT_NE(std::string::npos, std::string(calls[0].text).find("(Fehler Nr.5)"));
+
+    // A file exception: its cause and its file name, in the same box.
+    CFileException e(CFileException::badPath, -1, "c.txt");
+    ShowFileExceptionError(e);
+    calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(std::string(LastFileErrorText("c.txt", CFileException::badPath)), std::string(calls[0].text));
+    EXPECT_EQ(UINT(MB_ICONEXCLAMATION), calls[0].type);
 }
 
 }  // namespace
