@@ -190,19 +190,7 @@ BOOL CBase::UnlockRange(ULONGLONG nPos, ULONGLONG nCount)
 UINT CBase::GetRecordCount()
 {
     if (m_nRecordSize == 0) return 0;
-    ULONGLONG length = 0;
-    if (IsOpen()) {
-        try {
-            length = m_file.GetLength();
-        } catch (CFileException* e) {
-            e->Delete();
-            return 0;
-        }
-    } else {
-        CFileStatus status;
-        if (!CFile::GetStatus(GetPathName(), status)) return 0;
-        length = status.m_size;
-    }
+    const ULONGLONG length = CFile::LengthOf(IsOpen() ? &m_file : nullptr, GetPathName());
     return static_cast<UINT>((length + m_nRecordSize - 1) / m_nRecordSize);
 }
 

@@ -322,19 +322,7 @@ void CVarBase::Close()
 
 UINT CVarBase::GetBlockCount()
 {
-    ULONGLONG length = 0;
-    if (IsOpen()) {
-        try {
-            length = m_file.GetLength();
-        } catch (CFileException* e) {
-            e->Delete();
-            return 0;
-        }
-    } else {
-        CFileStatus status;
-        if (!CFile::GetStatus(m_strPath, status)) return 0;
-        length = static_cast<ULONGLONG>(status.m_size);
-    }
+    const ULONGLONG length = CFile::LengthOf(IsOpen() ? &m_file : nullptr, m_strPath);
     return static_cast<UINT>((length + VAR_BLOCK_SIZE - 1) / VAR_BLOCK_SIZE);
 }
 

@@ -376,6 +376,21 @@ BOOL CFile::GetStatus(CFileStatus& rStatus) const
     return TRUE;
 }
 
+ULONGLONG CFile::LengthOf(const CFile* pOpenFile, LPCTSTR lpszFileName)
+{
+    if (pOpenFile) {
+        try {
+            return pOpenFile->GetLength();
+        } catch (CFileException* e) {
+            e->Delete();
+            return 0;
+        }
+    }
+    CFileStatus status;
+    if (!GetStatus(lpszFileName, status)) return 0;
+    return static_cast<ULONGLONG>(status.m_size);
+}
+
 BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus)
 {
     const std::string osPath = OsPath(lpszFileName);

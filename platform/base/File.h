@@ -143,6 +143,9 @@ public:
     BOOL GetStatus(CFileStatus& rStatus) const;
     // FALSE when nothing exists at the path.
     static BOOL GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus);
+    // The length of the open file when one is given, else of the file at the path; 0 when it cannot
+    // be read.
+    static ULONGLONG LengthOf(const CFile* pOpenFile, LPCTSTR lpszFileName);
     // Both throw CFileException*. Rename does not replace an existing file (ERROR_ALREADY_EXISTS).
     static void Remove(LPCTSTR lpszFileName);
     static void Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);
