@@ -8,14 +8,6 @@
 
 namespace {
 
-namespace cb {
-constexpr UINT CB_GETCOUNT = 0x0146;
-constexpr UINT CB_GETCURSEL = 0x0147;
-constexpr UINT CB_GETLBTEXT = 0x0148;
-constexpr UINT CB_GETLBTEXTLEN = 0x0149;
-constexpr UINT CB_GETITEMDATA = 0x0150;
-}  // namespace cb
-
 // Up to maxChars characters of the control's text.
 CString TextOf(HWND h, int maxChars)
 {
@@ -32,20 +24,20 @@ void SetText(HWND h, const CString& text)
 
 int ItemCount(HWND combo)
 {
-    return static_cast<int>(::SendMessage(combo, cb::CB_GETCOUNT, 0, 0));
+    return static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
 }
 
 LRESULT ItemData(HWND combo, int index)
 {
-    return ::SendMessage(combo, cb::CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+    return ::SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
 }
 
 CString ItemText(HWND combo, int index)
 {
-    const LRESULT len = ::SendMessage(combo, cb::CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    const LRESULT len = ::SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     CString s;
     if (len <= 0) return s;
-    ::SendMessage(combo, cb::CB_GETLBTEXT, static_cast<WPARAM>(index),
+    ::SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
                   reinterpret_cast<LPARAM>(s.GetBuffer(static_cast<int>(len) + 1)));
     s.ReleaseBuffer();
     return s;

@@ -10,9 +10,6 @@
 
 namespace fakecombo {
 
-constexpr UINT CB_ADDSTRING = 0x0143, CB_GETCOUNT = 0x0146, CB_GETCURSEL = 0x0147, CB_GETLBTEXT = 0x0148,
-               CB_GETLBTEXTLEN = 0x0149, CB_SELECTSTRING = 0x014D, CB_SETCURSEL = 0x014E,
-               CB_GETITEMDATA = 0x0150, CB_SETITEMDATA = 0x0151, LB_SETCURSEL = 0x0186, LB_GETCURSEL = 0x0188;
 constexpr LPCTSTR kClass = "TestComboStandIn";
 
 struct State

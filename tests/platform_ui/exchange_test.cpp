@@ -124,9 +124,9 @@ TEST_F(Exchange, LoadingFillsTheControlsAndSavingReadsThemBack)
     EXPECT_EQ(CString("2.5"), Text(14));
     EXPECT_EQ(BST_CHECKED, dlg.IsDlgButtonChecked(20));
     EXPECT_EQ(BST_CHECKED, dlg.IsDlgButtonChecked(31));
-    EXPECT_EQ(1, dlg.SendDlgItemMessage(40, fakecombo::CB_GETCURSEL));
-    EXPECT_EQ(1, dlg.SendDlgItemMessage(41, fakecombo::CB_GETCURSEL));
-    EXPECT_EQ(2, dlg.SendDlgItemMessage(42, fakecombo::LB_GETCURSEL));
+    EXPECT_EQ(1, dlg.SendDlgItemMessage(40, CB_GETCURSEL));
+    EXPECT_EQ(1, dlg.SendDlgItemMessage(41, CB_GETCURSEL));
+    EXPECT_EQ(2, dlg.SendDlgItemMessage(42, LB_GETCURSEL));
     EXPECT_EQ(dlg.GetDlgItem(10)->m_hWnd, dlg.control.m_hWnd);
     EXPECT_EQ(8, dlg.SendDlgItemMessage(10, EM_GETLIMITTEXT));
 
@@ -137,9 +137,9 @@ TEST_F(Exchange, LoadingFillsTheControlsAndSavingReadsThemBack)
     dlg.SetDlgItemText(14, "-0.125");
     dlg.CheckDlgButton(20, BST_UNCHECKED);
     dlg.CheckRadioButton(30, 32, 32);
-    dlg.SendDlgItemMessage(40, fakecombo::CB_SETCURSEL, 2);
-    dlg.SendDlgItemMessage(41, fakecombo::CB_SETCURSEL, 0);
-    dlg.SendDlgItemMessage(42, fakecombo::LB_SETCURSEL, static_cast<WPARAM>(-1));
+    dlg.SendDlgItemMessage(40, CB_SETCURSEL, 2);
+    dlg.SendDlgItemMessage(41, CB_SETCURSEL, 0);
+    dlg.SendDlgItemMessage(42, LB_SETCURSEL, static_cast<WPARAM>(-1));
     ASSERT_TRUE(dlg.UpdateData(TRUE));
     EXPECT_EQ(CString(" Welt "), dlg.text);
     EXPECT_EQ(42, dlg.number);

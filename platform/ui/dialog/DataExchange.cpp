@@ -17,51 +17,10 @@ using namespace platform::ui;
 
 namespace {
 
-// Combo and list box messages, numbered as on Windows.
-namespace lbcb {
-constexpr UINT CB_GETCURSEL = 0x0147;
-constexpr UINT CB_GETLBTEXT = 0x0148;
-constexpr UINT CB_GETLBTEXTLEN = 0x0149;
-constexpr UINT CB_LIMITTEXT = 0x0141;
-constexpr UINT CB_SETCURSEL = 0x014E;
-constexpr UINT CB_SELECTSTRING = 0x014D;
-constexpr UINT LB_SETCURSEL = 0x0186;
-constexpr UINT LB_GETCURSEL = 0x0188;
-constexpr LRESULT CB_ERR = -1;
-}  // namespace lbcb
-
-// The layer's own box: the text and an OK button.
+// The layer's standard box: the text, the warning image and an OK button.
 void PlainMessageBox(LPCTSTR text)
 {
-    DIALOG_TEMPLATE_MODEL t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
-    t.cx = 220;
-    t.cy = 62;
-    t.caption = AfxGetAppName() ? AfxGetAppName() : "";
-    t.pointSize = 8;
-    t.faceName = "MS Shell Dlg";
-    DIALOG_ITEM_MODEL label;
-    label.className = "Static";
-    label.text = text;
-    label.id = -1;
-    label.style = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
-    label.x = 7;
-    label.y = 7;
-    label.cx = 206;
-    label.cy = 28;
-    DIALOG_ITEM_MODEL ok;
-    ok.className = "Button";
-    ok.text = "OK";
-    ok.id = IDOK;
-    ok.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
-    ok.x = 85;
-    ok.y = 41;
-    ok.cx = 50;
-    ok.cy = 14;
-    t.items = {label, ok};
-    CDialog box;
-    box.InitModalIndirect(t, CWnd::FromHandle(::GetActiveWindow()));
-    box.DoModal();
+    AfxStandardMessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 
 DataExchangeMessageFn g_message = &PlainMessageBox;
@@ -266,7 +225,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
     char cls[32] = {};
     ::GetClassName(h, cls, sizeof cls);
     if (CString(cls).CompareNoCase("ComboBox") == 0)
-        ::SendMessage(h, lbcb::CB_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
+        ::SendMessage(h, CB_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
     else if (pDX->m_bEditLastControl)
         ::SendMessage(h, EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
 }
@@ -306,9 +265,9 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
     HWND h = pDX->PrepareCtrl(nIDC);
     if (!h) return;
     if (pDX->m_bSaveAndValidate)
-        index = static_cast<int>(::SendMessage(h, lbcb::CB_GETCURSEL, 0, 0));
+        index = static_cast<int>(::SendMessage(h, CB_GETCURSEL, 0, 0));
     else
-        ::SendMessage(h, lbcb::CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        ::SendMessage(h, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
@@ -319,15 +278,15 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
         value = TextOf(h);
         if (!value.IsEmpty()) return;
         // A drop-down list has no text of its own: the selected item's.
-        const LRESULT sel = ::SendMessage(h, lbcb::CB_GETCURSEL, 0, 0);
-        if (sel == lbcb::CB_ERR) return;
-        const LRESULT len = ::SendMessage(h, lbcb::CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0);
+        const LRESULT sel = ::SendMessage(h, CB_GETCURSEL, 0, 0);
+        if (sel == CB_ERR) return;
+        const LRESULT len = ::SendMessage(h, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0);
         if (len <= 0) return;
-        ::SendMessage(h, lbcb::CB_GETLBTEXT, static_cast<WPARAM>(sel),
+        ::SendMessage(h, CB_GETLBTEXT, static_cast<WPARAM>(sel),
                       reinterpret_cast<LPARAM>(value.GetBuffer(static_cast<int>(len) + 1)));
         value.ReleaseBuffer();
-    } else if (::SendMessage(h, lbcb::CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                             reinterpret_cast<LPARAM>(value.GetString())) == lbcb::CB_ERR) {
+    } else if (::SendMessage(h, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                             reinterpret_cast<LPARAM>(value.GetString())) == CB_ERR) {
         // No item begins with it: the text of the edit part (a drop-down list ignores it).
         SetTextIfChanged(h, value);
     }
@@ -338,9 +297,9 @@ void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index)
     HWND h = pDX->PrepareCtrl(nIDC);
     if (!h) return;
     if (pDX->m_bSaveAndValidate)
-        index = static_cast<int>(::SendMessage(h, lbcb::LB_GETCURSEL, 0, 0));
+        index = static_cast<int>(::SendMessage(h, LB_GETCURSEL, 0, 0));
     else
-        ::SendMessage(h, lbcb::LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        ::SendMessage(h, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)

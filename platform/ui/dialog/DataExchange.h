@@ -28,7 +28,7 @@ public:
 };
 
 // The message of a failed exchange: the application routes it to its message box; the
-// default shows a plain modal box of the layer. Returns the previous function.
+// default shows the layer's standard message box. Returns the previous function.
 using DataExchangeMessageFn = void (*)(LPCTSTR text);
 DataExchangeMessageFn SetDataExchangeMessageFunction(DataExchangeMessageFn fn);
 void ShowDataExchangeMessage(LPCTSTR text);

@@ -65,7 +65,7 @@ protected:
         return s;
     }
     void SetText(const char* s) { dlg.SetDlgItemText(kEdit, s); }
-    int Selection() const { return static_cast<int>(combo_->SendMessage(fakecombo::CB_GETCURSEL)); }
+    int Selection() const { return static_cast<int>(combo_->SendMessage(CB_GETCURSEL)); }
 
     CDialog dlg;
     CWnd* combo_ = nullptr;
@@ -248,7 +248,7 @@ TEST_F(ValueExchange, ComboItemsByDataValuePartAndNumber)
     v = 0;
     Run(TRUE, [&](CDataExchange* dx) { DDX_CBItemDataOrValue(dx, kCombo, v, TRUE); });
     EXPECT_EQ(9, v);
-    combo_->SendMessage(fakecombo::CB_SETCURSEL, static_cast<WPARAM>(-1));
+    combo_->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
     Run(TRUE, [&](CDataExchange* dx) { DDX_CBItemDataOrValue(dx, kCombo, v, FALSE); });
     EXPECT_EQ(0, v);
 
@@ -258,7 +258,7 @@ TEST_F(ValueExchange, ComboItemsByDataValuePartAndNumber)
     v = 0;
     Run(TRUE, [&](CDataExchange* dx) { DDX_CBNumber(dx, kCombo, v); });
     EXPECT_EQ(30, v);
-    combo_->SendMessage(fakecombo::CB_SETCURSEL, static_cast<WPARAM>(-1));
+    combo_->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
     v = 77;  // no selection: the member stays
     Run(TRUE, [&](CDataExchange* dx) { DDX_CBNumber(dx, kCombo, v); });
     EXPECT_EQ(77, v);
