@@ -1,0 +1,1 @@
+// The application library; its families live in the folders beside this file (docs/app.md).
