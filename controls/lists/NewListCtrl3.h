@@ -1,0 +1,69 @@
+// CNewListCtrl3: the list every view and dialog shows. It draws the rows of an owner-drawn report
+// list with a small cell mark-up ("<b>", "<tab>", "<green>", "<red>", "<icon>N", "<proz>N") and
+// row kinds ("<group>", "<subgroup>", "<line>"), and strips its mark-up for sorting, widths,
+// printing and export through GetPlainText.
+#pragma once
+
+#include "controls/lists/NewListCtrl2.h"
+
+#include <vector>
+
+class CPageDocument;
+
+// The smallest font size, in points, to which list printing may shrink (6 at start).
+extern int g_nMinPrintFontSize;
+
+class CNewListCtrl3 : public CNewListCtrl2
+{
+    DECLARE_DYNAMIC(CNewListCtrl3)
+
+public:
+    CNewListCtrl3();
+    ~CNewListCtrl3() override;
+
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    CString GetPlainText(int row, int column) override;
+    void PrintRow(CDC* pDC, const CRect& rect, const int* widths, int gap, int row, BOOL bShade) override;
+    int MeasureText(CDC* pDC, const CString& text) override;
+    int GetCellWidth(int row, int column) override;
+    void SetColumnCount(int count) override;
+
+    // Empties the row colours (mode 0) and deletes all rows.
+    void DeleteAllRows();
+    void SetRowColors(int row, COLORREF background, COLORREF text);
+    COLORREF GetRowBackColor(int row) const;
+    COLORREF GetRowTextColor(int row) const;
+
+    // Sum of the integers of the column's plain texts with "." and "," removed.
+    int SumColumn(int column);
+
+    // ---- output: defined with the page document and the print job in the reports library -----
+    // Lays the list out as pages into pDoc (tenths of a millimetre); FALSE for an empty list.
+    BOOL PrintToDocument(CPageDocument* pDoc, LPCTSTR title, int left, int top, int right, int bottom,
+                         BOOL bColors, BOOL bGrid, int stretchColumn, BOOL bLandscape);
+    // Prints the list on a printer chosen by the user; FALSE when empty, cancelled or a page failed.
+    BOOL PrintList(LPCTSTR title, BOOL bLandscape, int left, int top, int right, int bottom, BOOL bColors,
+                   BOOL bGrid);
+
+    // ---- export ------------------------------------------------------------------------------
+    // The quoted CSV file of the list; FALSE (with the file-error box) when it cannot be written.
+    BOOL ExportCsv(LPCTSTR path);
+    BOOL ExportCsvPlain(LPCTSTR path);
+    BOOL ExportHtml(LPCTSTR path, LPCTSTR title);
+
+    int m_bAutoDelete = 0;
+    COLORREF m_groupBackColor;
+    COLORREF m_groupTextColor;
+    COLORREF m_selectBackColor;
+    COLORREF m_selectTextColor;
+
+protected:
+    void PostNcDestroy() override;
+
+    CFont m_boldFont;
+    CImageList m_checkImages;
+    std::vector<COLORREF> m_rowBackColors;
+    std::vector<COLORREF> m_rowTextColors;
+    int m_nRowColorMode = 0;  // 0 off, 1 every row its own colours, 2 only the first cell's background
+    int m_nCheckBoxState = -1;
+};
