@@ -197,7 +197,9 @@ TEST(Calculator, ResultTextInHundredthsAndThousandths)
     for (const char* text : {"21474836.48", "99999999999999", "inf", "-inf", "nan"}) {
         SCOPED_TRACE(text);
         int cents = 7, thousandths = 7;
-        EXPECT_FALSE(ResultToCents(text, cents) && ResultToThousandths(text, thousandths));
+        EXPECT_FALSE(ResultToCents(text, cents));
+        EXPECT_FALSE(ResultToThousandths(text, thousandths));
+        EXPECT_EQ(cents, 7);
         EXPECT_EQ(thousandths, 7);
     }
     int cents = 0;

@@ -175,15 +175,19 @@ TEST_F(CalendarDialogs, CalendarOpensOnItsDateAndClosesOnAClickWithThatDay)
     EXPECT_EQ(opened.wMonth, 2);
     EXPECT_EQ(Str(dlg.m_date), "23.2.2012");
 
+    // An empty date opens on today; a day chosen by the keyboard closes it as well.
     CMyKalenderDlg empty;
     empty.m_date = CDate();
     Later([&] {
-        opened = Selection(ActiveDialog());
-        PressKey(Qt::Key_Escape);
+        HWND d = ActiveDialog();
+        opened = Selection(d);
+        ::SetFocus(::GetDlgItem(d, kCalendarCtrlId));
+        PressKey(Qt::Key_Right);
     });
-    EXPECT_EQ(empty.DoModal(), IDCANCEL);
+    EXPECT_EQ(empty.DoModal(), IDOK);
     EXPECT_EQ(opened.wDay, 15);
     EXPECT_EQ(opened.wMonth, 3);
+    EXPECT_EQ(Str(empty.m_date), "16.3.2012");
 }
 
 TEST_F(CalendarDialogs, PickDateGivesTheClickedDayAndLeavesTheDateOnCancel)
@@ -299,6 +303,28 @@ TEST_F(CalendarDialogs, MonthPopupUnderItsButtonSetsTheWholeChosenMonth)
         EXPECT_EQ(Str(dlg.m_dateVon), c.from);
         EXPECT_EQ(Str(dlg.m_dateBis), c.to);
     }
+}
+
+// A pop-up closed without a choice leaves the dialog open with its fields as they were.
+TEST_F(CalendarDialogs, MonthPopupCancelledKeepsTheDialogAndItsFields)
+{
+    CMyZeitraumDlg dlg;
+    dlg.m_dateVon = CDate(3, 1, 2012);
+    dlg.m_dateBis = CDate(9, 1, 2012);
+    bool stillOpen = false;
+    Later([&] {
+        HWND d = ActiveDialog();
+        Later([] { PressKey(Qt::Key_Escape); });
+        ClickItem(d, kPeriodMonthButtonId);
+        PumpPending();
+        stillOpen = ::IsWindow(d) && ::IsWindowVisible(d);
+        EXPECT_EQ(ItemText(d, kPeriodFromEditId), "03.01.2012");
+        ClickItem(d, IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(Str(dlg.m_dateVon), "3.1.2012");
+    EXPECT_EQ(Str(dlg.m_dateBis), "9.1.2012");
 }
 
 // Pictures of both dialogs, kept in the build folder.
