@@ -507,6 +507,34 @@ def sigma(c):
                (3, 13), (7, 8), (3, 3)], BLACK)
 
 
+# The calculator display's characters, 12 x 22 on the mask colour 0x800000: seven segments of
+# light green; images 0-9 the digits, 10 ":", 11 ".", 12 blank, 13 "-".
+NAVY = (0, 0, 128)  # COLORREF 0x800000
+SEGMENT = (90, 255, 90)
+SEGMENTS = {
+    "a": (3, 1, 9, 3), "g": (3, 10, 9, 12), "d": (3, 19, 9, 21),
+    "f": (1, 3, 3, 10), "b": (9, 3, 11, 10), "e": (1, 12, 3, 19), "c": (9, 12, 11, 19),
+}
+DIGIT_SEGMENTS = ["abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"]
+
+
+def display_character(segments="", dots=()):
+    def draw(c):
+        for s in segments:
+            c.rect(*SEGMENTS[s], SEGMENT)
+        for x, y in dots:
+            c.rect(x, y, x + 2, y + 2, SEGMENT)
+    return draw
+
+
+DISPLAY_CHARACTERS = [display_character(d) for d in DIGIT_SEGMENTS] + [
+    display_character(dots=((5, 6), (5, 14))),
+    display_character(dots=((5, 19),)),
+    display_character(),
+    display_character("g"),
+]
+
+
 def picture(size, background, draw):
     c = Canvas(size[0], size[1], background)
     draw(c)
@@ -525,6 +553,7 @@ BITMAPS = {
     "calbuttondown.bmp": bitmap_button(calendar, True),
     "sumbutton.bmp": bitmap_button(sigma, False),
     "sumbuttondown.bmp": bitmap_button(sigma, True),
+    "calcdigits.bmp": strip(DISPLAY_CHARACTERS, (12, 22), NAVY),
 }
 
 

@@ -1,0 +1,146 @@
+// The welcome and information dialogs over their templates, and the launchers of the manual,
+// the version text and the welcome page.
+#include "controls/info/InfoDialogs.h"
+#include "controls/info/InfoIds.h"
+#include "controls/launchers/Launchers.h"
+#include "controls/markup/NewHtmlCtrl.h"
+#include "core/files/Folders.h"
+#include "core/lang/Language.h"
+#include "core/ui/UiServices.h"
+#include "platform/base/Registry.h"
+#include "tests/controls/ModalSteps.h"
+#include "tests/platform_base/ScopedEnv.h"
+#include "tests/platform_base/TempFolder.h"
+#include "tests/platform_ui/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The shell's calls recorded by the default UI services; the user's profile in a folder of the
+// test's own; the base folder and the language put back afterwards.
+class Launchers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = SetUiServices(nullptr);
+        GetRecordingUiServices().Reset();
+        m_env.PinUser(m_tmp.Path());
+        m_oldStore = AfxGetProfileStore();
+        AfxGetProfileStore().SetRegistryKey("Tessavolmark");
+        AfxGetProfileStore().SetProfileName("Velmorant");
+        m_oldBase = GetBaseFolder();
+        SetBaseFolder("/srv/quendal");
+        m_oldLanguage = CurrentLanguage();
+    }
+    void TearDown() override
+    {
+        CurrentLanguage(m_oldLanguage);
+        SetBaseFolder(m_oldBase);
+        AfxGetProfileStore() = m_oldStore;
+        GetRecordingUiServices().Reset();
+        SetUiServices(m_previous == &GetRecordingUiServices() ? nullptr : m_previous);
+    }
+    static std::vector<std::string> ShellTargets()
+    {
+        std::vector<std::string> targets;
+        for (const UiCall& call : GetRecordingUiServices().TakeCalls())
+            if (call.kind == UiCallKind::ShellOpen) targets.emplace_back(call.text.GetString());
+        return targets;
+    }
+    static int WelcomeValue()
+    {
+        return static_cast<int>(AfxGetProfileStore().GetProfileInt("Velmorant", "Welcome", 1));
+    }
+
+    TempFolder m_tmp;
+    ScopedEnv m_env;
+    CRegistryStore m_oldStore;
+    CString m_oldBase;
+    int m_oldLanguage = 0;
+    CUiServices* m_previous = nullptr;
+};
+
+// What the running dialog's mark-up page shows.
+struct PageSeen
+{
+    CString text;
+    HBITMAP picture = nullptr;
+};
+
+PageSeen ReadPage(HWND dlg)
+{
+    PageSeen seen;
+    seen.text = ItemText(dlg, kInfoPageId);
+    if (auto* page = dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg, kInfoPageId))))
+        seen.picture = page->m_hBitmap;
+    return seen;
+}
+
+}  // namespace
+
+TEST_F(Launchers, ManualOfEveryLanguage)
+{
+    const char* folders[kLanguageCount] = {"handbuch",    "handbuch_nl", "handbuch_com", "handbuch_fr",
+                                           "handbuch_es", "handbuch_it", "handbuch_pl"};
+    for (int language = 0; language < kLanguageCount; ++language) {
+        SCOPED_TRACE(language);
+        CurrentLanguage(language);
+        EXPECT_TRUE(ShowManual());
+        EXPECT_EQ(ShellTargets(),
+                  std::vector<std::string>{std::string("/srv/quendal/") + folders[language] + "/index.htm"});
+    }
+}
+
+TEST(VersionText, PointBeforeTheLastTwoDigits)
+{
+    EXPECT_EQ(GetVersionText(), "1.14");  // string 130
+    EXPECT_EQ(FormatVersion(114), "1.14");
+    EXPECT_EQ(FormatVersion(7), "0.07");
+    EXPECT_EQ(FormatVersion(0), "0.00");
+    EXPECT_EQ(FormatVersion(1203), "12.03");
+}
+
+// The check box, clicked, is stored at once, so that "Schliessen" still writes "Welcome" 0; the
+// manual button opens the manual and leaves the value alone when the box is not ticked.
+TEST_F(Launchers, WelcomeCheckBoxWritesTheValueAndTheManualButtonOpensTheManual)
+{
+    PageSeen seen;
+    Later([&] {
+        HWND dlg = ActiveDialog();
+        seen = ReadPage(dlg);
+        ClickItem(dlg, kWelcomeCheckBoxId);
+        PumpPending();  // the box's own click reaches the dialog as a posted command
+        ClickItem(dlg, IDCANCEL);
+    });
+    EXPECT_TRUE(ShowWelcome(nullptr));
+    EXPECT_EQ(WelcomeValue(), 0);
+    EXPECT_TRUE(ShellTargets().empty());
+    EXPECT_EQ(seen.text, GetWelcomeText());
+    EXPECT_EQ(seen.text.Find("<hbmp><tab40><strong>Willkommen beim Programm Velmorant.</strong>"), 0);
+    EXPECT_GT(seen.text.Find("[Hilfe] aufrufen."), 0);
+    EXPECT_NE(seen.picture, nullptr);
+
+    AfxGetProfileStore().WriteProfileInt("Velmorant", "Welcome", 1);
+    Later([] { ClickItem(ActiveDialog(), IDOK); });
+    EXPECT_TRUE(ShowWelcome(nullptr));
+    EXPECT_EQ(WelcomeValue(), 1);
+    EXPECT_EQ(ShellTargets(), std::vector<std::string>{"/srv/quendal/handbuch/index.htm"});
+}
+
+TEST_F(Launchers, InformationShowsTitleAndVersionAndClosesOnOk)
+{
+    CMyInfoDlg dlg;
+    PageSeen seen;
+    Later([&] {
+        seen = ReadPage(ActiveDialog());
+        ClickItem(ActiveDialog(), IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(seen.text, "<hbmp><tab40><strong>Velmorant</strong><br><tab40>1.14");
+    EXPECT_NE(seen.picture, nullptr);
+    EXPECT_EQ(dlg.m_bmpHeader.GetSafeHandle(), nullptr);  // deleted with the window
+}
