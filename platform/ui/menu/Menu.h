@@ -146,6 +146,14 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND 
 // Closes the menu being tracked (as cancelled).
 BOOL EndMenu();
 
+// The menu bar of a top-level window, shown at the top of its non-client area (the client area
+// shrinks by its height). The menu stays the caller's; SetMenu(h, nullptr) removes the bar.
+BOOL SetMenu(HWND hWnd, HMENU hMenu);
+HMENU GetMenu(HWND hWnd);
+// Measures and draws the bar again after its menu changed.
+BOOL DrawMenuBar(HWND hWnd);
+inline constexpr UINT WM_UNINITMENUPOPUP = 0x0125;
+
 class CMenu : public CObject
 {
     DECLARE_DYNAMIC(CMenu)

@@ -4,6 +4,7 @@
 #include "platform/base/Time.h"
 #include "platform/ui/afxwin.h"
 #include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/menu/internal/MenuBar.h"
 
 #include <QPainter>
 #include <cstring>
@@ -35,6 +36,10 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return TRUE;
         case WM_CLOSE:
             ::DestroyWindow(h);
+            return 0;
+        case WM_SYSCHAR:
+            // Alt+letter opens the menu bar's pop-up of that mnemonic.
+            MenuBarSysChar(h, static_cast<unsigned char>(wParam));
             return 0;
         case WM_SETTEXT:
             SetRecordText(*rec, reinterpret_cast<LPCTSTR>(lParam));

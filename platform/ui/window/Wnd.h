@@ -88,6 +88,9 @@ public:
     CWnd* GetParentOwner() const;
     CWnd* GetTopLevelParent() const;
     CFrameWnd* GetParentFrame() const;
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar();
     CFrameWnd* GetTopLevelFrame() const;
     BOOL IsChild(const CWnd* pWnd) const;
 

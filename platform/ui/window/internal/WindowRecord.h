@@ -86,6 +86,7 @@ struct WindowRecord
     UINT imageType = 0;      // IMAGE_BITMAP, IMAGE_ICON or IMAGE_CURSOR
     ScrollBarState scroll[2];
     QMargins insets;  // non-client area inside the widget: borders and scroll bars
+    int menuBarHeight = 0;  // a top-level window's menu bar, at the top of the non-client area
     bool redraw = true;
     bool eraseNoneRequested = false;  // only InvalidateRect(..., FALSE) since the last paint
     QRect pendingUpdate;              // invalidated and not painted yet (client coordinates)
