@@ -558,6 +558,22 @@ TEST_F(ListView, AClickHandlerMayEmptyTheListOrDestroyItsParent)
     EXPECT_FALSE(::IsWindow(list.m_hWnd));
 }
 
+TEST_F(ListView, AHandlerOfTheSelectionChangeMayDestroyTheParentMidwayThroughAKey)
+{
+    Make(LVS_SINGLESEL, LVS_EX_FULLROWSELECT);
+    list.SetFocus();
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // The old row's deselection comes first; the parent goes there, before the new row's turn.
+    parent->onNotify = [&](UINT code) {
+        if (code == LVN_ITEMCHANGED) parent->DestroyWindow();
+    };
+    Clear();
+    Key(Qt::Key_Down);
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(list.m_hWnd));
+    EXPECT_EQ(parent->changes.size(), 1U);
+}
+
 TEST_F(ListView, AReportWithCheckBoxesAndAGrid)
 {
     Make(LVS_SHOWSELALWAYS, LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT, 6);
