@@ -11,6 +11,7 @@
 #include "platform/ui/defs/WinStyles.h"
 #include "platform/ui/defs/WinUiErrors.h"
 #include "platform/ui/defs/ControlDefs.h"
+#include "platform/ui/defs/ListViewDefs.h"
 
 #include "platform/ui/rtti/RuntimeClass.h"
 #include "platform/ui/msgmap/CmdTarget.h"
@@ -36,6 +37,8 @@
 #include "platform/ui/controls/TabCtrl.h"
 #include "platform/ui/controls/MonthCalCtrl.h"
 #include "platform/ui/defs/BarDefs.h"
+#include "platform/ui/controls/HeaderCtrl.h"
+#include "platform/ui/controls/ListView.h"
 #include "platform/ui/frame/FrameWnd.h"
 #include "platform/ui/bars/Bars.h"
 #include "platform/ui/dialog/DialogDefs.h"

@@ -1,4 +1,5 @@
 #include "platform/ui/controls/internal/BuiltinClasses.h"
+#include "platform/ui/controls/internal/HeaderLayout.h"
 
 namespace platform::ui {
 
@@ -13,6 +14,8 @@ void RegisterBuiltinControlClasses()
     RegisterProgressClass();
     RegisterTabClass();
     RegisterMonthCalClass();
+    RegisterHeaderClass();
+    RegisterListViewClass();
 }
 
 }  // namespace platform::ui
