@@ -39,6 +39,8 @@ protected:
         ResetLookTables();
         SetThemeColor(4, RGB(1, 2, 3));  // the box colour, the converted controls' background
         SetThemeColor(5, RGB(4, 5, 6));
+        dlg.m_boxColor = GetThemeColor(4);
+        dlg.m_textColor = GetThemeColor(5);
     }
     void TearDown() override
     {
@@ -275,17 +277,27 @@ TEST_F(SpareWidgets, BitmapListDrawsTheImageBesideTheText)
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->LoadImages(9801));
     list->AddItem("Eins", 1, 5);
-    list->m_nCurrent = 0;
-    GdiCanvas canvas(100, 18, RGB(1, 1, 1));
-    DRAWITEMSTRUCT dis{ODT_LISTBOX, 10, 0, ODA_DRAWENTIRE, 0, list->m_hWnd, canvas.dc.m_hDC, CRect(0, 0, 100, 18),
-                       list->GetItemData(0)};
-    list->DrawItem(&dis);
-    EXPECT_EQ(canvas.At(8, 9), RGB(0, 160, 0));
-    EXPECT_EQ(canvas.At(17, 9), ::GetSysColor(COLOR_WINDOW));
-    const CRect text = InkOf(canvas, ::GetSysColor(COLOR_WINDOWTEXT));
-    EXPECT_GE(text.left, 18);
-    // "Eins*" in bold is wider than the plain text would be.
-    EXPECT_GT(text.Width(), TextSize("Eins", 8).cx);
+    auto draw = [&](int current, GdiCanvas& canvas) {
+        list->m_nCurrent = current;
+        DRAWITEMSTRUCT dis{ODT_LISTBOX, 10, 0, ODA_DRAWENTIRE, 0, list->m_hWnd, canvas.dc.m_hDC, CRect(0, 0, 100, 18),
+                           list->GetItemData(0)};
+        list->DrawItem(&dis);
+    };
+    GdiCanvas plain(100, 18, RGB(1, 1, 1)), current(100, 18, RGB(1, 1, 1));
+    draw(-1, plain);
+    draw(0, current);
+    EXPECT_EQ(plain.At(8, 9), RGB(0, 160, 0));
+    EXPECT_EQ(plain.At(17, 9), ::GetSysColor(COLOR_WINDOW));
+    // Text pixels: anything but the window colour (the text is smoothed).
+    const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+    auto inked = [&](GdiCanvas& c, const CRect& area) {
+        return area.Width() * area.Height() - CountColor(c, window, area);
+    };
+    EXPECT_EQ(inked(plain, CRect(16, 0, 18, 18)), 0);
+    const int plainInk = inked(plain, CRect(18, 0, 100, 18));
+    EXPECT_GT(plainInk, 0);
+    // The current item: bold, with "*" appended.
+    EXPECT_GT(inked(current, CRect(18, 0, 100, 18)), plainInk + 4);
 }
 
 }  // namespace
