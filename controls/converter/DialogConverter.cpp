@@ -1,13 +1,16 @@
 #include "controls/converter/DialogConverter.h"
 
 #include "controls/bitmaps/MyBitmapButton.h"
+#include "controls/buttonbar/ButtonBarRow.h"
 #include "controls/columnstrip/ColumnWnd.h"
+#include "controls/converter/ConverterTakeOver.h"
 #include "controls/look/LookTables.h"
 #include "controls/markup/HtmlTextCtrl.h"
 #include "controls/markup/NewHtmlCtrl.h"
 #include "controls/notebox/FlatButton.h"
 #include "controls/notebox/NoteBox.h"
 #include "controls/panels/TextWnd.h"
+#include "controls/spare/SpareRows.h"
 #include "controls/widgets/ImagelistButton.h"
 #include "controls/widgets/MyTabCtrl.h"
 #include "controls/widgets/NewCheckBox.h"
@@ -105,17 +108,7 @@ thread_local ConvertResult t_failure = ConvertResult::kOutOfMemory;
 template <class T>
 T* TakeOver(HWND hCtrl, CONVERT_CONTEXT& ctx)
 {
-    T* ctrl = NewControl<T>();
-    t_failure = ConvertResult::kOutOfMemory;
-    if (!ctrl) return nullptr;
-    ctrl->m_bAutoDelete = TRUE;
-    if (!ctrl->SubclassDlgItem(::GetDlgCtrlID(hCtrl), ctx.pDialog)) {
-        ctrl->m_bAutoDelete = FALSE;
-        delete ctrl;
-        t_failure = ConvertResult::kLeftAlone;
-        return nullptr;
-    }
-    return ctrl;
+    return TakeOverDlgItem<T>(hCtrl, ctx, t_failure);
 }
 
 ConvertResult Done(void* ctrl)
@@ -395,6 +388,13 @@ std::array<CONVERTER_ROW, static_cast<size_t>(ConverterRow::kRowCount)> MakeTabl
     set(ConverterRow::kFlatButton, MakeFlatButton);
     set(ConverterRow::kEdit, FixEdit);
     set(ConverterRow::kOwnerDrawStatic, MakeOwnerDrawStatic);
+    set(ConverterRow::kButtonBar, MakeButtonBar);
+    set(ConverterRow::kLine, MakeLine);
+    set(ConverterRow::kGrayLine, MakeGrayLine);
+    set(ConverterRow::kHeadlineLarge, MakeHeadlineLarge);
+    set(ConverterRow::kHeadline, MakeHeadline);
+    set(ConverterRow::kLinkButton, MakeLinkButton);
+    set(ConverterRow::kBitmapList, MakeBitmapList);
     return t;
 }
 

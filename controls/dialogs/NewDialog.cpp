@@ -102,6 +102,22 @@ void TranslateDialogChild(CWnd* pDialog, CWnd* pChild, CDC& dc, BOOL bMainView, 
     if (translated != german) pChild->SetWindowText(translated);
 }
 
+BOOL DrawBackgroundPicture(CDC* pDC, CImage& image, const CRect& c)
+{
+    const CString picture = GetBackgroundPicture();
+    if (!picture.IsEmpty() && image.IsNull()) image.Load(picture);
+    if (image.IsNull() || image.GetWidth() <= 0 || image.GetHeight() <= 0) return FALSE;
+    const int pw = image.GetWidth(), ph = image.GetHeight();
+    const double wx = double(c.Width()) / pw, wy = double(c.Height()) / ph;
+    const bool stretch = (wy >= wx && wx <= 1) || (wy < wx && wy < 1);
+    const int dw = stretch ? c.Width() : pw, dh = stretch ? c.Height() : ph;
+    const int left = std::max(0, (c.Width() - dw) / 2), top = std::max(0, (c.Height() - dh) / 2);
+    const int oldMode = pDC->SetStretchBltMode(COLORONCOLOR);
+    image.StretchBlt(pDC->m_hDC, left, top, dw, dh, SRCCOPY);
+    pDC->SetStretchBltMode(oldMode);
+    return TRUE;
+}
+
 BOOL DialogTranslationOn()
 {
     return TranslationOn();
@@ -165,20 +181,10 @@ void CNewDialog::PaintBackground(CDC* pDC, const CRect& c)
         pDC->Rectangle(&h);
         pDC->ExcludeClipRect(&h);
     }
-    const CString picture = GetBackgroundPicture();
-    if (!picture.IsEmpty() && m_backImage.IsNull()) m_backImage.Load(picture);
-    if (!m_backImage.IsNull() && m_backImage.GetWidth() > 0 && m_backImage.GetHeight() > 0) {
-        const int pw = m_backImage.GetWidth(), ph = m_backImage.GetHeight();
-        const double wx = double(c.Width()) / pw, wy = double(c.Height()) / ph;
-        const bool stretch = (wy >= wx && wx <= 1) || (wy < wx && wy < 1);
-        const int dw = stretch ? c.Width() : pw, dh = stretch ? c.Height() : ph;
-        const int left = std::max(0, (c.Width() - dw) / 2), top = std::max(0, (c.Height() - dh) / 2);
-        const int oldMode = pDC->SetStretchBltMode(COLORONCOLOR);
-        m_backImage.StretchBlt(pDC->m_hDC, left, top, dw, dh, SRCCOPY);
-        pDC->SetStretchBltMode(oldMode);
-    } else if (level == 2 || (level >= 3 && m_backColor == 0xFFFFFF)) {
+    const BOOL pictured = DrawBackgroundPicture(pDC, m_backImage, c);
+    if (!pictured && (level == 2 || (level >= 3 && m_backColor == 0xFFFFFF))) {
         pDC->FillSolidRect(&c, m_backColor);
-    } else if (level >= 3) {
+    } else if (!pictured && level >= 3) {
         DrawGradientRect(pDC, c, m_backColor, 0xFFFFFF, 0);
     }
     if (level >= 2) {

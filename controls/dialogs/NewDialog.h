@@ -63,6 +63,10 @@ private:
 int WidenedControlWidth(CDC& dc, const CString& className, DWORD style, const CString& german,
                         const CString& translated, const CRect& windowRect, BOOL bMainView, BOOL bStripTags);
 
+// Draws the background picture (loaded into image on first need) over the client area: stretched
+// to it when the smaller ratio of client to picture size is below 1, else at its own size,
+// centred. FALSE when there is no picture to draw.
+BOOL DrawBackgroundPicture(CDC* pDC, CImage& image, const CRect& client);
 // Whether captions and control texts are translated (a language other than German is loaded).
 BOOL DialogTranslationOn();
 // Translates a control's text into the current language and widens it where the text grew

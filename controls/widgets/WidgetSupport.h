@@ -33,5 +33,11 @@ BOOL CutLeadingTag(CString& text, const char* tag, BOOL exactCase = FALSE);
 
 // Makes font, tenths of a point of face for the context, and bold, its twin of weight 700.
 void CreatePointFontPair(CDC* pDC, int tenths, LPCTSTR face, CFont& font, CFont& bold);
+// A font of tenths of a point of face for the context, and its bold twin.
+struct CPointFontPair
+{
+    CFont normal, bold;
+    CPointFontPair(CDC* pDC, int tenths, LPCTSTR face) { CreatePointFontPair(pDC, tenths, face, normal, bold); }
+};
 // Makes bold as font with weight 700.
 void CreateBoldTwin(const CFont& font, CFont& bold);

@@ -175,6 +175,21 @@ def group_headers():
     return strip([chevron(True), chevron(False)], (16, 16), PURPLE)
 
 
+def bar_arrows():
+    """The button bar's arrows, 10 x 10: 0 up (a menu above), 1 down (a menu), 2 right (checked)."""
+
+    def up(c):
+        c.polygon([(1.5, 7), (8.5, 7), (5, 3)], BLACK)
+
+    def down(c):
+        c.polygon([(1.5, 3), (8.5, 3), (5, 7)], BLACK)
+
+    def right(c):
+        c.polygon([(3, 1.5), (3, 8.5), (7, 5)], BLACK)
+
+    return strip([up, down, right], (10, 10), PURPLE)
+
+
 def menu_check(c):
     c.line(3, 8, 6.5, 11.5, 2, BLACK)
     c.line(6.5, 11.5, 13, 4, 2, BLACK)
@@ -554,6 +569,7 @@ BITMAPS = {
     "sumbutton.bmp": bitmap_button(sigma, False),
     "sumbuttondown.bmp": bitmap_button(sigma, True),
     "calcdigits.bmp": strip(DISPLAY_CHARACTERS, (12, 22), NAVY),
+    "bararrows.bmp": bar_arrows(),
 }
 
 

@@ -106,19 +106,19 @@ TEST(ConverterRows, EachControlFallsUnderItsRow)
 // The rows whose controls the library does not hold yet: they leave their controls alone.
 TEST(ConverterRows, RowsWithoutControlsStayOpenUntilRegistered)
 {
-    const Row open[] = {Row::kGroupList,   Row::kLinkButton, Row::kHeadlineLarge, Row::kHeadline,
-                        Row::kButtonBar,   Row::kLine,       Row::kGrayLine,      Row::kBitmapList,
-                        Row::kBitmapCombo, Row::kListView};
+    const Row open[] = {Row::kGroupList, Row::kBitmapCombo, Row::kListView};
     for (int i = 1; i < static_cast<int>(Row::kRowCount); ++i) {
         const Row row = static_cast<Row>(i);
         const bool isOpen = std::find(std::begin(open), std::end(open), row) != std::end(open);
         EXPECT_EQ(GetConverterFactory(row) == nullptr, isOpen) << i;
     }
     auto factory = [](HWND, DWORD, const CString&, CONVERT_CONTEXT&) { return ConvertResult::kConverted; };
+    const ConvertFactory built = GetConverterFactory(Row::kLine);
     RegisterConverterFactory(Row::kLine, factory);
     EXPECT_EQ(GetConverterFactory(Row::kLine), static_cast<ConvertFactory>(factory));
     RegisterConverterFactory(Row::kLine, nullptr);
     EXPECT_EQ(GetConverterFactory(Row::kLine), nullptr);
+    RegisterConverterFactory(Row::kLine, built);
 }
 
 // A stand-in list view: a registered class and a list row that pairs it with column strips.
@@ -272,11 +272,11 @@ TEST_F(ConvertedDialog, ButtonsBecomeTheLibrarysControlsWithTheirTagsCut)
     ASSERT_NE(Ctrl<CMyBitmapButton>(22), nullptr);
     EXPECT_EQ(Text(22), "");
 
-    // Radio buttons and group boxes keep their kind; the open line row leaves its button alone.
-    for (int id : {24, 25, 26})
+    // Radio buttons and group boxes keep their kind.
+    for (int id : {24, 25})
         EXPECT_EQ(CWnd::FromHandlePermanent(::GetDlgItem(dlg->m_hWnd, id)), nullptr) << id;
     EXPECT_EQ(Style(24) & 0xF, BS_AUTORADIOBUTTON);
-    EXPECT_EQ(Text(26), "<line>");
+    EXPECT_EQ(Text(26), "");
 }
 
 TEST_F(ConvertedDialog, EditsStaticsAndListsGetTheirTreatment)

@@ -289,6 +289,7 @@ TEST_F(ViewHost, NeitherWidensTranslatedControlsNorHidesItselfFromTheConverter)
     ASSERT_TRUE(GetLanguageTable().Load(path.toLocal8Bit().constData()));
     QFile::remove(path);
     CurrentLanguage(2);
+    const ConvertFactory listFactory = GetConverterFactory(ConverterRow::kBitmapList);
     RegisterConverterFactory(ConverterRow::kBitmapList, NoteMainView);
     const std::vector<DIALOG_ITEM_MODEL> items = {
         Item("Static", "Kurz", kText, SS_LEFT, 0, 0, 20, 8),
@@ -313,7 +314,7 @@ TEST_F(ViewHost, NeitherWidensTranslatedControlsNorHidesItselfFromTheConverter)
         EXPECT_EQ(g_convertedInMainView, c.mainView);
         dlg->DestroyWindow();
     }
-    RegisterConverterFactory(ConverterRow::kBitmapList, nullptr);
+    RegisterConverterFactory(ConverterRow::kBitmapList, listFactory);
     CurrentLanguage(0);
     GetLanguageTable().Clear();
 }

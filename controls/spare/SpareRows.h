@@ -1,0 +1,12 @@
+// The converter's factories for the spare widgets: "<line>", "<grayline>", "<h1>", "<h2>",
+// "<lbutton>" and owner-draw list boxes.
+#pragma once
+
+#include "controls/converter/DialogConverter.h"
+
+ConvertResult MakeLine(HWND hCtrl, DWORD style, const CString& text, CONVERT_CONTEXT& ctx);
+ConvertResult MakeGrayLine(HWND hCtrl, DWORD style, const CString& text, CONVERT_CONTEXT& ctx);
+ConvertResult MakeHeadlineLarge(HWND hCtrl, DWORD style, const CString& text, CONVERT_CONTEXT& ctx);
+ConvertResult MakeHeadline(HWND hCtrl, DWORD style, const CString& text, CONVERT_CONTEXT& ctx);
+ConvertResult MakeLinkButton(HWND hCtrl, DWORD style, const CString& text, CONVERT_CONTEXT& ctx);
+ConvertResult MakeBitmapList(HWND hCtrl, DWORD style, const CString& text, CONVERT_CONTEXT& ctx);
