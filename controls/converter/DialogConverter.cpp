@@ -2,6 +2,7 @@
 
 #include "controls/bitmaps/MyBitmapButton.h"
 #include "controls/columnstrip/ColumnWnd.h"
+#include "controls/combos/BitmapCombo.h"
 #include "controls/look/LookTables.h"
 #include "controls/markup/HtmlTextCtrl.h"
 #include "controls/markup/NewHtmlCtrl.h"
@@ -395,6 +396,7 @@ std::array<CONVERTER_ROW, static_cast<size_t>(ConverterRow::kRowCount)> MakeTabl
     set(ConverterRow::kFlatButton, MakeFlatButton);
     set(ConverterRow::kEdit, FixEdit);
     set(ConverterRow::kOwnerDrawStatic, MakeOwnerDrawStatic);
+    set(ConverterRow::kBitmapCombo, MakeBitmapCombo);
     return t;
 }
 

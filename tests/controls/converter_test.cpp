@@ -108,7 +108,7 @@ TEST(ConverterRows, RowsWithoutControlsStayOpenUntilRegistered)
 {
     const Row open[] = {Row::kGroupList,   Row::kLinkButton, Row::kHeadlineLarge, Row::kHeadline,
                         Row::kButtonBar,   Row::kLine,       Row::kGrayLine,      Row::kBitmapList,
-                        Row::kBitmapCombo, Row::kListView};
+                        Row::kListView};
     for (int i = 1; i < static_cast<int>(Row::kRowCount); ++i) {
         const Row row = static_cast<Row>(i);
         const bool isOpen = std::find(std::begin(open), std::end(open), row) != std::end(open);
