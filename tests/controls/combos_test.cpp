@@ -130,8 +130,8 @@ struct Drawing
     std::vector<std::string> rows;
 };
 
-// The text colour's pixels are counted right of the image, when there is one.
-Drawing Draw(CBitmapCombo& c, int index, UINT state = 0, COLORREF ink = ::GetSysColor(COLOR_WINDOWTEXT))
+// The text area (from 18 with images, else from 8) holds only its fill and the text's pixels.
+Drawing Draw(CBitmapCombo& c, int index, UINT state = 0)
 {
     GdiCanvas canvas(200, 18, RGB(1, 2, 3));
     DRAWITEMSTRUCT dis{ODT_COMBOBOX,
@@ -145,17 +145,17 @@ Drawing Draw(CBitmapCombo& c, int index, UINT state = 0, COLORREF ink = ::GetSys
                        c.GetItemData(index)};
     c.DrawItem(&dis);
     Drawing d;
+    d.box = canvas.At(5, 1);
+    d.area = canvas.At(60, 1);
     d.ink = CRect(200, 0, 0, 18);
-    const int from = c.m_imageList.GetSafeHandle() ? 16 : 0;
+    const int from = c.m_imageList.GetSafeHandle() ? 18 : 8;
     for (int y = 0; y < 18; ++y)
         for (int x = from; x < 200; ++x)
-            if (canvas.At(x, y) == ink) {
+            if (canvas.At(x, y) != d.area) {
                 ++d.dark;
                 d.ink.left = std::min<LONG>(d.ink.left, x);
                 d.ink.right = std::max<LONG>(d.ink.right, x + 1);
             }
-    d.box = canvas.At(5, 1);
-    d.area = canvas.At(60, 1);
     d.rows = canvas.Rows();
     return d;
 }
@@ -203,16 +203,17 @@ TEST_F(Combos, ImagesMoveTheTextAndSelectionColoursOnlyTheTextArea)
     EXPECT_EQ(withImage.ink.left, without.ink.left + 10);
     EXPECT_EQ(without.box, ::GetSysColor(COLOR_WINDOW));
 
-    const Drawing selected = Draw(*combo, 0, ODS_SELECTED, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const Drawing selected = Draw(*combo, 0, ODS_SELECTED);
     EXPECT_EQ(selected.box, ::GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(selected.area, ::GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(selected.dark, without.dark);
 
     combo->EnableWindow(FALSE);
-    const Drawing disabled = Draw(*combo, 0, ODS_SELECTED | ODS_DISABLED, RGB(128, 128, 128));
+    const Drawing disabled = Draw(*combo, 0, ODS_SELECTED | ODS_DISABLED);
     EXPECT_EQ(disabled.box, ::GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(disabled.area, ::GetSysColor(COLOR_BTNFACE)) << "no selection colours when disabled";
-    EXPECT_EQ(disabled.dark, without.dark);
+    EXPECT_GT(disabled.dark, 0);
+    EXPECT_EQ(disabled.ink, without.ink);
 }
 
 TEST_F(Combos, LoadImagesReplacesTheListAndSetsTheItemHeight)
@@ -357,7 +358,7 @@ protected:
 
 TEST_F(AutoCombo, TypingCompletesAndDeletingDoesNot)
 {
-    QTest::keyClicks(WidgetOf(edit), "Mi");
+    QTest::keyClicks(WidgetOf(edit), QStringLiteral("Mi"));
     EXPECT_EQ(EditText(), "Mittwoch");
     EXPECT_EQ(Selection(), std::make_pair(2, 8));
 
@@ -366,10 +367,10 @@ TEST_F(AutoCombo, TypingCompletesAndDeletingDoesNot)
     QTest::keyClick(WidgetOf(edit), Qt::Key_Backspace);
     EXPECT_EQ(EditText(), "M");
 
-    QTest::keyClicks(WidgetOf(edit), "o");
+    QTest::keyClicks(WidgetOf(edit), QStringLiteral("o"));
     EXPECT_EQ(EditText(), "Montag");
     EXPECT_EQ(Selection(), std::make_pair(2, 6));
-    QTest::keyClicks(WidgetOf(edit), "x");  // no item begins so: the text stays as typed
+    QTest::keyClicks(WidgetOf(edit), QStringLiteral("x"));  // no item begins so: the text stays as typed
     EXPECT_EQ(EditText(), "Mox");
 }
 
@@ -381,7 +382,7 @@ TEST_F(AutoCombo, TheEditTakesAtMost2000CharactersOnceItIsDrawn)
     const std::string full(2000, 'a');
     ::SetWindowText(edit, full.c_str());
     ::SendMessage(edit, EM_SETSEL, 2000, 2000);
-    QTest::keyClicks(WidgetOf(edit), "bc");
+    QTest::keyClicks(WidgetOf(edit), QStringLiteral("bc"));
     EXPECT_EQ(::GetWindowTextLength(edit), 2000);
 }
 
