@@ -4,6 +4,7 @@
 #include "controls/buttonbar/ButtonBarRow.h"
 #include "controls/columnstrip/ColumnWnd.h"
 #include "controls/converter/ConverterTakeOver.h"
+#include "controls/combos/BitmapCombo.h"
 #include "controls/look/LookTables.h"
 #include "controls/markup/HtmlTextCtrl.h"
 #include "controls/markup/NewHtmlCtrl.h"
@@ -395,6 +396,7 @@ std::array<CONVERTER_ROW, static_cast<size_t>(ConverterRow::kRowCount)> MakeTabl
     set(ConverterRow::kHeadline, MakeHeadline);
     set(ConverterRow::kLinkButton, MakeLinkButton);
     set(ConverterRow::kBitmapList, MakeBitmapList);
+    set(ConverterRow::kBitmapCombo, MakeBitmapCombo);
     return t;
 }
 

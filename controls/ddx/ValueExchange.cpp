@@ -260,7 +260,8 @@ int FindBitmapComboItem(CWnd* pCombo, UINT value, BOOL bByValuePart)
     const int n = ItemCount(h);
     for (int i = 0; i < n; ++i) {
         const UINT data = static_cast<UINT>(ItemData(h, i));
-        if ((bByValuePart ? data >> 8 : data) == value) return i;
+        // The value part is signed: a negative value reads back as itself.
+        if (bByValuePart ? (static_cast<int>(data) >> 8) == static_cast<int>(value) : data == value) return i;
     }
     return -1;
 }
@@ -309,7 +310,17 @@ void DDX_CBItemDataOrValue(CDataExchange* pDX, int nIDC, int& value, BOOL bByVal
         return;
     }
     const UINT data = static_cast<UINT>(ItemData(h, index));
-    value = static_cast<int>(bByValuePart ? data >> 8 : data);
+    value = bByValuePart ? static_cast<int>(data) >> 8 : static_cast<int>(data);
+}
+
+void DDX_BitmapCombo(CDataExchange* pDX, int nIDC, int& value)
+{
+    DDX_CBItemDataOrValue(pDX, nIDC, value, TRUE);
+}
+
+void DDX_BitmapComboValue(CDataExchange* pDX, int nIDC, int& value)
+{
+    DDX_BitmapCombo(pDX, nIDC, value);
 }
 
 void DDX_CBNumber(CDataExchange* pDX, int nIDC, int& value)

@@ -46,3 +46,8 @@ void DDX_CBItemDataUInt(CDataExchange* pDX, int nIDC, UINT& value);
 void DDX_CBItemDataOrValue(CDataExchange* pDX, int nIDC, int& value, BOOL bByValuePart);
 // By the number written in the item text; saving with no selection leaves the value.
 void DDX_CBNumber(CDataExchange* pDX, int nIDC, int& value);
+// A picture combo (CBitmapCombo) by the value part of its items: loading selects the first item
+// of that value (none when no item has it), saving gives the chosen item's value, 0 when nothing
+// is chosen. DDX_BitmapComboValue is the same exchange under the name the record dialogs use.
+void DDX_BitmapCombo(CDataExchange* pDX, int nIDC, int& value);
+void DDX_BitmapComboValue(CDataExchange* pDX, int nIDC, int& value);

@@ -550,6 +550,73 @@ DISPLAY_CHARACTERS = [display_character(d) for d in DIGIT_SEGMENTS] + [
 ]
 
 
+def flag_of(stripes, vertical=False):
+    """A 16 x 11 flag from its stripes (colour, share) inside a grey edge, in rows 2-13."""
+    def draw(c):
+        x0, y0, x1, y1 = 0, 2, 16, 14
+        c.frame(x0, y0, x1, y1, GREY)
+        total = sum(share for _, share in stripes)
+        inner = (x1 - x0 - 2) if vertical else (y1 - y0 - 2)
+        at, used = 0, 0
+        for colour, share in stripes:
+            used += share
+            end = round(inner * used / total)
+            if vertical:
+                c.rect(x0 + 1 + at, y0 + 1, x0 + 1 + end, y1 - 1, colour)
+            else:
+                c.rect(x0 + 1, y0 + 1 + at, x1 - 1, y0 + 1 + end, colour)
+            at = end
+    return draw
+
+
+def british(c):
+    navy = (20, 40, 110)
+    c.frame(0, 2, 16, 14, GREY)
+    c.rect(1, 3, 15, 13, navy)
+    c.line(1, 3, 15, 13, 2, WHITE)
+    c.line(15, 3, 1, 13, 2, WHITE)
+    c.rect(6, 3, 10, 13, WHITE)
+    c.rect(1, 6, 15, 10, WHITE)
+    c.rect(7, 3, 9, 13, RED)
+    c.rect(1, 7, 15, 9, RED)
+
+
+GOLD = (250, 205, 0)
+FLAGS = [
+    flag_of([(BLACK, 1), (RED, 1), (GOLD, 1)]),  # German
+    flag_of([((175, 30, 40), 1), (WHITE, 1), ((30, 70, 140), 1)]),  # Dutch
+    british,  # English
+    flag_of([((0, 60, 160), 1), (WHITE, 1), ((230, 40, 50), 1)], vertical=True),  # French
+    flag_of([((200, 20, 30), 1), (GOLD, 2), ((200, 20, 30), 1)]),  # Spanish
+    flag_of([((0, 140, 70), 1), (WHITE, 1), ((205, 30, 45), 1)], vertical=True),  # Italian
+    flag_of([(WHITE, 1), ((220, 20, 60), 1)]),  # Polish
+]
+
+
+def speech(c):
+    """The language picture: two speech bubbles."""
+    c.fill(lambda x, y: ((x - 12) / 11) ** 2 + ((y - 11) / 8) ** 2 <= 1, BLUE)
+    c.polygon([(6, 16), (10, 18), (4, 23)], BLUE)
+    for x in (7, 12, 17):
+        c.disc(x, 11, 1.5, WHITE)
+    c.fill(lambda x, y: ((x - 21) / 9) ** 2 + ((y - 20) / 7) ** 2 <= 1, GREEN)
+    c.polygon([(25, 24), (28, 31), (21, 26)], GREEN)
+    c.rect(16, 19, 27, 21, WHITE)
+
+
+def date_sheet(c):
+    """The date-format picture: a calendar sheet with a red top and rows of days."""
+    c.rect(3, 5, 29, 29, GREY)
+    c.rect(4, 6, 28, 28, PAPER)
+    c.rect(4, 6, 28, 12, RED)
+    for x in (9, 22):
+        c.rect(x, 2, x + 2, 9, DARKBLUE)
+    for row in range(3):
+        for col in range(5):
+            colour = RED if (row, col) == (1, 3) else GREY
+            c.rect(6 + col * 4, 14 + row * 4, 9 + col * 4, 17 + row * 4, colour)
+
+
 def picture(size, background, draw):
     c = Canvas(size[0], size[1], background)
     draw(c)
@@ -570,6 +637,9 @@ BITMAPS = {
     "sumbuttondown.bmp": bitmap_button(sigma, True),
     "calcdigits.bmp": strip(DISPLAY_CHARACTERS, (12, 22), NAVY),
     "bararrows.bmp": bar_arrows(),
+    "flags.bmp": strip(FLAGS, (16, 16), PURPLE),
+    "language.bmp": picture((32, 32), WHITE, speech),
+    "dateformat.bmp": picture((32, 32), WHITE, date_sheet),
 }
 
 
