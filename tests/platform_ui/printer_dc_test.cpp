@@ -152,9 +152,9 @@ TEST_F(PrinterDC, DeviceCapsOfThePdfPrinterAgree)
         EXPECT_EQ(100, oy);
         EXPECT_EQ(pw - 2 * ox, dc.GetDeviceCaps(HORZRES));
         EXPECT_EQ(ph - 2 * oy, dc.GetDeviceCaps(VERTRES));
-        // A4 at 600 dpi, within a pixel of rounding.
-        EXPECT_NEAR(c.wide ? 7016 : 4961, pw, 2);
-        EXPECT_NEAR(c.wide ? 4961 : 7016, ph, 2);
+        // A4 (595 x 842 points, as Qt measures it) at 600 dpi, within rounding.
+        EXPECT_NEAR(c.wide ? 7016 : 4958, pw, 2);
+        EXPECT_NEAR(c.wide ? 4958 : 7016, ph, 2);
         EXPECT_NEAR((pw - 200) * 25.4 / 600, dc.GetDeviceCaps(HORZSIZE), 1);
         EXPECT_NEAR((ph - 200) * 25.4 / 600, dc.GetDeviceCaps(VERTSIZE), 1);
         // Point sizes convert with the printer's own resolution.
@@ -231,7 +231,7 @@ TEST_F(PrintDialog, QtsDialogAnswersOkAndCancel)
     const QString file = Path("dialog.pdf");
     for (bool accept : {false, true}) {
         SCOPED_TRACE(accept);
-        CPrintDialog dlg(FALSE);
+        CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS);
         platform::ui::print::PrinterChoice pdf;
         pdf.driver = PDF_PRINTER_DRIVER;
         pdf.device = "PDF";

@@ -2,8 +2,6 @@
 #include "tests/platform_ui/PdfFiles.h"
 #include "tests/platform_ui/TestApp.h"
 
-#include "platform/ui/text/internal/QtText.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -11,7 +9,11 @@
 
 namespace {
 
-using platform::ui::FromQString;
+// Temporary paths are ASCII, so their bytes are the same in cp1252.
+CString FromQString(const QString& path)
+{
+    return CString(QFile::encodeName(path).constData());
+}
 
 struct StubRecord
 {
