@@ -53,3 +53,6 @@
 #include "platform/ui/stddlg/FileDialog.h"
 #include "platform/ui/stddlg/UiLanguage.h"
 #include "platform/ui/shell/ShellOpen.h"
+#include "platform/ui/print/PrintDefs.h"
+#include "platform/ui/print/PrintDialog.h"
+#include "platform/ui/module/RuntimeModule.h"

@@ -25,6 +25,7 @@ class QImage;
 class QPainter;
 class QWidget;
 class CWnd;
+struct DOCINFO;
 
 namespace platform::ui {
 
@@ -200,6 +201,14 @@ public:
     // The painter this context draws with, or nullptr.
     QPainter* GetPainter() const;
     CWnd* GetWindow() const;
+
+    // The print job of a printer context (platform/ui/print/PrintDefs.h).
+    int StartDoc(DOCINFO* lpDocInfo);
+    int StartDoc(LPCTSTR lpszDocName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
 
     // Objects
     CPen* SelectObject(CPen* pPen);
