@@ -1,8 +1,7 @@
 #include "platform/base/Registry.h"
 #include "platform/base/WinError.h"
 
-#include "tests/platform_base/ScopedEnv.h"
-#include "tests/platform_base/TempFolder.h"
+#include "tests/platform_base/ProgramStoreTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +10,10 @@
 
 namespace {
 
-class RegistryTest : public ::testing::Test
+class RegistryTest : public ProgramStoreTest
 {
 protected:
-    void SetUp() override
-    {
-        m_env.PinUser(m_tmp.Path());
-        CRegistryStore& store = AfxGetProfileStore();
-        m_old = store;
-        store.SetRegistryKey("Tessavolmark");
-        store.SetProfileName("Velmorant");
-        store.SetAppName("Velmorant");
-    }
-    void TearDown() override { AfxGetProfileStore() = m_old; }
-
     std::string StoreText() const { return m_tmp.ReadFile("config/Tessavolmark/Velmorant.ini"); }
-
-    TempFolder m_tmp;
-    ScopedEnv m_env;
-    CRegistryStore m_old;
 };
 
 TEST_F(RegistryTest, TheStoreLivesUnderTheUsersConfigFolder)
