@@ -131,7 +131,8 @@ void CPageDocument::AddPageBreak()
 int CPageDocument::GetTextWidthUnits(const char* text, BOOL bold)
 {
     int units = 0;
-    for (const char* p = text; p && *p; ++p) units += GetHelveticaCharWidth(static_cast<signed char>(*p), bold);
+    for (const char* p = text; p && *p; ++p)
+        units += GetHelveticaCharWidth(static_cast<signed char>(*p), bold);
     return units;
 }
 
@@ -155,7 +156,8 @@ int CPageDocument::MeasureText(const char* text, CRect& rect, int size, BOOL bol
     CTokenizer lines;
     lines.Split(WithoutCarriageReturns(text), "\n");
     int widest = 0;
-    for (int i = 0; i < lines.m_nCount; ++i) widest = std::max(widest, GetTextWidthUnits(lines.GetAt(i), bold));
+    for (int i = 0; i < lines.m_nCount; ++i)
+        widest = std::max(widest, GetTextWidthUnits(lines.GetAt(i), bold));
     rect.right = rect.left + static_cast<int>(widest / 1000.0 * size * kTenthsPerPoint);
     return lines.m_nCount * GetLineHeight(size);
 }
@@ -287,7 +289,8 @@ void CPageDocument::DrawItem(CDC* pDC, const CPageItem& item)
             CFont font;
             font.CreateFont(-static_cast<int>(item.m_nSize * 254.0 / 72 * m_dZoom), 0, item.m_nAngle * 10, 0,
                             item.m_bBold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, item.m_strFontName);
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
+                            item.m_strFontName);
             CFont* oldFont = pDC->SelectObject(&font);
             pDC->SetBkMode(TRANSPARENT);
             pDC->SetTextColor(item.m_color);

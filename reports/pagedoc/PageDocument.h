@@ -40,7 +40,7 @@ public:
     CString m_strFontName;
     int m_nSize;  // points
     BOOL m_bBold;
-    int m_nAngle;  // degrees, counter-clockwise
+    int m_nAngle;    // degrees, counter-clockwise
     UINT m_nFormat;  // DrawText flags
     int m_nImageId;
     int m_nLineWidth;  // pen width while printing
@@ -130,10 +130,10 @@ private:
 
 extern CPageDocument g_PageDocument;       // A4 portrait
 extern CPageDocument g_LandscapeDocument;  // A4 landscape after ResetPageDocuments
-extern int g_bLandscapeDocument;     // the last print command filled the landscape document too
-extern int g_bPreviewShowLandscape;  // the next preview opens on the landscape document (once)
-extern int g_bPreviewZoom;           // the preview's zoom, kept from one preview to the next
-extern int g_nMinPrintFontSize;      // smallest size list printing may shrink to ("MinFontsize")
+extern int g_bLandscapeDocument;           // the last print command filled the landscape document too
+extern int g_bPreviewShowLandscape;        // the next preview opens on the landscape document (once)
+extern int g_bPreviewZoom;                 // the preview's zoom, kept from one preview to the next
+extern int g_nMinPrintFontSize;            // smallest size list printing may shrink to ("MinFontsize")
 
 // Resets both documents, makes the landscape one's page 2970 x 2100 and stores the flag in
 // g_bLandscapeDocument.

@@ -32,12 +32,36 @@ TEST(HelveticaMetrics, PublishedWidthsOfBothFaces)
         int bold;
     };
     const Row rows[] = {
-        {' ', 278, 278},  {'!', 278, 333}, {'"', 355, 474}, {39, 222, 278},   {'0', 556, 556}, {'9', 556, 556},
-        {':', 278, 333},  {'?', 556, 611}, {'@', 1015, 975}, {'A', 667, 722}, {'J', 500, 556}, {'M', 833, 833},
-        {'W', 944, 944},  {'Z', 611, 611}, {'^', 469, 584}, {96, 222, 278},   {'a', 556, 556}, {'b', 556, 611},
-        {'i', 222, 278},  {'m', 833, 889}, {'r', 333, 389}, {'w', 722, 778},  {'z', 500, 500},
+        {' ', 278, 278},
+        {'!', 278, 333},
+        {'"', 355, 474},
+        {39, 222, 278},
+        {'0', 556, 556},
+        {'9', 556, 556},
+        {':', 278, 333},
+        {'?', 556, 611},
+        {'@', 1015, 975},
+        {'A', 667, 722},
+        {'J', 500, 556},
+        {'M', 833, 833},
+        {'W', 944, 944},
+        {'Z', 611, 611},
+        {'^', 469, 584},
+        {96, 222, 278},
+        {'a', 556, 556},
+        {'b', 556, 611},
+        {'i', 222, 278},
+        {'m', 833, 889},
+        {'r', 333, 389},
+        {'w', 722, 778},
+        {'z', 500, 500},
         // Outside 32 to 122: control characters, braces, DEL, and every byte above 127.
-        {31, 500, 500},   {0, 500, 500},   {'{', 500, 500}, {127, 500, 500},  {-4, 500, 500},  {0xFC, 500, 500},
+        {31, 500, 500},
+        {0, 500, 500},
+        {'{', 500, 500},
+        {127, 500, 500},
+        {-4, 500, 500},
+        {0xFC, 500, 500},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(GetHelveticaCharWidth(row.code, FALSE), row.regular) << row.code;
@@ -85,8 +109,7 @@ TEST(PageTextMeasure, LineHeightsAndBlockHeights)
         int width;  // rect.right - rect.left afterwards
     };
     const Case cases[] = {
-        {"a\nb", 10, FALSE, 84, 19},
-        {"", 10, FALSE, 42, 0},
+        {"a\nb", 10, FALSE, 84, 19},       {"", 10, FALSE, 42, 0},
         {"ab\r\ncdef", 10, FALSE, 84, 66},  // the widest line counts, not its first thousand units
         {"x\n\n", 8, FALSE, 93, 14},        // empty lines count
         {"XX", 14, TRUE, 56, 65},
@@ -116,8 +139,8 @@ TEST(PageTextMeasure, WrapTextBreaksByWidth)
         {"Arbeits-zeit", 5000, TRUE, {"Arbeits-", "zeit"}},
         {"1,2", 1800, TRUE, {"1,", "2"}},
         {"1+2", 1800, TRUE, {"1+", "2"}},
-        {"aa bb", 2800, TRUE, {"aa ", "bb"}},        // the blank stays at the end of its line
-        {"aa bb", 3058, TRUE, {"aa ", "bb"}},        // exactly the free width breaks
+        {"aa bb", 2800, TRUE, {"aa ", "bb"}},  // the blank stays at the end of its line
+        {"aa bb", 3058, TRUE, {"aa ", "bb"}},  // exactly the free width breaks
         {"aa bb", 3059, TRUE, {"aa bb"}},
         {"x mmmmmmmmmm y", 2000, TRUE, {"x ", "mmmmmmmmmm ", "y"}},  // a wide word is not cut
         {"aa bb\ncc", 2800, FALSE, {"aa ", "bb", "cc"}},  // at a line feed width counts even unwrapped
@@ -153,7 +176,7 @@ TEST(PageTextMeasure, WrappedTextHeights)
         int height;
     };
     const Case cases[] = {
-        {"XXX", 1000, 11, 45},     // one line: the views' line height
+        {"XXX", 1000, 11, 45},       // one line: the views' line height
         {"aa bb cc", 100, 10, 126},  // 2834 units, three lines
         {"aa bb cc", 2000, 10, 42},
         {"", 1000, 10, 0},
@@ -178,7 +201,8 @@ TEST(PageRecording, ItemsTakeTheColoursSetBeforeThem)
     doc.AddText(nullptr, CRect(5, 6, 7, 8), 0, 10, FALSE, 0);
     doc.SetTextColor(RGB(1, 2, 3));
 
-    ASSERT_EQ(Kinds(doc), (std::vector<int>{kPageItemLine, kPageItemRect, kPageItemFilledRect, kPageItemText}));
+    ASSERT_EQ(Kinds(doc),
+              (std::vector<int>{kPageItemLine, kPageItemRect, kPageItemFilledRect, kPageItemText}));
     const CPageItem& line = doc.GetItem(0);
     EXPECT_EQ(line.m_rect, CRect(500, 100, 100, 100));  // not normalised
     EXPECT_EQ(line.m_color, RGB(255, 0, 0));
@@ -215,10 +239,14 @@ TEST(PageRecording, PagesAreCutAtPageBreaks)
     for (const Case& c : cases) {
         CPageDocument doc;
         for (int kind : c.kinds) {
-            if (kind == kPageItemPageBreak) doc.AddPageBreak();
-            else if (kind == kPageItemText) doc.AddText("x", CRect(0, 0, 10, 10), 0, 10, FALSE, 0);
-            else if (kind == kPageItemLine) doc.AddLine(0, 0, 10, 10);
-            else doc.AddRect(0, 0, 10, 10);
+            if (kind == kPageItemPageBreak)
+                doc.AddPageBreak();
+            else if (kind == kPageItemText)
+                doc.AddText("x", CRect(0, 0, 10, 10), 0, 10, FALSE, 0);
+            else if (kind == kPageItemLine)
+                doc.AddLine(0, 0, 10, 10);
+            else
+                doc.AddRect(0, 0, 10, 10);
         }
         EXPECT_EQ(Kinds(doc), c.kinds);
         EXPECT_EQ(doc.GetPageCount(), c.pages) << c.kinds.size();

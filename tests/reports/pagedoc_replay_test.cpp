@@ -86,7 +86,8 @@ std::string CheckPixels(const std::function<COLORREF(int, int)>& at, const CRect
             for (size_t i = 0; i < boxes.size(); ++i) {
                 if (!boxes[i].rect.PtInRect(CPoint(x, y))) continue;
                 inside = true;
-                if (boxes[i].color == CLR_INVALID ? c != kWhite : c == boxes[i].color) ++ink[i];
+                if (boxes[i].color == CLR_INVALID ? c != kWhite : c == boxes[i].color)
+                    ++ink[i];
                 else if (boxes[i].color != CLR_INVALID)
                     return "box " + std::to_string(i) + " at " + std::to_string(x) + "," + std::to_string(y);
             }
@@ -120,6 +121,31 @@ TEST(PageReplay, PreviewDrawsTheSheetItsFrameAndTheItemsWhereTheCoordinatesSay)
     doc.DrawPage(&second.dc, CRect(5, 5, 215, 302), 1);
     const auto at2 = [&](int x, int y) { return second.At(x, y); };
     EXPECT_EQ(CheckPixels(at2, CRect(6, 6, 214, 301), {{CRect(15, 15, 16, 205), kRed}}), "");
+}
+
+TEST(PageReplay, OutlinesAreHollowAndFramedRectanglesFillInsideABlackFrame)
+{
+    CPageDocument doc;
+    doc.SetLineColor(kGreen);
+    doc.AddRect(1000, 100, 1500, 600);
+    CPageItem* framed = doc.NewItem();
+    framed->m_nKind = kPageItemFramedRect;
+    framed->m_rect.SetRect(200, 1500, 700, 2000);
+    framed->m_color = kBlue;
+    GdiCanvas canvas(220, 310, kDesk);
+    doc.DrawPage(&canvas.dc, CRect(5, 5, 215, 302), 0);
+
+    EXPECT_EQ(canvas.At(105, 40), kGreen);
+    EXPECT_EQ(canvas.At(154, 40), kGreen);
+    EXPECT_EQ(canvas.At(130, 15), kGreen);
+    EXPECT_EQ(canvas.At(130, 64), kGreen);
+    EXPECT_EQ(canvas.At(130, 40), kWhite);
+    EXPECT_EQ(canvas.At(155, 40), kWhite);
+    const std::pair<int, COLORREF> row[] = {{24, kWhite}, {25, 0}, {26, kBlue},
+                                            {73, kBlue},  {74, 0}, {75, kWhite}};
+    for (auto [x, color] : row) EXPECT_EQ(canvas.At(x, 180), color) << x;
+    EXPECT_EQ(canvas.At(50, 155), 0u);
+    EXPECT_EQ(canvas.At(50, 204), 0u);
 }
 
 // A printer's context over a picture of its printable area: a 600-dpi sheet of 1050 x 1485
