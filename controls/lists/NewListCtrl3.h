@@ -10,9 +10,6 @@
 
 class CPageDocument;
 
-// The smallest font size, in points, to which list printing may shrink (6 at start).
-extern int g_nMinPrintFontSize;
-
 class CNewListCtrl3 : public CNewListCtrl2
 {
     DECLARE_DYNAMIC(CNewListCtrl3)
