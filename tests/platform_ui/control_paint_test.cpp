@@ -137,3 +137,81 @@ TEST_F(ControlPaint, PicturesOfStaticsAndButtonsArePaintedAndAStaleOneDrawsNothi
 }
 
 }  // namespace
+
+// A parent that notes the font selected in each owner-draw context it is handed.
+class FontWatcher : public CWnd
+{
+public:
+    std::vector<std::pair<UINT, HGDIOBJ>> seen;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_DRAWITEM) {
+            const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            seen.emplace_back(dis->CtlType, ::GetCurrentObject(dis->hDC, OBJ_FONT));
+            return TRUE;
+        }
+        if (message == WM_MEASUREITEM) {
+            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
+            return TRUE;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Owner drawing gets a context with the control's own font selected, so text drawn there
+// without choosing a font comes out in the dialog's font.
+TEST(OwnerDraw, TheContextHoldsTheControlsFont)
+{
+    FontWatcher parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                nullptr));
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(80, "MS Shell Dlg"));
+    struct Case
+    {
+        const char* cls;
+        DWORD style;
+        UINT ctlType;
+    };
+    const Case cases[] = {
+        {"Button", BS_OWNERDRAW, ODT_BUTTON},
+        {"Static", SS_OWNERDRAW, ODT_STATIC},
+        {WC_TABCONTROL, TCS_OWNERDRAWFIXED, ODT_TAB},
+        {"ListBox", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, ODT_LISTBOX},
+        {WC_LISTVIEW, LVS_REPORT | LVS_OWNERDRAWFIXED, ODT_LISTVIEW},
+    };
+    UINT id = 1;
+    for (const Case& c : cases) {
+        HWND h = ::CreateWindowEx(0, c.cls, "x", WS_CHILD | WS_VISIBLE | c.style, 10, 10, 200, 100, parent.m_hWnd,
+                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id++)), nullptr, nullptr);
+        ASSERT_NE(h, nullptr) << c.cls;
+        ::SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), FALSE);
+        if (c.ctlType == ODT_TAB) {
+            TCITEM item{TCIF_TEXT, 0, 0, const_cast<LPSTR>("Seite"), 0, -1, 0};
+            ::SendMessage(h, TCM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+        } else if (c.ctlType == ODT_LISTBOX) {
+            ::SendMessage(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Zeile"));
+        } else if (c.ctlType == ODT_LISTVIEW) {
+            LVCOLUMN col{LVCF_TEXT | LVCF_WIDTH, 0, 100, const_cast<LPSTR>("Name"), 0, 0, 0, 0};
+            ::SendMessage(h, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&col));
+            LVITEM item{};
+            item.mask = LVIF_TEXT;
+            item.pszText = const_cast<LPSTR>("Zeile");
+            ::SendMessage(h, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        parent.seen.clear();
+        Render(h);
+        bool found = false;
+        for (const auto& [type, selected] : parent.seen)
+            if (type == c.ctlType) {
+                found = true;
+                EXPECT_EQ(selected, font.GetSafeHandle()) << c.cls;
+            }
+        EXPECT_TRUE(found) << c.cls << ": no WM_DRAWITEM";
+        ::DestroyWindow(h);
+    }
+    parent.DestroyWindow();
+    PumpPending();
+}

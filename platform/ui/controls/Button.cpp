@@ -170,6 +170,7 @@ void Paint(HWND h, WindowRecord& rec)
         if (st.pushed) state |= ODS_SELECTED;
         if (st.focused) state |= ODS_FOCUS;
         if (!enabled) state |= ODS_DISABLED;
+        ::SelectObject(hdc, ControlFontHandle(rec));
         DRAWITEMSTRUCT dis{ODT_BUTTON, rec.id, 0, ODA_DRAWENTIRE, state, h, hdc, rc, 0};
         ::SendMessage(::GetParent(h), WM_DRAWITEM, rec.id, reinterpret_cast<LPARAM>(&dis));
         ::EndPaint(h, &ps);

@@ -161,6 +161,7 @@ void PaintListItem(HDC hdc, HWND control, UINT ctlType, bool ownerDrawn, const I
     if (!rec) return;
     const bool valid = items.Valid(index);
     if (ownerDrawn) {
+        ::SelectObject(hdc, ControlFontHandle(*rec));
         DRAWITEMSTRUCT dis{ctlType, rec->id, static_cast<UINT>(index),        ODA_DRAWENTIRE, state, control,
                            hdc,     rc,      valid ? items.At(index).data : 0};
         ::SendMessage(::GetParent(control), WM_DRAWITEM, rec->id, reinterpret_cast<LPARAM>(&dis));

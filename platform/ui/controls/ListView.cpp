@@ -696,6 +696,7 @@ void Paint(HWND h, WindowRecord& rec, ListState& st)
             if (rec.style & WS_DISABLED) state |= ODS_DISABLED;
             RECT bounds;
             PartRect(h, rec, st, i, -1, LVIR_BOUNDS, &bounds);
+            ::SelectObject(hdc, ControlFontHandle(rec));
             DRAWITEMSTRUCT dis{ODT_LISTVIEW,
                                rec.id,
                                static_cast<UINT>(i),

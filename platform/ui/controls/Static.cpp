@@ -25,6 +25,7 @@ void Paint(HWND h, WindowRecord& rec)
     ::GetClientRect(h, &rc);
     const bool enabled = !(rec.style & WS_DISABLED);
     if (type == SS_OWNERDRAW) {
+        ::SelectObject(hdc, ControlFontHandle(rec));
         DRAWITEMSTRUCT dis{ODT_STATIC, rec.id, 0, ODA_DRAWENTIRE, enabled ? 0u : ODS_DISABLED, h, hdc, rc, 0};
         ::SendMessage(::GetParent(h), WM_DRAWITEM, rec.id, reinterpret_cast<LPARAM>(&dis));
         ::EndPaint(h, &ps);

@@ -148,6 +148,7 @@ void Paint(HWND h, WindowRecord& rec, TabState& st)
         if (ownerDrawn) {
             UINT state = selected ? ODS_SELECTED : 0;
             if (rec.style & WS_DISABLED) state |= ODS_DISABLED;
+            ::SelectObject(hdc, ControlFontHandle(rec));
             DRAWITEMSTRUCT dis{ODT_TAB,
                                rec.id,
                                static_cast<UINT>(i),
