@@ -126,9 +126,16 @@ BOOL CMainChildDlg::AddToolbarMenu(UINT nCommand, UINT nMenuId)
 BOOL CMainChildDlg::DestroyView()
 {
     if (!::IsWindow(m_hWnd)) return FALSE;
+    // Deleted once the window is gone and no handler of the view runs any more.
+    m_bDeleteWhenGone = TRUE;
     DestroyWindow();
-    delete this;
     return TRUE;
+}
+
+void CMainChildDlg::PostNcDestroy()
+{
+    CNewDialog::PostNcDestroy();
+    if (m_bDeleteWhenGone) delete this;
 }
 
 BOOL CMainChildDlg::IsInActiveWindow() const

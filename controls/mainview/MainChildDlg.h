@@ -74,6 +74,10 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    void PostNcDestroy() override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_bDeleteWhenGone = FALSE;
 };

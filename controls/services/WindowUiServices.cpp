@@ -1,5 +1,7 @@
 #include "controls/services/WindowUiServices.h"
 
+#include "controls/bars/NewStatusBar.h"
+
 #include "controls/messagebox/MessageBox.h"
 #include "core/lang/Language.h"
 #include "platform/ui/afxwin.h"
@@ -38,14 +40,21 @@ BOOL CWindowUiServices::ShellOpen(const CString& target)
     return reinterpret_cast<std::intptr_t>(result) > 32 ? TRUE : FALSE;
 }
 
-BOOL CWindowUiServices::BeginProgress(int /*total*/, BOOL /*bSmooth*/)
+// The status bar's progress pane (FALSE until the status bar exists).
+BOOL CWindowUiServices::BeginProgress(int total, BOOL bSmooth)
 {
-    return FALSE;  // no status bar yet
+    return ::BeginProgress(total, bSmooth);
 }
 
-void CWindowUiServices::StepProgress(int /*step*/) {}
+void CWindowUiServices::StepProgress(int step)
+{
+    ::StepProgress(step);
+}
 
-void CWindowUiServices::EndProgress() {}
+void CWindowUiServices::EndProgress()
+{
+    ::EndProgress();
+}
 
 LPCTSTR LanguageCode(int language)
 {
