@@ -1,0 +1,82 @@
+#include "controls/chart/LineStatCtrl.h"
+#include "reports/printjob/PrintJob.h"
+#include "tests/platform_ui/PdfFiles.h"
+#include "tests/platform_ui/TestApp.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ChartPrint : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(empty.isValid());
+        platform::ui::SetModuleFolderForTests(CString(QFile::encodeName(empty.path()).constData()));
+        file = dir.filePath(QStringLiteral("chart.pdf"));
+        ::setenv("QUENDAL_PRINT_TO_PDF", QFile::encodeName(file).constData(), 1);
+
+        CStatSeries hours;
+        hours.SetMonthLabels(CDate(1, 1, 2012));
+        hours.m_color = RGB(0, 180, 0);
+        hours.m_nType = kStatBars;
+        hours.m_strName = "Arbeitsstunden 2012: 1234 Stunde(n)";
+        for (int m = 0; m < 12; ++m) hours.SetValue(m, 100 + 7 * m);
+        chart.AddSeries(hours);
+        CStatSeries wages = hours;
+        wages.m_color = RGB(0, 0, 200);
+        wages.m_strName = "Vorjahr";
+        chart.AddSeries(wages);
+    }
+    void TearDown() override
+    {
+        platform::ui::SetPrintDialogHook(nullptr);
+        platform::ui::SetModuleFolderForTests(CString());
+        ::unsetenv("QUENDAL_PRINT_TO_PDF");
+        theTestApp().Reset();
+    }
+    QTemporaryDir dir;
+    QTemporaryDir empty;
+    QString file;
+    CLineStatCtrl chart;
+};
+
+TEST_F(ChartPrint, OneLandscapePageWithTitleLegendAndLabels)
+{
+    ASSERT_TRUE(chart.PrintChart("Arbeitszeiten in Stunden   Verwaltung    2012", 0));
+    ASSERT_EQ(1, pdffiles::PageCount(file));
+    EXPECT_EQ(QSize(842, 595), pdffiles::PageSize(file));
+    const QString text = pdffiles::PageText(file, 1);
+    for (const char* expected :
+         {"Arbeitszeiten in Stunden", "Verwaltung", "Arbeitsstunden 2012: 1234 Stunde(n)", "Vorjahr", "Jan",
+          "Feb", "Dez", "177", "100"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    // The chart on screen is not touched.
+    EXPECT_FALSE(chart.m_bPrintMode);
+    EXPECT_FALSE(chart.m_picture.GetSafeHandle());
+    EXPECT_EQ(2, chart.m_nSeriesCount);
+}
+
+TEST_F(ChartPrint, AnEmptyTitleIsStatistikAndTheFirstColumnIsHonoured)
+{
+    ASSERT_TRUE(chart.PrintChart("", 10));
+    const QString text = pdffiles::PageText(file, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Statistik")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Nov")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Mär")));  // columns before the first are left out
+}
+
+TEST_F(ChartPrint, ACancelledDialogPrintsNothing)
+{
+    platform::ui::SetPrintDialogHook(
+        [](const platform::ui::PrintDialogRequest&, platform::ui::PrintDialogAnswer&) { return FALSE; });
+    EXPECT_FALSE(chart.PrintChart("Abbruch", 0));
+    EXPECT_TRUE(pdffiles::Names(dir.path()).isEmpty());
+}
+
+}  // namespace
