@@ -46,6 +46,17 @@ int IconOf(int salutation)
     return salutation == 0 ? 0 : salutation == 1 ? 1 : 6;
 }
 
+BookingPrompt PromptFor(const CMitarbeiter& employee, BOOL checkIn, const CTimeOfDay& time, int seconds)
+{
+    BookingPrompt prompt;
+    prompt.checkIn = checkIn;
+    prompt.name = employee.GetNameFirstLast();
+    prompt.icon = IconOf(employee.m_nSalutation);
+    prompt.time = time;
+    prompt.seconds = seconds;
+    return prompt;
+}
+
 bool After(const CDate& d1, const CTimeOfDay& t1, const CDate& d2, const CTimeOfDay& t2)
 {
     if (d2 < d1) return true;
@@ -99,12 +110,7 @@ BOOL CMitarbeiter::CheckIn(CWnd* parent)
     const BookingSettings s = BookingSettings::Read();
     if (s.roundIn) RoundTimeToStep(time, s.inStep, s.inType);
     if (s.windowSeconds > 0) {
-        BookingPrompt prompt;
-        prompt.checkIn = TRUE;
-        prompt.name = GetNameFirstLast();
-        prompt.icon = IconOf(m_nSalutation);
-        prompt.time = time;
-        prompt.seconds = s.windowSeconds;
+        const BookingPrompt prompt = PromptFor(*this, TRUE, time, s.windowSeconds);
         CString note;
         if (g_confirm(parent, prompt, note) != IDOK) return FALSE;
     }
@@ -123,12 +129,7 @@ BOOL CMitarbeiter::CheckOut(CWnd* parent, BOOL quiet)
     if (s.roundOut) RoundTimeToStep(time, s.outStep, s.outType);
     CString note;
     if (s.windowSeconds > 0 && !quiet) {
-        BookingPrompt prompt;
-        prompt.checkIn = FALSE;
-        prompt.name = GetNameFirstLast();
-        prompt.icon = IconOf(m_nSalutation);
-        prompt.time = time;
-        prompt.seconds = s.windowSeconds;
+        BookingPrompt prompt = PromptFor(*this, FALSE, time, s.windowSeconds);
         prompt.withNote = s.checkoutNote;
         CString typed;
         if (g_confirm(parent, prompt, typed) != IDOK) return FALSE;

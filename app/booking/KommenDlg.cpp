@@ -102,21 +102,21 @@ void CKommenDlg::StopCountdown()
 void CKommenDlg::OnOK()
 {
     if (m_bEnded || !UpdateData(TRUE)) return;
-    m_bEnded = true;
-    m_bStop = 1;
-    if (CWnd* w = GetDlgItem(IDCANCEL)) w->EnableWindow(FALSE);
-    if (CWnd* w = GetDlgItem(IDOK)) w->EnableWindow(FALSE);
-    EndDialog(IDOK);
+    Finish(IDOK);
 }
 
 void CKommenDlg::OnCancel()
 {
-    if (m_bEnded) return;
+    if (!m_bEnded) Finish(IDCANCEL);
+}
+
+void CKommenDlg::Finish(int result)
+{
     m_bEnded = true;
     m_bStop = 1;
     if (CWnd* w = GetDlgItem(IDCANCEL)) w->EnableWindow(FALSE);
     if (CWnd* w = GetDlgItem(IDOK)) w->EnableWindow(FALSE);
-    EndDialog(IDCANCEL);
+    EndDialog(result);
 }
 
 void CKommenDlg::OnDestroy()

@@ -45,6 +45,7 @@ protected:
 private:
     void CountdownThread();
     void StopCountdown();
+    void Finish(int result);
     std::thread m_thread;
     bool m_bEnded = false;  // a late IDOK of the countdown after OK or Abbrechen changes nothing
 };
