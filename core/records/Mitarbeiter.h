@@ -75,6 +75,17 @@ public:
     // not yet reached).
     BOOL DeleteWithEntries();
 
+    // Booking, defined with the confirmation window in the application. CheckIn sets the stamp
+    // (today, now, rounded as the settings say) after the window confirmed; FALSE when it was
+    // cancelled. CheckOut turns the stamp and now into a time entry (none when now is not after
+    // the stamp) and clears the stamp; FALSE without a complete stamp, when the window was
+    // cancelled, or when the entry could not be stored (the stamp then stays). quiet shows no
+    // window. Neither writes the employee record: the caller updates it after TRUE.
+    BOOL CheckIn(CWnd* parent);
+    BOOL CheckOut(CWnd* parent, BOOL quiet);
+    // Present exactly when its day is above 0.
+    CDate GetCheckinDate() const { return m_dateCheckIn; }
+
     CDate m_dateCreated;
     int m_nSalutation = MA_HERR;
     CDate m_dateBirthday;

@@ -617,6 +617,22 @@ def date_sheet(c):
             c.rect(6 + col * 4, 14 + row * 4, 9 + col * 4, 17 + row * 4, colour)
 
 
+def door_arrow(inward):
+    """The booking pictures: a door with a green arrow going in (check-in) or a red one coming out."""
+    def draw(c):
+        c.rect(16, 3, 29, 30, BROWN)
+        c.frame(16, 3, 29, 30, BLACK)
+        c.disc(19, 17, 1, YELLOW)
+        colour = GREEN if inward else RED
+        if inward:
+            c.rect(2, 14, 12, 20, colour)
+            c.polygon([(11, 9), (18, 17), (11, 25)], colour)
+        else:
+            c.rect(8, 14, 18, 20, colour)
+            c.polygon([(9, 9), (2, 17), (9, 25)], colour)
+    return draw
+
+
 def picture(size, background, draw):
     c = Canvas(size[0], size[1], background)
     draw(c)
@@ -640,6 +656,8 @@ BITMAPS = {
     "flags.bmp": strip(FLAGS, (16, 16), PURPLE),
     "language.bmp": picture((32, 32), WHITE, speech),
     "dateformat.bmp": picture((32, 32), WHITE, date_sheet),
+    "kommen.bmp": picture((32, 32), WHITE, door_arrow(True)),
+    "gehen.bmp": picture((32, 32), WHITE, door_arrow(False)),
 }
 
 

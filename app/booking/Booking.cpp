@@ -1,0 +1,165 @@
+#include "app/booking/Booking.h"
+
+#include "app/booking/BookingIds.h"
+#include "app/booking/KommenDlg.h"
+#include "core/groups/Pausenregeln.h"
+#include "core/records/Mitarbeiter.h"
+#include "core/records/ZeitItem.h"
+#include "core/settings/GlobalDaten.h"
+#include "core/values/Date.h"
+#include "platform/base/Time.h"
+#include "platform/ui/afxwin.h"
+#include "core/lang/LangString.h"
+#include "core/ui/UiServices.h"
+
+#include <algorithm>
+
+namespace {
+
+INT_PTR RunConfirmDialog(CWnd* parent, const BookingPrompt& prompt, CString& note)
+{
+    CKommenDlg dlg(parent);
+    dlg.m_bKommen = prompt.checkIn;
+    dlg.m_bNotiz = prompt.withNote;
+    dlg.m_strName = prompt.name;
+    dlg.m_nIcon = prompt.icon;
+    dlg.m_nSekunden = prompt.seconds;
+    dlg.m_time = prompt.time;
+    const INT_PTR result = dlg.DoModal();
+    note = dlg.m_strNotiz;
+    return result;
+}
+
+BookingConfirm g_confirm = RunConfirmDialog;
+
+// The stamp of now: today and the current hour and minute, seconds dropped.
+void Now(CDate& date, CTimeOfDay& time)
+{
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    date.SetDate(st.wDay, st.wMonth, st.wYear);
+    time.SetTime(st.wHour, st.wMinute);
+}
+
+int IconOf(int salutation)
+{
+    return salutation == 0 ? 0 : salutation == 1 ? 1 : 6;
+}
+
+BookingPrompt PromptFor(const CMitarbeiter& employee, BOOL checkIn, const CTimeOfDay& time, int seconds)
+{
+    BookingPrompt prompt;
+    prompt.checkIn = checkIn;
+    prompt.name = employee.GetNameFirstLast();
+    prompt.icon = IconOf(employee.m_nSalutation);
+    prompt.time = time;
+    prompt.seconds = seconds;
+    return prompt;
+}
+
+bool After(const CDate& d1, const CTimeOfDay& t1, const CDate& d2, const CTimeOfDay& t2)
+{
+    if (d2 < d1) return true;
+    if (d1 < d2) return false;
+    return t1.GetTotalMinutes() > t2.GetTotalMinutes();
+}
+
+}  // namespace
+
+BookingConfirm SetBookingConfirm(BookingConfirm confirm)
+{
+    const BookingConfirm old = g_confirm;
+    g_confirm = confirm ? confirm : RunConfirmDialog;
+    return old;
+}
+
+void RoundTimeToStep(CTimeOfDay& time, int step, int type)
+{
+    if (step <= 0 || time.IsEmpty()) return;
+    long long m = static_cast<long long>(time.GetHour()) * 60 + time.GetMinute();
+    switch (type) {
+        case 0: m = (m + step - 1) / step * step; break;
+        case 1: m = m / step * step; break;
+        case 2: m = (m + step / 2) / step * step; break;
+        default: break;
+    }
+    m = std::clamp<long long>(m, 0, 1439);
+    time.SetTime(static_cast<int>(m / 60), static_cast<int>(m % 60));
+}
+
+BookingSettings BookingSettings::Read()
+{
+    CGlobalDaten g;
+    BookingSettings s;
+    s.windowSeconds = g.GetInt("CheckinMelden", 1) ? g.GetInt("CheckinSekunden", 5) : 0;
+    s.roundIn = g.GetInt("AnmeldenRunden", 0) != 0;
+    s.inType = g.GetInt("AnmeldenRundenTyp", 2);
+    s.inStep = g.GetInt("AnmeldenRundenMinuten", 5);
+    s.roundOut = g.GetInt("AbmeldenRunden", 0) != 0;
+    s.outType = g.GetInt("AbmeldenRundenTyp", 2);
+    s.outStep = g.GetInt("AbmeldenRundenMinuten", 5);
+    s.checkoutNote = g.GetInt("CheckoutNotiz", 0) != 0;
+    return s;
+}
+
+BOOL CMitarbeiter::CheckIn(CWnd* parent)
+{
+    CDate date;
+    CTimeOfDay time;
+    Now(date, time);
+    const BookingSettings s = BookingSettings::Read();
+    if (s.roundIn) RoundTimeToStep(time, s.inStep, s.inType);
+    if (s.windowSeconds > 0) {
+        const BookingPrompt prompt = PromptFor(*this, TRUE, time, s.windowSeconds);
+        CString note;
+        if (g_confirm(parent, prompt, note) != IDOK) return FALSE;
+    }
+    m_dateCheckIn = date;
+    m_timeCheckIn = time;
+    return TRUE;
+}
+
+BOOL CMitarbeiter::CheckOut(CWnd* parent, BOOL quiet)
+{
+    if (m_dateCheckIn.IsEmpty() || m_timeCheckIn.IsEmpty()) return FALSE;
+    CDate date;
+    CTimeOfDay time;
+    Now(date, time);
+    const BookingSettings s = BookingSettings::Read();
+    if (s.roundOut) RoundTimeToStep(time, s.outStep, s.outType);
+    CString note;
+    if (s.windowSeconds > 0 && !quiet) {
+        BookingPrompt prompt = PromptFor(*this, FALSE, time, s.windowSeconds);
+        prompt.withNote = s.checkoutNote;
+        CString typed;
+        if (g_confirm(parent, prompt, typed) != IDOK) return FALSE;
+        if (s.checkoutNote) note = typed;
+    }
+    if (After(date, time, m_dateCheckIn, m_timeCheckIn)) {
+        CZeitItem entry;
+        entry.m_dateFrom = m_dateCheckIn;
+        entry.m_timeFrom = m_timeCheckIn;
+        entry.m_dateTo = date;
+        entry.m_timeTo = time;
+        entry.m_nEmployeeId = GetRecordId();
+        entry.m_bWage = m_bWage;
+        entry.m_nWage = m_nWage;
+        if (m_bAutoBreak) {
+            const int gross = entry.GetNetMinutes();
+            entry.m_nBreak = std::min(gross, GetPausenregeln()->GetBreakMinutes(gross));
+        }
+        entry.SetNote(note.IsEmpty() ? GetDefaultNote() : note);
+        if (!entry.Insert()) {
+            // The stamp stays, so the check-out can be repeated; a file error was shown already.
+            if (entry.GetLastStatus() != VAR_FILE_ERROR) {
+                CLangString text;
+                text.LoadString(IDS_CHECKOUT_NOT_STORED);
+                GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
+            }
+            return FALSE;
+        }
+    }
+    m_dateCheckIn = CDate();
+    m_timeCheckIn.Clear();
+    return TRUE;
+}

@@ -1,0 +1,44 @@
+// Check-in and check-out booking: the stamp in the employee record, its rounding, the
+// confirmation window and the time entry a check-out makes. CMitarbeiter::CheckIn and CheckOut
+// are declared with the record in the core and defined here, since they run a dialog.
+#pragma once
+
+#include "core/values/TimeOfDay.h"
+
+class CWnd;
+class CMitarbeiter;
+
+// Rounds a time of day in place to a step of minutes: type 0 up, 1 down, 2 to the nearest (half
+// a step up); any other type and a step of 0 or less leave it. The result stays within 0:00-23:59.
+void RoundTimeToStep(CTimeOfDay& time, int step, int type);
+
+// The booking settings, read at every booking from the shared settings.
+struct BookingSettings
+{
+    int windowSeconds = 5;  // 0: no confirmation window
+    BOOL roundIn = FALSE;
+    int inType = 2;
+    int inStep = 5;
+    BOOL roundOut = FALSE;
+    int outType = 2;
+    int outStep = 5;
+    BOOL checkoutNote = FALSE;
+
+    static BookingSettings Read();
+};
+
+// What the confirmation window is asked: check-in or check-out form, the name, picture, time,
+// seconds and the note field. IDOK confirms; the note typed comes back.
+struct BookingPrompt
+{
+    BOOL checkIn = TRUE;
+    CString name;
+    int icon = -1;
+    CTimeOfDay time;
+    int seconds = 5;
+    BOOL withNote = FALSE;
+};
+using BookingConfirm = INT_PTR (*)(CWnd* parent, const BookingPrompt& prompt, CString& note);
+// Sets the function that shows the window (the dialog by default; tests put their own); null
+// puts the dialog back. Returns the previous one.
+BookingConfirm SetBookingConfirm(BookingConfirm confirm);

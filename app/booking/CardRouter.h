@@ -1,0 +1,49 @@
+// The road of a card number from the reader to the booking: a registered receiver gets it
+// unchanged; otherwise it names an employee, who is checked out when present and checked in when
+// not. One guard covers card and button bookings, so a stay never gives two entries: while a
+// booking runs (behind its confirmation window), a repeat of the card being booked or waiting is
+// dropped and any other card waits and is booked afterwards, in the order of arrival.
+#pragma once
+
+#include "platform/ui/afxwin.h"
+
+#include <deque>
+#include <functional>
+
+class CMitarbeiter;
+
+class CCardRouter
+{
+public:
+    // The window that gets card numbers instead of the booking (not owned); null for none.
+    CWnd* m_pCardReceiver = nullptr;
+    // Called on the user-interface thread after an employee was booked and written back.
+    std::function<void(DWORD employeeId)> m_onBooked;
+
+    // WM_CARDNUMBER (wParam the reader's port, lParam the card number); parent of the windows.
+    void OnCardNumber(CWnd* parent, WPARAM port, LPARAM number);
+
+    // A booking by button: FALSE (nothing done) while another booking runs. Otherwise it checks
+    // the employee in or out as CheckIn/CheckOut do (quiet for a check-out without window),
+    // writes the record back after TRUE, then books the cards that arrived meanwhile.
+    BOOL BookEmployee(CMitarbeiter& employee, CWnd* parent, BOOL quiet = FALSE);
+
+    BOOL IsBusy() const { return m_bBusy; }
+    size_t GetWaitingCount() const { return m_waiting.size(); }
+
+private:
+    void BookCard(CWnd* parent, ULONGLONG number);
+    BOOL Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet);
+    void DrainWaiting(CWnd* parent);
+
+    BOOL m_bBusy = FALSE;
+    ULONGLONG m_nCurrent = 0;  // the card being booked, 0 for a button booking
+    std::deque<ULONGLONG> m_waiting;
+};
+
+// The main window's router.
+CCardRouter& GetCardRouter();
+
+// The first employee in record order whose card number is the number; FALSE when none (or the
+// walk failed).
+BOOL FindEmployeeByCard(ULONGLONG number, DWORD& employeeId);

@@ -1,0 +1,126 @@
+#include "app/booking/KommenDlg.h"
+
+#include "app/booking/BookingIds.h"
+#include "controls/widgets/ImagelistButton.h"
+#include "core/lang/LangString.h"
+#include "core/text/Money.h"
+#include "platform/base/Time.h"
+
+BEGIN_MESSAGE_MAP(CKommenDlg, CNewDialog)
+ON_WM_DESTROY()
+ON_MESSAGE(WM_KOMMEN_SECONDS, &CKommenDlg::OnSecondsLeft)
+END_MESSAGE_MAP()
+
+CKommenDlg::CKommenDlg(CWnd* pParentWnd) : CNewDialog(IDD_KOMMEN, pParentWnd) {}
+
+CKommenDlg::~CKommenDlg()
+{
+    StopCountdown();
+}
+
+void CKommenDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CNewDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_KOMMEN_NOTE, m_strNotiz);
+}
+
+BOOL CKommenDlg::OnInitDialog()
+{
+    CNewDialog::OnInitDialog();
+    auto show = [this](int id, BOOL on) {
+        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(on ? SW_SHOW : SW_HIDE);
+    };
+    show(IDC_KOMMEN_PICTURE, m_bKommen);
+    show(IDC_GEHEN_PICTURE, !m_bKommen);
+    CString name;
+    name.Format("<b>%s", m_strName.GetString());
+    SetDlgItemText(IDC_KOMMEN_NAME, name);
+    if (!m_bKommen) {
+        CLangString head;
+        if (head.LoadString(IDS_GEHEN_HEAD)) SetDlgItemText(IDC_KOMMEN_HEAD, head);
+        if (m_bNotiz) {
+            show(IDC_KOMMEN_NOTE_LABEL, TRUE);
+            show(IDC_KOMMEN_NOTE, TRUE);
+        }
+    }
+    CLangString line;
+    line.Format(m_bKommen ? IDS_KOMMEN_AB : IDS_GEHEN_UM, m_time.Format().GetString());
+    SetDlgItemText(IDC_KOMMEN_TEXT, line);
+    if (auto* icon = dynamic_cast<CImagelistButton*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, IDC_KOMMEN_ICON))))
+        icon->SetImage(m_nIcon);
+
+    if (!m_bKommen && m_bNotiz) {
+        show(IDC_KOMMEN_AUTO, FALSE);
+        show(IDC_KOMMEN_SECONDS, FALSE);
+        show(IDC_KOMMEN_SECONDS_UNIT, FALSE);
+        return TRUE;
+    }
+    m_bStop = 0;
+    m_bThreadRunning = 1;
+    try {
+        m_thread = std::thread(&CKommenDlg::CountdownThread, this);
+    } catch (...) {
+        m_bThreadRunning = 0;  // the dialog then waits for the user
+    }
+    return TRUE;
+}
+
+void CKommenDlg::CountdownThread()
+{
+    CWaitClock& clock = m_pClock ? *m_pClock : CWaitClock::System();
+    const HWND dlg = m_hWnd;
+    const ULONGLONG deadline = clock.GetTickCount64() + static_cast<ULONGLONG>(std::max(m_nSekunden, 0)) * 1000;
+    ULONGLONG last = 0;
+    for (ULONGLONG now = clock.GetTickCount64(); !m_bStop && now < deadline; now = clock.GetTickCount64()) {
+        const ULONGLONG left = (deadline - now + 999) / 1000;
+        if (left != last) {
+            if (m_bStop) break;
+            ::PostMessage(dlg, WM_KOMMEN_SECONDS, static_cast<WPARAM>(left), 0);
+        }
+        if (m_bStop) break;
+        clock.Sleep(300);
+        last = left;
+    }
+    const bool timedOut = !m_bStop;
+    m_bThreadRunning = 0;
+    if (timedOut) ::PostMessage(dlg, WM_COMMAND, IDOK, 0);
+}
+
+LRESULT CKommenDlg::OnSecondsLeft(WPARAM wParam, LPARAM)
+{
+    SetDlgItemText(IDC_KOMMEN_SECONDS, FormatNumberUnit(static_cast<LONG>(wParam), ""));
+    return 0;
+}
+
+void CKommenDlg::StopCountdown()
+{
+    m_bStop = 1;
+    if (m_thread.joinable()) m_thread.join();
+    m_bThreadRunning = 0;
+}
+
+void CKommenDlg::OnOK()
+{
+    if (m_bEnded || !UpdateData(TRUE)) return;
+    Finish(IDOK);
+}
+
+void CKommenDlg::OnCancel()
+{
+    if (!m_bEnded) Finish(IDCANCEL);
+}
+
+void CKommenDlg::Finish(int result)
+{
+    m_bEnded = true;
+    m_bStop = 1;
+    if (CWnd* w = GetDlgItem(IDCANCEL)) w->EnableWindow(FALSE);
+    if (CWnd* w = GetDlgItem(IDOK)) w->EnableWindow(FALSE);
+    EndDialog(result);
+}
+
+void CKommenDlg::OnDestroy()
+{
+    StopCountdown();
+    CNewDialog::OnDestroy();
+}

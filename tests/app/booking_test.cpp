@@ -1,0 +1,411 @@
+// Booking with a fixed clock: the stamp, its rounding, the time entry of a check-out, the
+// confirmation asked for, and the card routing with its one guard for all bookings.
+#include "app/booking/Booking.h"
+#include "app/booking/BookingIds.h"
+#include "app/booking/CardRouter.h"
+#include "app/cardreader/CardReader.h"
+#include "core/groups/Pausenregeln.h"
+#include "core/records/Mitarbeiter.h"
+#include "core/records/ZeitItem.h"
+#include "core/settings/GlobalDaten.h"
+#include "core/ui/UiServices.h"
+#include "tests/core/records/DataFolderFixture.h"
+#include "tests/platform_ui/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The confirmation window as the tests answer it: every prompt is noted, the answers come from
+// a queue (IDOK when it is empty), and a step may run inside the window, as posted messages do
+// in its modal loop.
+struct Confirmations
+{
+    std::vector<BookingPrompt> prompts;
+    std::deque<INT_PTR> answers;
+    CString note;
+    std::function<void()> inside;
+};
+Confirmations* g_confirmations = nullptr;
+
+INT_PTR FakeConfirm(CWnd*, const BookingPrompt& prompt, CString& note)
+{
+    Confirmations& c = *g_confirmations;
+    c.prompts.push_back(prompt);
+    if (c.inside) {
+        auto step = std::move(c.inside);
+        c.inside = nullptr;
+        step();
+    }
+    note = c.note;
+    if (c.answers.empty()) return IDOK;
+    const INT_PTR answer = c.answers.front();
+    c.answers.pop_front();
+    return answer;
+}
+
+class Booking : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        g_confirmations = &m_confirm;
+        m_oldConfirm = SetBookingConfirm(FakeConfirm);
+        m_oldServices = SetUiServices(nullptr);
+        GetRecordingUiServices().Reset();
+        GetPausenregeln()->SetDefaults();
+    }
+    void TearDown() override
+    {
+        GetCardRouter() = CCardRouter();
+        GetPausenregeln()->SetDefaults();
+        GetRecordingUiServices().Reset();
+        SetUiServices(m_oldServices == &GetRecordingUiServices() ? nullptr : m_oldServices);
+        SetBookingConfirm(m_oldConfirm);
+        g_confirmations = nullptr;
+        DataFolderTest::TearDown();
+    }
+
+    static void Set(LPCTSTR key, int value) { CGlobalDaten().SetInt(key, value); }
+
+    DWORD AddEmployee(LPCTSTR last, LPCTSTR card, BOOL autoBreak = FALSE)
+    {
+        CMitarbeiter m;
+        m.m_strFields[1] = last;
+        m.m_strCardNumber = card;
+        m.m_bAutoBreak = autoBreak;
+        m.m_strDefaultNote = "Lager";
+        EXPECT_TRUE(m.Insert());
+        return m.GetRecordId();
+    }
+    // The stored check-in date of the employee.
+    static CDate CheckinOf(DWORD id)
+    {
+        CMitarbeiter m;
+        EXPECT_TRUE(m.LoadById(id));
+        return m.GetCheckinDate();
+    }
+    struct Entry
+    {
+        int netMinutes;
+        DWORD employeeId;
+        CString note;
+        int breakMinutes;
+        int endMinutes;
+    };
+    static std::vector<Entry> Entries()
+    {
+        std::vector<Entry> out;
+        CZeitItem item;
+        while (item.GetNext())
+            out.push_back({item.GetNetMinutes(), item.m_nEmployeeId, item.GetNote(), item.m_nBreak,
+                           item.m_timeTo.GetTotalMinutes()});
+        return out;
+    }
+    static std::vector<UiCall> Messages()
+    {
+        std::vector<UiCall> out;
+        for (const UiCall& c : GetRecordingUiServices().TakeCalls())
+            if (c.kind == UiCallKind::ShowMessageBox || c.kind == UiCallKind::MessageBox) out.push_back(c);
+        return out;
+    }
+
+    Confirmations m_confirm;
+    BookingConfirm m_oldConfirm = nullptr;
+    CUiServices* m_oldServices = nullptr;
+};
+
+}  // namespace
+
+TEST(RoundTime, ToTheStepUpDownAndNearest)
+{
+    struct Case
+    {
+        int hour, minute, step, type, wantHour, wantMinute;
+    };
+    const Case cases[] = {
+        {8, 5, 10, 2, 8, 10},  {8, 2, 5, 2, 8, 0},   {8, 3, 5, 2, 8, 5},     {8, 7, 15, 2, 8, 0},
+        {8, 8, 15, 2, 8, 15},  {8, 1, 15, 0, 8, 15}, {8, 14, 15, 1, 8, 0},   {8, 15, 15, 0, 8, 15},
+        {23, 58, 5, 0, 23, 59}, {23, 58, 5, 2, 23, 59}, {0, 1, 5, 1, 0, 0},  {8, 7, 5, 3, 8, 7},
+        {8, 7, 0, 0, 8, 7},    {8, 7, -5, 2, 8, 7},
+    };
+    for (const Case& c : cases) {
+        CTimeOfDay t(c.hour, c.minute);
+        RoundTimeToStep(t, c.step, c.type);
+        EXPECT_EQ(t.GetHour(), c.wantHour) << c.hour << ":" << c.minute << " step " << c.step << " type " << c.type;
+        EXPECT_EQ(t.GetMinute(), c.wantMinute) << c.hour << ":" << c.minute << " step " << c.step << " type " << c.type;
+    }
+}
+
+TEST_F(Booking, CheckInStampsTodayRoundedAfterTheWindow)
+{
+    const DWORD id = AddEmployee("Berger", "17");
+    Set("AnmeldenRunden", 1);
+    Set("AnmeldenRundenTyp", 0);
+    Set("AnmeldenRundenMinuten", 5);
+    SetTestClock(2012, 6, 15, 23, 58, 41);
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(id));
+    ASSERT_TRUE(m.CheckIn(nullptr));
+    EXPECT_EQ(m.GetCheckinDate().FormatGerman(), CDate(15, 6, 2012).FormatGerman());
+    EXPECT_EQ(m.m_timeCheckIn.GetTotalMinutes(), 23 * 60 + 59);
+    ASSERT_EQ(m_confirm.prompts.size(), 1u);
+    EXPECT_TRUE(m_confirm.prompts[0].checkIn);
+    EXPECT_EQ(m_confirm.prompts[0].seconds, 5);
+    EXPECT_EQ(m_confirm.prompts[0].time.GetTotalMinutes(), 23 * 60 + 59);
+
+    CMitarbeiter other;
+    ASSERT_TRUE(other.LoadById(id));
+    m_confirm.answers.push_back(IDCANCEL);
+    EXPECT_FALSE(other.CheckIn(nullptr));
+    EXPECT_TRUE(other.GetCheckinDate().IsEmpty());
+}
+
+TEST_F(Booking, NoWindowWhenItIsOffOrHasNoSeconds)
+{
+    const DWORD id = AddEmployee("Berger", "17");
+    for (auto [show, seconds] : {std::pair{1, 0}, std::pair{0, 5}}) {
+        Set("CheckinMelden", show);
+        Set("CheckinSekunden", seconds);
+        CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(id));
+        EXPECT_TRUE(m.CheckIn(nullptr));
+        EXPECT_TRUE(m.CheckOut(nullptr, FALSE));
+    }
+    EXPECT_TRUE(m_confirm.prompts.empty());
+}
+
+TEST_F(Booking, CheckOutAcrossMidnightWritesOneEntry)
+{
+    const DWORD id = AddEmployee("Berger", "17");
+    SetTestClock(2012, 6, 14, 22, 0, 0);
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(id));
+    ASSERT_TRUE(m.CheckIn(nullptr));
+    SetTestClock(2012, 6, 15, 6, 0, 30);
+    m_confirm.note = "Inventur";
+    ASSERT_TRUE(m.CheckOut(nullptr, FALSE));
+    EXPECT_TRUE(m.GetCheckinDate().IsEmpty());
+    EXPECT_TRUE(m.m_timeCheckIn.IsEmpty());
+    const auto entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].netMinutes, 480);
+    EXPECT_EQ(entries[0].employeeId, id);
+    EXPECT_EQ(entries[0].note, "Lager");  // the note field is off: the default note
+    EXPECT_FALSE(m_confirm.prompts.back().checkIn);
+    EXPECT_FALSE(m_confirm.prompts.back().withNote);
+}
+
+TEST_F(Booking, TheTypedNoteWhenTheWindowHasANoteField)
+{
+    const DWORD id = AddEmployee("Berger", "17");
+    Set("CheckoutNotiz", 1);
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(id));
+    ASSERT_TRUE(m.CheckIn(nullptr));
+    SetTestClock(2012, 6, 15, 12, 0, 0);
+    m_confirm.note = "Inventur";
+    ASSERT_TRUE(m.CheckOut(nullptr, FALSE));
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(Entries()[0].note, "Inventur");
+    EXPECT_TRUE(m_confirm.prompts.back().withNote);
+}
+
+TEST_F(Booking, NoEntryWhenTheMomentIsNotAfterTheStamp)
+{
+    const DWORD id = AddEmployee("Berger", "17");
+    struct Case
+    {
+        int inDay, inHour, inMinute;  // the stamp; now is 15 June 10:00
+    };
+    for (const Case c : {Case{15, 10, 0}, Case{15, 10, 30}, Case{16, 8, 0}}) {
+        CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(id));
+        m.m_dateCheckIn.SetDate(c.inDay, 6, 2012);
+        m.m_timeCheckIn.SetTime(c.inHour, c.inMinute);
+        EXPECT_TRUE(m.CheckOut(nullptr, FALSE));
+        EXPECT_TRUE(m.GetCheckinDate().IsEmpty());
+    }
+    EXPECT_TRUE(Entries().empty());
+    CMitarbeiter absent;
+    ASSERT_TRUE(absent.LoadById(id));
+    EXPECT_FALSE(absent.CheckOut(nullptr, FALSE));
+    absent.m_dateCheckIn.SetDate(15, 6, 2012);  // a date without a time is no stamp
+    EXPECT_FALSE(absent.CheckOut(nullptr, FALSE));
+}
+
+TEST_F(Booking, TheAutomaticBreakNeverExceedsTheStay)
+{
+    CPausenregeln* rules = GetPausenregeln();
+    for (int i = 0; i < PAUSEN_RULE_COUNT; ++i) rules->m_nFrom[i] = rules->m_nTo[i] = -1;
+    rules->m_nFrom[0] = 0;
+    rules->m_nTo[0] = 1440;
+    rules->m_nBreak[0] = 30;
+    const DWORD id = AddEmployee("Berger", "17", TRUE);
+    SetTestClock(2012, 6, 15, 9, 40, 0);
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(id));
+    ASSERT_TRUE(m.CheckIn(nullptr));
+    SetTestClock(2012, 6, 15, 10, 0, 0);
+    ASSERT_TRUE(m.CheckOut(nullptr, TRUE));
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(Entries()[0].breakMinutes, 20);
+}
+
+TEST_F(Booking, QuietCheckOutShowsNoWindowAndStillRounds)
+{
+    const DWORD id = AddEmployee("Berger", "17");
+    Set("AbmeldenRunden", 1);
+    Set("AbmeldenRundenTyp", 1);
+    Set("AbmeldenRundenMinuten", 15);
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(id));
+    m.m_dateCheckIn.SetDate(15, 6, 2012);
+    m.m_timeCheckIn.SetTime(8, 0);
+    SetTestClock(2012, 6, 15, 16, 44, 0);
+    ASSERT_TRUE(m.CheckOut(nullptr, TRUE));
+    EXPECT_TRUE(m_confirm.prompts.empty());
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(Entries()[0].endMinutes, 16 * 60 + 30);
+    EXPECT_EQ(Entries()[0].note, "Lager");
+}
+
+TEST_F(Booking, ACancelledCheckOutKeepsTheStamp)
+{
+    const DWORD id = AddEmployee("Berger", "17");
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(id));
+    m.m_dateCheckIn.SetDate(15, 6, 2012);
+    m.m_timeCheckIn.SetTime(8, 0);
+    m_confirm.answers.push_back(IDCANCEL);
+    EXPECT_FALSE(m.CheckOut(nullptr, FALSE));
+    EXPECT_EQ(m.m_timeCheckIn.GetTotalMinutes(), 8 * 60);
+    EXPECT_TRUE(Entries().empty());
+}
+
+// The entry cannot be stored: the stamp stays so that the check-out can be repeated.
+TEST_F(Booking, AFailedStoreKeepsTheStampAndAnswersFalse)
+{
+    const DWORD id = AddEmployee("Berger", "17");
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(id));
+    m.m_dateCheckIn.SetDate(15, 6, 2012);
+    m.m_timeCheckIn.SetTime(8, 0);
+    const CString path = g_VarBase.m_strPath;
+    g_VarBase.m_strPath = GetDataFilePath("fehlt/quendal.vdt");
+    EXPECT_FALSE(m.CheckOut(nullptr, TRUE));
+    g_VarBase.m_strPath = path;
+    EXPECT_EQ(m.m_timeCheckIn.GetTotalMinutes(), 8 * 60);
+    EXPECT_FALSE(m.GetCheckinDate().IsEmpty());
+    EXPECT_FALSE(Messages().empty());  // the store's file-error box told the user
+    EXPECT_TRUE(Entries().empty());
+}
+
+// ---- routing ---------------------------------------------------------------------------------
+
+TEST_F(Booking, ACardChecksInThenOutAndTheRecordFileHoldsBoth)
+{
+    const DWORD id = AddEmployee("Berger", "0017");
+    std::vector<DWORD> booked;
+    GetCardRouter().m_onBooked = [&](DWORD e) { booked.push_back(e); };
+    GetCardRouter().OnCardNumber(nullptr, 1, 17);
+    EXPECT_FALSE(CheckinOf(id).IsEmpty());
+    SetTestClock(2012, 6, 15, 12, 0, 0);
+    GetCardRouter().OnCardNumber(nullptr, 1, 17);
+    EXPECT_TRUE(CheckinOf(id).IsEmpty());
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(Entries()[0].netMinutes, 120);
+    EXPECT_EQ(booked, (std::vector<DWORD>{id, id}));
+}
+
+TEST_F(Booking, UnknownZeroAndNegativeCards)
+{
+    AddEmployee("Berger", "17");
+    GetCardRouter().OnCardNumber(nullptr, 1, 0);
+    GetCardRouter().OnCardNumber(nullptr, 1, -5);
+    EXPECT_TRUE(Messages().empty());
+    GetCardRouter().OnCardNumber(nullptr, 1, 4711);
+    const auto shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_GE(shown[0].text.Find("Der Ausweis mit der Nummer 4711 wurde nicht gefunden."), 0);
+    EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_TRUE(m_confirm.prompts.empty());
+}
+
+TEST_F(Booking, OfTwoEmployeesWithOneCardTheFirstStoredIsBooked)
+{
+    const DWORD first = AddEmployee("Berger", "17");
+    const DWORD second = AddEmployee("Lange", "17");
+    GetCardRouter().OnCardNumber(nullptr, 1, 17);
+    EXPECT_FALSE(CheckinOf(first).IsEmpty());
+    EXPECT_TRUE(CheckinOf(second).IsEmpty());
+}
+
+// Two employees arrive together: the second card, swiped while the first's window is open, is
+// booked after it; the first card again is a repeat and dropped.
+TEST_F(Booking, ASecondCardDuringTheWindowIsBookedAfterItAndARepeatIsDropped)
+{
+    const DWORD berger = AddEmployee("Berger", "17");
+    const DWORD lange = AddEmployee("Lange", "18");
+    m_confirm.inside = [] {
+        GetCardRouter().OnCardNumber(nullptr, 1, 18);
+        GetCardRouter().OnCardNumber(nullptr, 1, 17);
+        GetCardRouter().OnCardNumber(nullptr, 1, 18);
+        EXPECT_EQ(GetCardRouter().GetWaitingCount(), 1u);
+    };
+    GetCardRouter().OnCardNumber(nullptr, 1, 17);
+    EXPECT_FALSE(CheckinOf(berger).IsEmpty());
+    EXPECT_FALSE(CheckinOf(lange).IsEmpty());
+    ASSERT_EQ(m_confirm.prompts.size(), 2u);
+    EXPECT_FALSE(GetCardRouter().IsBusy());
+    EXPECT_TRUE(Entries().empty());
+}
+
+// A card swiped during a button booking waits for it; a button booking during a card booking
+// is refused, so a stay never gives two entries.
+TEST_F(Booking, OneGuardForButtonAndCardBookings)
+{
+    const DWORD berger = AddEmployee("Berger", "17");
+    const DWORD lange = AddEmployee("Lange", "18");
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(berger));
+    m_confirm.inside = [&] {
+        GetCardRouter().OnCardNumber(nullptr, 1, 18);
+        CMitarbeiter again;
+    ASSERT_TRUE(again.LoadById(berger));
+        EXPECT_FALSE(GetCardRouter().BookEmployee(again, nullptr));
+    };
+    EXPECT_TRUE(GetCardRouter().BookEmployee(m, nullptr));
+    EXPECT_FALSE(CheckinOf(berger).IsEmpty());
+    EXPECT_FALSE(CheckinOf(lange).IsEmpty());
+    EXPECT_EQ(m_confirm.prompts.size(), 2u);
+}
+
+TEST_F(Booking, AReceiverGetsTheNumberAndNothingIsBooked)
+{
+    const DWORD id = AddEmployee("Berger", "17");
+    struct Receiver : CWnd
+    {
+        std::vector<std::pair<WPARAM, LPARAM>> got;
+        LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
+        {
+            if (message == WM_CARDNUMBER) got.emplace_back(w, l);
+            return CWnd::WindowProc(message, w, l);
+        }
+    } receiver;
+    ASSERT_TRUE(receiver.CreateEx(0, nullptr, "receiver", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+    GetCardRouter().m_pCardReceiver = &receiver;
+    const LPARAM big = static_cast<LPARAM>(1ULL << 40);
+    GetCardRouter().OnCardNumber(nullptr, 3, big);
+    ASSERT_TRUE(PumpUntil([&] { return !receiver.got.empty(); }, 2000));
+    EXPECT_EQ(receiver.got[0], (std::pair<WPARAM, LPARAM>{3, big}));
+    EXPECT_TRUE(CheckinOf(id).IsEmpty());
+    receiver.DestroyWindow();
+    GetCardRouter().OnCardNumber(nullptr, 1, 17);  // the receiver is gone: the card books again
+    EXPECT_FALSE(CheckinOf(id).IsEmpty());
+}
