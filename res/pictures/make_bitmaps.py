@@ -604,16 +604,16 @@ def speech(c):
     c.rect(16, 19, 27, 21, WHITE)
 
 
-def date_sheet(c):
-    """The date-format picture: a calendar sheet with a red top and rows of days."""
+def calendar_sheet(c, head, marked=None):
+    """A calendar sheet with a coloured head and rows of grey days, one of them red when marked."""
     c.rect(3, 5, 29, 29, GREY)
     c.rect(4, 6, 28, 28, PAPER)
-    c.rect(4, 6, 28, 12, RED)
+    c.rect(4, 6, 28, 12, head)
     for x in (9, 22):
         c.rect(x, 2, x + 2, 9, DARKBLUE)
     for row in range(3):
         for col in range(5):
-            colour = RED if (row, col) == (1, 3) else GREY
+            colour = RED if (row, col) == marked else GREY
             c.rect(6 + col * 4, 14 + row * 4, 9 + col * 4, 17 + row * 4, colour)
 
 
@@ -631,6 +631,15 @@ def door_arrow(inward):
             c.rect(8, 14, 18, 20, colour)
             c.polygon([(9, 9), (2, 17), (9, 25)], colour)
     return draw
+def date_sheet(c):
+    """The date-format picture: a calendar sheet with a red top and one red day."""
+    calendar_sheet(c, RED, (1, 3))
+
+
+def holiday_sheet(c):
+    """The holiday picture: a calendar sheet with a blue head and a red-ringed day."""
+    calendar_sheet(c, BLUE)
+    c.ring(19.5, 19.5, 4.5, 1.5, RED)
 
 
 def picture(size, background, draw):
@@ -658,6 +667,7 @@ BITMAPS = {
     "dateformat.bmp": picture((32, 32), WHITE, date_sheet),
     "kommen.bmp": picture((32, 32), WHITE, door_arrow(True)),
     "gehen.bmp": picture((32, 32), WHITE, door_arrow(False)),
+    "holidays.bmp": picture((32, 32), WHITE, holiday_sheet),
 }
 
 
