@@ -8,6 +8,7 @@
 #include "controls/look/LookTables.h"
 #include "controls/markup/HtmlTextCtrl.h"
 #include "controls/markup/NewHtmlCtrl.h"
+#include "controls/navigation/NewGroupList.h"
 #include "controls/notebox/FlatButton.h"
 #include "controls/notebox/NoteBox.h"
 #include "controls/panels/TextWnd.h"
@@ -397,6 +398,7 @@ std::array<CONVERTER_ROW, static_cast<size_t>(ConverterRow::kRowCount)> MakeTabl
     set(ConverterRow::kLinkButton, MakeLinkButton);
     set(ConverterRow::kBitmapList, MakeBitmapList);
     set(ConverterRow::kBitmapCombo, MakeBitmapCombo);
+    set(ConverterRow::kGroupList, MakeGroupList);
     return t;
 }
 
