@@ -9,6 +9,7 @@
 #include "controls/lists/ListRows.h"
 #include "controls/markup/HtmlTextCtrl.h"
 #include "controls/markup/NewHtmlCtrl.h"
+#include "controls/navigation/NewGroupList.h"
 #include "controls/notebox/FlatButton.h"
 #include "controls/notebox/NoteBox.h"
 #include "controls/panels/TextWnd.h"
@@ -399,6 +400,7 @@ std::array<CONVERTER_ROW, static_cast<size_t>(ConverterRow::kRowCount)> MakeTabl
     set(ConverterRow::kBitmapList, MakeBitmapList);
     set(ConverterRow::kBitmapCombo, MakeBitmapCombo);
     set(ConverterRow::kListView, MakeListView);
+    set(ConverterRow::kGroupList, MakeGroupList);
     return t;
 }
 

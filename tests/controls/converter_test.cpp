@@ -103,15 +103,11 @@ TEST(ConverterRows, EachControlFallsUnderItsRow)
             << c.className << " " << std::hex << c.style << " " << c.caption;
 }
 
-// The rows whose controls the library does not hold yet: they leave their controls alone.
-TEST(ConverterRows, RowsWithoutControlsStayOpenUntilRegistered)
+// Every row has its control; a row's factory can still be replaced and cleared.
+TEST(ConverterRows, EveryRowIsRegisteredAndCanBeReplaced)
 {
-    const Row open[] = {Row::kGroupList};
-    for (int i = 1; i < static_cast<int>(Row::kRowCount); ++i) {
-        const Row row = static_cast<Row>(i);
-        const bool isOpen = std::find(std::begin(open), std::end(open), row) != std::end(open);
-        EXPECT_EQ(GetConverterFactory(row) == nullptr, isOpen) << i;
-    }
+    for (int i = 1; i < static_cast<int>(Row::kRowCount); ++i)
+        EXPECT_NE(GetConverterFactory(static_cast<Row>(i)), nullptr) << i;
     auto factory = [](HWND, DWORD, const CString&, CONVERT_CONTEXT&) { return ConvertResult::kConverted; };
     const ConvertFactory built = GetConverterFactory(Row::kLine);
     RegisterConverterFactory(Row::kLine, factory);
