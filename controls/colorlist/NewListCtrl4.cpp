@@ -38,9 +38,10 @@ void CNewListCtrl4::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
     const int saved = pDC->SaveDC();
     pDC->SetBkMode(TRANSPARENT);
+    CFont* font = GetFont();
+    if (font) pDC->SelectObject(font);  // cells without "<b>" are drawn in the list's font
     const bool selected = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0;
-    if (!m_boldFont.GetSafeHandle())
-        if (CFont* font = GetFont()) CreateBoldTwin(*font, m_boldFont);
+    if (!m_boldFont.GetSafeHandle() && font) CreateBoldTwin(*font, m_boldFont);
     CImageList* images = GetImageList(LVSIL_SMALL);
 
     const int columns = GetColumnCount();
