@@ -136,7 +136,7 @@ void CBigListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
             return;
         }
     }
-    const int image = GetItemImage(row);
+    const int image = GetCellImage(row, 0);
     if (image >= 0 && m_icons.GetSafeHandle())
         m_icons.Draw(pDC, image, CPoint(area.left + kIconIndent, area.top + kIconIndent), ILD_TRANSPARENT);
 

@@ -71,7 +71,7 @@ void CNewListCtrl4::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
             CRect icon;
             GetSubItemRect(row, 0, indented ? LVIR_LABEL : LVIR_ICON, icon);
             pDC->FillSolidRect(&icon, back);
-            const int image = GetItemImage(row);
+            const int image = GetCellImage(row, 0);
             if (image >= 0 && images)
                 images->Draw(pDC, image, icon.TopLeft(), selected ? ILD_BLEND50 : ILD_TRANSPARENT);
         }

@@ -175,7 +175,7 @@ void CNewJpgListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     const CRect area = RowAreaToClientRight(this, lpDrawItemStruct->rcItem);
     const bool selected = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0;
 
-    CImage* picture = LoadedPicture(GetItemImage(row));
+    CImage* picture = LoadedPicture(GetCellImage(row, 0));
     CRect shown;
     if (picture) {
         const CSize size = FitIntoBox(picture->GetWidth(), picture->GetHeight());

@@ -480,8 +480,8 @@ TEST_F(PictureListWindows, RowsShowTheirPictureCentredInTheBoxAndTheirMarkup)
     list.AddPictureItem("<gray>drei", "");
     list.AddPictureItem("vier", "fehlt.png");
     list.SetCellText(0, 1, "<link>x</link>y");
-    EXPECT_EQ(list.GetItemImage(0), 0);
-    EXPECT_EQ(list.GetItemImage(2), -1);
+    EXPECT_EQ(list.GetCellImage(0, 0), 0);
+    EXPECT_EQ(list.GetCellImage(2, 0), -1);
     EXPECT_EQ(std::string(list.GetPlainText(0, 0)), "Anna rot");
     EXPECT_EQ(std::string(list.GetPlainText(0, 1)), "xy");
 
@@ -492,6 +492,7 @@ TEST_F(PictureListWindows, RowsShowTheirPictureCentredInTheBoxAndTheirMarkup)
     EXPECT_GT(CountIn(image, 0x0000FF, Cell(list, 0, 0)), 0);            // "<red>"
     EXPECT_GT(CountIn(image, GetThemeColor(44), Cell(list, 0, 1)), 0);  // the link
     EXPECT_GT(CountIn(image, 0xC0C0C0, Cell(list, 2, 0)), 0);
+    EXPECT_TRUE(InkIn(image, RGB(0, 200, 200), Row(list, 2), 0).IsRectEmpty());  // a row without picture
     EXPECT_GT(CountIn(image, kDark, Cell(list, 3, 0)), 0);  // a picture that does not load: the text stays
     EXPECT_GE(InkIn(image, kDark, Cell(list, 1, 0)).left, r1.left + 40);
 }
