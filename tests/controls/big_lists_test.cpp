@@ -240,6 +240,20 @@ TEST_F(BigList, IconsBackgroundAndBottomLine)
     }
 }
 
+TEST_F(BigList, IconsAreCutOnceAndOutliveARefill)
+{
+    Fill({{"a"}, {"b"}});
+    Render(list.m_hWnd);
+    list.m_nIconBitmapId = 4242;  // too late: the strip is cut on the first draw
+    // The view's refresh: all rows again, in another order.
+    list.DeleteAllRows();
+    list.AddItem("c", 2);
+    list.AddItem("d", 0);
+    const QImage image = Render(list.m_hWnd);
+    EXPECT_EQ(At(image, Row(list, 0).left + 12, Row(list, 0).top + 12), kIconColors[2]);
+    EXPECT_EQ(At(image, Row(list, 1).left + 12, Row(list, 1).top + 12), kIconColors[0]);
+}
+
 TEST_F(BigList, AnIconStripThatDoesNotLoadLeavesOnlyTheBackground)
 {
     Fill({{"<b>Lager", "zwei"}});
@@ -502,12 +516,14 @@ TEST_F(PictureListWindows, ADialogWithPictureListsConvertsItsListViews)
     auto* dlg = new CNewDialog;
     dlg->m_bPictureLists = TRUE;
     ASSERT_TRUE(dlg->CreateIndirect(
-        DialogModel({Item("SysListView32", "", 30, LVS_REPORT | LVS_OWNERDRAWFIXED | WS_BORDER, 0, 0, 200, 120)}),
+        DialogModel({Item("SysListView32", "", 30, LVS_REPORT | LVS_OWNERDRAWFIXED | WS_BORDER, 0, 0, 200, 120),
+                     Item("Button", "<colwnd>", 31, BS_OWNERDRAW, 0, 122, 200, 12)}),
         nullptr));
     auto* list = dynamic_cast<CNewJpgListCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg->m_hWnd, 30)));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->m_bAutoDelete, TRUE);
     EXPECT_EQ(dlg->m_nPictureListId, 30u);
+    EXPECT_TRUE(list->HasFooter());  // paired with the strip below it
     list->SetColumnCount(1);
     list->AddItem("a", -1);
     list->AddItem("b", -1);
