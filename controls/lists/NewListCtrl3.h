@@ -9,6 +9,7 @@
 #include <vector>
 
 class CPageDocument;
+struct ListRowLook;
 
 class CNewListCtrl3 : public CNewListCtrl2
 {
@@ -56,6 +57,9 @@ public:
 
 protected:
     void PostNcDestroy() override;
+    // One cell of an ordinary row in the row's colours.
+    void DrawCell(CDC* pDC, int row, int column, const ListRowLook& look, const CRect& label0,
+                  const CRect& icon0, const CRect& bounds);
 
     CFont m_boldFont;
     CImageList m_checkImages;
