@@ -370,6 +370,7 @@ std::array<CONVERTER_ROW, static_cast<size_t>(ConverterRow::kRowCount)> MakeTabl
     t[size_t(ConverterRow::kBitmapCombo)].className = "ComboBox";
     t[size_t(ConverterRow::kOwnerDrawStatic)].className = "Static";
     t[size_t(ConverterRow::kListView)].className = "SysListView32";
+    t[size_t(ConverterRow::kPictureList)].className = "SysListView32";
 
     auto set = [&](ConverterRow row, ConvertFactory f) { t[static_cast<size_t>(row)].factory = f; };
     set(ConverterRow::kCheckBox, MakeCheckBox);
@@ -399,6 +400,7 @@ std::array<CONVERTER_ROW, static_cast<size_t>(ConverterRow::kRowCount)> MakeTabl
     set(ConverterRow::kLinkButton, MakeLinkButton);
     set(ConverterRow::kBitmapList, MakeBitmapList);
     set(ConverterRow::kBitmapCombo, MakeBitmapCombo);
+    set(ConverterRow::kPictureList, MakePictureList);
     set(ConverterRow::kListView, MakeListView);
     set(ConverterRow::kGroupList, MakeGroupList);
     return t;
@@ -421,6 +423,7 @@ bool Allowed(ConverterRow row, const CONVERT_CONTEXT& ctx)
     switch (row) {
         case ConverterRow::kBitmapList:
         case ConverterRow::kListView:
+        case ConverterRow::kPictureList:
             return ctx.bConvertLists != FALSE;
         case ConverterRow::kBitmapCombo:
             return ctx.bConvertCombos != FALSE;
@@ -518,9 +521,10 @@ BOOL ConvertDialogControls(CWnd* pDialog, COLORREF backColor, COLORREF textColor
         CString caption;
         const bool button = CString(name).CompareNoCase("Button") == 0;
         if (button) CWnd::FromHandle(h)->GetWindowText(caption);
-        const ConverterRow row = ClassifyDialogControl(name, style, caption);
+        ConverterRow row = ClassifyDialogControl(name, style, caption);
         if (row == ConverterRow::kListView && pListIdStore && bConvertLists)
             *pListIdStore = static_cast<UINT>(::GetDlgCtrlID(h));
+        if (row == ConverterRow::kListView && bPictureLists) row = ConverterRow::kPictureList;
         const ConvertFactory factory = GetConverterFactory(row);
         if (factory && Allowed(row, ctx)) {
             CString text = caption;

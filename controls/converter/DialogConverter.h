@@ -44,6 +44,7 @@ enum class ConverterRow {
     kBitmapCombo,      // "ComboBox" with CBS_OWNERDRAWFIXED
     kOwnerDrawStatic,  // "Static" of a text style
     kListView,         // "SysListView32"
+    kPictureList,      // "SysListView32" in a dialog whose picture-list conversion is on
     kRowCount
 };
 

@@ -6,10 +6,12 @@
 #include "controls/spare/LineCtrl.h"
 #include "controls/spare/LinkButtonCtrl.h"
 #include "controls/spare/NewHeadlineCtrl.h"
+#include "controls/spare/NewJpgListCtrl.h"
 
 namespace {
 
 constexpr COLORREF kGrayLineColor = 0xDCDCDC;
+constexpr int kPictureRowHeight = CNewJpgListCtrl::kPictureBox + 8;
 
 CLineCtrl* LineOf(HWND hCtrl, CONVERT_CONTEXT& ctx, ConvertResult& failure)
 {
@@ -75,5 +77,26 @@ ConvertResult MakeBitmapList(HWND hCtrl, DWORD, const CString&, CONVERT_CONTEXT&
     auto* list = TakeOverDlgItem<CBitmapList>(hCtrl, ctx, failure);
     if (!list) return failure;
     list->LoadImages(GetThemeBitmapId(3));
+    return ConvertResult::kConverted;
+}
+
+ConvertResult MakePictureList(HWND hCtrl, DWORD, const CString&, CONVERT_CONTEXT& ctx)
+{
+    SetControlBorder(CWnd::FromHandle(hCtrl), WS_BORDER, 0);
+    auto* list = new (std::nothrow) CNewJpgListCtrl;
+    if (!list) return ConvertResult::kOutOfMemory;
+    list->m_bAutoDelete = TRUE;
+    list->m_bOwnerDrawnContextMenu = ctx.bMainView ? 1 : 0;
+    list->m_nRowHeight = kPictureRowHeight;
+    if (!list->AttachDlgItem(static_cast<UINT>(::GetDlgCtrlID(hCtrl)), ctx.pDialog)) {
+        list->m_bAutoDelete = FALSE;
+        delete list;
+        return ConvertResult::kLeftAlone;
+    }
+    // The list asks for its row height again when it is given its font.
+    list->SetFont(list->GetFont(), FALSE);
+    OfferListForFooter(ctx, list, [](CWnd* pList, CColumnWnd* pStrip) {
+        static_cast<CNewJpgListCtrl*>(pList)->SetFooter(pStrip);
+    });
     return ConvertResult::kConverted;
 }
