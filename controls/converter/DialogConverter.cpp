@@ -6,6 +6,7 @@
 #include "controls/converter/ConverterTakeOver.h"
 #include "controls/combos/BitmapCombo.h"
 #include "controls/look/LookTables.h"
+#include "controls/lists/ListRows.h"
 #include "controls/markup/HtmlTextCtrl.h"
 #include "controls/markup/NewHtmlCtrl.h"
 #include "controls/notebox/FlatButton.h"
@@ -397,6 +398,7 @@ std::array<CONVERTER_ROW, static_cast<size_t>(ConverterRow::kRowCount)> MakeTabl
     set(ConverterRow::kLinkButton, MakeLinkButton);
     set(ConverterRow::kBitmapList, MakeBitmapList);
     set(ConverterRow::kBitmapCombo, MakeBitmapCombo);
+    set(ConverterRow::kListView, MakeListView);
     return t;
 }
 

@@ -18,16 +18,16 @@ inline constexpr UINT WM_LIST_RELAYOUT = WM_USER + 104;
 
 // Column value types: the key taken from the plain cell text and its order.
 enum ListColumnType {
-    kColText = 0,           // text, ascending, ties equal
-    kColNumber = 1,         // "," read as ".", ascending; ties by item data ascending
-    kColDate = 2,           // ascending, empty first
-    kColTime = 3,           // hour, then minute
-    kColMonthDay = 4,       // month, then day; the year ignored
-    kColNumberDesc = 5,     // descending; ties by item data descending
-    kColDateDesc = 6,       // descending, empty last
-    kColTrailingNum = 7,    // the trailing digits, ascending; ties as texts
+    kColText = 0,         // text, ascending, ties equal
+    kColNumber = 1,       // "," read as ".", ascending; ties by item data ascending
+    kColDate = 2,         // ascending, empty first
+    kColTime = 3,         // hour, then minute
+    kColMonthDay = 4,     // month, then day; the year ignored
+    kColNumberDesc = 5,   // descending; ties by item data descending
+    kColDateDesc = 6,     // descending, empty last
+    kColTrailingNum = 7,  // the trailing digits, ascending; ties as texts
     kColTrailingNumDesc = 8,
-    kColDateTime = 9,       // "date time", ascending
+    kColDateTime = 9,  // "date time", ascending
     kColDateTimeDesc = 10,
 };
 
@@ -140,6 +140,9 @@ protected:
     afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnRightClick(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
+
+    // Column 0 gains the check-box width, then the layout runs and the list and footer repaint.
+    void ApplyBaseWidths();
 
     CImageList m_smallImages;
     CImageList m_largeImages;

@@ -106,7 +106,7 @@ TEST(ConverterRows, EachControlFallsUnderItsRow)
 // The rows whose controls the library does not hold yet: they leave their controls alone.
 TEST(ConverterRows, RowsWithoutControlsStayOpenUntilRegistered)
 {
-    const Row open[] = {Row::kGroupList, Row::kListView};
+    const Row open[] = {Row::kGroupList};
     for (int i = 1; i < static_cast<int>(Row::kRowCount); ++i) {
         const Row row = static_cast<Row>(i);
         const bool isOpen = std::find(std::begin(open), std::end(open), row) != std::end(open);
