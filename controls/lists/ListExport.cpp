@@ -22,7 +22,8 @@ BOOL WriteExport(LPCTSTR path, const CString& bytes)
         return TRUE;
     const DWORD error = GetLastError();
     writer.Discard();
-    CFileException e(CFileException::OsErrorToException(static_cast<LONG>(error)), static_cast<LONG>(error), path);
+    CFileException e(CFileException::OsErrorToException(static_cast<LONG>(error)), static_cast<LONG>(error),
+                     path);
     ShowFileExceptionError(e);
     return FALSE;
 }
@@ -174,8 +175,8 @@ BOOL CNewListCtrl3::ExportHtml(LPCTSTR path, LPCTSTR title)
                 else if (CutTag(text, "<red>"))
                     font = kRedFont;
                 if (CutTag(text, "<proz>")) text += "%";
-                const char* align =
-                    HtmlAlign(static_cast<UINT>(GetColumnFormat(i) & LVCFMT_JUSTIFYMASK), LVCFMT_RIGHT, LVCFMT_CENTER);
+                const char* align = HtmlAlign(static_cast<UINT>(GetColumnFormat(i) & LVCFMT_JUSTIFYMASK),
+                                              LVCFMT_RIGHT, LVCFMT_CENTER);
                 s.Format(bold ? "<td align=%s>&nbsp;%s<b>%s</b></font>&nbsp;</td>"
                               : "<td align=%s>&nbsp;%s%s</font>&nbsp;</td>",
                          align, font, text.GetString());
@@ -188,8 +189,8 @@ BOOL CNewListCtrl3::ExportHtml(LPCTSTR path, LPCTSTR title)
         line("<tr bgcolor=#e0e0e0>");
         for (int i = 0; i < columns; ++i) {
             const UINT align = i < kMaxColumnCells ? pFooter->m_aligns[i] & (DT_RIGHT | DT_CENTER) : 0;
-            s.Format("<td align=%s>&nbsp;%s%s</font>&nbsp;</td>", HtmlAlign(align, DT_RIGHT, DT_CENTER), kFont,
-                     pFooter->GetColumnText(i).GetString());
+            s.Format("<td align=%s>&nbsp;%s%s</font>&nbsp;</td>", HtmlAlign(align, DT_RIGHT, DT_CENTER),
+                     kFont, pFooter->GetColumnText(i).GetString());
             line(s);
         }
         line("</tr>");

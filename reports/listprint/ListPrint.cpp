@@ -56,8 +56,8 @@ ListCellMarkup ParseListCell(const CString& raw, BOOL bPercent)
     return cell;
 }
 
-ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, int areaHeight, int lineHeight,
-                                   int titleHeight)
+ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, int areaHeight,
+                                   int lineHeight, int titleHeight)
 {
     ListPrintSpacing sp;
     const int h = lineHeight;
@@ -92,7 +92,8 @@ ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, 
         int height = compactRowHeight;
         if (n > 0)
             height = compactRowHeight +
-                     static_cast<int>((static_cast<long long>(compactSpace) * compactPages - compactSum) / (n + 3));
+                     static_cast<int>((static_cast<long long>(compactSpace) * compactPages - compactSum) /
+                                      (n + 3));
         // An area shorter than the compact header would shrink the rows below the compact height,
         // to nothing or less: the rows never get tighter than compact.
         sp.rowHeight = std::min(std::max(height, compactRowHeight), rowHeight);
@@ -109,9 +110,12 @@ namespace {
 UINT AlignOf(int columnFormat)
 {
     switch (columnFormat & LVCFMT_JUSTIFYMASK) {
-    case LVCFMT_RIGHT: return DT_RIGHT;
-    case LVCFMT_CENTER: return DT_CENTER;
-    default: return DT_LEFT;
+        case LVCFMT_RIGHT:
+            return DT_RIGHT;
+        case LVCFMT_CENTER:
+            return DT_CENTER;
+        default:
+            return DT_LEFT;
     }
 }
 
@@ -149,7 +153,10 @@ protected:
         if (row < m_nListRows) return m_pList->GetPlainText(row, column);
         return ParseListCell(RawCell(row, column), TRUE).text;
     }
-    CString FooterText(int column) { return m_bFooter ? m_pList->GetFooter()->GetColumnText(column) : CString(); }
+    CString FooterText(int column)
+    {
+        return m_bFooter ? m_pList->GetFooter()->GetColumnText(column) : CString();
+    }
     int SumWidths() const
     {
         long long sum = 0;
@@ -162,6 +169,19 @@ protected:
         int x = start;
         for (int i = 0; i < column; ++i) x += m_widths[static_cast<size_t>(i)];
         return x;
+    }
+    // A group or subgroup row's band: the row, inset by 1 with the grid.
+    CRect Band() const
+    {
+        CRect band(m_area.left, m_y, m_area.right, m_y + m_spacing.rowHeight);
+        if (m_bGrid) band.DeflateRect(1, 1);
+        return band;
+    }
+    // Every data cell starts black; its colour prefix applies with the colour flag.
+    COLORREF CellColor(const ListCellMarkup& markup) const
+    {
+        static const COLORREF colors[] = {RGB(0, 0, 0), RGB(0, 120, 0), RGB(120, 0, 0), RGB(80, 80, 80)};
+        return m_bColors ? colors[markup.nColor] : RGB(0, 0, 0);
     }
     // Per-column frames from top to bottom, x starting at the area's left + 1.
     void RowFrames(int top, int bottom)
@@ -189,7 +209,7 @@ protected:
     virtual void RuleRow() = 0;
     virtual void DataCell(int column, CRect cell, const CString& raw) = 0;
     virtual void Frame(int left, int top, int right, int bottom) = 0;
-    // Whether the stretch-column narrowing is known to this back-end.
+    // Step 5: the stretch column, then every column proportionally.
     virtual void Narrow(int stretchColumn);
 
     CNewListCtrl3* m_pList;
@@ -279,30 +299,30 @@ BOOL ListLayout::Run(int startSize, int stretchColumn)
         }
         if (m_bGrid) GridRow();
         switch (kind) {
-        case kListRowGroup:
-            GroupRow(column0.Mid(7));
-            m_y += rowHeight;
-            break;
-        case kListRowSubgroup:
-            SubgroupRow(column0.Mid(10));
-            m_y += rowHeight;
-            break;
-        case kListRowRule:
-            if (!m_bGrid) {
-                RuleRow();
-                m_y += m_spacing.ruleHeight;
+            case kListRowGroup:
+                GroupRow(column0.Mid(7));
+                m_y += rowHeight;
+                break;
+            case kListRowSubgroup:
+                SubgroupRow(column0.Mid(10));
+                m_y += rowHeight;
+                break;
+            case kListRowRule:
+                if (!m_bGrid) {
+                    RuleRow();
+                    m_y += m_spacing.ruleHeight;
+                }
+                break;
+            case kListRowData: {
+                int x = m_area.left;
+                for (int i = 0; i < m_nColumns; ++i) {
+                    const int w = m_widths[static_cast<size_t>(i)];
+                    DataCell(i, CRect(x, m_y, x + w, m_y + rowHeight), RawCell(row, i));
+                    x += w;
+                }
+                m_y += rowHeight;
+                break;
             }
-            break;
-        case kListRowData: {
-            int x = m_area.left;
-            for (int i = 0; i < m_nColumns; ++i) {
-                const int w = m_widths[static_cast<size_t>(i)];
-                DataCell(i, CRect(x, m_y, x + w, m_y + rowHeight), RawCell(row, i));
-                x += w;
-            }
-            m_y += rowHeight;
-            break;
-        }
         }
     }
     return ok;
@@ -329,8 +349,8 @@ protected:
         for (int row = 0; row < m_nListRows; ++row) {
             const CString raw = m_pList->GetCellText(row, column);
             if (::strncasecmp(raw, "<group>", 7) == 0) continue;
-            const CString text =
-                ::strncasecmp(raw, "<proz>", 6) == 0 ? CString("XXXXXXXXXX") : m_pList->GetPlainText(row, column);
+            const CString text = ::strncasecmp(raw, "<proz>", 6) == 0 ? CString("XXXXXXXXXX")
+                                                                      : m_pList->GetPlainText(row, column);
             w = std::max(w, CPageDocument::GetTextWidth(text, m_nSize, TRUE));
         }
         if (m_bFooter) w = std::max(w, CPageDocument::GetTextWidth(FooterText(column), m_nSize, FALSE));
@@ -351,8 +371,8 @@ protected:
     {
         const int rowHeight = m_spacing.rowHeight;
         m_pDoc->SetTextColor(RGB(0, 0, 0));
-        m_pDoc->AddText(m_strTitle, CRect(m_area.left, m_y, m_area.right, m_y + m_nTitleHeight), DT_NOPREFIX, 14,
-                        TRUE, 0);
+        m_pDoc->AddText(m_strTitle, CRect(m_area.left, m_y, m_area.right, m_y + m_nTitleHeight), DT_NOPREFIX,
+                        14, TRUE, 0);
         m_y += m_nTitleHeight;
         CLangString label;
         label.Format(IDS_PAGE_OF_PAGES, m_nPage, m_spacing.pages);
@@ -381,19 +401,13 @@ protected:
         else
             m_pDoc->AddLine(m_area.left, m_y + rowHeight, m_area.right, m_y + rowHeight);
     }
-    CRect Band() const
-    {
-        CRect band(m_area.left, m_y, m_area.right, m_y + m_spacing.rowHeight);
-        if (m_bGrid) band.DeflateRect(1, 1);
-        return band;
-    }
     void GroupRow(const CString& text) override
     {
         const CRect band = Band();
         m_pDoc->AddFilledRect(band.left, band.top, band.right, band.bottom, m_pList->m_groupBackColor);
         m_pDoc->SetTextColor(m_pList->m_groupTextColor);
-        m_pDoc->AddText(text, CRect(band.left + m_e, band.top, band.right, band.bottom), DT_LEFT | kCellFormat,
-                        m_nSize, TRUE, 0);
+        m_pDoc->AddText(text, CRect(band.left + m_e, band.top, band.right, band.bottom),
+                        DT_LEFT | kCellFormat, m_nSize, TRUE, 0);
     }
     void SubgroupRow(const CString& text) override
     {
@@ -403,8 +417,8 @@ protected:
             m_pDoc->AddFilledRect(band.left, band.top, band.right, band.bottom, RGB(255, 255, 255));
         }
         m_pDoc->SetTextColor(RGB(0, 0, 0));
-        m_pDoc->AddText(text, CRect(band.left + m_e, band.top, band.right, band.bottom), DT_LEFT | kCellFormat,
-                        m_nSize, FALSE, 0);
+        m_pDoc->AddText(text, CRect(band.left + m_e, band.top, band.right, band.bottom),
+                        DT_LEFT | kCellFormat, m_nSize, FALSE, 0);
     }
     void RuleRow() override
     {
@@ -414,11 +428,7 @@ protected:
     void DataCell(int column, CRect cell, const CString& raw) override
     {
         const ListCellMarkup markup = ParseListCell(raw, TRUE);
-        COLORREF color = RGB(0, 0, 0);
-        if (m_bColors) {
-            static const COLORREF colors[] = {RGB(0, 0, 0), RGB(0, 120, 0), RGB(120, 0, 0), RGB(80, 80, 80)};
-            color = colors[markup.nColor];
-        }
+        const COLORREF color = CellColor(markup);
         m_pDoc->SetTextColor(color);
         if (markup.bIndent) cell.left += 3 * m_e;
         CRect text(cell);
@@ -438,7 +448,10 @@ protected:
         m_pDoc->AddText(markup.text, text, AlignOf(m_pList->GetColumnFormat(column)) | kCellFormat, m_nSize,
                         markup.bBold, 0);
     }
-    void Frame(int left, int top, int right, int bottom) override { m_pDoc->AddRect(left, top, right, bottom); }
+    void Frame(int left, int top, int right, int bottom) override
+    {
+        m_pDoc->AddRect(left, top, right, bottom);
+    }
 
 private:
     CPageDocument* m_pDoc;
@@ -451,8 +464,11 @@ private:
 class PrinterLayout : public ListLayout
 {
 public:
-    PrinterLayout(CNewListCtrl3* pList, CPrintJob& job, const CRect& area, CString title, BOOL bColors, BOOL bGrid)
-        : ListLayout(pList, area, bColors, bGrid), m_job(job), m_pDC(job.GetPrinterDC()),
+    PrinterLayout(CNewListCtrl3* pList, CPrintJob& job, const CRect& area, CString title, BOOL bColors,
+                  BOOL bGrid)
+        : ListLayout(pList, area, bColors, bGrid),
+          m_job(job),
+          m_pDC(job.GetPrinterDC()),
           m_strTitle(std::move(title))
     {
         MakeFont(m_titleFont, 14, FW_BOLD, FALSE);
@@ -541,12 +557,6 @@ protected:
         m_y += 2 * rowHeight;
     }
     void GridRow() override { RowFrames(m_y - 1, m_y + m_spacing.rowHeight); }
-    CRect Band() const
-    {
-        CRect band(m_area.left, m_y, m_area.right, m_y + m_spacing.rowHeight);
-        if (m_bGrid) band.DeflateRect(1, 1);
-        return band;
-    }
     void GroupRow(const CString& text) override
     {
         CRect band = Band();
@@ -579,11 +589,7 @@ protected:
     void DataCell(int column, CRect cell, const CString& raw) override
     {
         const ListCellMarkup markup = ParseListCell(raw, FALSE);
-        COLORREF color = RGB(0, 0, 0);
-        if (m_bColors) {
-            static const COLORREF colors[] = {RGB(0, 0, 0), RGB(0, 120, 0), RGB(120, 0, 0), RGB(80, 80, 80)};
-            color = colors[markup.nColor];
-        }
+        const COLORREF color = CellColor(markup);
         m_pDC->SetTextColor(color);
         m_pDC->SelectObject(markup.bBold ? &m_boldFont : &m_regularFont);
         if (markup.bIndent) cell.left += 3 * m_e;
@@ -619,8 +625,8 @@ void ReportPrintFailure(LPCTSTR text)
 
 }  // namespace
 
-BOOL CNewListCtrl3::PrintToDocument(CPageDocument* pDoc, LPCTSTR title, int left, int top, int right, int bottom,
-                                    BOOL bColors, BOOL bGrid, int stretchColumn, BOOL bLandscape)
+BOOL CNewListCtrl3::PrintToDocument(CPageDocument* pDoc, LPCTSTR title, int left, int top, int right,
+                                    int bottom, BOOL bColors, BOOL bGrid, int stretchColumn, BOOL bLandscape)
 {
     if (!pDoc || GetItemCount() <= 0) return FALSE;
     CRect area = bLandscape ? CRect(0, 0, 2970, 2100) : CRect(0, 0, 2100, 2970);
@@ -652,8 +658,9 @@ BOOL CNewListCtrl3::PrintList(LPCTSTR title, BOOL bLandscape, int left, int top,
     }
     CDC* pDC = job.GetPrinterDC();
     const int saved = pDC->SaveDC();
-    const CRect area = (left || top || right || bottom) ? CPrintJob::GetMarginRect(pDC, left, top, right, bottom)
-                                                        : job.GetPageRect();
+    const CRect area = (left || top || right || bottom)
+                           ? CPrintJob::GetMarginRect(pDC, left, top, right, bottom)
+                           : job.GetPageRect();
     BOOL ok;
     {
         PrinterLayout layout(this, job, area, name, bColors, bGrid);
@@ -662,7 +669,8 @@ BOOL CNewListCtrl3::PrintList(LPCTSTR title, BOOL bLandscape, int left, int top,
     if (job.GetPrinterDC()) job.GetPrinterDC()->RestoreDC(saved);
     const BOOL ended = job.EndDoc();
     if (!ok) {
-        ReportPrintFailure("Der Drucker hat eine weitere Seite nicht angenommen; der Ausdruck ist unvollst\xe4ndig.");
+        ReportPrintFailure(
+            "Der Drucker hat eine weitere Seite nicht angenommen; der Ausdruck ist unvollst\xe4ndig.");
         return FALSE;
     }
     if (!ended) {

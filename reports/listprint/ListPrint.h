@@ -37,5 +37,5 @@ struct ListPrintSpacing
 };
 // kinds: one entry per list row (kListRowRule for "<line>" rows, any other value else); the
 // footer adds its rule and two rows. Heights in the units of areaHeight.
-ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, int areaHeight, int lineHeight,
-                                   int titleHeight);
+ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, int areaHeight,
+                                   int lineHeight, int titleHeight);
