@@ -1,0 +1,202 @@
+// The export of a report list as a CSV or HTML file. Every file is written whole through the safe
+// rewrite, so that a failed write keeps the file that stood there; a failure shows the file-error
+// box and answers FALSE.
+#include "controls/columnstrip/ColumnWnd.h"
+#include "controls/lists/NewListCtrl3.h"
+#include "core/files/FileError.h"
+#include "platform/base/SafeFile.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// Lines end with CR LF, as the text mode of the class library's files writes "\n".
+constexpr const char* kLineEnd = "\r\n";
+
+BOOL WriteExport(LPCTSTR path, const CString& bytes)
+{
+    CSafeFileWriter writer;
+    if (writer.Begin(path) && writer.Write(bytes.GetString(), static_cast<size_t>(bytes.GetLength())) &&
+        writer.Finish() && writer.Commit())
+        return TRUE;
+    const DWORD error = GetLastError();
+    writer.Discard();
+    CFileException e(CFileException::OsErrorToException(static_cast<LONG>(error)), static_cast<LONG>(error),
+                     path);
+    ShowFileExceptionError(e);
+    return FALSE;
+}
+
+// A text between double quotes. One holding ";", a double quote or a line break has its quotes
+// doubled, and a lone "\n" becomes CR LF like every line end; any other text stands unchanged.
+CString Quoted(const CString& text)
+{
+    CString out("\"");
+    if (text.FindOneOf(";\"\r\n") < 0) {
+        out += text;
+    } else {
+        const int n = text.GetLength();
+        for (int i = 0; i < n; ++i) {
+            const char c = text[i];
+            if (c == '"')
+                out += "\"\"";
+            else if (c == '\n' && (i == 0 || text[i - 1] != '\r'))
+                out += kLineEnd;
+            else
+                out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+bool StartsWith(const CString& text, const char* tag)
+{
+    return ::strncasecmp(text, tag, std::strlen(tag)) == 0;
+}
+
+bool CutTag(CString& text, const char* tag)
+{
+    if (!StartsWith(text, tag)) return false;
+    text = text.Mid(static_cast<int>(std::strlen(tag)));
+    return true;
+}
+
+const char* HtmlAlign(UINT format, UINT right, UINT center)
+{
+    if (format == right) return "right";
+    if (format == center) return "center";
+    return "left";
+}
+
+}  // namespace
+
+BOOL CNewListCtrl3::ExportCsv(LPCTSTR path)
+{
+    const int columns = GetColumnCount();
+    const int rows = GetItemCount();
+    CString bytes;
+    for (int i = 0; i < columns; ++i) {
+        if (i) bytes += ';';
+        bytes += Quoted(GetColumnTitle(i));
+    }
+    bytes += kLineEnd;
+    for (int row = 0; row < rows; ++row) {
+        for (int i = 0; i < columns; ++i) {
+            if (i) bytes += ';';
+            bytes += Quoted(GetPlainText(row, i));
+        }
+        bytes += kLineEnd;
+    }
+    return WriteExport(path, bytes);
+}
+
+BOOL CNewListCtrl3::ExportCsvPlain(LPCTSTR path)
+{
+    const int columns = GetColumnCount();
+    const int rows = GetItemCount();
+    auto plain = [](CString text) {
+        text.Replace(";", ",");
+        return text;
+    };
+    CString bytes;
+    for (int i = 0; i < columns; ++i) {
+        if (i) bytes += ';';
+        bytes += plain(GetColumnTitle(i));
+    }
+    bytes += kLineEnd;
+    for (int row = 0; row < rows; ++row) {
+        for (int i = 0; i < columns; ++i) {
+            if (i) bytes += ';';
+            bytes += plain(GetPlainText(row, i));
+        }
+        bytes += kLineEnd;
+    }
+    return WriteExport(path, bytes);
+}
+
+BOOL CNewListCtrl3::ExportHtml(LPCTSTR path, LPCTSTR title)
+{
+    static const char* const kFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#000000>";
+    static const char* const kGreenFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#20c080>";
+    static const char* const kRedFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#df0000>";
+    const CString name = title ? title : "";
+    const int columns = GetColumnCount();
+    const int rows = GetItemCount();
+    CString bytes;
+    auto line = [&bytes](const CString& text) {
+        bytes += text;
+        bytes += kLineEnd;
+    };
+    CString s;
+    line("<html>");
+    line("<head>");
+    line("<title>");
+    line(name);
+    line("</title>");
+    line("</head>");
+    line("<body>");
+    line("<p align=center>");
+    s.Format("%s<b>%s</b></font></p>", kFont, name.GetString());
+    line(s);
+    line("<p align=center><table border=0 cellpadding=2 cellspacing=1>");
+    line("<tr bgcolor=#e0e0e0>");
+    for (int i = 0; i < columns; ++i) {
+        s.Format("<td align=center>%s%s</font></td>", kFont, GetColumnTitle(i).GetString());
+        line(s);
+    }
+    line("</tr>");
+    for (int row = 0; row < rows; ++row) {
+        CString first = GetCellText(row, 0);
+        if (CutTag(first, "<group>")) {
+            s.Format("<tr bgcolor=#90c0f0><td colspan=%d>&nbsp;<b>%s%s</font></b></td></tr>", columns, kFont,
+                     first.GetString());
+            line(s);
+        } else if (CutTag(first, "<subgroup>")) {
+            s.Format("<tr bgcolor=#f0f0f0><td colspan=%d>&nbsp;%s%s</font></td></tr>", columns, kFont,
+                     first.GetString());
+            line(s);
+        } else if (StartsWith(first, "<line>")) {
+            s.Format("<tr bgcolor=#f0f0f0><td colspan=%d><hr size=1 color=#000000></td></tr>", columns);
+            line(s);
+        } else if (first.IsEmpty()) {
+            s.Format("<tr><td colspan=%d>&nbsp;</td></tr>", columns);
+            line(s);
+        } else {
+            line("<tr bgcolor=#f0f0f0>");
+            for (int i = 0; i < columns; ++i) {
+                CString text = GetCellText(row, i);
+                const bool bold = CutTag(text, "<b>");
+                CutTag(text, "<tab>");
+                const char* font = kFont;
+                if (CutTag(text, "<green>"))
+                    font = kGreenFont;
+                else if (CutTag(text, "<red>"))
+                    font = kRedFont;
+                if (CutTag(text, "<proz>")) text += "%";
+                const char* align = HtmlAlign(static_cast<UINT>(GetColumnFormat(i) & LVCFMT_JUSTIFYMASK),
+                                              LVCFMT_RIGHT, LVCFMT_CENTER);
+                s.Format(bold ? "<td align=%s>&nbsp;%s<b>%s</b></font>&nbsp;</td>"
+                              : "<td align=%s>&nbsp;%s%s</font>&nbsp;</td>",
+                         align, font, text.GetString());
+                line(s);
+            }
+            line("</tr>");
+        }
+    }
+    if (CColumnWnd* pFooter = GetFooter()) {
+        line("<tr bgcolor=#e0e0e0>");
+        for (int i = 0; i < columns; ++i) {
+            const UINT align = i < kMaxColumnCells ? pFooter->m_aligns[i] & (DT_RIGHT | DT_CENTER) : 0;
+            s.Format("<td align=%s>&nbsp;%s%s</font>&nbsp;</td>", HtmlAlign(align, DT_RIGHT, DT_CENTER),
+                     kFont, pFooter->GetColumnText(i).GetString());
+            line(s);
+        }
+        line("</tr>");
+    }
+    line("</table></p>");
+    line("</body>");
+    line("</html>");
+    return WriteExport(path, bytes);
+}

@@ -1,0 +1,681 @@
+// List printing: CNewListCtrl3::PrintToDocument lays a report list out as pages of a page document
+// (tenths of a millimetre), CNewListCtrl3::PrintList prints it on a printer chosen by the user (device
+// units). Both share one layout (the font fitted to the width, a page estimate that may tighten the
+// rows, a header repeated on every page); the two back-ends differ in fonts, measuring and drawing.
+#include "reports/listprint/ListPrint.h"
+
+#include "controls/columnstrip/ColumnWnd.h"
+#include "controls/lists/NewListCtrl3.h"
+#include "core/lang/LangString.h"
+#include "core/text/Look.h"
+#include "core/ui/UiServices.h"
+#include "reports/pagedoc/PageDocument.h"
+#include "reports/printjob/PrintJob.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+inline constexpr UINT IDS_PAGE_OF_PAGES = 29043;  // "Seite %d von %d"
+
+ListRowKind GetListRowKind(const CString& column0)
+{
+    if (::strncasecmp(column0, "<group>", 7) == 0) return kListRowGroup;
+    if (::strncasecmp(column0, "<subgroup>", 10) == 0) return kListRowSubgroup;
+    if (::strncasecmp(column0, "<line>", 6) == 0) return kListRowRule;
+    return kListRowData;
+}
+
+namespace {
+
+bool CutPrefix(CString& text, const char* tag)
+{
+    const int n = static_cast<int>(std::strlen(tag));
+    if (::strncasecmp(text, tag, static_cast<size_t>(n)) != 0) return false;
+    text = text.Mid(n);
+    return true;
+}
+
+}  // namespace
+
+ListCellMarkup ParseListCell(const CString& raw, BOOL bPercent)
+{
+    ListCellMarkup cell;
+    cell.text = raw;
+    cell.bBold = CutPrefix(cell.text, "<b>");
+    cell.bIndent = CutPrefix(cell.text, "<tab>");
+    if (CutPrefix(cell.text, "<green>"))
+        cell.nColor = 1;
+    else if (CutPrefix(cell.text, "<red>"))
+        cell.nColor = 2;
+    else if (CutPrefix(cell.text, "<gray>"))
+        cell.nColor = 3;
+    if (bPercent) cell.bPercent = CutPrefix(cell.text, "<proz>");
+    return cell;
+}
+
+ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, int areaHeight,
+                                   int lineHeight, int titleHeight)
+{
+    ListPrintSpacing sp;
+    const int h = lineHeight;
+    sp.ruleHeight = h / 8;
+    const int rowHeight = h * 3 / 2;
+    const int compactRowHeight = h * 5 / 4;
+    const int normalHeader = 3 * rowHeight + sp.ruleHeight + titleHeight;
+    const int normalSpace = areaHeight - normalHeader;
+    const int compactHeader = 3 * compactRowHeight + normalHeader + titleHeight;
+    const int compactSpace = areaHeight - compactHeader;
+    long long normalSum = 0, compactSum = 0;
+    int n = 0;
+    for (int kind : kinds) {
+        if (kind == kListRowRule) {
+            normalSum += sp.ruleHeight;
+            compactSum += sp.ruleHeight;
+        } else {
+            normalSum += rowHeight;
+            compactSum += compactRowHeight;
+            ++n;
+        }
+    }
+    if (bFooter) {
+        normalSum += sp.ruleHeight + 2 * rowHeight;
+        compactSum += sp.ruleHeight + 2 * compactRowHeight;
+        n += 2;
+    }
+    const int normalPages = normalSpace > 0 ? static_cast<int>(normalSum / normalSpace) + 1 : 1;
+    const int compactPages = compactSpace > 0 ? static_cast<int>(compactSum / compactSpace) + 1 : 1;
+    if (compactPages < normalPages) {
+        sp.pages = compactPages;
+        int height = compactRowHeight;
+        if (n > 0)
+            height = compactRowHeight +
+                     static_cast<int>((static_cast<long long>(compactSpace) * compactPages - compactSum) /
+                                      (n + 3));
+        // An area shorter than the compact header would shrink the rows below the compact height,
+        // to nothing or less: the rows never get tighter than compact.
+        sp.rowHeight = std::min(std::max(height, compactRowHeight), rowHeight);
+    } else {
+        sp.pages = normalPages;
+        sp.rowHeight = rowHeight;
+    }
+    sp.rowHeight = std::max(sp.rowHeight, 1);
+    return sp;
+}
+
+namespace {
+
+UINT AlignOf(int columnFormat)
+{
+    switch (columnFormat & LVCFMT_JUSTIFYMASK) {
+        case LVCFMT_RIGHT:
+            return DT_RIGHT;
+        case LVCFMT_CENTER:
+            return DT_CENTER;
+        default:
+            return DT_LEFT;
+    }
+}
+
+constexpr UINT kCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+
+// The shared layout over a back-end that measures and draws.
+class ListLayout
+{
+public:
+    ListLayout(CNewListCtrl3* pList, const CRect& area, BOOL bColors, BOOL bGrid)
+        : m_pList(pList), m_area(area), m_bColors(bColors), m_bGrid(bGrid)
+    {
+        m_nListRows = pList->GetItemCount();
+        m_nColumns = pList->GetColumnCount();
+        m_bFooter = pList->HasFooter();
+        m_nRows = m_nListRows + (m_bFooter ? 3 : 0);
+    }
+    virtual ~ListLayout() = default;
+
+    // Steps of the layout: the size, widths, metrics and estimate, then every row. FALSE when a page
+    // could not be started.
+    BOOL Run(int startSize, int stretchColumn);
+
+protected:
+    // The raw text of a cell of the list's rows or of the three footer rows.
+    CString RawCell(int row, int column)
+    {
+        if (row < m_nListRows) return m_pList->GetCellText(row, column);
+        if (row == m_nListRows) return CString();
+        if (row == m_nListRows + 1) return column == 0 ? CString("<line>") : CString();
+        return m_pList->GetFooter()->GetColumnText(column);
+    }
+    CString PlainCell(int row, int column)
+    {
+        if (row < m_nListRows) return m_pList->GetPlainText(row, column);
+        return ParseListCell(RawCell(row, column), TRUE).text;
+    }
+    CString FooterText(int column)
+    {
+        return m_bFooter ? m_pList->GetFooter()->GetColumnText(column) : CString();
+    }
+    int SumWidths() const
+    {
+        long long sum = 0;
+        for (int w : m_widths) sum += w;
+        return static_cast<int>(std::min<long long>(sum, 0x3fffffff));
+    }
+    // x of column i from the area's left plus the start.
+    int ColumnX(int column, int start) const
+    {
+        int x = start;
+        for (int i = 0; i < column; ++i) x += m_widths[static_cast<size_t>(i)];
+        return x;
+    }
+    // A group or subgroup row's band: the row, inset by 1 with the grid.
+    CRect Band() const
+    {
+        CRect band(m_area.left, m_y, m_area.right, m_y + m_spacing.rowHeight);
+        if (m_bGrid) band.DeflateRect(1, 1);
+        return band;
+    }
+    // Every data cell starts black; its colour prefix applies with the colour flag.
+    COLORREF CellColor(const ListCellMarkup& markup) const
+    {
+        static const COLORREF colors[] = {RGB(0, 0, 0), RGB(0, 120, 0), RGB(120, 0, 0), RGB(80, 80, 80)};
+        return m_bColors ? colors[markup.nColor] : RGB(0, 0, 0);
+    }
+    // Per-column frames from top to bottom, x starting at the area's left + 1.
+    void RowFrames(int top, int bottom)
+    {
+        int x = m_area.left + 1;
+        for (int i = 0; i < m_nColumns; ++i) {
+            const int w = m_widths[static_cast<size_t>(i)];
+            const int right = i == m_nColumns - 1 ? m_area.right - 1 : x + w;
+            Frame(x - 1, top, right, bottom);
+            x += w;
+        }
+    }
+
+    // The back-end.
+    virtual void SetSize(int size) = 0;
+    virtual int ZeroWidth() = 0;
+    virtual int ColumnWidth(int column) = 0;  // without inset
+    virtual int LineHeight() = 0;
+    virtual int TitleHeight() = 0;
+    virtual BOOL PageBreak() = 0;
+    virtual void Header() = 0;
+    virtual void GridRow() = 0;
+    virtual void GroupRow(const CString& text) = 0;
+    virtual void SubgroupRow(const CString& text) = 0;
+    virtual void RuleRow() = 0;
+    virtual void DataCell(int column, CRect cell, const CString& raw) = 0;
+    virtual void Frame(int left, int top, int right, int bottom) = 0;
+    // Step 5: the stretch column, then every column proportionally.
+    virtual void Narrow(int stretchColumn);
+
+    CNewListCtrl3* m_pList;
+    CRect m_area;
+    BOOL m_bColors;
+    BOOL m_bGrid;
+    int m_nListRows = 0;
+    int m_nRows = 0;
+    int m_nColumns = 0;
+    BOOL m_bFooter = FALSE;
+
+    int m_nSize = 12;
+    int m_e = 0;
+    std::vector<int> m_widths;
+    int m_h = 0;
+    ListPrintSpacing m_spacing;
+    int m_nTitleHeight = 0;
+    int m_nPage = 1;
+    int m_y = 0;
+};
+
+void ListLayout::Narrow(int stretchColumn)
+{
+    const int room = m_area.Width() - m_e;
+    int sum = SumWidths();
+    if (sum <= room) return;
+    if (stretchColumn >= 0 && stretchColumn < m_nColumns) {
+        int& w = m_widths[static_cast<size_t>(stretchColumn)];
+        const int overflow = sum - room;
+        if (w > overflow) {
+            w -= overflow;
+        } else {
+            w = CPageDocument::GetTextWidth(m_pList->GetColumnTitle(stretchColumn), m_nSize, FALSE);
+        }
+        sum = SumWidths();
+    }
+    if (sum > room) {
+        const long long divisor = sum == 0 ? 1 : sum;
+        for (int& w : m_widths) w = static_cast<int>(static_cast<long long>(w) * room / divisor);
+    }
+}
+
+BOOL ListLayout::Run(int startSize, int stretchColumn)
+{
+    // A minimum of 0 or less would fit the font down to nothing.
+    const int minSize = std::max(g_nMinPrintFontSize, 1);
+    m_nSize = std::max(startSize, minSize);
+    m_widths.assign(static_cast<size_t>(m_nColumns), 0);
+    for (;;) {
+        SetSize(m_nSize);
+        m_e = ZeroWidth();
+        for (int i = 0; i < m_nColumns; ++i) m_widths[static_cast<size_t>(i)] = ColumnWidth(i) + 2 * m_e;
+        if (SumWidths() <= m_area.Width() - m_e || m_nSize <= minSize) break;
+        --m_nSize;
+    }
+    Narrow(stretchColumn);
+
+    m_h = LineHeight();
+    m_nTitleHeight = TitleHeight();
+    std::vector<int> kinds(static_cast<size_t>(m_nListRows));
+    for (int row = 0; row < m_nListRows; ++row)
+        kinds[static_cast<size_t>(row)] =
+            GetListRowKind(m_pList->GetCellText(row, 0)) == kListRowRule ? kListRowRule : kListRowData;
+    m_spacing = EstimateListPages(kinds, m_bFooter, m_area.Height(), m_h, m_nTitleHeight);
+
+    BOOL ok = TRUE;
+    m_nPage = 1;
+    BOOL bNewPage = TRUE;
+    m_y = m_area.top;
+    const int rowHeight = m_spacing.rowHeight;
+    for (int row = 0; row < m_nRows; ++row) {
+        const CString column0 = RawCell(row, 0);
+        const ListRowKind kind = GetListRowKind(column0);
+        const int height = kind == kListRowRule ? m_spacing.ruleHeight : rowHeight;
+        if (m_y + height >= m_area.bottom) {
+            ++m_nPage;
+            bNewPage = TRUE;
+            m_y = m_area.top;
+            if (!PageBreak()) {
+                ok = FALSE;
+                break;
+            }
+        }
+        if (bNewPage) {
+            Header();
+            bNewPage = FALSE;
+        }
+        if (m_bGrid) GridRow();
+        switch (kind) {
+            case kListRowGroup:
+                GroupRow(column0.Mid(7));
+                m_y += rowHeight;
+                break;
+            case kListRowSubgroup:
+                SubgroupRow(column0.Mid(10));
+                m_y += rowHeight;
+                break;
+            case kListRowRule:
+                if (!m_bGrid) {
+                    RuleRow();
+                    m_y += m_spacing.ruleHeight;
+                }
+                break;
+            case kListRowData: {
+                int x = m_area.left;
+                for (int i = 0; i < m_nColumns; ++i) {
+                    const int w = m_widths[static_cast<size_t>(i)];
+                    DataCell(i, CRect(x, m_y, x + w, m_y + rowHeight), RawCell(row, i));
+                    x += w;
+                }
+                m_y += rowHeight;
+                break;
+            }
+        }
+    }
+    return ok;
+}
+
+// ---- the page document ---------------------------------------------------------------------------
+
+class DocumentLayout : public ListLayout
+{
+public:
+    DocumentLayout(CNewListCtrl3* pList, CPageDocument* pDoc, const CRect& area, CString title, BOOL bColors,
+                   BOOL bGrid)
+        : ListLayout(pList, area, bColors, bGrid), m_pDoc(pDoc), m_strTitle(std::move(title))
+    {
+        m_bStyled = VisualStyleLevel() >= 2;
+    }
+
+protected:
+    void SetSize(int) override {}
+    int ZeroWidth() override { return CPageDocument::GetTextWidth("0", m_nSize, FALSE); }
+    int ColumnWidth(int column) override
+    {
+        int w = CPageDocument::GetTextWidth(m_pList->GetColumnTitle(column), m_nSize, TRUE);
+        for (int row = 0; row < m_nListRows; ++row) {
+            const CString raw = m_pList->GetCellText(row, column);
+            if (::strncasecmp(raw, "<group>", 7) == 0) continue;
+            const CString text = ::strncasecmp(raw, "<proz>", 6) == 0 ? CString("XXXXXXXXXX")
+                                                                      : m_pList->GetPlainText(row, column);
+            w = std::max(w, CPageDocument::GetTextWidth(text, m_nSize, TRUE));
+        }
+        if (m_bFooter) w = std::max(w, CPageDocument::GetTextWidth(FooterText(column), m_nSize, FALSE));
+        return w;
+    }
+    int LineHeight() override { return CPageDocument::GetLineHeight(m_nSize); }
+    int TitleHeight() override
+    {
+        CRect rect(m_area);
+        return CPageDocument::MeasureText(m_strTitle, rect, 14, TRUE);
+    }
+    BOOL PageBreak() override
+    {
+        m_pDoc->AddPageBreak();
+        return TRUE;
+    }
+    void Header() override
+    {
+        const int rowHeight = m_spacing.rowHeight;
+        m_pDoc->SetTextColor(RGB(0, 0, 0));
+        m_pDoc->AddText(m_strTitle, CRect(m_area.left, m_y, m_area.right, m_y + m_nTitleHeight), DT_NOPREFIX,
+                        14, TRUE, 0);
+        m_y += m_nTitleHeight;
+        CLangString label;
+        label.Format(IDS_PAGE_OF_PAGES, m_nPage, m_spacing.pages);
+        m_pDoc->AddText(label, CRect(m_area.left, m_area.top, m_area.right, m_y - 2),
+                        DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX, m_nSize, FALSE, 0);
+        m_y += rowHeight;
+        m_pDoc->AddFilledRect(m_area.left, m_y, m_area.right, m_y + rowHeight + 2, RGB(230, 230, 230));
+        int x = m_area.left;
+        for (int i = 0; i < m_nColumns; ++i) {
+            const int w = m_widths[static_cast<size_t>(i)];
+            m_pDoc->AddText(m_pList->GetColumnTitle(i), CRect(x + m_e, m_y, x + w - m_e, m_y + rowHeight),
+                            AlignOf(m_pList->GetColumnFormat(i)) | kCellFormat, m_nSize, TRUE, 0);
+            x += w;
+        }
+        if (m_bGrid && !m_bStyled) {
+            RowFrames(m_y + 1, m_y + rowHeight);
+            RowFrames(m_y + rowHeight, m_y + 2 * rowHeight);
+        }
+        m_y += 2 * rowHeight;
+    }
+    void GridRow() override
+    {
+        const int rowHeight = m_spacing.rowHeight;
+        if (!m_bStyled)
+            RowFrames(m_y - 1, m_y + rowHeight);
+        else
+            m_pDoc->AddLine(m_area.left, m_y + rowHeight, m_area.right, m_y + rowHeight);
+    }
+    void GroupRow(const CString& text) override
+    {
+        const CRect band = Band();
+        m_pDoc->AddFilledRect(band.left, band.top, band.right, band.bottom, m_pList->m_groupBackColor);
+        m_pDoc->SetTextColor(m_pList->m_groupTextColor);
+        m_pDoc->AddText(text, CRect(band.left + m_e, band.top, band.right, band.bottom),
+                        DT_LEFT | kCellFormat, m_nSize, TRUE, 0);
+    }
+    void SubgroupRow(const CString& text) override
+    {
+        CRect band = Band();
+        if (m_bGrid) {
+            band.right -= 1;
+            m_pDoc->AddFilledRect(band.left, band.top, band.right, band.bottom, RGB(255, 255, 255));
+        }
+        m_pDoc->SetTextColor(RGB(0, 0, 0));
+        m_pDoc->AddText(text, CRect(band.left + m_e, band.top, band.right, band.bottom),
+                        DT_LEFT | kCellFormat, m_nSize, FALSE, 0);
+    }
+    void RuleRow() override
+    {
+        const int y = m_y + m_spacing.ruleHeight / 2;
+        m_pDoc->AddLine(m_area.left, y, m_area.right, y);
+    }
+    void DataCell(int column, CRect cell, const CString& raw) override
+    {
+        const ListCellMarkup markup = ParseListCell(raw, TRUE);
+        const COLORREF color = CellColor(markup);
+        m_pDoc->SetTextColor(color);
+        if (markup.bIndent) cell.left += 3 * m_e;
+        CRect text(cell);
+        text.DeflateRect(m_e, 0);
+        if (markup.bPercent) {
+            const int v = std::atoi(markup.text);
+            const int t = text.Width();
+            int bar = static_cast<int>(static_cast<long long>(std::abs(v)) * t / 100);
+            bar = std::min(std::max(bar, 5), t - 2);
+            if (bar > 0) {
+                const int inset = cell.Height() / 6;
+                m_pDoc->AddFilledRect(text.left, cell.top + inset, text.left + bar, cell.bottom - inset,
+                                      v >= 0 ? RGB(50, 224, 100) : RGB(224, 80, 80));
+            }
+            return;
+        }
+        m_pDoc->AddText(markup.text, text, AlignOf(m_pList->GetColumnFormat(column)) | kCellFormat, m_nSize,
+                        markup.bBold, 0);
+    }
+    void Frame(int left, int top, int right, int bottom) override
+    {
+        m_pDoc->AddRect(left, top, right, bottom);
+    }
+
+private:
+    CPageDocument* m_pDoc;
+    CString m_strTitle;
+    BOOL m_bStyled = FALSE;
+};
+
+// ---- the printer ---------------------------------------------------------------------------------
+
+class PrinterLayout : public ListLayout
+{
+public:
+    PrinterLayout(CNewListCtrl3* pList, CPrintJob& job, const CRect& area, CString title, BOOL bColors,
+                  BOOL bGrid)
+        : ListLayout(pList, area, bColors, bGrid),
+          m_job(job),
+          m_pDC(job.GetPrinterDC()),
+          m_strTitle(std::move(title))
+    {
+        MakeFont(m_titleFont, 14, FW_BOLD, FALSE);
+        m_pen.CreatePen(PS_SOLID, 1, RGB(80, 80, 80));
+        m_pDC->SetBkMode(TRANSPARENT);
+    }
+    ~PrinterLayout() override
+    {
+        // Deselect before the fonts go (a failed page has already deleted the context).
+        if (!m_pDC->GetSafeHdc()) return;
+        m_pDC->SelectStockObject(SYSTEM_FONT);
+        m_pDC->SelectStockObject(BLACK_PEN);
+        m_pDC->SelectStockObject(WHITE_BRUSH);
+    }
+
+protected:
+    void MakeFont(CFont& font, int size, int weight, BOOL bUnderline)
+    {
+        font.DeleteObject();
+        LOGFONT lf{};
+        lf.lfHeight = size * 10;
+        lf.lfWeight = weight;
+        lf.lfUnderline = bUnderline ? 1 : 0;
+        std::strcpy(lf.lfFaceName, "MS Sans Serif");
+        font.CreatePointFontIndirect(&lf, m_pDC);
+    }
+    void SetSize(int size) override
+    {
+        m_pDC->SelectStockObject(SYSTEM_FONT);
+        MakeFont(m_regularFont, size, FW_NORMAL, FALSE);
+        MakeFont(m_boldFont, size, FW_BOLD, FALSE);
+        MakeFont(m_underlineFont, size, FW_NORMAL, TRUE);
+        m_pDC->SelectObject(&m_boldFont);
+    }
+    int ZeroWidth() override { return m_pDC->GetTextExtent(CString("0")).cx; }
+    int ColumnWidth(int column) override
+    {
+        int w = m_pDC->GetTextExtent(m_pList->GetColumnTitle(column)).cx;
+        for (int row = 0; row < m_nListRows; ++row)
+            w = std::max(w, m_pList->MeasureText(m_pDC, m_pList->GetPlainText(row, column)));
+        if (m_bFooter) w = std::max(w, static_cast<int>(m_pDC->GetTextExtent(FooterText(column)).cx));
+        return w;
+    }
+    int LineHeight() override { return m_pDC->GetTextExtent(CString("0")).cy; }
+    int TitleHeight() override
+    {
+        CFont* old = m_pDC->SelectObject(&m_titleFont);
+        CRect rect(m_area);
+        const int height = m_pDC->DrawText(m_strTitle, &rect, DT_CALCRECT | DT_NOPREFIX);
+        m_pDC->SelectObject(old);
+        return height;
+    }
+    BOOL PageBreak() override
+    {
+        if (!m_job.NewPage()) return FALSE;
+        m_pDC->SetBkMode(TRANSPARENT);
+        return TRUE;
+    }
+    void Header() override
+    {
+        const int rowHeight = m_spacing.rowHeight;
+        m_pDC->SetTextColor(RGB(0, 0, 0));
+        m_pDC->SelectObject(&m_titleFont);
+        CRect rect(m_area.left, m_y, m_area.right, m_area.bottom);
+        m_y += m_pDC->DrawText(m_strTitle, &rect, DT_NOPREFIX);
+        CString label;
+        label.Format("Seite %d von %d", m_nPage, m_spacing.pages);
+        m_pDC->SelectObject(&m_regularFont);
+        rect.SetRect(m_area.left, m_area.top, m_area.right, m_y - 2);
+        m_pDC->DrawText(label, &rect, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+        m_y += rowHeight;
+        m_pDC->FillSolidRect(CRect(m_area.left, m_y, m_area.right, m_y + rowHeight + 2), RGB(192, 192, 192));
+        m_pDC->SetTextColor(RGB(0, 0, 0));
+        m_pDC->SelectObject(&m_underlineFont);
+        int x = m_area.left;
+        for (int i = 0; i < m_nColumns; ++i) {
+            const int w = m_widths[static_cast<size_t>(i)];
+            CRect cell(x, m_y, x + w, m_y + rowHeight);
+            m_pDC->DrawText(m_pList->GetColumnTitle(i), &cell, DT_CENTER | kCellFormat);
+            x += w;
+        }
+        if (m_bGrid) {
+            RowFrames(m_y + 1, m_y + rowHeight);
+            RowFrames(m_y + rowHeight, m_y + 2 * rowHeight);
+        }
+        m_y += 2 * rowHeight;
+    }
+    void GridRow() override { RowFrames(m_y - 1, m_y + m_spacing.rowHeight); }
+    void GroupRow(const CString& text) override
+    {
+        CRect band = Band();
+        m_pDC->FillSolidRect(band, m_pList->m_groupBackColor);
+        m_pDC->SetTextColor(m_bColors ? m_pList->m_groupTextColor : RGB(0, 0, 0));
+        m_pDC->SelectObject(&m_boldFont);
+        band.left += m_e;
+        m_pDC->DrawText(text, &band, DT_LEFT | kCellFormat);
+    }
+    void SubgroupRow(const CString& text) override
+    {
+        CRect band = Band();
+        if (m_bGrid) {
+            band.right -= 1;
+            m_pDC->FillSolidRect(band, RGB(255, 255, 255));
+        }
+        m_pDC->SetTextColor(RGB(0, 0, 0));
+        m_pDC->SelectObject(&m_regularFont);
+        band.left += m_e;
+        m_pDC->DrawText(text, &band, DT_LEFT | kCellFormat);
+    }
+    void RuleRow() override
+    {
+        const int y = m_y + m_spacing.ruleHeight / 2;
+        CGdiObject* old = m_pDC->SelectStockObject(BLACK_PEN);
+        m_pDC->MoveTo(m_area.left, y);
+        m_pDC->LineTo(m_area.right, y);
+        m_pDC->SelectObject(old);
+    }
+    void DataCell(int column, CRect cell, const CString& raw) override
+    {
+        const ListCellMarkup markup = ParseListCell(raw, FALSE);
+        const COLORREF color = CellColor(markup);
+        m_pDC->SetTextColor(color);
+        m_pDC->SelectObject(markup.bBold ? &m_boldFont : &m_regularFont);
+        if (markup.bIndent) cell.left += 3 * m_e;
+        cell.DeflateRect(m_e, 0);
+        if (markup.text.IsEmpty()) return;
+        m_pDC->DrawText(markup.text, &cell, AlignOf(m_pList->GetColumnFormat(column)) | kCellFormat);
+    }
+    void Frame(int left, int top, int right, int bottom) override
+    {
+        CPen* oldPen = m_pDC->SelectObject(&m_pen);
+        CGdiObject* oldBrush = m_pDC->SelectStockObject(NULL_BRUSH);
+        m_pDC->Rectangle(left, top, right, bottom);
+        m_pDC->SelectObject(oldBrush);
+        m_pDC->SelectObject(oldPen);
+    }
+    void Narrow(int) override { ListLayout::Narrow(-1); }
+
+private:
+    CPrintJob& m_job;
+    CDC* m_pDC;
+    CString m_strTitle;
+    CFont m_titleFont;
+    CFont m_regularFont;
+    CFont m_boldFont;
+    CFont m_underlineFont;
+    CPen m_pen;
+};
+
+void ReportPrintFailure(LPCTSTR text)
+{
+    GetUiServices().ShowMessageBox(CString("<strong>Druckfehler</strong><br>") + text, MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+BOOL CNewListCtrl3::PrintToDocument(CPageDocument* pDoc, LPCTSTR title, int left, int top, int right,
+                                    int bottom, BOOL bColors, BOOL bGrid, int stretchColumn, BOOL bLandscape)
+{
+    if (!pDoc || GetItemCount() <= 0) return FALSE;
+    CRect area = bLandscape ? CRect(0, 0, 2970, 2100) : CRect(0, 0, 2100, 2970);
+    if (left || top || right || bottom) {
+        area.left += left * 10;
+        area.top += top * 10;
+        area.right -= right * 10;
+        area.bottom -= bottom * 10;
+    }
+    DocumentLayout layout(this, pDoc, area, title ? title : "", bColors, bGrid);
+    pDoc->SetLineColor(RGB(230, 230, 230));
+    layout.Run(12, stretchColumn);
+    return TRUE;
+}
+
+BOOL CNewListCtrl3::PrintList(LPCTSTR title, BOOL bLandscape, int left, int top, int right, int bottom,
+                              BOOL bColors, BOOL bGrid)
+{
+    if (GetItemCount() <= 0) return FALSE;
+    CPrintJob job;
+    job.SetFontSize(12);
+    job.SetFitToWidth(1);
+    job.SetOption(1);
+    const CString name = title ? title : "";
+    if (!job.StartDoc(name, bLandscape)) return FALSE;
+    if (!job.NewPage()) {
+        ReportPrintFailure("Der Drucker hat die erste Seite nicht angenommen; es wurde nichts gedruckt.");
+        return FALSE;
+    }
+    CDC* pDC = job.GetPrinterDC();
+    const int saved = pDC->SaveDC();
+    const CRect area = (left || top || right || bottom)
+                           ? CPrintJob::GetMarginRect(pDC, left, top, right, bottom)
+                           : job.GetPageRect();
+    BOOL ok;
+    {
+        PrinterLayout layout(this, job, area, name, bColors, bGrid);
+        ok = layout.Run(job.GetFontSize(), -1);
+    }
+    if (job.GetPrinterDC()) job.GetPrinterDC()->RestoreDC(saved);
+    const BOOL ended = job.EndDoc();
+    if (!ok) {
+        ReportPrintFailure(
+            "Der Drucker hat eine weitere Seite nicht angenommen; der Ausdruck ist unvollst\xe4ndig.");
+        return FALSE;
+    }
+    if (!ended) {
+        ReportPrintFailure("Der Druckauftrag konnte nicht abgeschlossen werden.");
+        return FALSE;
+    }
+    return TRUE;
+}

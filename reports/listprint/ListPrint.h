@@ -1,0 +1,41 @@
+// The pieces of list printing that both paths share (CNewListCtrl3::PrintToDocument and
+// CNewListCtrl3::PrintList are declared with the list).
+#pragma once
+
+#include "platform/base/afx.h"
+
+#include <vector>
+
+enum ListRowKind {
+    kListRowData = 0,
+    kListRowGroup,     // "<group>"
+    kListRowSubgroup,  // "<subgroup>"
+    kListRowRule,      // "<line>"
+};
+
+// The kind of a row by the start of its column-0 raw text, without regard to case.
+ListRowKind GetListRowKind(const CString& column0);
+
+// A data cell's prefixes, each recognised once in this order: "<b>", "<tab>", one colour
+// ("<green>", "<red>", "<gray>"), then "<proz>" when bPercent is set.
+struct ListCellMarkup
+{
+    CString text;  // the rest
+    BOOL bBold = FALSE;
+    BOOL bIndent = FALSE;
+    int nColor = 0;  // 0 none, 1 green, 2 red, 3 gray
+    BOOL bPercent = FALSE;
+};
+ListCellMarkup ParseListCell(const CString& raw, BOOL bPercent);
+
+// The page estimate of a printout and the row height it leaves.
+struct ListPrintSpacing
+{
+    int pages = 1;
+    int rowHeight = 0;  // at least the compact height (line height x 5 / 4) and at least 1
+    int ruleHeight = 0;
+};
+// kinds: one entry per list row (kListRowRule for "<line>" rows, any other value else); the
+// footer adds its rule and two rows. Heights in the units of areaHeight.
+ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, int areaHeight,
+                                   int lineHeight, int titleHeight);

@@ -1,0 +1,568 @@
+// A report list recorded into the page document, printed on the PDF printer and exported as CSV.
+#include "controls/columnstrip/ColumnWnd.h"
+#include "controls/lists/NewListCtrl3.h"
+#include "core/text/Look.h"
+#include "core/ui/UiServices.h"
+#include "platform/base/SafeFile.h"
+#include "reports/listprint/ListPrint.h"
+#include "reports/pagedoc/PageDocument.h"
+#include "tests/platform_ui/PdfFiles.h"
+#include "tests/platform_ui/TestApp.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+CString FromQString(const QString& path)
+{
+    return CString(QFile::encodeName(path).constData());
+}
+
+std::string ReadBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll().toStdString();
+}
+
+struct TextItem
+{
+    int page;
+    std::string text;
+    CRect rect;
+    int size;
+    BOOL bold;
+    COLORREF color;
+};
+
+class ListOutput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedMin = g_nMinPrintFontSize;
+        savedLevel = VisualStyleLevel();
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED, 0, 0, 600, 400, nullptr, nullptr));
+        ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 500, 300), &top, 10));
+        doc.Reset();
+        GetRecordingUiServices().Reset();
+    }
+    void TearDown() override
+    {
+        g_nMinPrintFontSize = savedMin;
+        VisualStyleLevel(savedLevel);
+        top.DestroyWindow();
+        GetRecordingUiServices().Reset();
+    }
+    void Columns(const std::vector<const char*>& titles, int rightColumn = -1)
+    {
+        list.SetColumnCount(static_cast<int>(titles.size()));
+        for (int i = 0; i < static_cast<int>(titles.size()); ++i)
+            list.SetColumn(i, titles[static_cast<size_t>(i)], i == rightColumn ? LVCFMT_RIGHT : LVCFMT_LEFT,
+                           kColText);
+    }
+    void Row(const std::vector<const char*>& cells)
+    {
+        const int row = list.AddItem(cells[0], -1);
+        for (int i = 1; i < static_cast<int>(cells.size()); ++i)
+            list.SetCellText(row, i, cells[static_cast<size_t>(i)]);
+    }
+    void Footer(const std::vector<const char*>& texts)
+    {
+        ASSERT_TRUE(strip.Create("", WS_CHILD | BS_OWNERDRAW, CRect(0, 300, 500, 320), &top, 11));
+        list.SetFooter(&strip);
+        for (int i = 0; i < static_cast<int>(texts.size()); ++i)
+            strip.SetColumnText(i, texts[static_cast<size_t>(i)], FALSE);
+    }
+    BOOL Print(LPCTSTR title = "Liste", BOOL bGrid = TRUE, int stretch = -1, int margins = 0)
+    {
+        return list.PrintToDocument(&doc, title, margins, margins, margins, margins, TRUE, bGrid, stretch,
+                                    FALSE);
+    }
+    std::vector<TextItem> Texts() const
+    {
+        std::vector<TextItem> out;
+        int page = 0;
+        for (int i = 0; i < doc.GetItemCount(); ++i) {
+            const CPageItem& item = doc.GetItem(i);
+            if (item.m_nKind == kPageItemPageBreak) ++page;
+            if (item.m_nKind == kPageItemText)
+                out.push_back({page, std::string(item.m_strText), item.m_rect, item.m_nSize, item.m_bBold,
+                               item.m_color});
+        }
+        return out;
+    }
+    const TextItem* Find(const std::string& text, int page = -1) const
+    {
+        static std::vector<TextItem> keep;
+        keep = Texts();
+        for (const TextItem& t : keep)
+            if (t.text == text && (page < 0 || t.page == page)) return &t;
+        return nullptr;
+    }
+    int CountKind(int kind) const
+    {
+        int n = 0;
+        for (int i = 0; i < doc.GetItemCount(); ++i) n += doc.GetItem(i).m_nKind == kind;
+        return n;
+    }
+    std::vector<const CPageItem*> Filled(COLORREF color) const
+    {
+        std::vector<const CPageItem*> out;
+        for (int i = 0; i < doc.GetItemCount(); ++i)
+            if (doc.GetItem(i).m_nKind == kPageItemFilledRect && doc.GetItem(i).m_color == color)
+                out.push_back(&doc.GetItem(i));
+        return out;
+    }
+
+    int savedMin = 6;
+    int savedLevel = 1;
+    CWnd top;
+    CNewListCtrl3 list;
+    CColumnWnd strip;
+    CPageDocument doc;
+};
+
+TEST_F(ListOutput, EmptyListRecordsNothing)
+{
+    Columns({"Name"});
+    EXPECT_FALSE(Print());
+    EXPECT_EQ(0, doc.GetItemCount());
+}
+
+TEST_F(ListOutput, OnePageWithHeaderBandRowsAndSums)
+{
+    g_nMinPrintFontSize = 6;
+    Columns({"Name", "Stunden"}, 1);
+    Row({"Anna", "12"});
+    Row({"<b>Bernd", "<red>7"});
+    Footer({"Summe", "19"});
+    ASSERT_TRUE(Print("Monatsliste"));
+    EXPECT_EQ(1, doc.GetPageCount());
+
+    const TextItem* title = Find("Monatsliste");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(14, title->size);
+    EXPECT_TRUE(title->bold);
+    EXPECT_EQ(CPoint(0, 0), title->rect.TopLeft());
+    const TextItem* label = Find("Seite 1 von 1");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(12, label->size);
+    EXPECT_EQ(UINT(DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX), doc.GetItem(1).m_nFormat);
+
+    // Column titles bold on the grey band; a right-aligned column keeps its alignment.
+    const TextItem* hours = Find("Stunden");
+    ASSERT_TRUE(hours && hours->bold);
+    const auto bands = Filled(RGB(230, 230, 230));
+    ASSERT_EQ(1u, bands.size());
+    EXPECT_EQ(hours->rect.top, bands[0]->m_rect.top);
+    EXPECT_EQ(0, bands[0]->m_rect.left);
+    EXPECT_EQ(2100, bands[0]->m_rect.right);
+
+    const TextItem* bernd = Find("Bernd");
+    ASSERT_TRUE(bernd);
+    EXPECT_TRUE(bernd->bold);
+    const TextItem* seven = Find("7");
+    ASSERT_TRUE(seven);
+    EXPECT_EQ(RGB(120, 0, 0), seven->color);
+    EXPECT_FALSE(seven->bold);
+    EXPECT_EQ(RGB(0, 0, 0), Find("Anna")->color);
+    // The sum row after the rows, below the last one.
+    const TextItem* sum = Find("19");
+    ASSERT_TRUE(sum);
+    EXPECT_GT(sum->rect.top, seven->rect.top);
+    EXPECT_EQ(seven->rect.left, sum->rect.left);
+}
+
+TEST_F(ListOutput, HeaderRepeatsOnEveryPageAndTheSumsComeOnceAtTheEnd)
+{
+    g_nMinPrintFontSize = 6;
+    Columns({"Nr", "Text"});
+    for (int i = 0; i < 150; ++i) {
+        CString n;
+        n.Format("%d", i);
+        Row({n, "x"});
+    }
+    list.SetCellText(60, 0, "<group>Abteilung");
+    Footer({"Summe", ""});
+    ASSERT_TRUE(Print("Liste"));
+    const int pages = doc.GetPageCount();
+    ASSERT_GE(pages, 2);
+    for (int page = 0; page < pages; ++page) {
+        CString label;
+        label.Format("Seite %d von %d", page + 1, pages);
+        const TextItem* title = Find("Liste", page);
+        ASSERT_TRUE(title) << page;
+        EXPECT_EQ(RGB(0, 0, 0), title->color) << page;
+        EXPECT_TRUE(Find(std::string(label), page)) << page;
+        EXPECT_EQ(RGB(0, 0, 0), Find("Text", page)->color) << page;
+    }
+    const TextItem* group = Find("Abteilung");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(list.m_groupTextColor, group->color);
+    EXPECT_TRUE(group->bold);
+    int sums = 0;
+    for (const TextItem& t : Texts()) sums += t.text == "Summe";
+    EXPECT_EQ(1, sums);
+    EXPECT_EQ(pages - 1, Find("Summe")->page);
+    // Every row above the area's bottom.
+    for (const TextItem& t : Texts()) EXPECT_LT(t.rect.bottom, 2970) << t.text;
+}
+
+// The font: from 12 up to the minimum, shrinking down to it when the columns are too wide.
+TEST_F(ListOutput, FontSizeFitsTheWidthBetweenTheStartAndTheMinimum)
+{
+    struct Case
+    {
+        int minimum;
+        int cellChars;
+        int expected;  // 0: between the minimum and 12, exclusive
+    } cases[] = {{14, 5, 14}, {14, 120, 14}, {6, 5, 12}, {6, 120, 6}, {6, 60, 0}};
+    for (const Case& c : cases) {
+        doc.Reset();
+        list.DeleteAllRows();
+        g_nMinPrintFontSize = c.minimum;
+        Columns({"A", "B"});
+        const std::string cell(static_cast<size_t>(c.cellChars), 'W');
+        Row({cell.c_str(), "x"});
+        ASSERT_TRUE(Print());
+        const TextItem* x = Find("x");
+        ASSERT_TRUE(x);
+        if (c.expected)
+            EXPECT_EQ(c.expected, x->size) << c.minimum << "/" << c.cellChars;
+        else
+            EXPECT_TRUE(x->size > 6 && x->size < 12) << x->size;
+        // Whatever the size, the cells stay inside the page.
+        EXPECT_LE(x->rect.right, 2100);
+    }
+}
+
+TEST_F(ListOutput, TooWideListNarrowsTheStretchColumnOrAllColumns)
+{
+    g_nMinPrintFontSize = 6;
+    Columns({"Kurz", "Lang", "Ende"});
+    const std::string wide(200, 'W');
+    Row({"abc", wide.c_str(), "xyz"});
+    ASSERT_TRUE(Print("L", TRUE, 1));
+    const int shortLeft = Find("xyz")->rect.left;
+    const CRect first = Find("abc")->rect;
+    const int e = CPageDocument::GetTextWidth("0", 6, FALSE);
+    // Column 0 keeps its fitted width, column 1 takes the overflow: the last column ends inside.
+    EXPECT_EQ(CPageDocument::GetTextWidth("Kurz", 6, TRUE) + 2 * e, first.Width() + 2 * e);
+    const int lastWidth = CPageDocument::GetTextWidth("Ende", 6, TRUE) + 2 * e;
+    EXPECT_EQ(2100 - e - lastWidth + e, shortLeft);
+
+    // Without a stretch column every column shrinks by the same factor.
+    doc.Reset();
+    ASSERT_TRUE(Print("L", TRUE, -1));
+    EXPECT_LT(Find("abc")->rect.Width(), first.Width());
+    EXPECT_LE(Find("xyz")->rect.right, 2100 - e);
+}
+
+TEST_F(ListOutput, PercentBarsInsteadOfText)
+{
+    g_nMinPrintFontSize = 6;
+    Columns({"Anteil"});
+    for (const char* v : {"<proz>0", "<proz>-30", "<proz>250"}) Row({v});
+    ASSERT_TRUE(Print());
+    for (const TextItem& t : Texts()) EXPECT_EQ(std::string::npos, t.text.find("proz")) << t.text;
+    const auto green = Filled(RGB(50, 224, 100));
+    const auto red = Filled(RGB(224, 80, 80));
+    ASSERT_EQ(2u, green.size());
+    ASSERT_EQ(1u, red.size());
+    const CRect zero = green[0]->m_rect;
+    const CRect full = green[1]->m_rect;
+    EXPECT_EQ(5, zero.Width());
+    // The text rectangle is the cell less e on each side: 250 % stops 2 short of its right edge.
+    const int e = CPageDocument::GetTextWidth("0", 12, FALSE);
+    const int cellWidth = CPageDocument::GetTextWidth("XXXXXXXXXX", 12, TRUE) + 2 * e;
+    const int t = cellWidth - 2 * e;
+    EXPECT_EQ(e, zero.left);
+    EXPECT_EQ(t - 2, full.Width());
+    EXPECT_EQ(30 * t / 100, red[0]->m_rect.Width());
+    // A sixth of the row height off at the top and the bottom.
+    EXPECT_LT(zero.Height(), CPageDocument::GetLineHeight(12) * 3 / 2);
+}
+
+TEST_F(ListOutput, TwoLineTitleMakesTheHeaderTallerWithTheLabelOnItsLastLine)
+{
+    Columns({"A"});
+    Row({"eins"});
+    ASSERT_TRUE(Print("Eine Zeile"));
+    const int oneLine = Find("eins")->rect.top;
+    const CRect oneLabel = Find("Seite 1 von 1")->rect;
+    doc.Reset();
+    ASSERT_TRUE(Print("Erste Zeile\nZweite Zeile"));
+    const int lineHeight = CPageDocument::GetLineHeight(14);
+    EXPECT_EQ(oneLine + lineHeight, Find("eins")->rect.top);
+    const CRect label = Find("Seite 1 von 1")->rect;
+    EXPECT_EQ(oneLabel.bottom + lineHeight, label.bottom);
+    EXPECT_EQ(2 * lineHeight - 2, label.bottom);
+}
+
+TEST_F(ListOutput, GridAtTheStyledLevelUnderlinesRowsAndRuleRowsTakeNoSpace)
+{
+    VisualStyleLevel(2);
+    Columns({"A", "B"});
+    Row({"eins", "1"});
+    Row({"<line>", ""});
+    Row({"zwei", "2"});
+    ASSERT_TRUE(Print());
+    EXPECT_EQ(0, CountKind(kPageItemRect));
+    EXPECT_EQ(3, CountKind(kPageItemLine));
+    const int rowHeight = Find("zwei")->rect.top - Find("eins")->rect.top;
+    EXPECT_EQ(CPageDocument::GetLineHeight(12) * 3 / 2, rowHeight);
+
+    // Without the grid: no frames, and the rule row draws its line and takes its height.
+    doc.Reset();
+    ASSERT_TRUE(Print("Liste", FALSE));
+    EXPECT_EQ(1, CountKind(kPageItemLine));
+    EXPECT_EQ(rowHeight + CPageDocument::GetLineHeight(12) / 8,
+              Find("zwei")->rect.top - Find("eins")->rect.top);
+
+    // The older look frames every cell of every row and of the header's two rows.
+    VisualStyleLevel(1);
+    doc.Reset();
+    ASSERT_TRUE(Print());
+    EXPECT_EQ(2 * (2 + 3), CountKind(kPageItemRect));
+}
+
+// The page estimate and the row height it leaves.
+TEST(ListPageEstimate, NormalCompactAndTooSmallAreas)
+{
+    const int h = 60;  // line height: rows 90, compact 75, rule 7
+    const int title = 80;
+    const int normalHeader = 3 * 90 + 7 + title;
+    struct Case
+    {
+        int rows;
+        int area;
+        int pages;
+        int minRow, maxRow;
+    } cases[] = {
+        {40, normalHeader + 40 * 90 + 1, 1, 90, 90},  // fits at normal spacing
+        // 3 pages at normal spacing, 2 at compact: stretched between compact and normal
+        {60, 2970, 2, 76, 90},
+        // the area is shorter than the compact header: never below compact, never 0
+        {20, 500, 1, 75, 90},
+        {20, 10, 1, 75, 90},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> kinds(static_cast<size_t>(c.rows), kListRowData);
+        const ListPrintSpacing sp = EstimateListPages(kinds, FALSE, c.area, h, title);
+        EXPECT_EQ(c.pages, sp.pages) << c.rows << "/" << c.area;
+        EXPECT_GE(sp.rowHeight, c.minRow) << c.rows << "/" << c.area;
+        EXPECT_LE(sp.rowHeight, c.maxRow) << c.rows << "/" << c.area;
+        EXPECT_EQ(7, sp.ruleHeight);
+    }
+    // A line height of 0 still gives rows a height.
+    EXPECT_GE(EstimateListPages({kListRowData}, TRUE, 100, 0, 0).rowHeight, 1);
+}
+
+TEST_F(ListOutput, MarginsTooLargeForTheHeaderStillPrintEveryRowOnItsOwnPage)
+{
+    g_nMinPrintFontSize = 6;
+    Columns({"A"});
+    for (const char* t : {"eins", "zwei", "drei"}) Row({t});
+    // 140 mm top and bottom leave 1.7 cm, less than the header.
+    ASSERT_TRUE(list.PrintToDocument(&doc, "Liste", 10, 140, 10, 140, TRUE, TRUE, -1, FALSE));
+    for (const char* t : {"eins", "zwei", "drei"}) {
+        const TextItem* item = Find(t);
+        ASSERT_TRUE(item) << t;
+        EXPECT_GT(item->rect.Height(), 0) << t;
+    }
+}
+
+// ---- direct printing ---------------------------------------------------------------------------
+
+class ListPrinting : public ListOutput
+{
+protected:
+    void SetUp() override
+    {
+        ListOutput::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath(QStringLiteral("liste.pdf"));
+        ::setenv("QUENDAL_PRINT_TO_PDF", QFile::encodeName(file).constData(), 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("QUENDAL_PRINT_TO_PDF");
+        theTestApp().Reset();
+        ListOutput::TearDown();
+    }
+    QTemporaryDir dir;
+    QString file;
+};
+
+TEST_F(ListPrinting, RowsAndPageFooterOnThePdfPrinter)
+{
+    g_nMinPrintFontSize = 6;
+    Columns({"Name", "Stunden"}, 1);
+    for (int i = 0; i < 120; ++i) {
+        CString name;
+        name.Format("Mitarbeiter%03d", i);
+        Row({name, i == 5 ? "<proz>50" : "8"});
+    }
+    list.SetCellText(3, 0, "<group>Abteilung Nord");
+    Footer({"Summe", "960"});
+    ASSERT_TRUE(list.PrintList("Stundenliste", FALSE, 0, 0, 0, 0, TRUE, TRUE));
+    EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
+    const int pages = pdffiles::PageCount(file);
+    ASSERT_GE(pages, 2);
+    const QString first = pdffiles::PageText(file, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("Stundenliste"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Seite 1 von"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Mitarbeiter000")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Abteilung Nord")));
+    // The direct path prints the mark-up it does not know as text.
+    EXPECT_TRUE(first.contains(QStringLiteral("<proz>50")));
+    const QString last = pdffiles::PageText(file, pages);
+    EXPECT_TRUE(last.contains(QStringLiteral("Mitarbeiter119")));
+    EXPECT_TRUE(last.contains(QStringLiteral("960")));
+    EXPECT_TRUE(last.contains(QStringLiteral("Seite %1 von").arg(pages))) << last.toStdString();
+}
+
+TEST_F(ListPrinting, EmptyListAsksForNoPrinterAndAFailedJobIsReported)
+{
+    // A PDF that cannot take its place (a folder stands there): the job fails at its end, and the
+    // user is told.
+    const QString blocked = dir.filePath(QStringLiteral("ordner.pdf"));
+    ASSERT_TRUE(QDir().mkdir(blocked));
+    ::setenv("QUENDAL_PRINT_TO_PDF", QFile::encodeName(blocked).constData(), 1);
+    Columns({"Name"});
+    EXPECT_FALSE(list.PrintList("Liste", FALSE, 0, 0, 0, 0, TRUE, TRUE));
+    EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
+
+    Row({"Anna"});
+    EXPECT_FALSE(list.PrintList("Liste", FALSE, 0, 0, 0, 0, TRUE, TRUE));
+    const auto calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(UiCallKind::ShowMessageBox, calls[0].kind);
+    EXPECT_NE(std::string::npos, std::string(calls[0].text).find("Druckfehler"));
+}
+
+// ---- CSV ---------------------------------------------------------------------------------------
+
+class ListCsv : public ListOutput
+{
+protected:
+    void SetUp() override
+    {
+        ListOutput::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("liste.csv"));
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(ListCsv, BytesOfCellsAndRowKinds)
+{
+    struct Case
+    {
+        const char* cell;
+        const char* written;
+    } cases[] = {
+        {"Anna", "\"Anna\""},
+        {"", "\"\""},
+        {"<b><red>7", "\"7\""},
+        {"sagt \"ja\"", "\"sagt \"\"ja\"\"\""},
+        {"a;b", "\"a;b\""},
+        {"zwei\nZeilen", "\"zwei\r\nZeilen\""},
+        {"schon\r\nCRLF", "\"schon\r\nCRLF\""},
+        {"<group>Nord", "\"Nord\""},
+        {"<subgroup>Team", "\"Team\""},
+        {"<line>", "\"\""},
+        {"<proz>40", "\"\""},
+    };
+    Columns({"Name", "Wert"});
+    std::string expected = "\"Name\";\"Wert\"\r\n";
+    for (const Case& c : cases) {
+        Row({c.cell, "1"});
+        expected += std::string(c.written) + ";\"1\"\r\n";
+    }
+    ASSERT_TRUE(list.ExportCsv(FromQString(path)));
+    EXPECT_EQ(expected, ReadBytes(path));
+    EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
+
+    // The plain export: no quotes, ";" inside a text becomes ",".
+    ASSERT_TRUE(list.ExportCsvPlain(FromQString(path)));
+    const std::string plain = ReadBytes(path);
+    EXPECT_EQ(0u, plain.find("Name;Wert\r\nAnna;1\r\n;1\r\n7;1\r\nsagt \"ja\";1\r\na,b;1\r\n"));
+}
+
+TEST_F(ListCsv, EmptyListWritesTheTitleLineAndReplacesAnOldFile)
+{
+    Columns({"A;1", "B"});
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old content that is longer\r\n");
+    }
+    ASSERT_TRUE(list.ExportCsv(FromQString(path)));
+    EXPECT_EQ("\"A;1\";\"B\"\r\n", ReadBytes(path));
+}
+
+TEST_F(ListCsv, FailedWritesAnswerFalseShowTheBoxAndKeepTheOldFile)
+{
+    Columns({"A"});
+    Row({"x"});
+    const QString missing = dir.filePath(QStringLiteral("fehlt/liste.csv"));
+    EXPECT_FALSE(list.ExportCsv(FromQString(missing)));
+    auto calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(UiCallKind::ShowMessageBox, calls[0].kind);
+    EXPECT_NE(std::string::npos, std::string(calls[0].text).find("fehlt/liste.csv"));
+    EXPECT_EQ(UINT(MB_ICONEXCLAMATION), calls[0].type);
+
+    // The rename over the old file fails: the old bytes stay, no temporary file is left.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+    }
+    const auto previous = SetSafeRenameFunction([](const char*, const char*) {
+        errno = EIO;
+        return -1;
+    });
+    EXPECT_FALSE(list.ExportCsv(FromQString(path)));
+    EXPECT_FALSE(list.ExportHtml(FromQString(path), "Liste"));
+    SetSafeRenameFunction(previous);
+    EXPECT_EQ("alt", ReadBytes(path));
+    EXPECT_EQ(1u, QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());
+    EXPECT_EQ(2u, GetRecordingUiServices().TakeCalls().size());
+}
+
+TEST_F(ListCsv, HtmlPageOfRowsAndSums)
+{
+    Columns({"Name", "Std"}, 1);
+    Row({"<group>Nord", ""});
+    Row({"<b>Anna", "<green>8"});
+    Row({"<line>", ""});
+    Row({"", ""});
+    Footer({"Summe", "8"});
+    ASSERT_TRUE(list.ExportHtml(FromQString(path), "Liste"));
+    const std::string html = ReadBytes(path);
+    const std::string f = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#000000>";
+    for (const std::string& line : {
+             std::string("<html>\r\n<head>\r\n<title>\r\nListe\r\n</title>\r\n"),
+             "<tr bgcolor=#90c0f0><td colspan=2>&nbsp;<b>" + f + "Nord</font></b></td></tr>\r\n",
+             "<td align=left>&nbsp;" + f + "<b>Anna</b></font>&nbsp;</td>\r\n",
+             std::string("<td align=right>&nbsp;<font size=2 face=\"Ms Sans Serif,Arial\" "
+                         "color=#20c080>8</font>&nbsp;"
+                         "</td>\r\n"),
+             std::string("<tr bgcolor=#f0f0f0><td colspan=2><hr size=1 color=#000000></td></tr>\r\n"),
+             std::string("<tr><td colspan=2>&nbsp;</td></tr>\r\n"),
+             "<td align=right>&nbsp;" + f +
+                 "8</font>&nbsp;</td>\r\n</tr>\r\n</table></p>\r\n</body>\r\n</html>\r\n",
+         })
+        EXPECT_NE(std::string::npos, html.find(line)) << line;
+}
+
+}  // namespace
