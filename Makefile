@@ -22,8 +22,12 @@ ifneq ($(CI),)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -L 'platform_base|core'
 endif
 
+# The program starts in RUN_DIR, whose "daten" folder is the default data folder; QUENDAL_DATEN
+# or the per-user value "Daten" choose another base folder.
+RUN_DIR ?= $(BUILD)/run
 run: build
-	@echo "The program cannot start yet: the application shell is not built."
+	@mkdir -p $(RUN_DIR)
+	cd $(RUN_DIR) && $(abspath $(BUILD))/app/quendal
 
 bench: build
 	$(BUILD)/bench/bench_store

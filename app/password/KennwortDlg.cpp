@@ -1,0 +1,47 @@
+#include "app/password/KennwortDlg.h"
+
+#include "controls/messagebox/MessageBox.h"
+#include "core/settings/GlobalDaten.h"
+
+namespace {
+
+constexpr UINT kTemplate = 210;
+constexpr int kEdit = 1099;
+constexpr UINT kWrongPasswordText = 209;
+
+}  // namespace
+
+CKennwortDlg::CKennwortDlg(CWnd* pParent) : CNewDialog(kTemplate, pParent) {}
+
+void CKennwortDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CNewDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, kEdit, m_strKennwort);
+}
+
+void CKennwortDlg::OnOK()
+{
+    if (!UpdateData(TRUE)) return;
+    CGlobalDaten settings;
+    if (settings.CheckStartPassword(m_strKennwort)) {
+        EndDialog(IDOK);
+        return;
+    }
+    ShowMessageBoxId(kWrongPasswordText, 0);
+    if (CWnd* edit = GetDlgItem(kEdit)) SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit->m_hWnd), TRUE);
+}
+
+BOOL AskPassword(CWnd* pParent)
+{
+    CGlobalDaten settings;
+    if (!settings.HasStartPassword()) return TRUE;
+    CKennwortDlg dlg(pParent);
+    return dlg.DoModal() == IDOK;
+}
+
+int GetMode(CGlobalDaten& settings, LPCTSTR station)
+{
+    CString key;
+    key.Format("Mode_%s", station);
+    return settings.GetInt(key, 0);
+}

@@ -1,0 +1,341 @@
+#include "app/shell/QuendalApp.h"
+
+#include "app/cardreader/CardReader.h"
+#include "app/password/KennwortDlg.h"
+#include "controls/dialogs/NewDialog.h"
+#include "controls/look/LookTables.h"
+#include "controls/services/WindowUiServices.h"
+#include "core/files/Folders.h"
+#include "core/holidays/HolidayCalendar.h"
+#include "core/lang/Language.h"
+#include "core/lang/LanguageTable.h"
+#include "core/records/WorkingDays.h"
+#include "core/settings/GlobalDaten.h"
+#include "core/settings/Settings.h"
+#include "core/store/VarBase.h"
+#include "core/store/VarData.h"
+#include "core/text/Look.h"
+#include "core/text/Money.h"
+#include "core/ui/UiServices.h"
+#include "platform/base/codepage.h"
+#include "platform/base/System.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#ifndef QUENDAL_VERSION_DIR
+#define QUENDAL_VERSION_DIR "."
+#endif
+
+int g_bTerminalLock = 0;
+int g_nHandCursorId = 0;
+
+namespace {
+
+constexpr UINT kVersionStringId = 130;
+constexpr UINT kAppTitleStringId = 57344;
+constexpr UINT kMainFrameResource = 128;
+constexpr int kPrintPreviewView = 3;
+constexpr int kOptionsView = 1;
+constexpr int kCheckInView = 5;
+
+struct ThemeColor
+{
+    int index;
+    COLORREF color;
+};
+
+// In the order start-up writes them; -1 and -2 stand for the system's highlight colours.
+constexpr ThemeColor kThemeColors[] = {
+    {0, 0xFFFFFF},  {4, 0xFFFFFF},  {3, 0xF8D6BF},  {18, 0xF8D6BF}, {20, 0xFFFFFF},
+    {21, 0x000000}, {42, 0xDCBEAA}, {43, 0x000000}, {7, 0xD0AE97},  {37, 0xE0E0E0},
+    {29, 0xF5F5F5}, {51, 0},        {52, 0},        {16, 0xD9E9ED}, {11, 0xFFFFFF},
+};
+
+struct MenuIcon
+{
+    UINT command;
+    int icon;
+};
+
+constexpr MenuIcon kMenuIcons[] = {
+    {32775, 36}, {32773, 36}, {32785, 16}, {32787, 17}, {32829, 0},  {32910, 20}, {32909, 21},
+    {32783, 4},  {32789, 18}, {32791, 19}, {32905, 20}, {32906, 21}, {32817, 27}, {32819, 28},
+    {32821, 33}, {32862, 42}, {32864, 43}, {32869, 3},  {32901, 40}, {32809, 30}, {32860, 23},
+    {32823, 1},  {32884, 34}, {32853, 45}, {32777, 13}, {32845, 30}, {32836, 14}, {32813, 41},
+    {32807, 11}, {32781, 6},  {57665, 6},  {32779, 3},  {32800, 10}, {32799, 10}, {32855, 38},
+    {32815, 3},  {32833, 47}, {32871, 23}, {32897, 49}, {32899, 50}, {32913, 55}, {32916, 54},
+    {32914, 53},
+};
+
+void SetLook()
+{
+    VisualStyleLevel(2);
+    g_bClassicLook = FALSE;
+    g_bViewEdgeLine = FALSE;
+}
+
+void SetThemeTables()
+{
+    SetThemeBitmapId(3, 141);
+    SetThemeBitmapId(7, 142);
+    SetThemeBitmapId(6, 198);
+    for (const ThemeColor& c : kThemeColors) {
+        COLORREF color = c.color;
+        if (c.index == 51) color = ::GetSysColor(COLOR_HIGHLIGHT);
+        if (c.index == 52) color = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+        SetThemeColor(c.index, color);
+    }
+    for (const MenuIcon& m : kMenuIcons) SetMenuIcon(m.command, m.icon);
+}
+
+// The base folder: the environment's choice over the per-user value.
+void SetBaseFolderFromSettings(CWinApp& app)
+{
+    const char* env = std::getenv("QUENDAL_DATEN");
+    CString folder;
+    if (env && *env) {
+        bool ok = true;
+        folder = codepage::Utf8ToCp1252(env, &ok).c_str();
+        if (!ok) folder.Empty();
+    }
+    if (folder.IsEmpty()) folder = app.GetProfileString(app.m_pszAppName, "Daten", "");
+    if (!folder.IsEmpty()) SetBaseFolder(folder);
+}
+
+// The data folder and an empty record file, where they are missing.
+BOOL MakeDataFolder()
+{
+    const CString file = GetDataFilePath("quendal.vdt");
+    CString folder = GetDataFilePath("");
+    std::error_code error;
+    std::filesystem::create_directories(codepage::Cp1252ToUtf8(folder.GetString()), error);
+    if (error) {
+        CString text;
+        text.Format("<strong>Datenordner</strong><br>Der Datenordner %s kann nicht angelegt werden.",
+                    folder.GetString());
+        GetUiServices().ShowMessageBox(text, MB_ICONSTOP);
+        return FALSE;
+    }
+    g_VarBase.m_strPath = file;
+    CFileStatus status;
+    if (CFile::GetStatus(file, status)) return TRUE;
+    if (!g_VarBase.Open()) return FALSE;  // the store has told why
+    g_VarBase.Close();
+    return TRUE;
+}
+
+void SetLanguages()
+{
+    CLanguageTable& table = GetLanguageTable();
+    for (int language : {2, 3, 4}) table.SetAvailable(language, TRUE);
+    LoadLanguageSettings("lang_quendal.ini");
+}
+
+void SetHolidays(CGlobalDaten& settings)
+{
+    CHolidayCalendar* calendar = GetHolidayCalendar();
+    const CString stored = settings.GetString("FeiertageNeu", "");
+    if (!stored.IsEmpty()) {
+        calendar->Parse(stored);
+        return;
+    }
+    const int region = settings.GetInt("Bundesland", 0);
+    if (region <= 0) return;
+    calendar->m_nRegion = region;
+    calendar->SetRegionDefaults();
+    settings.SetString("FeiertageNeu", calendar->Format());
+}
+
+// Stands in for the main frame until it exists: a plain window titled by the program's name.
+BOOL StartPlainWindow(CWinApp& app)
+{
+    CString title;
+    if (LPCTSTR text = FindResourceString(kAppTitleStringId)) title = text;
+    auto* frame = new CFrameWnd;
+    if (!frame->Create(nullptr, title)) {
+        delete frame;
+        return FALSE;
+    }
+    app.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+    CGlobalDaten settings;
+    const FirstViewPlan plan = PlanFirstView(settings);
+    g_bTerminalLock = plan.bTerminalLock;
+    return !plan.bAskPassword || AskPassword(frame);
+}
+
+MainFrameStart g_mainFrameStart = StartPlainWindow;
+
+}  // namespace
+
+BOOL OffersAccelerators(BOOL bViewFrame, BOOL bViewActive, int nCurrentView, HACCEL hAccel)
+{
+    return bViewFrame && bViewActive && nCurrentView == 0 && hAccel != nullptr;
+}
+
+BOOL HasVersionSwitch(const std::vector<CString>& args)
+{
+    for (const CString& arg : args)
+        if (arg.CompareNoCase("/version") == 0) return TRUE;
+    return FALSE;
+}
+
+BOOL RunVersionSwitch(LPCTSTR folder)
+{
+    const CString version = FindResourceString(kVersionStringId);
+    CString path = folder;
+    if (!path.IsEmpty() && path.Right(1) != "/") path += "/";
+    path += "version.htm";
+    CStdioFile file;
+    BOOL written = FALSE;
+    if (file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+        try {
+            file.WriteString(version);
+            file.Close();
+            written = TRUE;
+        } catch (CFileException* e) {
+            e->Delete();
+            file.Abort();
+        }
+    }
+    if (written) {
+        CString line;
+        line.Format("Version %s\n", version.GetString());
+        std::fputs(line, stdout);
+        std::fflush(stdout);
+    }
+    return written;
+}
+
+LPCTSTR GetVersionFolder()
+{
+    return QUENDAL_VERSION_DIR;
+}
+
+BOOL PrepareStart(CWinApp& app)
+{
+    app.SetRegistryKey("Tessavolmark");
+    SetLook();
+    SetBaseFolderFromSettings(app);
+    SetThemeTables();
+    if (HasVersionSwitch(app.GetArguments())) {
+        RunVersionSwitch(GetVersionFolder());
+        return FALSE;
+    }
+    g_nHandCursorId = static_cast<int>(GetThemeBitmapId(0));
+    SetLanguages();
+    if (!MakeDataFolder()) return FALSE;
+    WarnIfStationNameCut(app, nullptr);
+    CGlobalDaten settings;
+    CurrencySymbol(GetWaehrung(settings));
+    const char comma[2] = {GetKomma(settings), 0};
+    DecimalSeparator(comma);
+    LoadBetriebsferien(GetBetriebsferienList());
+    SetHolidays(settings);
+    return TRUE;
+}
+
+FirstViewPlan PlanFirstView(CGlobalDaten& settings)
+{
+    int last = settings.GetInt("LastChild", 0);
+    if (last == kPrintPreviewView) last = 0;
+    if (settings.GetInt(StationKey("Mode_%s"), 0) == 1) return {kCheckInView, TRUE, FALSE, -1};
+    if (!settings.HasStartPassword()) return {last, FALSE, FALSE, -1};
+    return {kOptionsView, FALSE, TRUE, last};
+}
+
+void SetMainFrameStart(MainFrameStart start)
+{
+    g_mainFrameStart = start ? start : StartPlainWindow;
+}
+
+BOOL StartMainFrame(CWinApp& app)
+{
+    return g_mainFrameStart(app);
+}
+
+BOOL IsStationNameCut(LPCTSTR hostName)
+{
+    const CString host = hostName ? hostName : "";
+    const int dot = host.Find('.');
+    const CString name = dot >= 0 ? host.Left(dot) : host;
+    return codepage::Utf8ToCp1252(name.GetString()).size() > MAX_COMPUTERNAME_LENGTH;
+}
+
+BOOL WarnIfStationNameCut(CWinApp& app, LPCTSTR hostName)
+{
+    char host[256] = {};
+    if (!hostName) {
+        if (::gethostname(host, sizeof host - 1) != 0) return FALSE;
+        hostName = host;
+    }
+    if (!IsStationNameCut(hostName)) return FALSE;
+    const CString warned = app.GetProfileString(app.m_pszAppName, "StationWarned", "");
+    if (warned == hostName) return FALSE;
+    CString text;
+    text.Format("<strong>Stationsname</strong><br>Der Rechnername %s ist länger als 15 Zeichen. Diese "
+                "Station heißt %s; Stationen, deren Namen gleich beginnen, teilen ihre "
+                "Stationseinstellungen.",
+                codepage::Utf8ToCp1252(hostName).c_str(),
+                platform::ComputerNameFromHostName(hostName).c_str());
+    GetUiServices().ShowMessageBox(text, MB_ICONINFORMATION);
+    app.WriteProfileString(app.m_pszAppName, "StationWarned", hostName);
+    return TRUE;
+}
+
+CShellFrame* GetShellFrame(CWinApp& app)
+{
+    return dynamic_cast<CShellFrame*>(app.m_pMainWnd);
+}
+
+CQuendalApp::CQuendalApp() = default;
+CQuendalApp::~CQuendalApp() = default;
+
+BOOL CQuendalApp::InitInstance()
+{
+    if (!CWinApp::InitInstance()) return FALSE;
+    InstallWindowUiServices();
+    if (!PrepareStart(*this)) return FALSE;
+    if (!StartMainFrame(*this)) return FALSE;
+    CGlobalDaten settings;
+    const int port = GetMagCOM(settings);
+    if (port > 0) GetCardReader().Open(port, FALSE);
+    return TRUE;
+}
+
+BOOL TranslateShellKey(CWinApp& app, MSG* pMsg)
+{
+    if (pMsg->message != WM_KEYDOWN) return FALSE;
+    CShellFrame* frame = GetShellFrame(app);
+    if (!frame || !OffersAccelerators(frame->HasViewFrame(), frame->IsViewActive(), frame->GetCurrentView(),
+                                      frame->GetAccelerators()))
+        return FALSE;
+    return ::TranslateAccelerator(app.m_pMainWnd->m_hWnd, frame->GetAccelerators(), pMsg) != 0;
+}
+
+void UpdateShellFrame(CWinApp& app)
+{
+    if (CShellFrame* frame = GetShellFrame(app); frame && frame->HasViewFrame()) frame->UpdateViewControls();
+}
+
+BOOL CQuendalApp::PreTranslateMessage(MSG* pMsg)
+{
+    return TranslateShellKey(*this, pMsg) || CWinApp::PreTranslateMessage(pMsg);
+}
+
+BOOL CQuendalApp::OnIdle(LONG lCount)
+{
+    UpdateShellFrame(*this);
+    return CWinApp::OnIdle(lCount);
+}
+
+int CQuendalApp::ExitInstance()
+{
+    if (GetCardReader().IsOpen()) GetCardReader().Close();
+    return CWinApp::ExitInstance();
+}

@@ -1,0 +1,92 @@
+// The application object: start-up before and after the main frame, the idle and key hooks, and
+// the shutdown. The program's one instance lives in app/main.cpp.
+#pragma once
+
+#include "platform/ui/afxwin.h"
+
+#include <vector>
+
+class CGlobalDaten;
+
+// The station starts as a locked check-in/out terminal (cleared once the start password is given).
+extern int g_bTerminalLock;
+// The hand cursor the field panels load.
+extern int g_nHandCursorId;
+
+// What the application asks of its main frame between messages; the main frame implements it.
+class CShellFrame
+{
+public:
+    virtual ~CShellFrame() = default;
+    // The child frame exists and has a window.
+    virtual BOOL HasViewFrame() = 0;
+    // The current view enables and refreshes its controls.
+    virtual void UpdateViewControls() = 0;
+    // The current view or one of its parents is the active window.
+    virtual BOOL IsViewActive() = 0;
+    virtual int GetCurrentView() = 0;
+    virtual HACCEL GetAccelerators() = 0;
+};
+
+// Key-down messages go to the frame's accelerators only while the employee view (0) is current and
+// active and a table exists.
+BOOL OffersAccelerators(BOOL bViewFrame, BOOL bViewActive, int nCurrentView, HACCEL hAccel);
+
+// Whether one argument is the version switch "/version" (letter case aside).
+BOOL HasVersionSwitch(const std::vector<CString>& args);
+// Writes the version text (string 130) to "version.htm" in the folder and prints it; FALSE when
+// the file could not be written.
+BOOL RunVersionSwitch(LPCTSTR folder);
+// The folder of "version.htm" chosen when the program was built.
+LPCTSTR GetVersionFolder();
+
+// The steps of start-up that need no main frame, in order: registry key, look, base folder (the
+// environment variable QUENDAL_DATEN, else the per-user value "Daten"), the data folder and an
+// empty record file when they are missing, theme bitmaps, colours and menu icons, languages,
+// record file name, money format, company days off and public holidays. FALSE when the
+// version switch ran or the data folder cannot be made (after a message): the program ends.
+BOOL PrepareStart(CWinApp& app);
+
+// How the first view is chosen from "LastChild", the station mode and the start password.
+struct FirstViewPlan
+{
+    int nFirstView;
+    BOOL bTerminalLock;
+    BOOL bAskPassword;  // the start password is asked behind the first view
+    int nSecondView;    // shown after the right password; -1 none
+};
+FirstViewPlan PlanFirstView(CGlobalDaten& settings);
+
+// The main frame's part of start-up: creates the frame as the main window, shows it and its first
+// view, asks for the start password. FALSE ends the program. Until the main frame is set here, a
+// plain top-level window titled by string 57344 stands in for it.
+using MainFrameStart = BOOL (*)(CWinApp& app);
+void SetMainFrameStart(MainFrameStart start);
+BOOL StartMainFrame(CWinApp& app);
+
+// The station name is the host name cut to 15 characters: two stations whose names begin alike
+// would share their per-station settings. Warns once per host name and user; TRUE when it warned.
+BOOL WarnIfStationNameCut(CWinApp& app, LPCTSTR hostName);
+// The host name up to its first dot is longer than a station name may be.
+BOOL IsStationNameCut(LPCTSTR hostName);
+
+class CQuendalApp : public CWinApp
+{
+public:
+    CQuendalApp();
+    ~CQuendalApp() override;
+
+    BOOL InitInstance() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnIdle(LONG lCount) override;
+    int ExitInstance() override;
+    // No commands of its own: every command reaches the main frame or the current view.
+};
+
+// The main window as the shell frame it is, or null.
+CShellFrame* GetShellFrame(CWinApp& app);
+// Key-down messages offered to the main frame's accelerators (OffersAccelerators); TRUE when one
+// was translated and nothing else may see it.
+BOOL TranslateShellKey(CWinApp& app, MSG* pMsg);
+// Idle time: the current view enables and refreshes its controls.
+void UpdateShellFrame(CWinApp& app);

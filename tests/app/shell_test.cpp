@@ -1,0 +1,260 @@
+// Start-up before the main frame, the version switch, the station name, the first view and the
+// accelerator rule.
+#include "app/shell/QuendalApp.h"
+
+#include "core/files/Folders.h"
+#include "core/settings/GlobalDaten.h"
+#include "core/settings/Station.h"
+#include "core/store/VarBase.h"
+#include "core/ui/UiServices.h"
+#include "platform/base/System.h"
+#include "platform/ui/app/Accelerators.h"
+#include "tests/platform_base/ScopedEnv.h"
+#include "tests/platform_base/TempFolder.h"
+#include "tests/platform_ui/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary user and base folder; the application's registry key and the record file's name
+// are put back afterwards.
+class StartUp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_env.PinUser(m_tmp.Path());
+        m_env.Set("QUENDAL_DATEN", nullptr);
+        m_oldBase = GetBaseFolder();
+        m_oldRecordFile = g_VarBase.m_strPath;
+        m_oldKey = theTestApp().m_pszRegistryKey ? theTestApp().m_pszRegistryKey : "";
+        theTestApp().SetRegistryKey("Tessavolmark");
+        GetRecordingUiServices().ClearCalls();
+    }
+    void TearDown() override
+    {
+        theTestApp().SetRegistryKey(m_oldKey);
+        SetBaseFolder(m_oldBase);
+        g_VarBase.m_strPath = m_oldRecordFile;
+        GetRecordingUiServices().ClearCalls();
+    }
+    void SetDaten(const std::string& folder)
+    {
+        theTestApp().WriteProfileString(theTestApp().m_pszAppName, "Daten", folder.c_str());
+    }
+    int MessagesShown() const
+    {
+        int n = 0;
+        for (const UiCall& c : GetRecordingUiServices().GetCalls()) n += c.kind == UiCallKind::ShowMessageBox;
+        return n;
+    }
+
+    TempFolder m_tmp;
+    ScopedEnv m_env;
+    CString m_oldBase, m_oldRecordFile, m_oldKey;
+};
+
+TEST_F(StartUp, OnAnEmptyFolderMakesTheDataFolderAndRecordFileAndFillsTheHolidays)
+{
+    const std::string base = m_tmp.Path("firma");
+    SetDaten(base);
+    fs::create_directories(base + "/daten");
+    m_tmp.WriteFile("firma/daten/data.ini", "[GLOBAL]\r\nBundesland=5\r\n");
+    fs::remove_all(base + "/daten/quendal.vdt");
+
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    EXPECT_TRUE(fs::is_regular_file(base + "/daten/quendal.vdt"));
+    EXPECT_STREQ(CString((base + "/daten/quendal.vdt").c_str()), g_VarBase.m_strPath);
+    CGlobalDaten settings;
+    EXPECT_EQ(0, settings.GetString("FeiertageNeu", "").Find("5,"));
+
+    // A folder that does not exist at all is made whole; the environment wins over "Daten".
+    const std::string chosen = m_tmp.Path("neu/ort");
+    m_env.Set("QUENDAL_DATEN", chosen.c_str());
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    EXPECT_TRUE(fs::is_regular_file(chosen + "/daten/quendal.vdt"));
+    EXPECT_EQ(0, MessagesShown());
+}
+
+TEST_F(StartUp, AnExistingRecordFileIsLeftAsItIs)
+{
+    SetDaten(m_tmp.Path());
+    fs::create_directories(m_tmp.Path("daten"));
+    m_tmp.WriteFile("daten/quendal.vdt", std::string(512, '\1'));
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    EXPECT_EQ(std::string(512, '\1'), m_tmp.ReadFile("daten/quendal.vdt"));
+}
+
+TEST_F(StartUp, ADataFolderThatCannotBeMadeIsReportedAndEndsTheStart)
+{
+    m_tmp.WriteFile("datei", "x");
+    SetDaten(m_tmp.Path("datei"));
+    EXPECT_FALSE(PrepareStart(theTestApp()));
+    EXPECT_EQ(1, MessagesShown());
+    EXPECT_EQ("x", m_tmp.ReadFile("datei"));
+}
+
+TEST(VersionSwitch, OnlyAWholeArgumentCounts)
+{
+    struct
+    {
+        std::vector<CString> args;
+        BOOL expected;
+    } const cases[] = {
+        {{"/version"}, TRUE},     {{"/VERSION"}, TRUE},    {{"-x", "/Version"}, TRUE},
+        {{"xx/version"}, FALSE},  {{"/versions"}, FALSE},  {{"version"}, FALSE},
+        {{"/version.htm"}, FALSE}, {{}, FALSE},
+    };
+    for (const auto& c : cases) {
+        const CString joined = c.args.empty() ? CString() : c.args.front();
+        EXPECT_EQ(c.expected, HasVersionSwitch(c.args)) << joined.GetString();
+    }
+}
+
+TEST(VersionSwitch, WritesTheVersionWithoutALineEnd)
+{
+    TempFolder tmp;
+    EXPECT_TRUE(RunVersionSwitch(tmp.Path().c_str()));
+    EXPECT_EQ("114", tmp.ReadFile("version.htm"));
+    EXPECT_TRUE(RunVersionSwitch(tmp.Path().c_str()));  // replaced, not appended
+    EXPECT_EQ("114", tmp.ReadFile("version.htm"));
+    EXPECT_FALSE(RunVersionSwitch(tmp.Path("fehlt").c_str()));
+    EXPECT_FALSE(fs::exists(tmp.Path("fehlt")));
+}
+
+TEST_F(StartUp, StationNameRulesAndTheWarningWhenItWasCut)
+{
+    struct
+    {
+        const char* host;
+        const char* name;
+        BOOL cut;
+    } const cases[] = {
+        {"kasse1", "KASSE1", FALSE},
+        {"Kasse1.firma.example", "KASSE1", FALSE},
+        {"abcdefghijklmno", "ABCDEFGHIJKLMNO", FALSE},
+        {"abcdefghijklmno.lan", "ABCDEFGHIJKLMNO", FALSE},
+        {"empfang-obergeschoss.lan", "EMPFANG-OBERGES", TRUE},
+        {"abcdefghijklmnop", "ABCDEFGHIJKLMNO", TRUE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.name, platform::ComputerNameFromHostName(c.host)) << c.host;
+        EXPECT_EQ(c.cut, IsStationNameCut(c.host)) << c.host;
+    }
+
+    // Once per host name: a second start says nothing, another long name warns again.
+    EXPECT_FALSE(WarnIfStationNameCut(theTestApp(), "kasse1.lan"));
+    EXPECT_TRUE(WarnIfStationNameCut(theTestApp(), "empfang-obergeschoss.lan"));
+    EXPECT_FALSE(WarnIfStationNameCut(theTestApp(), "empfang-obergeschoss.lan"));
+    EXPECT_TRUE(WarnIfStationNameCut(theTestApp(), "empfang-untergeschoss"));
+    const auto calls = GetRecordingUiServices().GetCalls();
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_GE(calls[0].text.Find("EMPFANG-OBERGES"), 0);
+}
+
+TEST_F(StartUp, FirstViewByModeAndPassword)
+{
+    SetBaseFolder(m_tmp.Path().c_str());
+    fs::create_directories(m_tmp.Path("daten"));
+    CGlobalDaten settings;
+    const CString modeKey = "Mode_" + GetStationName();
+    struct
+    {
+        int mode;
+        const char* password;
+        int lastChild;
+        FirstViewPlan plan;
+    } const cases[] = {
+        {1, "geheim", 4, {5, TRUE, FALSE, -1}},
+        {1, "", 2, {5, TRUE, FALSE, -1}},
+        {0, "", 2, {2, FALSE, FALSE, -1}},
+        {0, "", 3, {0, FALSE, FALSE, -1}},
+        {0, "geheim", 4, {1, FALSE, TRUE, 4}},
+        {0, "geheim", 3, {1, FALSE, TRUE, 0}},
+    };
+    for (const auto& c : cases) {
+        settings.SetInt(modeKey, c.mode);
+        ASSERT_TRUE(settings.SetStartPassword(c.password));
+        settings.SetInt("LastChild", c.lastChild);
+        const FirstViewPlan p = PlanFirstView(settings);
+        EXPECT_EQ(c.plan.nFirstView, p.nFirstView) << c.mode << c.password << c.lastChild;
+        EXPECT_EQ(c.plan.bTerminalLock, p.bTerminalLock) << c.mode << c.password;
+        EXPECT_EQ(c.plan.bAskPassword, p.bAskPassword) << c.mode << c.password;
+        EXPECT_EQ(c.plan.nSecondView, p.nSecondView) << c.mode << c.password << c.lastChild;
+    }
+}
+
+// A main frame with one accelerator (Right arrow: next employee) that records its commands.
+class CFakeShellFrame : public CFrameWnd, public CShellFrame
+{
+public:
+    CFakeShellFrame()
+    {
+        ACCEL next{FVIRTKEY | FNOINVERT, VK_RIGHT, 32922};
+        m_hAccel = ::CreateAcceleratorTable(&next, 1);
+    }
+    ~CFakeShellFrame() override { ::DestroyAcceleratorTable(m_hAccel); }
+
+    BOOL HasViewFrame() override { return bViewFrame; }
+    void UpdateViewControls() override { ++updates; }
+    BOOL IsViewActive() override { return bActive; }
+    int GetCurrentView() override { return nView; }
+    HACCEL GetAccelerators() override { return m_hAccel; }
+
+    BOOL bViewFrame = TRUE, bActive = TRUE;
+    int nView = 0, updates = 0;
+    std::vector<UINT> commands;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    HACCEL m_hAccel;
+};
+
+TEST(Accelerators, OnlyWhileTheEmployeeViewIsCurrentAndActive)
+{
+    const HACCEL table = reinterpret_cast<HACCEL>(1);
+    EXPECT_TRUE(OffersAccelerators(TRUE, TRUE, 0, table));
+    EXPECT_FALSE(OffersAccelerators(FALSE, TRUE, 0, table));
+    EXPECT_FALSE(OffersAccelerators(TRUE, FALSE, 0, table));  // a modal dialog in front
+    EXPECT_FALSE(OffersAccelerators(TRUE, TRUE, 5, table));
+    EXPECT_FALSE(OffersAccelerators(TRUE, TRUE, 0, nullptr));
+
+    // A frame deletes itself when its window is destroyed.
+    auto* pFrame = new CFakeShellFrame;
+    CFakeShellFrame& frame = *pFrame;
+    ASSERT_TRUE(frame.Create(nullptr, "Rahmen"));
+    theTestApp().m_pMainWnd = &frame;
+    MSG key{frame.m_hWnd, WM_KEYDOWN, VK_RIGHT, 0, 0, POINT{0, 0}};
+    MSG up{frame.m_hWnd, WM_KEYUP, VK_RIGHT, 0, 0, POINT{0, 0}};
+
+    EXPECT_TRUE(TranslateShellKey(theTestApp(), &key));
+    EXPECT_FALSE(TranslateShellKey(theTestApp(), &up));
+    frame.nView = 1;  // the lists: Right arrow moves in the list, not to the next employee
+    EXPECT_FALSE(TranslateShellKey(theTestApp(), &key));
+    frame.nView = 0;
+    frame.bActive = FALSE;
+    EXPECT_FALSE(TranslateShellKey(theTestApp(), &key));
+    EXPECT_EQ(std::vector<UINT>{32922}, frame.commands);
+
+    UpdateShellFrame(theTestApp());
+    frame.bViewFrame = FALSE;
+    UpdateShellFrame(theTestApp());
+    EXPECT_EQ(1, frame.updates);
+
+    theTestApp().m_pMainWnd = nullptr;
+    EXPECT_FALSE(TranslateShellKey(theTestApp(), &key));
+    frame.DestroyWindow();
+}
+
+}  // namespace
