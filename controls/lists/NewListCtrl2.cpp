@@ -299,8 +299,11 @@ int CNewListCtrl2::GetCellImage(int row, int column)
 
 int CNewListCtrl2::GetItemImage(int row)
 {
-    const int image = GetCellImage(row, 0);
-    return image < 0 ? 0 : image;
+    // The row's own image, -1 ("none") included; 0 only when the list cannot give it.
+    LVITEM item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    return GetItem(&item) ? item.iImage : 0;
 }
 
 CString CNewListCtrl2::GetCellText(int row, int column)

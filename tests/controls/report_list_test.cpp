@@ -469,3 +469,14 @@ TEST_F(ReportListTest, AReportListWithItsFooterStripRenders)
 }
 
 }  // namespace
+
+// A row added without an image reports "none" (-1), not image 0; a row that does not exist 0.
+TEST_F(ReportListTest, ARowWithoutImageReportsNone)
+{
+    list.SetColumnCount(2);
+    const int plain = list.AddItem("ohne", -1);
+    const int pictured = list.AddItem("mit", 3);
+    EXPECT_EQ(list.GetItemImage(plain), -1);
+    EXPECT_EQ(list.GetItemImage(pictured), 3);
+    EXPECT_EQ(list.GetItemImage(99), 0);
+}
