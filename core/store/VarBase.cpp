@@ -1140,6 +1140,7 @@ BOOL CVarBase::OpenCursor(CBlockCursor& cursor)
         return FALSE;
     }
     cursor.nBlockCount = GetBlockCount();
+    cursor.pBase = this;
     return TRUE;
 }
 

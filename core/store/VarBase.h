@@ -24,6 +24,7 @@ enum VarStatus
 };
 
 struct CWalkSeen;
+class CVarBase;
 // What the record file's I/O seam is told about.
 enum VarIo
 {
@@ -40,6 +41,7 @@ struct CBlockCursor
     UINT nCached = 0;
     CWalkSeen* pSeen = nullptr;  // ids this walk has returned
     CRecordBuffer* pRecord = nullptr;  // a walk's one loading buffer, made at its first record
+    CVarBase* pBase = nullptr;         // the store that opened it
 };
 
 // A test of a stored record on its raw bytes, made by a walk before the record is decoded:

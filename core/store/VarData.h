@@ -16,8 +16,12 @@ class CVarData
 {
 public:
     explicit CVarData(int nType);
-    // Not virtual: record objects are never deleted through a CVarData pointer.
-    ~CVarData() = default;
+    // Not virtual: record objects are never deleted through a CVarData pointer. A walk left
+    // unfinished gives back its window and the store's open count.
+    ~CVarData()
+    {
+        if (m_cursor.pBase) m_cursor.pBase->CloseCursor(m_cursor);
+    }
     CVarData(const CVarData&) = delete;
     CVarData& operator=(const CVarData&) = delete;
 

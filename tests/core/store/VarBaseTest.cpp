@@ -252,6 +252,25 @@ TEST_F(VarBase, SkipToEndLeavesTheStoreClosed)
     EXPECT_EQ(0, m_base.GetOpenCount());
 }
 
+// A record that goes while its walk runs (a loop left early) gives the file back.
+TEST_F(VarBase, AWalkLeftUnfinishedClosesWithItsRecord)
+{
+    for (int i = 0; i < 3; ++i) {
+        TestRecord r(m_base);
+        ASSERT_TRUE(r.Insert());
+    }
+    {
+        TestRecord walker(m_base);
+        ASSERT_TRUE(walker.GetNext());
+        EXPECT_EQ(1, m_base.GetOpenCount());
+    }
+    EXPECT_EQ(0, m_base.GetOpenCount());
+    TestRecord again(m_base);
+    int count = 0;
+    while (again.GetNext()) ++count;
+    EXPECT_EQ(3, count);
+}
+
 TEST_F(VarBase, AnEmptyFileFindsNothing)
 {
     WriteAll(m_path, {});
