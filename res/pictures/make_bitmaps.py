@@ -642,6 +642,53 @@ def holiday_sheet(c):
     c.ring(19.5, 19.5, 4.5, 1.5, RED)
 
 
+# The clock's digits: seven segments in dark blue on the mask colour, 20 x 28 for hours and
+# minutes (digits 0-9 and the colon) and 13 x 18 for the seconds.
+CLOCK_INK = (20, 50, 120)
+
+
+def clock_character(size, segments="", colon=False):
+    w, h = size
+    t = max(2, w // 6)  # stroke
+    x0, x1 = 2, w - 3
+    y0, ym, y1 = 1, h // 2, h - 2
+    boxes = {
+        "a": (x0 + t, y0, x1 - t + 1, y0 + t),
+        "b": (x1 - t + 1, y0 + t, x1 + 1, ym),
+        "c": (x1 - t + 1, ym + 1, x1 + 1, y1 - t + 1),
+        "d": (x0 + t, y1 - t + 1, x1 - t + 1, y1 + 1),
+        "e": (x0, ym + 1, x0 + t, y1 - t + 1),
+        "f": (x0, y0 + t, x0 + t, ym),
+        "g": (x0 + t, ym - t // 2, x1 - t + 1, ym - t // 2 + t),
+    }
+
+    def draw(c):
+        for s in segments:
+            c.rect(*boxes[s], CLOCK_INK)
+        if colon:
+            cx = w // 2
+            c.rect(cx - 2, h // 3 - 2, cx + 2, h // 3 + 2, CLOCK_INK)
+            c.rect(cx - 2, 2 * h // 3 - 2, cx + 2, 2 * h // 3 + 2, CLOCK_INK)
+    return draw
+
+
+def clock_digits(size, with_colon):
+    images = [clock_character(size, s) for s in DIGIT_SEGMENTS]
+    if with_colon:
+        images.append(clock_character(size, colon=True))
+    return strip(images, size, PURPLE)
+
+
+def time_entry_picture(c):
+    """The time-entry picture: a clock face with a pencil."""
+    c.disc(14, 14, 12, DARKBLUE)
+    c.disc(14, 14, 10, WHITE)
+    c.line(14, 14, 14, 7, 2, BLACK)
+    c.line(14, 14, 19, 14, 2, BLACK)
+    c.line(18, 29, 29, 18, 3, YELLOW)
+    c.polygon([(16, 31), (17, 27), (20, 30)], BLACK)
+
+
 def picture(size, background, draw):
     c = Canvas(size[0], size[1], background)
     draw(c)
@@ -668,6 +715,9 @@ BITMAPS = {
     "kommen.bmp": picture((32, 32), WHITE, door_arrow(True)),
     "gehen.bmp": picture((32, 32), WHITE, door_arrow(False)),
     "holidays.bmp": picture((32, 32), WHITE, holiday_sheet),
+    "clockdigits.bmp": clock_digits((20, 28), True),
+    "clocksmall.bmp": clock_digits((13, 18), False),
+    "timeentry.bmp": picture((32, 32), WHITE, time_entry_picture),
 }
 
 

@@ -1,0 +1,258 @@
+// The manual time entry: the checks of OK, the worked time and wage while typing (64-bit wage
+// products), the break proposal, and what CZeitItem::Edit hands back to be stored.
+#include "app/timeentry/ZeitEditDlg.h"
+
+#include "core/groups/Pausenregeln.h"
+#include "core/records/Mitarbeiter.h"
+#include "core/records/ZeitItem.h"
+#include "core/text/Money.h"
+#include "tests/controls/ModalSteps.h"
+#include "tests/core/records/DataFolderFixture.h"
+#include "tests/platform_ui/TestApp.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kDateFrom = 1016, kTimeFrom = 1017, kDateTo = 1018, kTimeTo = 1019;
+constexpr int kNote = 1021, kBreak = 1022, kWage = 1030, kWorked = 1044, kMoney = 1045;
+
+class TimeEntry : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_oldSeparator = DecimalSeparator();
+        DecimalSeparator(",");
+        // Above 6 hours 30 minutes of break, nothing else.
+        CPausenregeln& rules = *GetPausenregeln();
+        rules.SetDefaults();
+        for (int i = 0; i < PAUSEN_RULE_COUNT; ++i) rules.m_nFrom[i] = rules.m_nTo[i] = -1;
+        rules.m_nFrom[0] = 360;
+        rules.m_nBreak[0] = 30;
+    }
+    void TearDown() override
+    {
+        if (m_dlg.m_hWnd) m_dlg.DestroyWindow();
+        GetPausenregeln()->SetDefaults();
+        char separator[2] = {m_oldSeparator, 0};
+        DecimalSeparator(separator);
+        DataFolderTest::TearDown();
+    }
+    DWORD AddEmployee(LPCTSTR name, BOOL autoBreak)
+    {
+        CMitarbeiter m;
+        m.m_strFields[2] = name;
+        m.m_bAutoBreak = autoBreak;
+        EXPECT_TRUE(m.Insert());
+        return m.GetRecordId();
+    }
+    // The dialog shown modelessly with the members as set.
+    HWND Open()
+    {
+        EXPECT_TRUE(m_dlg.Create(139));
+        return m_dlg.m_hWnd;
+    }
+    // Types into a field and leaves it.
+    void Leave(int id, LPCTSTR text)
+    {
+        HWND edit = ::GetDlgItem(m_dlg.m_hWnd, id);
+        ::SetWindowText(edit, text);
+        m_dlg.SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
+    }
+    // Leaves the four fields of the span in the order they are typed.
+    void Span(LPCTSTR dateFrom, LPCTSTR timeFrom, LPCTSTR dateTo, LPCTSTR timeTo)
+    {
+        Leave(kDateFrom, dateFrom);
+        Leave(kTimeFrom, timeFrom);
+        Leave(kDateTo, dateTo);
+        Leave(kTimeTo, timeTo);
+    }
+    CString Text(int id) { return ItemText(m_dlg.m_hWnd, id); }
+
+    CZeitEditDlg m_dlg;
+    char m_oldSeparator = '.';
+};
+
+TEST_F(TimeEntry, OkChecksDatesThenTimesThenTheirOrder)
+{
+    const CDate d10(10, 3, 2012), d11(11, 3, 2012), none;
+    const CTimeOfDay t6(6, 0), t22(22, 0), empty;
+    struct Case
+    {
+        CDate from, to;
+        CTimeOfDay timeFrom, timeTo;
+        UINT text;
+        int focus;
+    } cases[] = {
+        {none, d10, t6, t22, 229, kDateFrom},  {d10, none, t6, t22, 229, kDateTo},
+        {d10, d10, empty, t22, 230, kTimeFrom}, {d10, d10, t6, empty, 230, kTimeTo},
+        {none, none, empty, empty, 229, kDateFrom},
+        {d10, d10, t22, t6, 231, 0},            // same day, end earlier
+        {d11, d10, t6, t22, 231, 0},            // end date earlier
+        {d10, d11, t22, t6, 0, 0},              // across midnight
+        {d10, d10, t6, t6, 0, 0},               // start equals end
+    };
+    for (const Case& c : cases) {
+        int focus = -1;
+        EXPECT_EQ(CZeitEditDlg::CheckEntry(c.from, c.to, c.timeFrom, c.timeTo, &focus), c.text)
+            << c.from.Format() << " " << c.to.Format() << " " << c.timeFrom.Format() << " " << c.timeTo.Format();
+        EXPECT_EQ(focus, c.focus);
+    }
+}
+
+TEST_F(TimeEntry, WageProductsOfMinutesAndCentsDoNotWrap)
+{
+    struct Case
+    {
+        int minutes, centsPerHour;
+        LONGLONG cents;
+        const char* shown;
+    } cases[] = {
+        {480, 1250, 10000, "100,00 EUR"},
+        {0, 1250, 0, "0,00 EUR"},
+        {59, 1, 0, "0,00 EUR"},
+        {90, -1000, -1500, "-15,00 EUR"},
+        {43200, 500000, 360000000, "3600000,00 EUR"},  // a month at 5000 EUR: the product needs 35 bits
+        {1104480000, INT_MAX, 39530878973976000LL, "395308789739760,00 EUR"},  // beyond an int as well
+    };
+    for (const Case& c : cases) {
+        const LONGLONG cents = CZeitEditDlg::WageCents(c.minutes, c.centsPerHour);
+        EXPECT_EQ(cents, c.cents) << c.minutes << " x " << c.centsPerHour;
+        EXPECT_EQ(CZeitEditDlg::FormatMoney64(cents), c.shown);
+        if (cents >= INT_MIN && cents <= INT_MAX)
+            EXPECT_EQ(CZeitEditDlg::FormatMoney64(cents), FormatMoney(static_cast<int>(cents)));
+    }
+}
+
+// Leaving the fields in the order a user types them: the end date follows the start date, the
+// panels follow every field, and leaving the end time proposes the break when it is armed.
+TEST_F(TimeEntry, TypingShowsWorkedTimeAndProposesTheBreakOnlyWhenArmed)
+{
+    const DWORD auto_ = AddEmployee("Anna Berger", TRUE);
+    const DWORD manual = AddEmployee("Bernd Kurz", FALSE);
+    struct Case
+    {
+        DWORD employee;
+        int armed;
+        const char* breakShown;
+        const char* worked;
+    } cases[] = {
+        {auto_, 1, "30 Minute(n)", "8 Stunde(n) 0 Minute(n)"},
+        {manual, 1, "10 Minute(n)", "8 Stunde(n) 20 Minute(n)"},  // no automatic breaks: left alone
+        {auto_, 0, "10 Minute(n)", "8 Stunde(n) 20 Minute(n)"},   // an existing entry
+        {9999, 1, "30 Minute(n)", "8 Stunde(n) 0 Minute(n)"},     // no such employee: stays armed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.employee);
+        m_dlg.m_dateVon = m_dlg.m_dateBis = CDate();
+        m_dlg.m_timeVon = m_dlg.m_timeBis = CTimeOfDay();
+        m_dlg.m_nMitarbeiter = static_cast<int>(c.employee);
+        m_dlg.m_bPauseVorschlag = c.armed;
+        m_dlg.m_nPause = 0;
+        Open();
+        EXPECT_EQ(Text(kWorked), "");
+        Leave(kDateFrom, "15.06.2012");
+        EXPECT_EQ(Text(kDateTo), "15.06.2012");
+        Leave(kTimeFrom, "8");
+        EXPECT_EQ(Text(kTimeFrom), "08:00 Uhr");
+        Leave(kBreak, "10");
+        EXPECT_EQ(Text(kBreak), "10 Minute(n)");
+        Leave(kTimeTo, "1630");
+        EXPECT_EQ(Text(kBreak), c.breakShown);
+        EXPECT_EQ(Text(kWorked), c.worked);
+        m_dlg.DestroyWindow();
+    }
+}
+
+TEST_F(TimeEntry, AcrossMidnightWithWageAndTheWageFlagOff)
+{
+    m_dlg.m_bLohn = 1;
+    m_dlg.m_nLohn = 1250;
+    Open();
+    Span("10.03.2012", "22:00", "11.03.2012", "06:00");
+    EXPECT_EQ(Text(kWorked), "8 Stunde(n) 0 Minute(n)");
+    EXPECT_EQ(Text(kMoney), "100,00 EUR");
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(m_dlg.m_hWnd, kWage)));
+
+    // A month at 5000 EUR an hour: the product of minutes and cents outgrows 32 bits.
+    Leave(kWage, "5000");
+    Span("01.01.2012", "0", "31.01.2012", "0");
+    EXPECT_EQ(Text(kWorked), "720 Stunde(n) 0 Minute(n)");
+    EXPECT_EQ(Text(kMoney), "3600000,00 EUR");
+
+    // A negative break never adds time.
+    Leave(kBreak, "-30");
+    EXPECT_EQ(Text(kBreak), "0 Minute(n)");
+
+    ClickItem(m_dlg.m_hWnd, 1029);  // wage flag off
+    PumpPending();
+    EXPECT_EQ(m_dlg.m_bLohn, 0);
+    EXPECT_EQ(Text(kMoney), "");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(m_dlg.m_hWnd, kWage)));
+    const QImage image = Render(::GetDlgItem(m_dlg.m_hWnd, kMoney));
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF, 0xF0F0F0u);
+}
+
+TEST_F(TimeEntry, EditHandsBackWhatOkConfirmsAndTheRecordFileKeepsIt)
+{
+    const DWORD employee = AddEmployee("Anna Berger", TRUE);
+    CZeitItem entry;
+    entry.m_nEmployeeId = employee;
+    entry.SetNote("Inventur");
+    Later([&] {
+        HWND h = ActiveDialog();
+        const auto leave = [h](int id, LPCTSTR text) {
+            HWND edit = ::GetDlgItem(h, id);
+            ::SetWindowText(edit, text);
+            ::SendMessage(h, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
+        };
+        leave(kDateFrom, "15.06.2012");
+        leave(kTimeFrom, "08:00");
+        leave(kTimeTo, "16:30");
+        Render(h).save(QDir::current().filePath(QStringLiteral("time_entry.png")));
+        ClickItem(h, IDOK);
+    });
+    ASSERT_TRUE(entry.Edit(nullptr));
+    EXPECT_EQ(entry.m_dateFrom, CDate(15, 6, 2012));
+    EXPECT_EQ(entry.m_dateTo, CDate(15, 6, 2012));
+    EXPECT_EQ(entry.m_nBreak, 30);  // a new entry: the proposal was armed
+    ASSERT_TRUE(entry.Insert());
+
+    CZeitItem stored;
+    ASSERT_TRUE(stored.LoadById(entry.GetRecordId()));
+    EXPECT_TRUE(stored.IsEqual(entry));
+    EXPECT_EQ(stored.m_nEmployeeId, employee);
+    EXPECT_EQ(stored.GetNote(), "Inventur");
+    EXPECT_EQ(stored.GetNetMinutes(), 480);
+
+    // Cancel after typing changes nothing, and a stored entry is never given a break proposal.
+    Later([&] {
+        HWND h = ActiveDialog();
+        ::SetWindowText(::GetDlgItem(h, kNote), "anders");
+        ::SetWindowText(::GetDlgItem(h, kTimeTo), "18:00");
+        PressKey(Qt::Key_Escape);
+    });
+    EXPECT_FALSE(stored.Edit(nullptr));
+    EXPECT_TRUE(stored.IsEqual(entry));
+    Later([&] {
+        HWND h = ActiveDialog();
+        HWND edit = ::GetDlgItem(h, kTimeTo);
+        ::SetWindowText(edit, "18:00");
+        ::SendMessage(h, WM_COMMAND, MAKEWPARAM(kTimeTo, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
+        ClickItem(h, IDOK);
+    });
+    ASSERT_TRUE(stored.Edit(nullptr));
+    EXPECT_EQ(stored.m_nBreak, 30);
+    EXPECT_EQ(stored.GetNetMinutes(), 570);
+    ASSERT_TRUE(stored.Update());
+
+    int count = 0;
+    CZeitItem walk;
+    while (walk.GetNext()) ++count;
+    EXPECT_EQ(count, 1);
+}
+
+}  // namespace
