@@ -1,6 +1,7 @@
 #include "app/shell/QuendalApp.h"
 
 #include "app/cardreader/CardReader.h"
+#include "app/mainframe/MainFrame.h"
 #include "app/password/KennwortDlg.h"
 #include "controls/dialogs/NewDialog.h"
 #include "controls/look/LookTables.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr UINT kVersionStringId = 130;
 constexpr UINT kAppTitleStringId = 57344;
-constexpr UINT kMainFrameResource = 128;
 constexpr int kPrintPreviewView = 3;
 constexpr int kOptionsView = 1;
 constexpr int kCheckInView = 5;
@@ -293,7 +293,11 @@ CShellFrame* GetShellFrame(CWinApp& app)
     return dynamic_cast<CShellFrame*>(app.m_pMainWnd);
 }
 
-CQuendalApp::CQuendalApp() = default;
+CQuendalApp::CQuendalApp()
+{
+    SetMainFrameStart(StartMainWindow);
+}
+
 CQuendalApp::~CQuendalApp() = default;
 
 BOOL CQuendalApp::InitInstance()
