@@ -642,6 +642,37 @@ def holiday_sheet(c):
     c.ring(19.5, 19.5, 4.5, 1.5, RED)
 
 
+def card_reader(c):
+    """The card-reader picture: a grey reader with its slot and a blue card half swiped."""
+    c.rect(3, 18, 29, 28, GREY)
+    c.frame(3, 18, 29, 28, BLACK)
+    c.rect(5, 19, 27, 20, BLACK)
+    c.disc(25, 24, 1.5, GREEN)
+    c.rect(8, 3, 24, 20, BLUE)
+    c.frame(8, 3, 24, 20, DARKBLUE)
+    c.rect(8, 6, 24, 8, BLACK)
+
+
+def double_click(c):
+    """The double-click picture: a mouse with its left button marked twice."""
+    c.fill(lambda x, y: ((x - 16) / 9) ** 2 + ((y - 18) / 12) ** 2 <= 1, LIGHT)
+    c.fill(lambda x, y: ((x - 16) / 9) ** 2 + ((y - 18) / 12) ** 2 <= 1 and x < 16 and y < 16, RED)
+    c.line(16, 6, 16, 16, 1, BLACK)
+    c.line(7, 16, 25, 16, 1, BLACK)
+    c.line(3, 3, 7, 7, 1.5, RED)
+    c.line(1, 9, 5, 10, 1.5, RED)
+
+
+def rounding_clock(c):
+    """The rounding picture: a clock face with its hands on a full quarter."""
+    c.disc(16, 16, 14, DARKBLUE)
+    c.disc(16, 16, 12, WHITE)
+    for x, y in ((16, 6), (26, 16), (16, 26), (6, 16)):
+        c.disc(x, y, 1, BLACK)
+    c.line(16, 16, 16, 8, 2, BLACK)
+    c.line(16, 16, 23, 16, 2, BLACK)
+
+
 def picture(size, background, draw):
     c = Canvas(size[0], size[1], background)
     draw(c)
@@ -668,6 +699,9 @@ BITMAPS = {
     "kommen.bmp": picture((32, 32), WHITE, door_arrow(True)),
     "gehen.bmp": picture((32, 32), WHITE, door_arrow(False)),
     "holidays.bmp": picture((32, 32), WHITE, holiday_sheet),
+    "cardreader.bmp": picture((32, 32), WHITE, card_reader),
+    "dblclick.bmp": picture((32, 32), WHITE, double_click),
+    "rounding.bmp": picture((32, 32), WHITE, rounding_clock),
 }
 
 
