@@ -187,6 +187,28 @@ TEST_F(PortDialogs, DetectionFindsTheReaderAmongTenPorts)
     EXPECT_TRUE(ShownTexts().empty());
     EXPECT_TRUE(m_frame.booked.empty());
     EXPECT_EQ(GetCardRouter().m_pCardReceiver, nullptr);
+
+    // A port found, then the detection cancelled: the choice stays as it was.
+    int listAfterCancel = -1;
+    bool foundAgain = false;
+    Later([&] {
+        HWND outer = ActiveDialog();
+        Later([&] {
+            HWND detect = ActiveDialog();
+            lines[3]->Write("55\r");
+            foundAgain = PumpUntil([&] { return PanelText(detect) == "Gefunden an COM 3"; });
+            ClickItem(detect, IDCANCEL);
+        });
+        ClickItem(outer, kDetectButton);
+        listAfterCancel = Selection(outer, kPortList);
+        ClickItem(outer, IDCANCEL);
+    });
+    CMagnetkartenDlg again;
+    again.m_nPort = 2;
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_TRUE(foundAgain);
+    EXPECT_EQ(listAfterCancel, 2);
+    EXPECT_EQ(again.m_nPort, 2);
 }
 
 TEST_F(PortDialogs, DetectionWithoutAnyPortSaysSoAndCancelsLeavingTheChoice)
