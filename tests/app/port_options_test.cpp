@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,29 @@ protected:
         return ItemText(dlg, kStatusPanel);
     }
 
+    struct DetectionRun
+    {
+        INT_PTR result = -1;
+        int listAfter = -1;  // the port list's selection after the detection
+    };
+    // Runs the port dialog: onOpen on it, then its detection with inDetection (which ends it),
+    // then the button closeWith.
+    static DetectionRun RunDetection(CMagnetkartenDlg& dlg, int closeWith, const std::function<void(HWND)>& onOpen,
+                                     const std::function<void(HWND)>& inDetection)
+    {
+        DetectionRun run;
+        Later([&] {
+            HWND outer = ActiveDialog();
+            onOpen(outer);
+            Later([&] { inDetection(ActiveDialog()); });
+            ClickItem(outer, kDetectButton);
+            run.listAfter = Selection(outer, kPortList);
+            ClickItem(outer, closeWith);
+        });
+        run.result = dlg.DoModal();
+        return run;
+    }
+
     TempFolder m_tmp;
     ScopedEnv m_env;
     CString m_oldBase;
@@ -136,18 +160,21 @@ TEST_F(PortDialogs, DetectionFindsTheReaderAmongTenPorts)
     };
     Seen before, afterEmptyLine, found;
     CWnd* receiverDuring = nullptr;
-    int listBefore = -1, listAfter = -1;
+    int listBefore = -1;
     CString entry0, entry10;
-    Later([&] {
-        HWND outer = ActiveDialog();
-        listBefore = Selection(outer, kPortList);
-        char text[64] = {};
-        ::SendMessage(::GetDlgItem(outer, kPortList), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
-        entry0 = text;
-        ::SendMessage(::GetDlgItem(outer, kPortList), CB_GETLBTEXT, 10, reinterpret_cast<LPARAM>(text));
-        entry10 = text;
-        Later([&] {
-            HWND detect = ActiveDialog();
+    CMagnetkartenDlg dlg;
+    dlg.m_nPort = 2;
+    const DetectionRun run = RunDetection(
+        dlg, IDOK,
+        [&](HWND outer) {
+            listBefore = Selection(outer, kPortList);
+            char text[64] = {};
+            ::SendMessage(::GetDlgItem(outer, kPortList), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+            entry0 = text;
+            ::SendMessage(::GetDlgItem(outer, kPortList), CB_GETLBTEXT, 10, reinterpret_cast<LPARAM>(text));
+            entry10 = text;
+        },
+        [&](HWND detect) {
             receiverDuring = GetCardRouter().m_pCardReceiver;
             before = look(detect);
             lines[2]->Write("xyz\r");
@@ -159,13 +186,7 @@ TEST_F(PortDialogs, DetectionFindsTheReaderAmongTenPorts)
             found = look(detect);
             ClickItem(detect, IDOK);
         });
-        ClickItem(outer, kDetectButton);
-        listAfter = Selection(outer, kPortList);
-        ClickItem(outer, IDOK);
-    });
-    CMagnetkartenDlg dlg;
-    dlg.m_nPort = 2;
-    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(run.result, IDOK);
 
     EXPECT_EQ(entry0, "Kein Leser angeschlossen");
     EXPECT_EQ(entry10, "COM 10");
@@ -180,7 +201,7 @@ TEST_F(PortDialogs, DetectionFindsTheReaderAmongTenPorts)
     EXPECT_TRUE(found.okEnabled);
     EXPECT_TRUE(found.labelVisible);
     EXPECT_NE(receiverDuring, nullptr);
-    EXPECT_EQ(listAfter, 7);
+    EXPECT_EQ(run.listAfter, 7);
     EXPECT_EQ(dlg.m_nPort, 7);
     // Busy and missing ports were skipped without a word; no card was booked; the frame books
     // again after the detection.
@@ -189,25 +210,19 @@ TEST_F(PortDialogs, DetectionFindsTheReaderAmongTenPorts)
     EXPECT_EQ(GetCardRouter().m_pCardReceiver, nullptr);
 
     // A port found, then the detection cancelled: the choice stays as it was.
-    int listAfterCancel = -1;
     bool foundAgain = false;
-    Later([&] {
-        HWND outer = ActiveDialog();
-        Later([&] {
-            HWND detect = ActiveDialog();
+    CMagnetkartenDlg again;
+    again.m_nPort = 2;
+    const DetectionRun cancelled = RunDetection(
+        again, IDCANCEL, [](HWND) {},
+        [&](HWND detect) {
             lines[3]->Write("55\r");
             foundAgain = PumpUntil([&] { return PanelText(detect) == "Gefunden an COM 3"; });
             ClickItem(detect, IDCANCEL);
         });
-        ClickItem(outer, kDetectButton);
-        listAfterCancel = Selection(outer, kPortList);
-        ClickItem(outer, IDCANCEL);
-    });
-    CMagnetkartenDlg again;
-    again.m_nPort = 2;
-    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_EQ(cancelled.result, IDCANCEL);
     EXPECT_TRUE(foundAgain);
-    EXPECT_EQ(listAfterCancel, 2);
+    EXPECT_EQ(cancelled.listAfter, 2);
     EXPECT_EQ(again.m_nPort, 2);
 }
 
