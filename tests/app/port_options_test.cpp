@@ -10,6 +10,7 @@
 #include "core/files/Folders.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
+#include "core/store/VarBase.h"
 #include "core/ui/UiServices.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/platform_base/PtyPair.h"
@@ -61,6 +62,8 @@ protected:
         m_oldBase = GetBaseFolder();
         SetBaseFolder(m_tmp.Path().c_str());
         std::filesystem::create_directories(m_tmp.Path("daten"));
+        m_oldRecordFile = g_VarBase.m_strPath;
+        g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
         ASSERT_TRUE(m_frame.CreateEx(0, nullptr, "main", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
         theTestApp().m_pMainWnd = &m_frame;
         GetCardRouter() = CCardRouter();
@@ -75,6 +78,7 @@ protected:
         theTestApp().Reset();
         PumpPending();
         SetBaseFolder(m_oldBase);
+        g_VarBase.m_strPath = m_oldRecordFile;
     }
     PtyPair& Plug(int port)
     {
@@ -127,7 +131,7 @@ protected:
 
     TempFolder m_tmp;
     ScopedEnv m_env;
-    CString m_oldBase;
+    CString m_oldBase, m_oldRecordFile;
     FrameStandIn m_frame;
     std::vector<std::unique_ptr<PtyPair>> m_lines;
 };
