@@ -687,6 +687,35 @@ def time_entry_picture(c):
     c.line(14, 14, 19, 14, 2, BLACK)
     c.line(18, 29, 29, 18, 3, YELLOW)
     c.polygon([(16, 31), (17, 27), (20, 30)], BLACK)
+def card_reader(c):
+    """The card-reader picture: a grey reader with its slot and a blue card half swiped."""
+    c.rect(3, 18, 29, 28, GREY)
+    c.frame(3, 18, 29, 28, BLACK)
+    c.rect(5, 19, 27, 20, BLACK)
+    c.disc(25, 24, 1.5, GREEN)
+    c.rect(8, 3, 24, 20, BLUE)
+    c.frame(8, 3, 24, 20, DARKBLUE)
+    c.rect(8, 6, 24, 8, BLACK)
+
+
+def double_click(c):
+    """The double-click picture: a mouse with its left button marked twice."""
+    c.fill(lambda x, y: ((x - 16) / 9) ** 2 + ((y - 18) / 12) ** 2 <= 1, LIGHT)
+    c.fill(lambda x, y: ((x - 16) / 9) ** 2 + ((y - 18) / 12) ** 2 <= 1 and x < 16 and y < 16, RED)
+    c.line(16, 6, 16, 16, 1, BLACK)
+    c.line(7, 16, 25, 16, 1, BLACK)
+    c.line(3, 3, 7, 7, 1.5, RED)
+    c.line(1, 9, 5, 10, 1.5, RED)
+
+
+def rounding_clock(c):
+    """The rounding picture: a clock face with its hands on a full quarter."""
+    c.disc(16, 16, 14, DARKBLUE)
+    c.disc(16, 16, 12, WHITE)
+    for x, y in ((16, 6), (26, 16), (16, 26), (6, 16)):
+        c.disc(x, y, 1, BLACK)
+    c.line(16, 16, 16, 8, 2, BLACK)
+    c.line(16, 16, 23, 16, 2, BLACK)
 
 
 def picture(size, background, draw):
@@ -718,6 +747,9 @@ BITMAPS = {
     "clockdigits.bmp": clock_digits((20, 28), True),
     "clocksmall.bmp": clock_digits((13, 18), False),
     "timeentry.bmp": picture((32, 32), WHITE, time_entry_picture),
+    "cardreader.bmp": picture((32, 32), WHITE, card_reader),
+    "dblclick.bmp": picture((32, 32), WHITE, double_click),
+    "rounding.bmp": picture((32, 32), WHITE, rounding_clock),
 }
 
 
