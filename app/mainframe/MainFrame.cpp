@@ -1,6 +1,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/booking/CardRouter.h"
+#include "app/checkin/CheckinDlg.h"
 #include "app/cardreader/CardReader.h"
 #include "app/mainframe/MainViews.h"
 #include "app/password/KennwortDlg.h"
@@ -11,8 +12,6 @@
 #include "core/lang/LangString.h"
 #include "core/lang/Language.h"
 #include "core/settings/GlobalDaten.h"
-
-int g_nCurrentMitarbeiter = 0;
 
 namespace {
 
@@ -153,7 +152,14 @@ void CMainFrame::OnUpdateZurueck(CCmdUI* pCmdUI)
 
 LRESULT CMainFrame::OnCardNumber(WPARAM wParam, LPARAM lParam)
 {
-    GetCardRouter().OnCardNumber(this, wParam, lParam);
+    // A booked employee's row is redrawn while the check-in/out view is current.
+    CCardRouter& router = GetCardRouter();
+    router.m_onBooked = [this](DWORD employeeId) {
+        if (m_nCurrentView != kCheckInView || !m_pChildFrame) return;
+        if (auto* view = dynamic_cast<CCheckinDlg*>(m_pChildFrame->m_pView)) RefreshCheckinRow(view, employeeId);
+    };
+    router.OnCardNumber(this, wParam, lParam);
+    router.m_onBooked = nullptr;
     return 0;
 }
 

@@ -9,9 +9,6 @@
 
 #include <vector>
 
-// The employee the employee view shows when it is created (record id, 0 none).
-extern int g_nCurrentMitarbeiter;
-
 inline constexpr UINT kMainFrameResource = 128;
 inline constexpr UINT kNavigationBarTemplate = 190;
 

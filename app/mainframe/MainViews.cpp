@@ -1,5 +1,7 @@
 #include "app/mainframe/MainViews.h"
 
+#include "app/checkin/CheckinDlg.h"
+
 #include <new>
 
 namespace {
@@ -28,9 +30,14 @@ constexpr MainViewFactory kEmptyViews[kMainViewCount] = {
     MakeEmpty<203, 199, 188, 201>,                    // statistics
 };
 
+CMainChildDlg* MakeCheckinView()
+{
+    return new CCheckinDlg;
+}
+
 MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[0], kEmptyViews[1], kEmptyViews[2], kEmptyViews[3], kEmptyViews[4],
-    kEmptyViews[5], kEmptyViews[6], kEmptyViews[7], kEmptyViews[8],
+    MakeCheckinView, kEmptyViews[6], kEmptyViews[7], kEmptyViews[8],
 };
 
 }  // namespace

@@ -32,6 +32,7 @@
 #endif
 
 int g_bTerminalLock = 0;
+int g_nCurrentMitarbeiter = 0;
 int g_nHandCursorId = 0;
 
 namespace {

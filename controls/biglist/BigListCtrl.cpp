@@ -1,6 +1,7 @@
 #include "controls/biglist/BigListCtrl.h"
 
 #include "controls/biglist/LineMarkup.h"
+#include "controls/lists/ListCsv.h"
 #include "controls/look/LookTables.h"
 #include "controls/widgets/ImageStrip.h"
 
@@ -175,6 +176,11 @@ CString CBigListCtrl::GetExportText(int row, int column)
     CString text = WithoutTags(first);
     if (!second.IsEmpty()) text += " " + WithoutTags(second);
     return text;
+}
+
+int CBigListCtrl::WriteCsvFile(LPCTSTR path)
+{
+    return WriteListCsv(*this, path, [this](int row, int column) { return GetExportText(row, column); }) ? 1 : 0;
 }
 
 int CBigListCtrl::GetCellWidth(int row, int column)

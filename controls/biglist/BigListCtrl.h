@@ -39,6 +39,14 @@ public:
     // The first line and, after a blank, the second one, both without the tags.
     CString GetExportText(int row, int column);
 
+    // ---- output ------------------------------------------------------------------------------
+    // Lays all rows out into g_PageDocument below a title and a header band (margins in mm); 0
+    // without recording anything when the list has no rows. Defined in the reports library.
+    int PrintToGlobalDocument(LPCTSTR title, int left, int top, int right, int bottom);
+    // The quoted CSV file of the column titles and the export texts of all cells; 0 (with the
+    // file-error box) when it cannot be written.
+    int WriteCsvFile(LPCTSTR path);
+
     // Draws one line of mark-up into rect (narrowed by 4 pixels left and right) with flags.
     void DrawMarkupText(const CString& line, CDC* pDC, UINT flags, const CRect& rect);
     // Cuts the next token off remaining; FALSE when nothing is left. Unknown tags and a "<"

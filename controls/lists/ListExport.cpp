@@ -2,6 +2,7 @@
 // rewrite, so that a failed write keeps the file that stood there; a failure shows the file-error
 // box and answers FALSE.
 #include "controls/columnstrip/ColumnWnd.h"
+#include "controls/lists/ListCsv.h"
 #include "controls/lists/NewListCtrl3.h"
 #include "core/files/FileError.h"
 #include "platform/base/SafeFile.h"
@@ -72,24 +73,29 @@ const char* HtmlAlign(UINT format, UINT right, UINT center)
 
 }  // namespace
 
-BOOL CNewListCtrl3::ExportCsv(LPCTSTR path)
+BOOL WriteListCsv(CNewListCtrl3& list, LPCTSTR path, const std::function<CString(int row, int column)>& cell)
 {
-    const int columns = GetColumnCount();
-    const int rows = GetItemCount();
+    const int columns = list.GetColumnCount();
+    const int rows = list.GetItemCount();
     CString bytes;
     for (int i = 0; i < columns; ++i) {
         if (i) bytes += ';';
-        bytes += Quoted(GetColumnTitle(i));
+        bytes += Quoted(list.GetColumnTitle(i));
     }
     bytes += kLineEnd;
     for (int row = 0; row < rows; ++row) {
         for (int i = 0; i < columns; ++i) {
             if (i) bytes += ';';
-            bytes += Quoted(GetPlainText(row, i));
+            bytes += Quoted(cell(row, i));
         }
         bytes += kLineEnd;
     }
     return WriteExport(path, bytes);
+}
+
+BOOL CNewListCtrl3::ExportCsv(LPCTSTR path)
+{
+    return WriteListCsv(*this, path, [this](int row, int column) { return GetPlainText(row, column); });
 }
 
 BOOL CNewListCtrl3::ExportCsvPlain(LPCTSTR path)

@@ -8,6 +8,7 @@
 #include "core/values/TimeOfDay.h"
 
 class CWnd;
+class CCheckinDlg;
 
 // Indexes of the employee's texts.
 enum MitarbeiterField {
@@ -83,6 +84,9 @@ public:
     // window. Neither writes the employee record: the caller updates it after TRUE.
     BOOL CheckIn(CWnd* parent);
     BOOL CheckOut(CWnd* parent, BOOL quiet);
+    // Writes the employee's row of the check-in/out view (defined with the view): -1 appends a
+    // row, any other index replaces that row's cells and icon. Returns the row.
+    int FillCheckinRow(CCheckinDlg* view, int row) const;
     // Present exactly when its day is above 0.
     CDate GetCheckinDate() const { return m_dateCheckIn; }
 

@@ -724,6 +724,42 @@ def picture(size, background, draw):
     return c
 
 
+def presence(salutation, present):
+    """The check-in list's pictures, 32 x 32: a person (0 none, 1 a man, 2 a woman), coloured when
+    present, grey when absent."""
+    def draw(c):
+        body = {0: BROWN, 1: BLUE, 2: RED}[salutation] if present else LIGHT
+        head = (240, 200, 160) if present else GREY
+        c.disc(16, 9, 6, head)
+        if salutation == 2:
+            c.polygon([(16, 15), (27, 31), (5, 31)], body)
+        else:
+            c.fill(lambda x, y: ((x - 16) / 11) ** 2 + ((y - 31) / 15) ** 2 <= 1, body)
+        if present:
+            c.disc(26, 26, 5, GREEN)
+            c.line(23.5, 26, 25.5, 28.5, 1.5, WHITE)
+            c.line(25.5, 28.5, 29, 23.5, 1.5, WHITE)
+    return draw
+
+
+PRESENCE = [presence(s, p) for p in (True, False) for s in (0, 1, 2)]
+
+
+def toolbar_strip(icons):
+    """A toolbar strip of 22 x 20 images on the toolbar mask colour, each a 16 x 16 icon centred."""
+    def cell(icon):
+        def draw(c):
+            inner = Canvas(16, 16, MAGENTA)
+            icon(inner)
+            c.paste(inner, 3, 2)
+        return draw
+    return strip([cell(i) for i in icons], (22, 20), MAGENTA)
+
+
+# Back, show, edit, check in, check out, check all out, options, output, information.
+CHECKIN_BAR = [arrow(-1, 0), person, pen, arrow(1, 0), door, people, small_key, printer, info]
+
+
 BITMAPS = {
     "msgimages.bmp": message_images(),
     "checkbox.bmp": check_boxes(),
@@ -750,6 +786,8 @@ BITMAPS = {
     "cardreader.bmp": picture((32, 32), WHITE, card_reader),
     "dblclick.bmp": picture((32, 32), WHITE, double_click),
     "rounding.bmp": picture((32, 32), WHITE, rounding_clock),
+    "presence.bmp": strip(PRESENCE, (32, 32), PURPLE),
+    "checkinbar.bmp": toolbar_strip(CHECKIN_BAR),
 }
 
 
