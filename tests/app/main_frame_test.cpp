@@ -8,16 +8,20 @@
 #include "app/password/KennwortDlg.h"
 #include "controls/frame/MainChildFrame.h"
 #include "core/files/Folders.h"
+#include "core/records/Mitarbeiter.h"
+#include "core/records/ZeitItem.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
 #include "controls/bars/IE4Bar.h"
 #include "core/store/VarBase.h"
 #include "tests/controls/ModalSteps.h"
+#include "tests/platform_base/PtyPair.h"
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
 #include "tests/platform_ui/TestApp.h"
 
 #include <QDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -354,3 +358,41 @@ TEST_F(MainWindow, AFrameThatCannotBeMadeEndsStartUpAndKeepsTheRememberedView)
 }
 
 }  // namespace
+
+// The program's road of a swipe: card lines written at the reader's device reach the running main
+// window and book the right employees in the record file; a second card swiped while the first
+// one's confirmation counts down is booked after it, and the first card swiped again is dropped.
+TEST_F(MainWindow, SwipesOnTheReadersLineBookTheRunningProgram)
+{
+    DWORD ids[2] = {};
+    const char* cards[2] = {"17", "18"};
+    for (int i = 0; i < 2; ++i) {
+        CMitarbeiter m;
+        m.m_strFields[1] = i == 0 ? "Berger" : "Lange";
+        m.m_strCardNumber = cards[i];
+        ASSERT_TRUE(m.Insert());
+        ids[i] = m.GetRecordId();
+    }
+    CGlobalDaten().SetInt("CheckinSekunden", 1);
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+
+    PtyPair pty;
+    m_env.Set("QUENDAL_COM1", pty.Device().c_str());
+    CMagnetLeser reader;
+    ASSERT_TRUE(reader.Open(1, FALSE));
+    auto present = [](DWORD id) {
+        CMitarbeiter m;
+        return m.LoadById(id) && !m.GetCheckinDate().IsEmpty();
+    };
+    ASSERT_TRUE(pty.Write("17\r"));
+    // While the first confirmation counts down: the second employee, then the first again.
+    QTimer::singleShot(300, [&] { pty.Write("18\r17\r"); });
+    EXPECT_TRUE(PumpUntil([&] { return present(ids[0]) && present(ids[1]); }, 10000));
+    PumpUntil([] { return false; }, 1500);  // a wrongly booked repeat would check out by now
+    EXPECT_TRUE(present(ids[0]));
+    EXPECT_TRUE(present(ids[1]));
+    CZeitItem entry;
+    EXPECT_FALSE(entry.GetNext());
+    reader.Close();
+}
