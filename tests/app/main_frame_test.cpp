@@ -14,6 +14,7 @@
 #include "core/settings/Settings.h"
 #include "controls/bars/IE4Bar.h"
 #include "core/store/VarBase.h"
+#include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/platform_base/PtyPair.h"
 #include "tests/platform_base/ScopedEnv.h"
@@ -86,6 +87,8 @@ protected:
         SetBaseFolder(m_oldBase);
         g_VarBase.m_strPath = m_oldRecordFile;
         PumpPending();
+        // The main window's end asked the program to quit; the next test's modal loops must run.
+        platform::ui::ClearQuit();
     }
     CMainFrame* Start()
     {
