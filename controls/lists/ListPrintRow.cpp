@@ -17,7 +17,6 @@ constexpr COLORREF kRed = RGB(192, 0, 0);
 constexpr COLORREF kDragMask = RGB(128, 0, 128);
 constexpr UINT kCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
-
 // The prefixes a printed data cell cuts: "<b>" and "<tab>" without effect, then a colour.
 BOOL CutCellMarkup(CString& text, COLORREF& color)
 {
@@ -48,7 +47,8 @@ UINT CNewListCtrl2::TextAlignOf(int columnFormat)
     }
 }
 
-BOOL CNewListCtrl2::CreatePrintFont(CFont& font, CDC* pDC, int points, int weight, BOOL bUnderline, LPCTSTR face)
+BOOL CNewListCtrl2::CreatePrintFont(CFont& font, CDC* pDC, int points, int weight, BOOL bUnderline,
+                                    LPCTSTR face)
 {
     font.DeleteObject();
     LOGFONT lf{};
@@ -59,8 +59,8 @@ BOOL CNewListCtrl2::CreatePrintFont(CFont& font, CDC* pDC, int points, int weigh
     return font.CreatePointFontIndirect(&lf, pDC);
 }
 
-void CNewListCtrl2::PrintCells(CDC* pDC, const CRect& rect, const int* widths, int gap, int row, COLORREF text,
-                               BOOL bMarkup)
+void CNewListCtrl2::PrintCells(CDC* pDC, const CRect& rect, const int* widths, int gap, int row,
+                               COLORREF text, BOOL bMarkup)
 {
     pDC->SetTextColor(text);
     int x = rect.left;
@@ -127,7 +127,8 @@ void CNewListCtrl3::PrintRow(CDC* pDC, const CRect& rect, const int* widths, int
     pDC->RestoreDC(saved);
 }
 
-void CNewListCtrl2::PrintPageHeader(CDC* pDC, const CRect& rect, int page, int pages, LPCTSTR title, int fontSize)
+void CNewListCtrl2::PrintPageHeader(CDC* pDC, const CRect& rect, int page, int pages, LPCTSTR title,
+                                    int fontSize)
 {
     if (!pDC) return;
     const int saved = pDC->SaveDC();

@@ -33,7 +33,6 @@ constexpr int kCellTextMax = 1023;  // buffer: 1022 characters and the terminato
 constexpr int kTitleTextMax = 80;   // buffer: 79 characters and the terminator
 constexpr int kCheckBoxWidth = 20;
 
-
 UINT ImageColorFlag(int colorDepth)
 {
     if (colorDepth == 256) return ILC_COLOR8;

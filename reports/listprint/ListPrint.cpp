@@ -675,5 +675,6 @@ BOOL CNewListCtrl3::PrintList(LPCTSTR title, BOOL bLandscape, int left, int top,
         ok = layout.Run(job.GetFontSize(), -1);
     }
     return FinishListPrintJob(
-        job, saved, ok, "Der Drucker hat eine weitere Seite nicht angenommen; der Ausdruck ist unvollst\xe4ndig.");
+        job, saved, ok,
+        "Der Drucker hat eine weitere Seite nicht angenommen; der Ausdruck ist unvollst\xe4ndig.");
 }

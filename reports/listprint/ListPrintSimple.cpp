@@ -19,8 +19,8 @@ constexpr const char* kPageSkipped = "Der Drucker hat eine Seite nicht angenomme
 class SimplePrintout
 {
 public:
-    SimplePrintout(CNewListCtrl2* pList, CPrintJob& job, const CRect& area, CString title, int first, int last,
-                   BOOL bFooter)
+    SimplePrintout(CNewListCtrl2* pList, CPrintJob& job, const CRect& area, CString title, int first,
+                   int last, BOOL bFooter)
         : m_pList(pList),
           m_job(job),
           m_pDC(job.GetPrinterDC()),
@@ -81,8 +81,8 @@ public:
             CNewListCtrl2::GetPrintRowRect(r, 2, m_area.left, top, m_area.right, m_area.bottom, m_nRowHeight);
             m_pList->PrintRow(m_pDC, r, m_widths.data(), m_nGap, -1, FALSE);
             for (int i = begin; i < end; ++i) {
-                CNewListCtrl2::GetPrintRowRect(r, 3 + i - begin, m_area.left, top, m_area.right, m_area.bottom,
-                                               m_nRowHeight);
+                CNewListCtrl2::GetPrintRowRect(r, 3 + i - begin, m_area.left, top, m_area.right,
+                                               m_area.bottom, m_nRowHeight);
                 const int row = m_nFirst + i;
                 if (row <= m_nLast)
                     m_pList->PrintRow(m_pDC, r, m_widths.data(), m_nGap, row, i % 2 == 1);
@@ -110,7 +110,8 @@ private:
             int w = m_pList->MeasureText(m_pDC, m_pList->GetColumnTitle(c));
             for (int row = m_nFirst; row <= m_nLast; ++row)
                 w = std::max(w, m_pList->MeasureText(m_pDC, m_pList->GetCellText(row, c)));
-            if (m_bFooter) w = std::max(w, m_pList->MeasureText(m_pDC, m_pList->GetFooter()->GetColumnText(c)));
+            if (m_bFooter)
+                w = std::max(w, m_pList->MeasureText(m_pDC, m_pList->GetFooter()->GetColumnText(c)));
             m_widths[static_cast<size_t>(c)] = w + a / 2;
         }
     }
@@ -141,7 +142,8 @@ private:
 
 CRect PrintArea(CPrintJob& job, int left, int top, int right, int bottom)
 {
-    if (left || top || right || bottom) return CPrintJob::GetMarginRect(job.GetPrinterDC(), left, top, right, bottom);
+    if (left || top || right || bottom)
+        return CPrintJob::GetMarginRect(job.GetPrinterDC(), left, top, right, bottom);
     return job.GetPageRect();
 }
 
@@ -158,7 +160,8 @@ BOOL PrintOwnJob(CNewListCtrl2* pList, int first, int last, BOOL bFooter, LPCTST
     const int saved = pDC->SaveDC();
     BOOL ok;
     {
-        SimplePrintout printout(pList, job, PrintArea(job, left, top, right, bottom), name, first, last, bFooter);
+        SimplePrintout printout(pList, job, PrintArea(job, left, top, right, bottom), name, first, last,
+                                bFooter);
         printout.Fit(job.GetFontSize(), job.GetFitToWidth());
         ok = printout.Print(0);
     }
@@ -167,12 +170,13 @@ BOOL PrintOwnJob(CNewListCtrl2* pList, int first, int last, BOOL bFooter, LPCTST
 
 }  // namespace
 
-BOOL CNewListCtrl2::PrintListSimple(LPCTSTR title, BOOL bLandscape, int fontSize, int left, int top, int right,
-                                    int bottom)
+BOOL CNewListCtrl2::PrintListSimple(LPCTSTR title, BOOL bLandscape, int fontSize, int left, int top,
+                                    int right, int bottom)
 {
     const int count = GetItemCount();
     if (count <= 0) return FALSE;
-    return PrintOwnJob(this, 0, count - 1, HasFooter(), title, bLandscape, fontSize, left, top, right, bottom);
+    return PrintOwnJob(this, 0, count - 1, HasFooter(), title, bLandscape, fontSize, left, top, right,
+                       bottom);
 }
 
 BOOL CNewListCtrl2::PrintRowRange(int first, int last, LPCTSTR title, BOOL bLandscape, int fontSize, int left,
@@ -193,11 +197,10 @@ int CNewListCtrl2::PrintIntoJob(int yOffset, LPCTSTR title, CPrintJob* pJob, int
     const int saved = pDC->SaveDC();
     int used;
     {
-        SimplePrintout printout(this, *pJob, PrintArea(*pJob, left, top, right, bottom), title ? title : "", 0,
-                                count - 1, TRUE);
+        SimplePrintout printout(this, *pJob, PrintArea(*pJob, left, top, right, bottom), title ? title : "",
+                                0, count - 1, TRUE);
         printout.Fit(pJob->GetFontSize(), FALSE);
-        if (!printout.Print(yOffset))
-            ReportListPrintFailure(kPageSkipped);
+        if (!printout.Print(yOffset)) ReportListPrintFailure(kPageSkipped);
         used = (printout.LastPageRows() + 4) * printout.RowHeight() + yOffset + 1;
     }
     if (pJob->GetPrinterDC()) pJob->GetPrinterDC()->RestoreDC(saved);

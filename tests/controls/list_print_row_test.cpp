@@ -80,9 +80,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED, 0, 0, 520, 340, nullptr, nullptr));
-        for (CNewListCtrl2* list : {static_cast<CNewListCtrl2*>(&base), static_cast<CNewListCtrl2*>(&drawn)}) {
-            ASSERT_TRUE(list->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, R(0, 0, 400, 200),
-                                     &top, list == &base ? 60 : 61));
+        for (CNewListCtrl2* list :
+             {static_cast<CNewListCtrl2*>(&base), static_cast<CNewListCtrl2*>(&drawn)}) {
+            ASSERT_TRUE(list->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED,
+                                     R(0, 0, 400, 200), &top, list == &base ? 60 : 61));
             list->SetColumnCount(3);
             list->SetColumn(0, "Name", LVCFMT_LEFT, kColText);
             list->SetColumn(1, "Std", LVCFMT_RIGHT, kColNumber);
@@ -276,7 +277,8 @@ protected:
     std::vector<int> Order()
     {
         std::vector<int> order;
-        for (int r = 0; r < drawn.GetItemCount(); ++r) order.push_back(static_cast<int>(drawn.GetItemData(r)));
+        for (int r = 0; r < drawn.GetItemCount(); ++r)
+            order.push_back(static_cast<int>(drawn.GetItemData(r)));
         return order;
     }
 };
@@ -294,8 +296,8 @@ TEST_F(ListDateSort, PairsCompareByDateThenByTheTimeOfTheNextColumn)
         {"1.3.2024", "07:00", "1.3.2024", "09:30", -1},
         {"1.3.2024", "9:30", "1.3.2024", "7:00", 1},
         {"1.3.2024", "07:00", "1.3.2024", "07:00", 0},
-        {"1.3.2024", "", "1.3.2024", "07:00", 0},   // a time that is missing: equal
-        {"Urlaub", "", "1.3.2024", "", 0},          // a date that does not read: equal
+        {"1.3.2024", "", "1.3.2024", "07:00", 0},  // a time that is missing: equal
+        {"Urlaub", "", "1.3.2024", "", 0},         // a date that does not read: equal
         {"1.3.2024", "", "", "", 0},
         {"24.12 - 6.1.2013", "", "25.12.2012", "", -1},  // a range reads as its start
         {"24.12.2012 - 31.12.2012", "", "24.12.2012", "08:00", 0},
@@ -314,8 +316,8 @@ TEST_F(ListDateSort, PairsCompareByDateThenByTheTimeOfTheNextColumn)
 TEST_F(ListDateSort, SortingKeysEachRowOnceAndOrdersAsTheCallback)
 {
     const std::vector<std::pair<const char*, const char*>> rows = {
-        {"15.3.2024", "10:00"}, {"14.3.2024", "09:00"}, {"15.3.2024", "08:00"}, {"1.1.2024", ""},
-        {"15.3.2024", "08:00"}, {"3.2.2024", "12:00"},
+        {"15.3.2024", "10:00"}, {"14.3.2024", "09:00"}, {"15.3.2024", "08:00"},
+        {"1.1.2024", ""},       {"15.3.2024", "08:00"}, {"3.2.2024", "12:00"},
     };
     Fill(rows);
     drawn.reads = 0;

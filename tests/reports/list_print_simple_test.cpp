@@ -87,7 +87,8 @@ TEST_F(SimpleListPrint, EveryRowWithThePageHeaderOnEachPageAndTheFooterAfterTheL
     EXPECT_FALSE(all.contains(QStringLiteral("<red>")));
     EXPECT_EQ(all.count(QStringLiteral("1200")), 1);
     EXPECT_TRUE(pages.last().contains(QStringLiteral("1200")));
-    EXPECT_GT(pages.last().indexOf(QStringLiteral("1200")), pages.last().indexOf(QStringLiteral("Mitarbeiter149")));
+    EXPECT_GT(pages.last().indexOf(QStringLiteral("1200")),
+              pages.last().indexOf(QStringLiteral("Mitarbeiter149")));
 }
 
 TEST_F(SimpleListPrint, ARangeOfRowsAndAnEmptyListOrRange)
