@@ -103,6 +103,7 @@ BOOL CMainChildFrame::CreateInFrame(CMDIFrameWnd* pFrame)
     BuildImageList(m_menuIcons, GetThemeBitmapId(6), 96, 32);
     BuildImageList(m_checkMark, GetThemeBitmapId(4), 2, 2);
     g_pHost = this;
+    InstallListMenuHooks();
     return TRUE;
 }
 

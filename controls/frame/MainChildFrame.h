@@ -27,6 +27,8 @@ struct SideBarHooks
     void (*release)(CControlBar* pBar) = nullptr;
 };
 void SetSideBarHooks(const SideBarHooks& hooks);
+// Lets the report lists' owner-drawn context menus be prepared by the child frame.
+void InstallListMenuHooks();
 const SideBarHooks& GetSideBarHooks();
 
 // Item data of owner-drawn menu items.

@@ -4,6 +4,7 @@
 #include "core/lang/Language.h"
 
 ListMenuPreparer g_pfnPrepareListMenu = nullptr;
+ListMenuPreparer g_pfnReleaseListMenu = nullptr;
 
 void CNewListCtrl2::OnRightClick(NMHDR* pNMHDR, LRESULT* pResult)
 {
@@ -18,7 +19,8 @@ void CNewListCtrl2::OnRightClick(NMHDR* pNMHDR, LRESULT* pResult)
 
     CMenu menu;
     if (!menu.LoadMenu(m_nContextMenu)) return;
-    if (m_bOwnerDrawnContextMenu && g_pfnPrepareListMenu)
+    const BOOL prepared = m_bOwnerDrawnContextMenu && g_pfnPrepareListMenu;
+    if (prepared)
         g_pfnPrepareListMenu(this, &menu);
     else
         TranslateMenu(&menu);
@@ -26,5 +28,7 @@ void CNewListCtrl2::OnRightClick(NMHDR* pNMHDR, LRESULT* pResult)
         CWnd* target = m_pContextTarget ? m_pContextTarget : GetParent();
         popup->TrackPopupMenu(TPM_LEFTBUTTON, cursor.x, cursor.y, target);
     }
+    // The list may be gone by now (a handler run from the menu's loop); only the menu is used.
+    if (prepared && g_pfnReleaseListMenu) g_pfnReleaseListMenu(nullptr, &menu);
     menu.DestroyMenu();
 }

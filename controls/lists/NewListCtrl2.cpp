@@ -1,6 +1,7 @@
 #include "controls/lists/NewListCtrl2.h"
 
 #include "controls/columnstrip/ColumnWnd.h"
+#include "controls/lists/ListDateSort.h"
 #include "controls/lists/ListSortKeys.h"
 #include "controls/look/LookTables.h"
 #include "controls/widgets/WidgetSupport.h"
@@ -32,18 +33,6 @@ constexpr int kCellTextMax = 1023;  // buffer: 1022 characters and the terminato
 constexpr int kTitleTextMax = 80;   // buffer: 79 characters and the terminator
 constexpr int kCheckBoxWidth = 20;
 
-UINT FooterAlign(int format)
-{
-    switch (format & LVCFMT_JUSTIFYMASK) {
-        case LVCFMT_RIGHT:
-            return DT_RIGHT;
-        case LVCFMT_CENTER:
-            return DT_CENTER;
-        default:
-            return 0;
-    }
-}
-
 UINT ImageColorFlag(int colorDepth)
 {
     if (colorDepth == 256) return ILC_COLOR8;
@@ -70,6 +59,22 @@ struct KeyedSort
         const ListSortKey& ka = ia == s->index.end() ? empty : s->keys[ia->second];
         const ListSortKey& kb = ib == s->index.end() ? empty : s->keys[ib->second];
         return CompareListSortKeys(ka, kb, s->type, s->columnCount, s->tieBreak);
+    }
+};
+
+// The date keys of one sort by CompareListRowsByDate, taken once per row.
+struct KeyedDateSort
+{
+    std::unordered_map<LPARAM, size_t> index;
+    std::vector<ListDateKey> keys;
+
+    static int CALLBACK Compare(LPARAM a, LPARAM b, LPARAM self)
+    {
+        const auto* s = reinterpret_cast<const KeyedDateSort*>(self);
+        const auto ia = s->index.find(a);
+        const auto ib = s->index.find(b);
+        if (ia == s->index.end() || ib == s->index.end()) return 0;
+        return CompareListDateKeys(s->keys[ia->second], s->keys[ib->second]);
     }
 };
 
@@ -174,7 +179,7 @@ BOOL CNewListCtrl2::SetColumn(int column, LPCTSTR title, int format, int type)
     col.mask = LVCF_FMT | LVCF_TEXT;
     col.fmt = format;
     col.pszText = const_cast<LPTSTR>(title ? title : "");
-    if (m_pFooter) m_pFooter->SetColumnAlign(column, FooterAlign(format));
+    if (m_pFooter) m_pFooter->SetColumnAlign(column, TextAlignOf(format));
     return CListCtrl::SetColumn(column, &col);
 }
 
@@ -202,7 +207,7 @@ void CNewListCtrl2::SetColumnFormat(int column, int format)
     col.mask = LVCF_FMT;
     col.fmt = format;
     CListCtrl::SetColumn(column, &col);
-    if (m_pFooter) m_pFooter->SetColumnAlign(column, FooterAlign(format));
+    if (m_pFooter) m_pFooter->SetColumnAlign(column, TextAlignOf(format));
 }
 
 void CNewListCtrl2::SetColumnType(int column, int type)
@@ -376,6 +381,19 @@ void CNewListCtrl2::SortByColumn(int column, PFNLVCOMPARE pfnCompare)
 {
     if (column >= 0) m_nSortColumn = column;
     if (!m_hWnd) return;
+    const int count = GetItemCount();
+    if (pfnCompare == &CompareListRowsByDate) {
+        const int column = std::max(m_nSortColumn, 0);
+        KeyedDateSort sort;
+        sort.keys.reserve(static_cast<size_t>(count));
+        for (int row = 0; row < count; ++row) {
+            const auto data = static_cast<LPARAM>(GetItemData(row));
+            if (!sort.index.emplace(data, sort.keys.size()).second) continue;
+            sort.keys.push_back(MakeListDateKey(GetPlainText(row, column), GetPlainText(row, column + 1)));
+        }
+        SortItems(&KeyedDateSort::Compare, reinterpret_cast<DWORD_PTR>(&sort));
+        return;
+    }
     if (pfnCompare && pfnCompare != &CNewListCtrl2::CompareItems) {
         SortItems(pfnCompare, reinterpret_cast<DWORD_PTR>(this));
         return;
@@ -384,7 +402,6 @@ void CNewListCtrl2::SortByColumn(int column, PFNLVCOMPARE pfnCompare)
     sort.type = GetColumnTypeOf(m_nSortColumn);
     sort.columnCount = m_nColumnCount;
     sort.tieBreak = m_bTieBreak;
-    const int count = GetItemCount();
     sort.keys.reserve(static_cast<size_t>(count));
     for (int row = 0; row < count; ++row) {
         const auto data = static_cast<LPARAM>(GetItemData(row));
@@ -565,7 +582,7 @@ void CNewListCtrl2::SetFooter(CColumnWnd* pStrip)
     if (!m_pFooter) return;
     m_pFooter->SetColumnCount(m_nColumnCount);
     for (int i = 0; i < m_nColumnCount && m_hWnd; ++i) {
-        m_pFooter->SetColumnAlign(i, FooterAlign(GetColumnFormat(i)));
+        m_pFooter->SetColumnAlign(i, TextAlignOf(GetColumnFormat(i)));
         m_pFooter->SetColumnWidth(i, GetColumnWidth(i));
     }
     if (m_bGridLines) m_pFooter->SetSeparators(TRUE);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CColumnWnd;
+class CPrintJob;
 
 // Posted to the parent when a row's selected state changes: wParam the row (or -1 when it lost
 // the selection), lParam the list's control id.
@@ -119,6 +120,29 @@ public:
     // mode 0 sum, 1 average, 2 count.
     void SetFooterSum(int column, int mode, LPCTSTR unit);
 
+    // ---- simple printouts (defined with the print job in the reports library) -----------------
+    // Every row on a printer chosen by the user, in "Arial" at fontSize points, with the footer
+    // row after the last; margins in millimetres (all 0: the printable area). FALSE for an empty
+    // list, a cancelled printer choice or a page that could not be started (reported).
+    BOOL PrintListSimple(LPCTSTR title, BOOL bLandscape, int fontSize, int left, int top, int right,
+                         int bottom);
+    // The same for the rows first to last only, without the footer row.
+    BOOL PrintRowRange(int first, int last, LPCTSTR title, BOOL bLandscape, int fontSize, int left, int top,
+                       int right, int bottom);
+    // The same layout on a started job whose first page is open, at the job's font size, the area's
+    // top moved down by yOffset on every page; returns the height used on the last page plus yOffset.
+    int PrintIntoJob(int yOffset, LPCTSTR title, CPrintJob* pJob, int left, int top, int right, int bottom);
+    // The title left and "Seite page/pages" right in rect, bold "Arial" at fontSize points.
+    void PrintPageHeader(CDC* pDC, const CRect& rect, int page, int pages, LPCTSTR title, int fontSize);
+    // Row index of a printout whose rows start at top.
+    static void GetPrintRowRect(CRect& result, int index, int left, int top, int right, int bottom,
+                                int rowHeight);
+
+    // DT_RIGHT, DT_CENTER or DT_LEFT by a list-view column format.
+    static UINT TextAlignOf(int columnFormat);
+    // A font of the face at points for pDC (a printer's or the screen's resolution).
+    static BOOL CreatePrintFont(CFont& font, CDC* pDC, int points, int weight, BOOL bUnderline, LPCTSTR face);
+
     // A solid line 2 units wide in 0x800000 across rect at its vertical middle.
     static void DrawRuleLine(CDC* pDC, const CRect& rect);
 
@@ -140,6 +164,11 @@ protected:
     afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnRightClick(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
+
+    // The cells of a printed row from rect's left, cut at its right edge, in text colour; titles
+    // (row -1, centred), footer texts (-2) or raw cell texts, with bMarkup their prefixes cut.
+    void PrintCells(CDC* pDC, const CRect& rect, const int* widths, int gap, int row, COLORREF text,
+                    BOOL bMarkup);
 
     // Column 0 gains the check-box width, then the layout runs and the list and footer repaint.
     void ApplyBaseWidths();

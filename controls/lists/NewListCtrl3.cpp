@@ -120,6 +120,7 @@ COLORREF CNewListCtrl3::GetRowTextColor(int row) const
 int CNewListCtrl3::SumColumn(int column)
 {
     int sum = 0;
+    if (column < 0 || column >= GetColumnCount()) return 0;
     for (int r = 0; r < GetItemCount(); ++r) {
         CString text = GetPlainText(r, column);
         text.Remove('.');

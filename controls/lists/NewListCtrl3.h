@@ -32,8 +32,12 @@ public:
     COLORREF GetRowBackColor(int row) const;
     COLORREF GetRowTextColor(int row) const;
 
-    // Sum of the integers of the column's plain texts with "." and "," removed.
+    // Sum of the integers of the column's plain texts with "." and "," removed; 0 for a column
+    // outside the list.
     int SumColumn(int column);
+    // Draws the row (plain texts, its image) on white into a bitmap as wide as the row and makes
+    // pImages from it; returns the hot spot (row's left + 2, row's top + the header's height).
+    CPoint CreateRowDragImage(int row, CImageList* pImages);
 
     // ---- output: defined with the page document and the print job in the reports library -----
     // Lays the list out as pages into pDoc (tenths of a millimetre); FALSE for an empty list.

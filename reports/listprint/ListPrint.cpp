@@ -109,14 +109,7 @@ namespace {
 
 UINT AlignOf(int columnFormat)
 {
-    switch (columnFormat & LVCFMT_JUSTIFYMASK) {
-        case LVCFMT_RIGHT:
-            return DT_RIGHT;
-        case LVCFMT_CENTER:
-            return DT_CENTER;
-        default:
-            return DT_LEFT;
-    }
+    return CNewListCtrl2::TextAlignOf(columnFormat);
 }
 
 constexpr UINT kCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
@@ -487,13 +480,7 @@ public:
 protected:
     void MakeFont(CFont& font, int size, int weight, BOOL bUnderline)
     {
-        font.DeleteObject();
-        LOGFONT lf{};
-        lf.lfHeight = size * 10;
-        lf.lfWeight = weight;
-        lf.lfUnderline = bUnderline ? 1 : 0;
-        std::strcpy(lf.lfFaceName, "MS Sans Serif");
-        font.CreatePointFontIndirect(&lf, m_pDC);
+        CNewListCtrl2::CreatePrintFont(font, m_pDC, size, weight, bUnderline, "MS Sans Serif");
     }
     void SetSize(int size) override
     {
@@ -618,12 +605,37 @@ private:
     CPen m_pen;
 };
 
-void ReportPrintFailure(LPCTSTR text)
+}  // namespace
+
+void ReportListPrintFailure(LPCTSTR text)
 {
     GetUiServices().ShowMessageBox(CString("<strong>Druckfehler</strong><br>") + text, MB_ICONEXCLAMATION);
 }
 
-}  // namespace
+BOOL StartListPrintJob(CPrintJob& job, const CString& name, BOOL bLandscape)
+{
+    if (!job.StartDoc(name, bLandscape)) return FALSE;
+    if (!job.NewPage()) {
+        ReportListPrintFailure("Der Drucker hat die erste Seite nicht angenommen; es wurde nichts gedruckt.");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL FinishListPrintJob(CPrintJob& job, int savedDC, BOOL bPagesOk, LPCTSTR pageFailure)
+{
+    if (job.GetPrinterDC()) job.GetPrinterDC()->RestoreDC(savedDC);
+    const BOOL ended = job.EndDoc();
+    if (!bPagesOk) {
+        ReportListPrintFailure(pageFailure);
+        return FALSE;
+    }
+    if (!ended) {
+        ReportListPrintFailure("Der Druckauftrag konnte nicht abgeschlossen werden.");
+        return FALSE;
+    }
+    return TRUE;
+}
 
 BOOL CNewListCtrl3::PrintToDocument(CPageDocument* pDoc, LPCTSTR title, int left, int top, int right,
                                     int bottom, BOOL bColors, BOOL bGrid, int stretchColumn, BOOL bLandscape)
@@ -651,11 +663,7 @@ BOOL CNewListCtrl3::PrintList(LPCTSTR title, BOOL bLandscape, int left, int top,
     job.SetFitToWidth(1);
     job.SetOption(1);
     const CString name = title ? title : "";
-    if (!job.StartDoc(name, bLandscape)) return FALSE;
-    if (!job.NewPage()) {
-        ReportPrintFailure("Der Drucker hat die erste Seite nicht angenommen; es wurde nichts gedruckt.");
-        return FALSE;
-    }
+    if (!StartListPrintJob(job, name, bLandscape)) return FALSE;
     CDC* pDC = job.GetPrinterDC();
     const int saved = pDC->SaveDC();
     const CRect area = (left || top || right || bottom)
@@ -666,16 +674,7 @@ BOOL CNewListCtrl3::PrintList(LPCTSTR title, BOOL bLandscape, int left, int top,
         PrinterLayout layout(this, job, area, name, bColors, bGrid);
         ok = layout.Run(job.GetFontSize(), -1);
     }
-    if (job.GetPrinterDC()) job.GetPrinterDC()->RestoreDC(saved);
-    const BOOL ended = job.EndDoc();
-    if (!ok) {
-        ReportPrintFailure(
-            "Der Drucker hat eine weitere Seite nicht angenommen; der Ausdruck ist unvollst\xe4ndig.");
-        return FALSE;
-    }
-    if (!ended) {
-        ReportPrintFailure("Der Druckauftrag konnte nicht abgeschlossen werden.");
-        return FALSE;
-    }
-    return TRUE;
+    return FinishListPrintJob(
+        job, saved, ok,
+        "Der Drucker hat eine weitere Seite nicht angenommen; der Ausdruck ist unvollst\xe4ndig.");
 }

@@ -39,3 +39,14 @@ struct ListPrintSpacing
 // footer adds its rule and two rows. Heights in the units of areaHeight.
 ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, int areaHeight,
                                    int lineHeight, int titleHeight);
+
+class CPrintJob;
+
+// Tells the user that a direct printout failed ("Druckfehler" and the text).
+void ReportListPrintFailure(LPCTSTR text);
+// Asks for the printer and opens the first page; a first page the printer refuses is reported.
+// FALSE (nothing printed) when cancelled or refused.
+BOOL StartListPrintJob(CPrintJob& job, const CString& name, BOOL bLandscape);
+// Restores the printer context's state, ends the job and reports a failed page (pageFailure) or a
+// job that could not be ended. TRUE when neither happened.
+BOOL FinishListPrintJob(CPrintJob& job, int savedDC, BOOL bPagesOk, LPCTSTR pageFailure);

@@ -5,18 +5,22 @@
 #include "controls/bars/NewStatusBar.h"
 #include "controls/frame/MainChildFrame.h"
 #include "controls/frame/NewFrame.h"
+#include "controls/lists/NewListCtrl3.h"
 #include "controls/look/LookTables.h"
 #include "controls/mainview/MainChildDlg.h"
 #include "controls/services/WindowUiServices.h"
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
 #include "platform/base/Resources.h"
+#include "platform/ui/menu/internal/PopupMenu.h"
 #include "tests/controls/DialogTestSupport.h"
 #include "tests/controls/LanguageTestSupport.h"
 #include "tests/platform_ui/TestApp.h"
 #include "tests/platform_ui/TestWindows.h"
 
 #include <QDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -489,6 +493,67 @@ TEST_F(FrameHost, RendersFrameWithViewToolbarAndStatusBar)
     EXPECT_GT(rebar.Height(), 30);
     EXPECT_LE(rebar.bottom, pane.top);
     EXPECT_LE(pane.bottom, status.top);
+}
+
+// A report list in a hosted view: a right click opens its menu prepared by the child frame
+// (owner-drawn, icons, translated), measured and drawn through the frame while it is open, and
+// the chosen command reaches the list's target, the view.
+TEST_F(FrameHost, ListContextMenuInAHostedViewIsTheFramesOwnerDrawnTranslatedMenu)
+{
+    using namespace platform::ui;
+    ASSERT_TRUE(LoadTestLanguageTable("item=&Neu#x#&New#x#x#x#x\n"));
+    CurrentLanguage(2);
+    ViewA* view = ShowA();
+    CNewListCtrl3 list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), view, 50));
+    list.SetColumnCount(1);
+    list.SetColumn(0, "Name", LVCFMT_LEFT, kColText);
+    list.SetColumnWidth(0, 200);
+    list.AddItem("Anna", -1);
+    list.AddItem("Bert", -1);
+    list.SetContextMenu(kMenuA, view);
+    list.m_bOwnerDrawnContextMenu = 1;
+    list.SetSelectionMark(0);
+
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        ASSERT_EQ(PopupMenuLevelCount(), 1);
+        EXPECT_NE(child->m_pTrackedMenu, nullptr);
+        const HMENU popup = PopupMenuOfLevel(0);
+        EXPECT_EQ(ItemText(popup, 0), "&New");
+        const MENUITEMINFO info = Info(popup, 0);
+        EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+        EXPECT_EQ(info.dwItemData, MakeMenuItemData(7, kMenuKindCommand, FALSE));
+        // Measured by the frame: its item and separator heights.
+        EXPECT_EQ(PopupMenuItemRect(0, 0).height(), std::max(::GetSystemMetrics(SM_CYMENU), 20));
+        EXPECT_EQ(PopupMenuItemRect(0, 1).height(), 10);
+        // Drawn by the frame: the text area of an item that is not highlighted in colour 28.
+        QWidget* w = PopupMenuWidget(0);
+        QImage image(w->size(), QImage::Format_ARGB32);
+        w->render(&image);
+        const QRect item = PopupMenuItemRect(0, 2);
+        const QRgb px = image.pixel(item.right() - 3, item.center().y());
+        EXPECT_EQ(RGB(qRed(px), qGreen(px), qBlue(px)), GetThemeColor(28));
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, PopupMenuItemRect(0, 0).center());
+    });
+    CRect r;
+    list.GetItemRect(1, &r, LVIR_LABEL);
+    NMITEMACTIVATE nm{};
+    nm.hdr.hwndFrom = list.m_hWnd;
+    nm.hdr.idFrom = 50;
+    nm.hdr.code = NM_RCLICK;
+    nm.iItem = 1;
+    nm.ptAction = r.CenterPoint();
+    view->SendMessage(WM_NOTIFY, 50, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(PopupMenuLevelCount(), 0);
+    EXPECT_EQ(child->m_pTrackedMenu, nullptr);
+    EXPECT_EQ(list.GetSelectionMark(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !view->heard.empty(); }));
+    EXPECT_EQ(view->heard, std::vector<UINT>{kCmdNew});
+    EXPECT_TRUE(frame->heard.empty());
+    list.DestroyWindow();
 }
 
 }  // namespace
