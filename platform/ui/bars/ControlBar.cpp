@@ -136,7 +136,9 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
         if (c) ::SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
-    return TRUE;
+    // As a dialog made from its template, the bar is told once its controls exist.
+    SendMessage(WM_INITDIALOG, 0, 0);
+    return ::IsWindow(m_hWnd) ? TRUE : FALSE;
 }
 
 BOOL CDialogBar::Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle, UINT nID)
