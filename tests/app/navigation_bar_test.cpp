@@ -12,6 +12,7 @@
 #include "controls/navigation/NewDialogBar.h"
 #include "core/lang/Language.h"
 #include "platform/base/Time.h"
+#include "tests/controls/LanguageTestSupport.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/platform_ui/TestApp.h"
 
@@ -98,6 +99,8 @@ protected:
         if (::IsWindow(hFrame)) ::DestroyWindow(hFrame);
         PumpPending();
         ClearTestClock();
+        CurrentLanguage(0);
+        GetLanguageTable().Clear();
         SetSideBarHooks(SideBarHooks{});
         ResetLookTables();
         g_strSearchText.Empty();
@@ -167,6 +170,10 @@ TEST_F(NavigationBar, FillsItsListFromMenu138InThePlaceholdersRectangle)
     EXPECT_EQ(bar.m_wndDateTime.m_fillColor, 0xF4E8DCu);
     EXPECT_EQ(bar.m_wndDateTime.m_textColor, 0x3C3C3Cu);
     EXPECT_EQ(CSearchEdit().m_nCommand, 57664u);
+    // The bar's bitmap statics show their pictures, as a dialog's do.
+    CWnd* picture = bar.GetDlgItem(1071);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
 }
 
 // Items of every group, and the button "Los", reach the frame's commands; two clicks queued
@@ -235,6 +242,40 @@ TEST_F(NavigationBar, DateLineFollowsTheClockOnlyOnItsTimer)
     SetTestClock(2008, 9, 21, 9, 5, 0);
     frame->bar.UpdateTexts();
     EXPECT_STREQ(TextOf(line->m_hWnd), "Sonntag, 21.09   09:05 Uhr");
+}
+
+// In French the first group takes the first word of the translated title when it has several;
+// otherwise it keeps its translated title, as in every other language.
+TEST_F(NavigationBar, FirstGroupTakesTheFrenchTitlesFirstWord)
+{
+    struct Case
+    {
+        int language;
+        const char* frenchTitle;
+        const char* group0;
+        const char* label;
+    };
+    const Case cases[] = {
+        {3, "Temps Velmorant", "Temps", "<big>Chercher:"},
+        {3, "Velmorant-Zeit", "Velmorant-Zeit", "<big>Chercher:"},
+        {2, "Temps Velmorant", "Velmorant EN", "<big>Search for:"},
+        {0, "Temps Velmorant", "Velmorant", "<big>Suchen nach:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frenchTitle);
+        SCOPED_TRACE(c.language);
+        const CString lines = CString("item=Velmorant#x#Velmorant EN#") + c.frenchTitle + "#x#x#x\n" +
+                              "item=Auswertung#x#Reports#Rapports#x#x#x\n" +
+                              "item=<big>Suchen nach:#x#<big>Search for:#<big>Chercher:#x#x#x\n";
+        ASSERT_TRUE(LoadTestLanguageTable(lines));
+        CurrentLanguage(c.language);
+        BarFrame* frame = MakeFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_STREQ(frame->bar.m_wndGroups.GetGroup(0)->m_strTitle, c.group0);
+        EXPECT_STREQ(TextOf(frame->bar.GetDlgItem(IDC_SEARCH_LABEL)->m_hWnd), c.label);
+        ::DestroyWindow(hFrame);
+        PumpPending();
+    }
 }
 
 // The list ends 30 pixels above the bar's bottom, or below its last group when that comes first;
