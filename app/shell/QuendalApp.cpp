@@ -1,5 +1,7 @@
 #include "app/shell/QuendalApp.h"
 
+#include "app/navbar/MyDlgBar.h"
+
 #include "app/cardreader/CardReader.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/password/KennwortDlg.h"
@@ -297,6 +299,7 @@ CShellFrame* GetShellFrame(CWinApp& app)
 CQuendalApp::CQuendalApp()
 {
     SetMainFrameStart(StartMainWindow);
+    InstallNavigationBar();
 }
 
 CQuendalApp::~CQuendalApp() = default;

@@ -54,7 +54,8 @@ int CNewDialogBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndGroups.SetItemBitmap(GetThemeBitmapId(kItemIconsRole));
     m_wndGroups.SetHeaderResources(GetThemeBitmapId(kHandCursorRole), GetThemeBitmapId(kHeaderImagesRole));
     m_wndGroups.m_backColor = m_barColor;
-    if (!m_wndGroups.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, IDC_SIDE_GROUP_LIST)) return -1;
+    if (!m_wndGroups.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, IDC_SIDE_GROUP_LIST))
+        return -1;
     return 0;
 }
 
@@ -62,9 +63,14 @@ BOOL CNewDialogBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     // A control's notification first reaches the control and the bar; commands go to the owner.
     if (lParam && CDialogBar::OnCommand(wParam, lParam)) return TRUE;
-    if (!::IsWindow(m_hWnd)) return TRUE;
-    CWnd* owner = GetBarOwner();
-    if (owner && owner != this) {
+    return PassCommandToBarOwner(this, wParam, lParam);
+}
+
+BOOL PassCommandToBarOwner(CControlBar* pBar, WPARAM wParam, LPARAM lParam)
+{
+    if (!::IsWindow(pBar->m_hWnd)) return TRUE;
+    CWnd* owner = pBar->GetBarOwner();
+    if (owner && owner != pBar) {
         owner->SendMessage(WM_COMMAND, wParam, lParam);
         return TRUE;
     }
@@ -93,7 +99,8 @@ BOOL CNewDialogBar::OnEraseBkgnd(CDC* pDC)
         pDC->ExcludeClipRect(&m_logoRect);
     }
     if (VisualStyleLevel() < 2 || !IsWindowsVistaOrLater() || g_bClassicLook) {
-        pDC->FillSolidRect(CRect(client.left + 1, client.top + 1, client.right, client.bottom - 1), m_barColor);
+        pDC->FillSolidRect(CRect(client.left + 1, client.top + 1, client.right, client.bottom - 1),
+                           m_barColor);
         CPen pen(PS_SOLID, 1, m_lineColor);
         CPen* old = pDC->SelectObject(&pen);
         pDC->MoveTo(client.right, client.bottom - 1);
@@ -133,7 +140,8 @@ void CNewDialogBar::OnLButtonDown(UINT nFlags, CPoint point)
 {
     if (OverLogo(point)) {
         if (m_hHandCursor) ::SetCursor(m_hHandCursor);
-        if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, GetThemeBitmapId(kLogoCommandRole), 0);
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(WM_COMMAND, GetThemeBitmapId(kLogoCommandRole), 0);
         return;
     }
     CDialogBar::OnLButtonDown(nFlags, point);

@@ -45,6 +45,14 @@ private:
     bool OverLogo(CPoint point) const;
 };
 
+// The layer's control bars do not pass commands on: a bar sends what its own map left to its owner
+// (the frame). TRUE when it went there or the bar's window is gone.
+BOOL PassCommandToBarOwner(CControlBar* pBar, WPARAM wParam, LPARAM lParam);
+
 // The frame's side bar: a self-deleting CNewDialogBar created in pParent from template 114,
 // docked left (CBRS_LEFT), visible, id 59397; nullptr (nothing left behind) when it cannot be made.
 CNewDialogBar* CreateSideDialogBar(CWnd* pParent);
+
+// Fills the frame's side-bar hooks (SetSideBarHooks) with this bar, so that a CNewFrame whose
+// side-bar flag is set shows one.
+void InstallSideDialogBar();

@@ -503,6 +503,15 @@ def key(c):
         c.rect(x + 1, 19, x + 2, 23, gold)
 
 
+def search_glass(c):
+    """The search picture: a large magnifying glass over a person's head."""
+    person_colour = (30, 90, 200)
+    c.disc(13, 10, 4, person_colour)
+    c.fill(lambda x, y: (x - 13) ** 2 / 49 + (y - 22) ** 2 / 36 <= 1 and y <= 22, person_colour)
+    c.ring(13, 13, 10, 2.5, DARKBLUE)
+    c.line(20.5, 20.5, 29, 29, 4, BROWN)
+
+
 def bitmap_button(glyph, pressed):
     """A raised button face of 20 x 20 with its glyph; pressed it is sunk and the glyph moves by 1."""
     c = Canvas(20, 20, FACE)
@@ -788,6 +797,8 @@ BITMAPS = {
     "rounding.bmp": picture((32, 32), WHITE, rounding_clock),
     "presence.bmp": strip(PRESENCE, (32, 32), PURPLE),
     "checkinbar.bmp": toolbar_strip(CHECKIN_BAR),
+    "search.bmp": picture((32, 32), WHITE, search_glass),
+    "smallclock.bmp": picture((16, 16), WHITE, clock),
 }
 
 

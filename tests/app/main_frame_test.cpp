@@ -2,6 +2,7 @@
 // cannot be made, the terminal lock, the accelerator rule through the real frame and card numbers.
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainViews.h"
+#include "app/navbar/MyDlgBar.h"
 
 #include "app/booking/CardRouter.h"
 #include "app/cardreader/CardReader.h"
@@ -398,4 +399,23 @@ TEST_F(MainWindow, SwipesOnTheReadersLineBookTheRunningProgram)
     CZeitItem entry;
     EXPECT_FALSE(entry.GetNext());
     reader.Close();
+}
+
+// The program's frame carries the navigation bar at its left, and the frame reads its search
+// field.
+TEST_F(MainWindow, TheNavigationBarStandsAtTheLeftAndFeedsTheSearch)
+{
+    InstallNavigationBar();
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    auto* bar = dynamic_cast<CMyDlgBar*>(CWnd::FromHandlePermanent(::GetDlgItem(frame->m_hWnd, IDW_NAVIGATION_BAR)));
+    ASSERT_NE(nullptr, bar);
+    EXPECT_TRUE(bar->IsWindowVisible());
+    CRect barRect, frameRect;
+    bar->GetWindowRect(&barRect);
+    frame->GetWindowRect(&frameRect);
+    EXPECT_LE(barRect.left - frameRect.left, 10);
+    ::SetWindowText(::GetDlgItem(bar->m_hWnd, IDC_SEARCH_FIELD), "Berger");
+    PumpPending();
+    EXPECT_EQ(bar->m_strSearch, "Berger");
 }

@@ -65,6 +65,7 @@ class CDialogBar : public CControlBar
 
 public:
     CDialogBar() = default;
+    ~CDialogBar() override;
     // A bar holding the controls of a dialog template; its size is the template's.
     BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
     BOOL Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle, UINT nID);
@@ -72,6 +73,9 @@ public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CSize m_sizeDefault;
+
+private:
+    std::vector<HGDIOBJ> m_pictures;  // bitmaps the template's statics show
 };
 
 class CToolBar : public CControlBar
@@ -80,7 +84,8 @@ class CToolBar : public CControlBar
 
 public:
     CToolBar() = default;
-    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                UINT nID = AFX_IDW_TOOLBAR);
     BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
                   DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect rcBorders = CRect(0, 0, 0, 0),
                   UINT nID = AFX_IDW_TOOLBAR);
@@ -107,7 +112,11 @@ public:
     CString GetButtonText(int nIndex) const;
     int GetCount() const { return static_cast<int>(m_buttons.size()); }
     DWORD GetToolBarStyle() const { return m_dwCtrlStyle; }
-    void SetToolBarStyle(DWORD dwStyle) { m_dwCtrlStyle = dwStyle; Invalidate(); }
+    void SetToolBarStyle(DWORD dwStyle)
+    {
+        m_dwCtrlStyle = dwStyle;
+        Invalidate();
+    }
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
@@ -223,8 +232,8 @@ public:
     CStatusBar() = default;
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
                 UINT nID = AFX_IDW_STATUS_BAR);
-    BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
-                  UINT nID = AFX_IDW_STATUS_BAR);
+    BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0,
+                  DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
     // One pane per id; ID_SEPARATOR is the stretched message pane, any other shows the id's
     // string and is as wide as it (FALSE when an id has no string: that pane stays empty).
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);

@@ -117,6 +117,12 @@ CString CControlBar::RequestToolTipText(UINT nID)
 
 // ---- CDialogBar
 
+CDialogBar::~CDialogBar()
+{
+    if (m_hWnd) DestroyWindow();
+    for (HGDIOBJ o : m_pictures) ::DeleteObject(o);
+}
+
 BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID)
 {
     DIALOG_TEMPLATE_MODEL model;
@@ -130,13 +136,11 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
     for (const DIALOG_ITEM_MODEL& item : model.items) {
         RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
         platform::ui::ScaleDialogRect(r, units);
-        const UINT id = item.id == -1 ? 0xFFFF : static_cast<UINT>(item.id);
-        HWND c = ::CreateWindowEx(item.exStyle, item.className, item.text.GetString(), item.style | WS_CHILD,
-                                  r.left, r.top, r.right - r.left, r.bottom - r.top, m_hWnd,
-                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
-        if (c) ::SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        platform::ui::CreateTemplateItem(m_hWnd, item, r, font, m_pictures);
     }
-    return TRUE;
+    // As a dialog made from its template, the bar is told once its controls exist.
+    SendMessage(WM_INITDIALOG, 0, 0);
+    return ::IsWindow(m_hWnd) ? TRUE : FALSE;
 }
 
 BOOL CDialogBar::Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle, UINT nID)

@@ -156,6 +156,30 @@ bool PictureId(const DIALOG_ITEM_MODEL& item, UINT* id)
 
 namespace platform::ui {
 
+HWND CreateTemplateItem(HWND parent, const DIALOG_ITEM_MODEL& item, const RECT& r, HFONT font,
+                        std::vector<HGDIOBJ>& pictures)
+{
+    UINT pictureId = 0;
+    const bool picture = PictureId(item, &pictureId);
+    const UINT id = item.id == -1 ? 0xFFFF : static_cast<UINT>(item.id);
+    HWND c = ::CreateWindowEx(item.exStyle, item.className, picture ? "" : item.text.GetString(),
+                              item.style | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                              parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+    if (!c) return nullptr;
+    ::SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (picture) {
+        if ((item.style & SS_TYPEMASK) == SS_BITMAP) {
+            if (HBITMAP b = ::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(pictureId))) {
+                pictures.push_back(b);
+                ::SendMessage(c, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(b));
+            }
+        } else if (HICON i = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(pictureId))) {
+            ::SendMessage(c, STM_SETICON, reinterpret_cast<WPARAM>(i), 0);
+        }
+    }
+    return c;
+}
+
 void DialogSetFocus(HWND h)
 {
     if (DlgCode(h) & DLGC_HASSETSEL) ::SendMessage(h, EM_SETSEL, 0, -1);
@@ -233,25 +257,7 @@ void CDialog::CreateItems()
         if (!FindWindowClass(item.className)) continue;
         RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
         MapDialogRect(&r);
-        UINT pictureId = 0;
-        const bool picture = PictureId(item, &pictureId);
-        const UINT id = item.id == -1 ? 0xFFFF : static_cast<UINT>(item.id);
-        HWND c =
-            ::CreateWindowEx(item.exStyle, item.className, picture ? "" : item.text.GetString(),
-                             item.style | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top, m_hWnd,
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
-        if (!c) continue;
-        ::SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (picture) {
-            if ((item.style & SS_TYPEMASK) == SS_BITMAP) {
-                if (HBITMAP b = ::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(pictureId))) {
-                    m_pictures.push_back(b);
-                    ::SendMessage(c, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(b));
-                }
-            } else if (HICON i = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(pictureId))) {
-                ::SendMessage(c, STM_SETICON, reinterpret_cast<WPARAM>(i), 0);
-            }
-        }
+        platform::ui::CreateTemplateItem(m_hWnd, item, r, font, m_pictures);
     }
 }
 
