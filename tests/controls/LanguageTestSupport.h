@@ -4,16 +4,14 @@
 #include "core/lang/LanguageTable.h"
 
 #include <QDir>
-#include <QFile>
+#include <QTemporaryFile>
 
+// The file has a name of its own, so test programs running side by side never read each other's.
 inline bool LoadTestLanguageTable(const char* lines)
 {
-    const QString path = QDir::temp().filePath(QStringLiteral("quendal_test_lang.ini"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    QTemporaryFile f(QDir::temp().filePath(QStringLiteral("quendal_test_lang_XXXXXX.ini")));
+    if (!f.open()) return false;
     f.write(lines);
-    f.close();
-    const bool loaded = GetLanguageTable().Load(path.toLocal8Bit().constData());
-    QFile::remove(path);
-    return loaded;
+    f.flush();
+    return GetLanguageTable().Load(f.fileName().toLocal8Bit().constData());
 }
