@@ -147,7 +147,7 @@ void CBigListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         if (!GetSubItemRect(row, column, LVIR_LABEL, r)) continue;
         r.DeflateRect(0, 2);
         if (column == 0) r.left += kTextIndent;
-        const UINT align = DrawAlignmentOf(GetColumnFormat(column));
+        const UINT align = TextAlignOf(GetColumnFormat(column));
         CString first, second;
         if (!SplitLines(GetCellText(row, column), first, second)) {
             DrawMarkupText(first, pDC, align | DT_WORDBREAK, r);

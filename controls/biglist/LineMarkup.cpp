@@ -48,18 +48,6 @@ MarkupPiece CutMarkupPiece(CString& remaining, CString& piece)
     return MarkupPiece::kTag;
 }
 
-UINT DrawAlignmentOf(int format)
-{
-    switch (format & LVCFMT_JUSTIFYMASK) {
-        case LVCFMT_RIGHT:
-            return DT_RIGHT;
-        case LVCFMT_CENTER:
-            return DT_CENTER;
-        default:
-            return DT_LEFT;
-    }
-}
-
 CRect RowAreaToClientRight(CWnd* pList, const CRect& item)
 {
     CRect client;

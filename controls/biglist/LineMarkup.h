@@ -10,8 +10,6 @@ void CreatePointTextFont(CFont& font, CDC* pDC, int tenths, LPCTSTR face, bool b
 // The width of text in that font (regular or bold) on a context of the window.
 int MeasurePointText(CWnd* pWnd, const CString& text, int tenths, LPCTSTR face, bool bold);
 
-// The DrawText alignment of a column's LVCFMT format.
-UINT DrawAlignmentOf(int format);
 // A row's rectangle carried on to the list's right edge.
 CRect RowAreaToClientRight(CWnd* pList, const CRect& item);
 

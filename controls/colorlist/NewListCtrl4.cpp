@@ -51,7 +51,7 @@ void CNewListCtrl4::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
                               : colored ? m_columnBackColors[column]
                                         : 0xFFFFFF;
         COLORREF text = selected ? GetThemeColor(kSelectTextRole) : colored ? m_columnTextColors[column] : 0;
-        const UINT align = DrawAlignmentOf(GetColumnFormat(column));
+        const UINT align = TextAlignOf(GetColumnFormat(column));
 
         CString cell = GetCellText(row, column);
         const bool indented = CutLeadingTag(cell, "<tab>");

@@ -116,8 +116,7 @@ void CNewListCtrl3::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 void CNewListCtrl3::DrawCell(CDC* dc, int row, int column, const ListRowLook& look, const CRect& label0,
                              const CRect& icon0, const CRect& bounds)
 {
-    const int format = GetColumnFormat(column);
-    const UINT align = format == LVCFMT_RIGHT ? DT_RIGHT : (format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT);
+    const UINT align = TextAlignOf(GetColumnFormat(column));
     CString text = GetCellText(row, column);
     const BOOL isBold = CutLeadingTag(text, "<b>") && m_boldFont.GetSafeHandle();
     const BOOL indent = CutLeadingTag(text, "<tab>");

@@ -199,7 +199,7 @@ void CNewJpgListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         if (!GetSubItemRect(row, column, LVIR_LABEL, r)) continue;
         if (column == 0) r.left = area.left + kTextIndent;
         r.DeflateRect(0, 4);
-        DrawMarkupCell(pDC, GetCellText(row, column), r, DrawAlignmentOf(GetColumnFormat(column)));
+        DrawMarkupCell(pDC, GetCellText(row, column), r, TextAlignOf(GetColumnFormat(column)));
     }
     pDC->RestoreDC(saved);
 }

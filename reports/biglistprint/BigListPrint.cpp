@@ -141,15 +141,6 @@ ListFit FitList(CBigListCtrl& list, int areaWidth)
     return fit;
 }
 
-UINT CellAlignment(int columnFormat)
-{
-    switch (columnFormat & LVCFMT_JUSTIFYMASK) {
-    case LVCFMT_RIGHT: return DT_RIGHT;
-    case LVCFMT_CENTER: return DT_CENTER;
-    default: return DT_LEFT;
-    }
-}
-
 // One pass of the layout; with record unset only the pages are counted. Returns the page count.
 int LayOut(CBigListCtrl& list, const ListFit& fit, const CString& title, const CRect& area, BOOL record,
            int pageCount)
@@ -196,7 +187,7 @@ int LayOut(CBigListCtrl& list, const ListFit& fit, const CString& title, const C
             int x = area.left;
             for (int i = 0; i < columns; ++i) {
                 const int width = fit.widths[static_cast<size_t>(i)];
-                const UINT align = CellAlignment(list.GetColumnFormat(i));
+                const UINT align = CNewListCtrl2::TextAlignOf(list.GetColumnFormat(i));
                 int top = y + q / 2;
                 int bottom = y + lineCount * q - q / 2;
                 for (CString line : SplitLines(list.GetCellText(row, i))) {

@@ -107,11 +107,6 @@ ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, 
 
 namespace {
 
-UINT AlignOf(int columnFormat)
-{
-    return CNewListCtrl2::TextAlignOf(columnFormat);
-}
-
 constexpr UINT kCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
 // The shared layout over a back-end that measures and draws.
@@ -377,7 +372,7 @@ protected:
         for (int i = 0; i < m_nColumns; ++i) {
             const int w = m_widths[static_cast<size_t>(i)];
             m_pDoc->AddText(m_pList->GetColumnTitle(i), CRect(x + m_e, m_y, x + w - m_e, m_y + rowHeight),
-                            AlignOf(m_pList->GetColumnFormat(i)) | kCellFormat, m_nSize, TRUE, 0);
+                            CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(i)) | kCellFormat, m_nSize, TRUE, 0);
             x += w;
         }
         if (m_bGrid && !m_bStyled) {
@@ -438,7 +433,7 @@ protected:
             }
             return;
         }
-        m_pDoc->AddText(markup.text, text, AlignOf(m_pList->GetColumnFormat(column)) | kCellFormat, m_nSize,
+        m_pDoc->AddText(markup.text, text, CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(column)) | kCellFormat, m_nSize,
                         markup.bBold, 0);
     }
     void Frame(int left, int top, int right, int bottom) override
@@ -582,7 +577,7 @@ protected:
         if (markup.bIndent) cell.left += 3 * m_e;
         cell.DeflateRect(m_e, 0);
         if (markup.text.IsEmpty()) return;
-        m_pDC->DrawText(markup.text, &cell, AlignOf(m_pList->GetColumnFormat(column)) | kCellFormat);
+        m_pDC->DrawText(markup.text, &cell, CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(column)) | kCellFormat);
     }
     void Frame(int left, int top, int right, int bottom) override
     {
