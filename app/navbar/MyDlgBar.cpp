@@ -117,13 +117,6 @@ void CMyDlgBar::UpdateDateTime()
     if (m_wndDateTime.m_hWnd) m_wndDateTime.SetWindowText(line);
 }
 
-BOOL CMyDlgBar::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    // A control's notification first reaches the control and the bar's own map.
-    if (lParam && CDialogBar::OnCommand(wParam, lParam)) return TRUE;
-    return PassCommandToBarOwner(this, wParam, lParam);
-}
-
 void CMyDlgBar::OnChangeSearch()
 {
     m_strSearch.Empty();

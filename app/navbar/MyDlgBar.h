@@ -55,7 +55,6 @@ public:
     CSearchEdit m_wndSearch;
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnInitDialog(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSize(UINT nType, int cx, int cy);

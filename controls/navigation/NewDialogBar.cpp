@@ -59,24 +59,6 @@ int CNewDialogBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
-BOOL CNewDialogBar::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    // A control's notification first reaches the control and the bar; commands go to the owner.
-    if (lParam && CDialogBar::OnCommand(wParam, lParam)) return TRUE;
-    return PassCommandToBarOwner(this, wParam, lParam);
-}
-
-BOOL PassCommandToBarOwner(CControlBar* pBar, WPARAM wParam, LPARAM lParam)
-{
-    if (!::IsWindow(pBar->m_hWnd)) return TRUE;
-    CWnd* owner = pBar->GetBarOwner();
-    if (owner && owner != pBar) {
-        owner->SendMessage(WM_COMMAND, wParam, lParam);
-        return TRUE;
-    }
-    return FALSE;
-}
-
 bool CNewDialogBar::OverLogo(CPoint point) const
 {
     return GetThemeBitmapId(kLogoCommandRole) != 0 && m_nLogoSpace > 0 && m_logoRect.PtInRect(point);

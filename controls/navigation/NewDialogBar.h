@@ -32,7 +32,6 @@ public:
     HCURSOR m_hHandCursor = nullptr;
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -44,10 +43,6 @@ protected:
 private:
     bool OverLogo(CPoint point) const;
 };
-
-// The layer's control bars do not pass commands on: a bar sends what its own map left to its owner
-// (the frame). TRUE when it went there or the bar's window is gone.
-BOOL PassCommandToBarOwner(CControlBar* pBar, WPARAM wParam, LPARAM lParam);
 
 // The frame's side bar: a self-deleting CNewDialogBar created in pParent from template 114,
 // docked left (CBRS_LEFT), visible, id 59397; nullptr (nothing left behind) when it cannot be made.

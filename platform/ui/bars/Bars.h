@@ -47,6 +47,9 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PostNcDestroy() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // A control's notification first reaches the control and this bar's map; the commands of the
+    // bar's controls then go on to its owner (the frame).
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     // Sends WM_SETMESSAGESTRING for the command under the mouse (CBRS_FLYBY), 0 when none.

@@ -89,6 +89,18 @@ void CControlBar::SetFlyBy(UINT nID)
         owner->SendMessage(WM_SETMESSAGESTRING, nID ? nID : AFX_IDS_IDLEMESSAGE, 0);
 }
 
+BOOL CControlBar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (lParam && CWnd::OnCommand(wParam, lParam)) return TRUE;
+    if (!::IsWindow(m_hWnd)) return TRUE;  // a handler destroyed the bar
+    CWnd* owner = GetBarOwner();
+    if (owner && owner != this) {
+        owner->SendMessage(WM_COMMAND, wParam, lParam);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CControlBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     if (CWnd::OnNotify(wParam, lParam, pResult)) return TRUE;
