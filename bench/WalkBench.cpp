@@ -1,6 +1,7 @@
 // Walks of the time entries against a plain read() of the same record file, timed in turns in
 // the same run. The ratio counter is the walk's CPU time over the read's; wall_ratio the same
 // by wall time, which a loaded machine distorts.
+#include "bench/PageCache.h"
 #include "bench/RecordFileWriter.h"
 #include "core/records/ZeitItem.h"
 #include "core/values/Period.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kWorkingDays = 2500;
-constexpr size_t kReadChunk = 1 << 20;
 
 struct RecordFile
 {
@@ -28,29 +28,6 @@ struct RecordFile
     DWORD firstEmployee = 0;
     long long bytes = 0;
 };
-
-long long RawRead(const std::string& path)
-{
-    static std::unique_ptr<char[]> chunk(new char[kReadChunk]);
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) std::abort();
-    long long total = 0;
-    for (ssize_t got; (got = ::read(fd, chunk.get(), kReadChunk)) > 0;) total += got;
-    ::close(fd);
-    return total;
-}
-
-// The file as the writer left it sits in the page cache in small pieces; drop it and read it
-// once, so that both sides of the ratio read what readahead brought in.
-void Settle(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) std::abort();
-    ::fdatasync(fd);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(fd);
-    RawRead(path);
-}
 
 // employees x 2,500 working days x 2 time entries, an absence every 20 days between them.
 RecordFile Generate(int employees)

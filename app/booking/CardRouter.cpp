@@ -14,21 +14,6 @@ CCardRouter& GetCardRouter()
     return router;
 }
 
-BOOL FindEmployeeByCard(ULONGLONG number, DWORD& employeeId)
-{
-    CMitarbeiter employee;
-    BOOL found = FALSE;
-    // The walk ends through GetNext after SkipToEnd, which closes what the walk holds.
-    while (employee.GetNext()) {
-        if (!found && employee.HasCardNumber(number)) {
-            employeeId = employee.GetRecordId();
-            found = TRUE;
-            employee.SkipToEnd();
-        }
-    }
-    return found;
-}
-
 void CCardRouter::OnCardNumber(CWnd* parent, WPARAM port, LPARAM number)
 {
     if (number <= 0) return;
@@ -63,7 +48,7 @@ void CCardRouter::BookCard(CWnd* parent, ULONGLONG number)
 {
     m_nCurrent = number;
     DWORD id = 0;
-    if (!FindEmployeeByCard(number, id)) {
+    if (!m_lookup.Find(number, id)) {
         CLangString text;
         text.Format(IDS_CARD_NOT_FOUND, static_cast<long>(number));
         GetUiServices().ShowMessageBox(text, MB_ICONINFORMATION);

@@ -5,6 +5,7 @@
 // dropped and any other card waits and is booked afterwards, in the order of arrival.
 #pragma once
 
+#include "app/booking/CardLookup.h"
 #include "platform/ui/afxwin.h"
 
 #include <deque>
@@ -30,6 +31,8 @@ public:
 
     BOOL IsBusy() const { return m_bBusy; }
     size_t GetWaitingCount() const { return m_waiting.size(); }
+    // The station's card-number lookup that card bookings go through.
+    CCardLookup& GetLookup() { return m_lookup; }
 
 private:
     void BookCard(CWnd* parent, ULONGLONG number);
@@ -39,11 +42,8 @@ private:
     BOOL m_bBusy = FALSE;
     ULONGLONG m_nCurrent = 0;  // the card being booked, 0 for a button booking
     std::deque<ULONGLONG> m_waiting;
+    CCardLookup m_lookup;
 };
 
 // The main window's router.
 CCardRouter& GetCardRouter();
-
-// The first employee in record order whose card number is the number; FALSE when none (or the
-// walk failed).
-BOOL FindEmployeeByCard(ULONGLONG number, DWORD& employeeId);
