@@ -533,6 +533,7 @@ class CAskAgainDlg : public CCountingDlg
 public:
     HWND activeInInner = nullptr, inner = nullptr;
     int innerActivations = 0;
+    BOOL enabledUnderInner = TRUE;
 
 protected:
     void OnOK() override
@@ -546,6 +547,7 @@ protected:
             PumpUntil([] { return false; }, 100);  // whatever the window system still had to say
             activeInInner = ::GetActiveWindow();
             inner = box.m_hWnd;
+            enabledUnderInner = IsWindowEnabled();
             box.EndDialog(IDOK);
         });
         box.DoModal();
@@ -567,6 +569,8 @@ TEST_F(Dialogs, ADialogOpenedBeforeTheFirstOnesActivationCameBackStaysActive)
     EXPECT_EQ(outer.inner, outer.activeInInner);
     EXPECT_EQ(1, outer.innerActivations);
     EXPECT_EQ(2, outer.activations);  // shown, and back once the second one went
+    // Opened without parent, the second is owned by the active first one, which it disables.
+    EXPECT_FALSE(outer.enabledUnderInner);
 }
 
 // Buttons, groups and mnemonics of a modeless dialog.
