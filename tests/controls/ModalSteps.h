@@ -85,7 +85,7 @@ void LaterOn(const char* what, std::function<void(T&)> step, int limitMs = 5000)
         if (::testing::UnitTest::GetInstance()->current_test_info() != test) {
             StopWaiting(poll);
         } else if (T* found = dynamic_cast<T*>(CWnd::FromHandlePermanent(ActiveDialog()))) {
-            const auto run = step;  // the timer and its copy of step go with StopWaiting
+            const auto run = step;  // the timer (holding step) goes at the next deferred delete
             StopWaiting(poll);
             run(*found);
         } else if (since->elapsed() > limitMs) {
