@@ -84,7 +84,6 @@ TEST_F(ShellDialogs, PasswordPromptRightWrongAndCancel)
         for (const char* wrong : {"falsch", "geheim1"}) {
             AnswerBoxLater();
             Type(h, wrong);
-            if (!::IsWindow(h)) return;  // let through
             focusAfterBox.push_back(::GetDlgCtrlID(::GetFocus()));
             promptInFront.push_back(ActiveDialog() == h);
         }
