@@ -8,6 +8,7 @@
 #include "app/cardreader/CardReader.h"
 #include "app/password/KennwortDlg.h"
 #include "controls/frame/MainChildFrame.h"
+#include "controls/messagebox/MyMessageBoxDlg.h"
 #include "core/files/Folders.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
@@ -79,6 +80,7 @@ protected:
     }
     void TearDown() override
     {
+        ExpectNoStepWaiting();
         if (CWnd* main = theTestApp().m_pMainWnd; main && ::IsWindow(main->m_hWnd)) main->DestroyWindow();
         theTestApp().Reset();
         for (int n = 0; n < kMainViewCount; ++n) RegisterMainView(n, nullptr);
@@ -109,22 +111,24 @@ protected:
         frame->SendMessage(WM_COMMAND, id);
         PumpPending();
     }
-    // Answers the password prompt with Escape or the given text; counts the prompts.
-    void AnswerPrompt(const char* password = nullptr)
+    // Answers the password prompt with Escape or the given text; counts the prompts. A wrong
+    // text's message is answered (counted too), then the prompt cancelled.
+    void AnswerPrompt(const char* password = nullptr, bool wrong = false)
     {
-        Later([this, password] {
-            auto* dlg = dynamic_cast<CKennwortDlg*>(CWnd::FromHandlePermanent(ActiveDialog()));
-            if (!dlg) {
-                ADD_FAILURE() << "no prompt in front";
-                return;
-            }
+        LaterOn<CKennwortDlg>("the password prompt", [this, password, wrong](CKennwortDlg& dlg) {
             ++m_prompts;
             if (!password) {
                 PressKey(Qt::Key_Escape);
                 return;
             }
-            ::SetWindowText(::GetDlgItem(dlg->m_hWnd, 1099), password);
-            ClickItem(dlg->m_hWnd, IDOK);
+            if (wrong)
+                LaterOn<CMyMessageBoxDlg>("the wrong password's message", [this](CMyMessageBoxDlg&) {
+                    ++m_boxes;
+                    PressKey(Qt::Key_Return);
+                });
+            ::SetWindowText(::GetDlgItem(dlg.m_hWnd, 1099), password);
+            ClickItem(dlg.m_hWnd, IDOK);
+            if (wrong && ::IsWindow(dlg.m_hWnd)) PressKey(Qt::Key_Escape);
         });
     }
 
@@ -132,6 +136,20 @@ protected:
     ScopedEnv m_env;
     CString m_oldBase, m_oldRecordFile;
     int m_prompts = 0;
+    int m_boxes = 0;
+    // While it runs, a dialog other than the prompt and its message fails the test and is ended.
+    std::unique_ptr<QTimer> m_onlyPrompts;
+    void AllowOnlyPrompts()
+    {
+        m_onlyPrompts = std::make_unique<QTimer>();
+        QObject::connect(m_onlyPrompts.get(), &QTimer::timeout, [] {
+            auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(ActiveDialog()));
+            if (!dlg || dynamic_cast<CKennwortDlg*>(dlg) || dynamic_cast<CMyMessageBoxDlg*>(dlg)) return;
+            ADD_FAILURE() << "opened on a locked terminal: " << static_cast<const char*>(TextOf(dlg->m_hWnd));
+            dlg->EndDialog(IDCANCEL);
+        });
+        m_onlyPrompts->start(5);
+    }
 };
 
 TEST_F(MainWindow, StartsOnAFreshFolderWithTheLastViewAndRemembersTheViewAtTheEnd)
@@ -231,8 +249,7 @@ TEST_F(MainWindow, AViewThatCannotBeMadeKeepsTheShownViewMenuAndToolbar)
     EXPECT_NE(view, View(frame));
 }
 
-// Driving the prompt from inside these commands does not find it in front yet; to be mended.
-TEST_F(MainWindow, DISABLED_ALockedTerminalAsksThePasswordForEveryWayAwayFromCheckingIn)
+TEST_F(MainWindow, ALockedTerminalAsksThePasswordForEveryWayAwayFromCheckingIn)
 {
     {
         CGlobalDaten settings;
@@ -249,6 +266,7 @@ TEST_F(MainWindow, DISABLED_ALockedTerminalAsksThePasswordForEveryWayAwayFromChe
     EXPECT_EQ(0, m_prompts);
 
     // Cancelled: the view, the lock and the window stay; nothing else opens.
+    AllowOnlyPrompts();
     const HWND view = View(frame)->m_hWnd;
     for (UINT command : {32775u, 32807u, 32781u, ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_MANUAL, 32873u}) {
         AnswerPrompt();
@@ -263,15 +281,25 @@ TEST_F(MainWindow, DISABLED_ALockedTerminalAsksThePasswordForEveryWayAwayFromChe
     ASSERT_TRUE(::IsWindow(frame->m_hWnd));
     EXPECT_EQ(8, m_prompts);
 
-    // The right password (letter case aside) unlocks for the rest of the run.
-    AnswerPrompt("GEHEIM");
+    // A wrong password: its message, and the check-in view stays.
+    AnswerPrompt("falsch", true);
     Command(frame, 32779);
     EXPECT_EQ(9, m_prompts);
+    EXPECT_EQ(1, m_boxes);
+    EXPECT_EQ(5, frame->m_nCurrentView);
+    EXPECT_TRUE(g_bTerminalLock);
+
+    // The right password (letter case aside) unlocks for the rest of the run.
+    m_onlyPrompts.reset();
+    AnswerPrompt("GEHEIM");
+    Command(frame, 32779);
+    EXPECT_EQ(10, m_prompts);
+    EXPECT_EQ(1, m_boxes);
     EXPECT_EQ(1, frame->m_nCurrentView);
     EXPECT_FALSE(g_bTerminalLock);
     Command(frame, 32860);
     Command(frame, 32775);
-    EXPECT_EQ(9, m_prompts);
+    EXPECT_EQ(10, m_prompts);
     EXPECT_EQ(0, frame->m_nCurrentView);
 }
 

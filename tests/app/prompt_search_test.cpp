@@ -35,20 +35,22 @@ protected:
     }
     void TearDown() override
     {
+        ExpectNoStepWaiting();
         SetBaseFolder(m_oldBase);
         g_VarBase.m_strPath = m_oldRecordFile;
     }
-    // Answers the program's message box that is in front and keeps its text.
-    void AnswerBox()
+    // Once the program's message box is in front: keeps its text and answers it.
+    void AnswerBoxLater()
     {
-        auto* box = dynamic_cast<CMyMessageBoxDlg*>(CWnd::FromHandlePermanent(ActiveDialog()));
-        boxes.push_back(box ? box->m_strText : CString("(none)"));
-        PressKey(Qt::Key_Return);
+        LaterOn<CMyMessageBoxDlg>("the message box", [this](CMyMessageBoxDlg& box) {
+            boxes.push_back(box.m_strText);
+            PressKey(Qt::Key_Return);
+        });
     }
-    void Type(const char* text)
+    static void Type(HWND prompt, const char* text)
     {
-        ::SetWindowText(::GetDlgItem(ActiveDialog(), kEdit), text);
-        ClickItem(ActiveDialog(), IDOK);
+        ::SetWindowText(::GetDlgItem(prompt, kEdit), text);
+        ClickItem(prompt, IDOK);
     }
     DWORD AddEmployee(const char* last, const char* number, int salutation)
     {
@@ -66,8 +68,7 @@ protected:
     std::vector<CString> boxes;
 };
 
-// Hangs in its driving of the nested message box; to be mended.
-TEST_F(ShellDialogs, DISABLED_PasswordPromptRightWrongAndCancel)
+TEST_F(ShellDialogs, PasswordPromptRightWrongAndCancel)
 {
     EXPECT_TRUE(AskPassword(nullptr));  // none set: no dialog at all
     EXPECT_EQ(nullptr, ActiveDialog());
@@ -77,22 +78,26 @@ TEST_F(ShellDialogs, DISABLED_PasswordPromptRightWrongAndCancel)
     // Wrong twice, then right in capitals: two messages, then through. A wrong entry's message
     // runs inside the click, so its answer is queued before the click.
     std::vector<int> focusAfterBox;
-    Later([&] {
-        Later([&] { AnswerBox(); });
-        Type("falsch");
-        focusAfterBox.push_back(::GetDlgCtrlID(::GetFocus()));
-        Later([&] { AnswerBox(); });
-        Type("geheim1");
-        focusAfterBox.push_back(::GetDlgCtrlID(::GetFocus()));
-        Type("GEHEIM");
+    std::vector<bool> promptInFront;
+    LaterOn<CKennwortDlg>("the password prompt", [&](CKennwortDlg& prompt) {
+        const HWND h = prompt.m_hWnd;
+        for (const char* wrong : {"falsch", "geheim1"}) {
+            AnswerBoxLater();
+            Type(h, wrong);
+            focusAfterBox.push_back(::GetDlgCtrlID(::GetFocus()));
+            promptInFront.push_back(ActiveDialog() == h);
+        }
+        Type(h, "GEHEIM");
     });
     EXPECT_TRUE(AskPassword(nullptr));
     ASSERT_EQ(2u, boxes.size());
-    EXPECT_GE(boxes[0].Find("Kennwort falsch"), 0);
+    for (const CString& text : boxes) EXPECT_GE(text.Find("Kennwort falsch"), 0) << text;
     EXPECT_EQ((std::vector<int>{kEdit, kEdit}), focusAfterBox);
+    EXPECT_EQ((std::vector<bool>{true, true}), promptInFront);
 
-    Later([] { PressKey(Qt::Key_Escape); });
+    LaterOn<CKennwortDlg>("the password prompt", [](CKennwortDlg&) { PressKey(Qt::Key_Escape); });
     EXPECT_FALSE(AskPassword(nullptr));
+    EXPECT_EQ(2u, boxes.size());                         // cancelling says nothing
     EXPECT_TRUE(settings.CheckStartPassword("geheim"));  // the stored password is unchanged
 }
 
@@ -119,7 +124,7 @@ TEST_F(ShellDialogs, SearchEndsByItselfSaysWhenNothingIsFoundAndListsSeveral)
 
     g_strSearchText = "niemand";
     CSuchenDlg none;
-    Later([&] { AnswerBox(); });
+    AnswerBoxLater();
     EXPECT_EQ(IDCANCEL, none.DoModal());
     ASSERT_EQ(1u, boxes.size());
     EXPECT_GE(boxes[0].Find("kein Mitarbeiter"), 0);

@@ -5,10 +5,16 @@
 #include "platform/ui/afxwin.h"
 #include "tests/platform_ui/TestWindows.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 // Runs step once the event loop that is about to start (a modal loop, a menu) is running.
 inline void Later(std::function<void()> step)
@@ -32,6 +38,74 @@ inline CString TextOf(HWND h)
 inline CString ItemText(HWND dlg, int id)
 {
     return TextOf(::GetDlgItem(dlg, id));
+}
+
+// Ends every dialog that shows, innermost first, so the modal loops of a test that went wrong
+// return.
+inline void EndOpenDialogs()
+{
+    const std::vector<HWND> tops = platform::ui::WindowTable::Instance().TopLevels();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+        if (auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(*it)); dlg && ::IsWindowVisible(*it))
+            dlg->EndDialog(IDCANCEL);
+}
+
+// The steps of LaterOn still waiting for their window, with what they wait for.
+inline std::vector<std::pair<QTimer*, std::string>>& WaitingSteps()
+{
+    static std::vector<std::pair<QTimer*, std::string>> steps;
+    return steps;
+}
+
+inline void StopWaiting(QTimer* poll)
+{
+    auto& steps = WaitingSteps();
+    for (auto it = steps.begin(); it != steps.end(); ++it)
+        if (it->first == poll) {
+            steps.erase(it);
+            break;
+        }
+    poll->stop();
+    poll->deleteLater();
+}
+
+// Runs step on the active window once it is a T (what names it), looking from the next turn of
+// whichever loop runs and never running a loop of its own, so a dialog that opens inside a loop
+// started after this call (a posted command) is found. Fails the test and ends the open dialogs
+// when no T is in front after limitMs; a step still waiting when its test ends never runs.
+template <typename T>
+void LaterOn(const char* what, std::function<void(T&)> step, int limitMs = 5000)
+{
+    auto* poll = new QTimer;
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    WaitingSteps().emplace_back(poll, what);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        if (::testing::UnitTest::GetInstance()->current_test_info() != test) {
+            StopWaiting(poll);
+        } else if (T* found = dynamic_cast<T*>(CWnd::FromHandlePermanent(ActiveDialog()))) {
+            const auto run = step;  // the timer (holding step) goes at the next deferred delete
+            StopWaiting(poll);
+            run(*found);
+        } else if (since->elapsed() > limitMs) {
+            StopWaiting(poll);
+            ADD_FAILURE() << what << " did not come in front within " << limitMs << " ms (active: \""
+                          << static_cast<const char*>(TextOf(ActiveDialog())) << "\")";
+            EndOpenDialogs();
+        }
+    });
+    poll->start(5);
+}
+
+// For a test's end: fails the test for each step that is still waiting, and drops them.
+inline void ExpectNoStepWaiting()
+{
+    while (!WaitingSteps().empty()) {
+        auto [poll, what] = WaitingSteps().front();
+        ADD_FAILURE() << what << " never came in front";
+        StopWaiting(poll);
+    }
 }
 
 inline void ClickAt(HWND h, QPoint p)

@@ -509,6 +509,70 @@ TEST_F(Dialogs, ADialogInsideADialog)
     EXPECT_EQ(owner.edit.m_hWnd, ::GetFocus());
 }
 
+// A dialog that counts its activations; one passed to and fro without end goes away.
+class CCountingDlg : public CDialog
+{
+public:
+    int activations = 0;
+
+protected:
+    LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
+    {
+        if (m == WM_ACTIVATE && LOWORD(w) != WA_INACTIVE && ++activations > 20) {
+            DestroyWindow();
+            return 0;
+        }
+        return CDialog::WindowProc(m, w, l);
+    }
+};
+
+// A dialog whose OK at once opens a second one, both without owner (a message box before the
+// main window exists).
+class CAskAgainDlg : public CCountingDlg
+{
+public:
+    HWND activeInInner = nullptr, inner = nullptr;
+    int innerActivations = 0;
+    BOOL enabledUnderInner = TRUE;
+
+protected:
+    void OnOK() override
+    {
+        CCountingDlg box;
+        box.InitModalIndirect(
+            Template("Hinweis", 100, 40,
+                     {Item("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 25, 20, 50, 14)}),
+            nullptr);
+        QTimer::singleShot(0, [&] {
+            PumpUntil([] { return false; }, 100);  // whatever the window system still had to say
+            activeInInner = ::GetActiveWindow();
+            inner = box.m_hWnd;
+            enabledUnderInner = IsWindowEnabled();
+            box.EndDialog(IDOK);
+        });
+        box.DoModal();
+        innerActivations = box.activations;
+    }
+};
+
+TEST_F(Dialogs, ADialogOpenedBeforeTheFirstOnesActivationCameBackStaysActive)
+{
+    CAskAgainDlg outer;
+    outer.InitModalIndirect(PasswordTemplate(), nullptr);
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(WidgetOf(::GetDlgItem(outer.m_hWnd, IDOK)), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(5, 5));
+        outer.EndDialog(IDCANCEL);
+    });
+    outer.DoModal();
+    ASSERT_NE(nullptr, outer.inner);
+    EXPECT_EQ(outer.inner, outer.activeInInner);
+    EXPECT_EQ(1, outer.innerActivations);
+    EXPECT_EQ(2, outer.activations);  // shown, and back once the second one went
+    // Opened without parent, the second is owned by the active first one, which it disables.
+    EXPECT_FALSE(outer.enabledUnderInner);
+}
+
 // Buttons, groups and mnemonics of a modeless dialog.
 class CKeysDlg : public CDialog
 {

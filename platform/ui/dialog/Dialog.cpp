@@ -333,8 +333,10 @@ BOOL CDialog::CreateIndirect(const DIALOG_TEMPLATE_MODEL& dialogTemplate, CWnd* 
 INT_PTR CDialog::DoModal()
 {
     if (m_hWnd || !LoadTemplate()) return -1;
-    // The owner: the parent's top-level window, else the main window.
+    // The owner: the parent's top-level window, else the active window (a dialog in front of
+    // the main window), else the main window.
     HWND owner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    if (!owner) owner = ::GetActiveWindow();
     if (!owner && AfxGetMainWnd()) owner = AfxGetMainWnd()->GetSafeHwnd();
     if (owner) owner = GetAncestorTopLevel(owner);
     const HWND focusBefore = ::GetFocus();

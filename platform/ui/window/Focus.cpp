@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <algorithm>
+#include <vector>
+
 namespace platform::ui {
 
 namespace {
@@ -18,6 +21,10 @@ struct InputOwners
     HWND active = nullptr;
     HWND capture = nullptr;
     HCURSOR cursor = nullptr;
+    // The windows this layer asked Qt to activate whose activation Qt has not reported yet, in
+    // the order asked. Qt reports them later, from the event loop; a report of one asked before
+    // the last is out of date.
+    std::vector<HWND> asked;
 };
 InputOwners& Owners()
 {
@@ -41,18 +48,45 @@ void QtFocus(HWND h)
     }
 }
 
-HWND ActivateTopLevel(HWND top)
+void Forget(std::vector<HWND>& asked, HWND h)
+{
+    asked.erase(std::remove(asked.begin(), asked.end(), h), asked.end());
+}
+
+void AskQtToActivate(HWND top)
+{
+    WindowRecord* rec = FindWindowRecord(top);
+    if (!rec || !rec->widget || !rec->widget->isVisible()) return;
+    Owners().asked.push_back(top);
+    rec->widget->activateWindow();
+}
+
+// askQt: Qt is asked to follow; false when Qt itself reported the activation.
+HWND ActivateTopLevel(HWND top, bool askQt = true)
 {
     InputOwners& o = Owners();
     const HWND old = Valid(o.active);
     if (top == old) return old;
     if (old) ::SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top));
     o.active = top;
-    if (WindowRecord* rec = FindWindowRecord(top)) {
-        if (rec->widget && rec->widget->isVisible()) rec->widget->activateWindow();
+    if (FindWindowRecord(top)) {
+        if (askQt) AskQtToActivate(top);
         ::SendMessage(top, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
     }
     return old;
+}
+
+// False for Qt's report of an activation this layer asked for before the one it asked last:
+// following it would take the activation from the window activated since (a message box opened
+// before its dialog's own activation came back), and asking again would pass it to and fro.
+bool IsCurrentReport(HWND top)
+{
+    std::vector<HWND>& asked = Owners().asked;
+    const auto it = std::find(asked.begin(), asked.end(), top);
+    if (it == asked.end()) return true;  // not asked for: the user's or the window system's
+    const bool last = it + 1 == asked.end();
+    asked.erase(asked.begin(), it + 1);
+    return last;
 }
 
 QWidget* CursorWidget()
@@ -77,6 +111,7 @@ void LoseInputBeforeDestroy(HWND h)
         o.active = nullptr;
         ::SendMessage(h, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
     }
+    Forget(o.asked, h);
 }
 
 void ForgetInputReferences(HWND h)
@@ -86,12 +121,22 @@ void ForgetInputReferences(HWND h)
     if (o.active == h) o.active = nullptr;
     if (o.capture == h) o.capture = nullptr;
     if (Input().mouseWindow == h) Input().mouseWindow = nullptr;
+    Forget(o.asked, h);
+}
+
+void NoteShownTopLevel(HWND top, bool activate)
+{
+    if (Valid(Owners().active) == top)
+        AskQtToActivate(top);  // activated while hidden (its focus set before it showed)
+    else if (activate)
+        ::SetActiveWindow(top);
 }
 
 // Called by the event bridge when Qt activates or deactivates a top-level window.
 void NoteQtActivation(HWND top, bool active)
 {
     if (active) {
+        if (!IsCurrentReport(top)) return;
         if (!::IsWindowEnabled(top)) {
             // A disabled window (the owner of a modal dialog) is never activated: the enabled
             // window it owns is, as on Windows. Following Qt here would pass the activation to
@@ -104,11 +149,11 @@ void NoteQtActivation(HWND top, bool active)
             if (popup && Valid(Owners().active) != popup) ActivateTopLevel(popup);
             return;
         }
-        if (Valid(Owners().active) != top) ActivateTopLevel(top);
-    } else if (Valid(Owners().active) == top) {
+        if (Valid(Owners().active) != top) ActivateTopLevel(top, false);
+    } else if (Valid(Owners().active) == top && Owners().asked.empty()) {
         QWidget* now = QApplication::activeWindow();
         HWND next = now ? WindowTable::Instance().FromWidget(now) : nullptr;
-        ActivateTopLevel(next ? GetAncestorTopLevel(next) : nullptr);
+        ActivateTopLevel(next ? GetAncestorTopLevel(next) : nullptr, false);
     }
 }
 

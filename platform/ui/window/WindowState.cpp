@@ -173,8 +173,8 @@ void SetVisibility(HWND h, bool visible, bool activate)
         rec->style &= ~WS_VISIBLE;
     if (rec->widget) rec->widget->setVisible(visible);
     if (rec->IsChild()) return;
-    if (visible && activate) {
-        ::SetActiveWindow(h);
+    if (visible) {
+        NoteShownTopLevel(h, activate);
     } else if (!visible && ::GetActiveWindow() == h) {
         HWND owner = rec->owner;
         ::SetActiveWindow(::IsWindowVisible(owner) ? owner : nullptr);

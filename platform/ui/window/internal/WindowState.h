@@ -20,6 +20,8 @@ void KillTimersOf(HWND h);
 // handler) changes the focus at once: it suspends the delivery's deferral until it ends.
 int SuspendFocusDelivery();
 void ResumeFocusDelivery(int depth);
+// A top-level window was shown: Qt is told that it is active (or it is activated, with activate).
+void NoteShownTopLevel(HWND top, bool activate);
 // Qt activated or deactivated a top-level window.
 void NoteQtActivation(HWND top, bool active);
 // Applies changed style bits that show at once (visibility, enabling, mouse transparency).
