@@ -122,8 +122,9 @@ TEST_F(TimeEntry, WageProductsOfMinutesAndCentsDoNotWrap)
         const LONGLONG cents = CZeitEditDlg::WageCents(c.minutes, c.centsPerHour);
         EXPECT_EQ(cents, c.cents) << c.minutes << " x " << c.centsPerHour;
         EXPECT_EQ(CZeitEditDlg::FormatMoney64(cents), c.shown);
-        if (cents >= INT_MIN && cents <= INT_MAX)
+        if (cents >= INT_MIN && cents <= INT_MAX) {
             EXPECT_EQ(CZeitEditDlg::FormatMoney64(cents), FormatMoney(static_cast<int>(cents)));
+        }
     }
 }
 
