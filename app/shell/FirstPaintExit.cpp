@@ -18,6 +18,9 @@ BOOL ArmFirstPaintExit(CWinApp& app)
     CWnd* main = app.m_pMainWnd;
     if (!main || !::IsWindow(main->m_hWnd)) return FALSE;
     const HWND hWnd = main->m_hWnd;
+    // A window shown before start-up ended (behind a prompt) may have nothing left to paint; one
+    // shown just now is wholly invalid already.
+    ::InvalidateRect(hWnd, nullptr, TRUE);
     return AfxCallAfterNextPaint(hWnd, [hWnd] {
         timespec now{};
         ::clock_gettime(CLOCK_MONOTONIC, &now);

@@ -9,6 +9,6 @@ inline constexpr char kFirstPaintLinePrefix[] = "first-paint-monotonic-ns ";
 
 // Whether the environment asks for the measurement.
 BOOL IsFirstPaintExitWanted();
-// After the main window's next paint: prints the line to stdout and closes the main window, so
-// the program ends as after the user's exit. FALSE when there is no main window.
+// After the main window's next paint (asked for here): prints the line to stdout and closes the main window,
+// so the program ends as after the user's exit. FALSE when there is no main window.
 BOOL ArmFirstPaintExit(CWinApp& app);
