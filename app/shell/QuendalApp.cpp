@@ -3,6 +3,7 @@
 #include "app/navbar/MyDlgBar.h"
 
 #include "app/cardreader/CardReader.h"
+#include "app/shell/FirstPaintExit.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/password/KennwortDlg.h"
 #include "controls/dialogs/NewDialog.h"
@@ -65,13 +66,12 @@ struct MenuIcon
 };
 
 constexpr MenuIcon kMenuIcons[] = {
-    {32775, 36}, {32773, 36}, {32785, 16}, {32787, 17}, {32829, 0},  {32910, 20}, {32909, 21},
-    {32783, 4},  {32789, 18}, {32791, 19}, {32905, 20}, {32906, 21}, {32817, 27}, {32819, 28},
-    {32821, 33}, {32862, 42}, {32864, 43}, {32869, 3},  {32901, 40}, {32809, 30}, {32860, 23},
-    {32823, 1},  {32884, 34}, {32853, 45}, {32777, 13}, {32845, 30}, {32836, 14}, {32813, 41},
-    {32807, 11}, {32781, 6},  {57665, 6},  {32779, 3},  {32800, 10}, {32799, 10}, {32855, 38},
-    {32815, 3},  {32833, 47}, {32871, 23}, {32897, 49}, {32899, 50}, {32913, 55}, {32916, 54},
-    {32914, 53},
+    {32775, 36}, {32773, 36}, {32785, 16}, {32787, 17}, {32829, 0},  {32910, 20}, {32909, 21}, {32783, 4},
+    {32789, 18}, {32791, 19}, {32905, 20}, {32906, 21}, {32817, 27}, {32819, 28}, {32821, 33}, {32862, 42},
+    {32864, 43}, {32869, 3},  {32901, 40}, {32809, 30}, {32860, 23}, {32823, 1},  {32884, 34}, {32853, 45},
+    {32777, 13}, {32845, 30}, {32836, 14}, {32813, 41}, {32807, 11}, {32781, 6},  {57665, 6},  {32779, 3},
+    {32800, 10}, {32799, 10}, {32855, 38}, {32815, 3},  {32833, 47}, {32871, 23}, {32897, 49}, {32899, 50},
+    {32913, 55}, {32916, 54}, {32914, 53},
 };
 
 void SetLook()
@@ -281,11 +281,11 @@ BOOL WarnIfStationNameCut(CWinApp& app, LPCTSTR hostName)
     const CString warned = app.GetProfileString(app.m_pszAppName, "StationWarned", "");
     if (warned == hostName) return FALSE;
     CString text;
-    text.Format("<strong>Stationsname</strong><br>Der Rechnername %s ist länger als 15 Zeichen. Diese "
-                "Station heißt %s; Stationen, deren Namen gleich beginnen, teilen ihre "
-                "Stationseinstellungen.",
-                codepage::Utf8ToCp1252(hostName).c_str(),
-                platform::ComputerNameFromHostName(hostName).c_str());
+    text.Format(
+        "<strong>Stationsname</strong><br>Der Rechnername %s ist länger als 15 Zeichen. Diese "
+        "Station heißt %s; Stationen, deren Namen gleich beginnen, teilen ihre "
+        "Stationseinstellungen.",
+        codepage::Utf8ToCp1252(hostName).c_str(), platform::ComputerNameFromHostName(hostName).c_str());
     GetUiServices().ShowMessageBox(text, MB_ICONINFORMATION);
     app.WriteProfileString(app.m_pszAppName, "StationWarned", hostName);
     return TRUE;
@@ -310,6 +310,7 @@ BOOL CQuendalApp::InitInstance()
     InstallWindowUiServices();
     if (!PrepareStart(*this)) return FALSE;
     if (!StartMainFrame(*this)) return FALSE;
+    if (IsFirstPaintExitWanted()) ArmFirstPaintExit(*this);
     CGlobalDaten settings;
     const int port = GetMagCOM(settings);
     if (port > 0) GetCardReader().Open(port, FALSE);

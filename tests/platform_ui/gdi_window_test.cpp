@@ -112,6 +112,42 @@ TEST_F(GdiWindowFixture, AClientContextOutsideAPaintMeasuresAndDrawsOnTheRetaine
     EXPECT_EQ(PixelOf(repainted, 21, 11), kGreen);  // a repaint paints over it, as on Windows
 }
 
+TEST_F(GdiWindowFixture, TheRetainedPictureIsMadeOnlyWhenAClientContextDrawsOrReads)
+{
+    using platform::ui::RetainedPictureSize;
+    GdiPaintWnd w;
+    ASSERT_TRUE(w.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(0, 0, 40, 20), &top, 1));
+    const auto measure = [&] {
+        CClientDC dc(&w);
+        EXPECT_GT(dc.GetTextExtent("Zeit").cx, 0);
+    };
+    measure();
+    EXPECT_TRUE(RetainedPictureSize(w.m_hWnd).isEmpty());
+    {
+        CClientDC dc(&w);
+        dc.FillSolidRect(2, 2, 4, 4, kRed);
+    }
+    EXPECT_EQ(QSize(40, 20), RetainedPictureSize(w.m_hWnd));
+
+    // A grown window: measuring leaves the picture, the next drawing grows it and keeps what it held.
+    w.SetWindowPos(nullptr, 0, 0, 60, 30, SWP_NOMOVE | SWP_NOZORDER);
+    measure();
+    EXPECT_EQ(QSize(40, 20), RetainedPictureSize(w.m_hWnd));
+    {
+        CClientDC dc(&w);
+        dc.FillSolidRect(50, 25, 2, 2, kBlue);
+        EXPECT_EQ(QSize(60, 30), RetainedPictureSize(w.m_hWnd));
+        EXPECT_EQ(kRed, dc.GetPixel(3, 3));
+        EXPECT_EQ(kBlue, dc.GetPixel(50, 25));
+    }
+
+    // Reading a context of a window that never drew gives the empty picture's black, as before.
+    GdiPaintWnd fresh;
+    ASSERT_TRUE(fresh.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(0, 0, 10, 10), &top, 2));
+    CClientDC dc(&fresh);
+    EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(1, 1));
+}
+
 // Client contexts taken inside WM_PAINT, as renderers do to measure text.
 class ClientContextInPaintWnd : public CWnd
 {

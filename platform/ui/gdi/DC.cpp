@@ -255,6 +255,7 @@ QPainter* Ready(DeviceContext& dc, const QRegion* extraClip)
     QPainter* p = dc.painter;
     if (!p) return nullptr;
     // A context of its own picture begins painting on the first drawing.
+    if (!p->isActive()) dc.PrepareSurface();
     if (!p->isActive() && (!dc.image || !dc.ownsPainter || !p->begin(dc.image))) return nullptr;
     QRegion clip = DrawableRegion(dc);
     if (extraClip) clip &= *extraClip;

@@ -84,6 +84,9 @@ struct DeviceContext : DcAttributes
 
     explicit DeviceContext(Kind k) : kind(k) {}
     virtual ~DeviceContext();
+    // Readies the pixels before the first drawing or a read: a window's retained picture is only
+    // made then, so contexts that only measure cost no picture.
+    virtual void PrepareSurface() {}
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
 

@@ -508,6 +508,7 @@ BOOL CDC::GradientFill(TRIVERTEX* pVertices, ULONG nVertices, void* pMesh, ULONG
 COLORREF CDC::GetPixel(int x, int y) const
 {
     DeviceContext* dc = DcFromHandle(m_hDC);
+    if (dc) dc->PrepareSurface();
     if (!dc || !dc->image) return CLR_INVALID;
     QPoint d = ToDevice(*dc, x, y);
     if (!DrawableRegion(*dc).contains(d)) return CLR_INVALID;

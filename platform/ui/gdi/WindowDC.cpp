@@ -48,6 +48,22 @@ struct WindowContext : DeviceContext
         auto it = Pictures().find(hwnd);
         if (it != Pictures().end() && it->second.users > 0) --it->second.users;
     }
+    // The retained picture takes the client size when nothing is being drawn on it; what it
+    // held stays.
+    void PrepareSurface() override
+    {
+        if (!retained || (painter && painter->isActive())) return;
+        auto it = Pictures().find(hwnd);
+        if (it == Pictures().end()) return;
+        Retained& r = it->second;
+        r.drawn = true;
+        const QSize size = info.bounds.size();
+        if (r.picture.size() == size || r.picture.paintingActive()) return;
+        QImage resized(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        resized.fill(Qt::transparent);
+        if (!r.picture.isNull()) QPainter(&resized).drawImage(0, 0, r.picture);
+        r.picture = resized;
+    }
     bool retained = false;  // draws on the retained picture (else with the paint's painter)
 };
 
@@ -83,6 +99,12 @@ void ShowRetainedPicture(DeviceContext& paint)
     }
 }
 
+QSize RetainedPictureSize(HWND hWnd)
+{
+    auto it = Pictures().find(hWnd);
+    return it == Pictures().end() ? QSize() : it->second.picture.size();
+}
+
 }  // namespace platform::ui
 
 using namespace platform::ui;
@@ -111,12 +133,6 @@ HDC GetDC(HWND hWnd)
         return h;
     }
     Retained& r = Pictures()[hWnd];
-    if (r.picture.size() != size && r.users == 0) {
-        QImage resized(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        resized.fill(Qt::transparent);
-        if (!r.picture.isNull()) QPainter(&resized).drawImage(0, 0, r.picture);
-        r.picture = resized;
-    }
     auto dc = std::make_shared<WindowContext>();
     dc->hwnd = hWnd;
     dc->widget = PaintWidgetOf(*rec);
@@ -126,7 +142,6 @@ HDC GetDC(HWND hWnd)
     dc->ownsPainter = true;
     dc->retained = true;
     ++r.users;
-    r.drawn = true;
     return AddDeviceContext(std::move(dc));
 }
 

@@ -13,6 +13,8 @@ namespace platform::ui {
 // Draws the retained picture of the window of a paint context into the part being painted and
 // clears that part of the picture. Called by EndPaint.
 void ShowRetainedPicture(DeviceContext& paint);
+// The size of the window's retained picture; empty while no context has drawn on it or read it.
+QSize RetainedPictureSize(HWND hWnd);
 
 }  // namespace platform::ui
 
