@@ -418,7 +418,9 @@ TEST_F(ListView, HitTestsAndSubItemRectanglesFollowAColumnDragAndTheOrder)
         LVHITTESTINFO info{{c.x, y}, 0, -1, 0};
         const int sub = list.SubItemHitTest(&info);
         EXPECT_EQ(sub, c.subItem < 0 ? -1 : 1);
-        if (c.subItem >= 0) EXPECT_EQ(info.iSubItem, c.subItem);
+        if (c.subItem >= 0) {
+            EXPECT_EQ(info.iSubItem, c.subItem);
+        }
     }
     // Shown in the order 2, 0, 1: column 2 comes first.
     int order[] = {2, 0, 1};
