@@ -2,6 +2,7 @@
 // products), the break proposal, and what CZeitItem::Edit hands back to be stored.
 #include "app/timeentry/ZeitEditDlg.h"
 
+#include "controls/combos/BitmapCombo.h"
 #include "core/groups/Pausenregeln.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr int kDateFrom = 1016, kTimeFrom = 1017, kDateTo = 1018, kTimeTo = 1019;
-constexpr int kNote = 1021, kBreak = 1022, kWage = 1030, kWorked = 1044, kMoney = 1045;
+constexpr int kNote = 1021, kBreak = 1022, kEmployee = 1023, kWage = 1030, kWorked = 1044, kMoney = 1045;
 
 class TimeEntry : public DataFolderTest
 {
@@ -130,6 +131,35 @@ TEST_F(TimeEntry, WageProductsOfMinutesAndCentsDoNotWrap)
 
 // Leaving the fields in the order a user types them: the end date follows the start date, the
 // panels follow every field, and leaving the end time proposes the break when it is armed.
+// Every employee in block order, with its record id and the picture of its salutation.
+TEST_F(TimeEntry, EmployeeListHoldsEveryEmployeeWithThePictureOfItsSalutation)
+{
+    const struct
+    {
+        int salutation;
+        int picture;
+    } cases[] = {{0, 0}, {1, 1}, {2, 6}, {-1, 6}};
+    std::vector<DWORD> ids;
+    for (const auto& c : cases) {
+        CMitarbeiter m;
+        m.m_strFields[2] = "Name";
+        m.m_nSalutation = c.salutation;
+        ASSERT_TRUE(m.Insert());
+        ids.push_back(m.GetRecordId());
+    }
+    m_dlg.m_nMitarbeiter = static_cast<int>(ids[1]);
+    const HWND h = Open();
+    auto* combo = dynamic_cast<CBitmapCombo*>(CWnd::FromHandlePermanent(::GetDlgItem(h, kEmployee)));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < combo->GetCount(); ++i) {
+        SCOPED_TRACE(cases[i].salutation);
+        EXPECT_EQ(combo->GetItemValue(i), static_cast<int>(ids[static_cast<size_t>(i)]));
+        EXPECT_EQ(combo->GetItemImageIndex(i), cases[i].picture);
+    }
+    EXPECT_EQ(combo->GetCurSel(), 1);
+}
+
 TEST_F(TimeEntry, TypingShowsWorkedTimeAndProposesTheBreakOnlyWhenArmed)
 {
     const DWORD auto_ = AddEmployee("Anna Berger", TRUE);

@@ -179,6 +179,7 @@ public:
     }
     ~ViewA() override { --g_viewsAlive; }
     afx_msg void OnNew() { heard.push_back(kCmdNew); }
+    afx_msg void OnDropped() { heard.push_back(kCmdDropped); }
     // Replaces this view from its own handler, then goes on using its members.
     afx_msg void OnSwitch();
     DECLARE_MESSAGE_MAP()
@@ -207,6 +208,7 @@ void ViewA::OnSwitch()
 
 BEGIN_MESSAGE_MAP(ViewA, CMainChildDlg)
 ON_COMMAND(kCmdNew, &ViewA::OnNew)
+ON_COMMAND(kCmdDropped, &ViewA::OnDropped)
 ON_COMMAND(kCmdSwitch, &ViewA::OnSwitch)
 END_MESSAGE_MAP()
 
@@ -423,10 +425,76 @@ TEST_F(FrameHost, MenusAndPromptsAreTranslatedUnlessGerman)
         frame->GetMessageString(kCmdNew, prompt);
         EXPECT_EQ(prompt, c.prompt);
         EXPECT_EQ(child->m_pToolbar->GetButtonText(0), c.label);
+        EXPECT_EQ(child->m_pToolbar->RequestToolTipText(kCmdNew), c.label);
         // The prompt of a menu item under the mouse reaches the status bar.
         frame->SendMessage(WM_SETMESSAGESTRING, kCmdNew);
         EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), c.prompt);
     }
+}
+
+// A click on a drop-down button opens its menu under the button, prepared as the frame's menus
+// and measured through the child frame; the chosen command reaches the view.
+TEST_F(FrameHost, ToolbarDropDownOpensItsMenuAndTheCommandReachesTheView)
+{
+    using namespace platform::ui;
+    ASSERT_TRUE(LoadTestLanguageTable("item=&Neu#x#&New#x#x#x#x\n"));
+    CurrentLanguage(2);
+    SetMenuIcon(kCmdDropped, 5);
+    ViewA* view = ShowA();
+    CIE4Bar* toolbar = child->m_pToolbar;
+    ASSERT_NE(toolbar, nullptr);
+    const int button = toolbar->CommandToIndex(kCmdList);
+    ASSERT_GE(button, 0);
+    CRect r;
+    toolbar->GetItemRect(button, &r);
+    CRect screen = r;
+    toolbar->ClientToScreen(&screen);
+
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        ASSERT_EQ(PopupMenuLevelCount(), 1);
+        EXPECT_NE(child->m_pTrackedMenu, nullptr);
+        EXPECT_TRUE(toolbar->SendMessage(TB_ISBUTTONPRESSED, kCmdList, 0));
+        const HMENU popup = PopupMenuOfLevel(0);
+        EXPECT_EQ(ItemText(popup, 0), "&New");
+        const MENUITEMINFO info = Info(popup, 0);
+        EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+        EXPECT_EQ(info.dwItemData, MakeMenuItemData(5, kMenuKindCommand, FALSE));
+        const QPoint at = PopupMenuWidget(0)->mapToGlobal(QPoint(0, 0));
+        EXPECT_EQ(at.x(), screen.left);
+        EXPECT_EQ(at.y(), screen.bottom);
+        QTest::mouseClick(PopupMenuWidget(0), Qt::LeftButton, Qt::NoModifier, PopupMenuItemRect(0, 0).center());
+    });
+    toolbar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.CenterPoint().x, r.CenterPoint().y));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(PopupMenuLevelCount(), 0);
+    EXPECT_EQ(child->m_pTrackedMenu, nullptr);
+    EXPECT_FALSE(toolbar->SendMessage(TB_ISBUTTONPRESSED, kCmdList, 0));
+    ASSERT_TRUE(PumpUntil([&] { return !view->heard.empty(); }));
+    EXPECT_EQ(view->heard, std::vector<UINT>{kCmdDropped});
+    EXPECT_TRUE(frame->heard.empty());
+}
+
+// Ten drop-down pairs at most; a pair whose command is not on the bar is kept but marks no
+// button, and asking for a command without pair or without button shows nothing.
+TEST_F(FrameHost, ToolbarKeepsTenDropDownPairs)
+{
+    using platform::ui::PopupMenuLevelCount;
+    ShowA();
+    CIE4Bar* toolbar = child->m_pToolbar;
+    ASSERT_NE(toolbar, nullptr);
+    // The view's pair on kCmdList holds the first slot.
+    for (UINT extra = 1; extra < kMaxDropDowns; ++extra)
+        EXPECT_TRUE(toolbar->AddDropDown(8000 + extra, kDropMenu)) << extra;
+    EXPECT_FALSE(toolbar->AddDropDown(kCmdNew, kDropMenu)) << "an eleventh pair";
+    EXPECT_EQ(toolbar->m_dropDownCommands[0], kCmdList);
+    EXPECT_EQ(toolbar->m_dropDownCommands[kMaxDropDowns - 1], 8000u + kMaxDropDowns - 1);
+    for (int k = 0; k < toolbar->GetCount(); ++k)
+        EXPECT_EQ((toolbar->GetButtonStyle(k) & TBSTYLE_DROPDOWN) != 0, toolbar->GetItemID(k) == kCmdList) << k;
+    EXPECT_FALSE(toolbar->ShowDropDown(kCmdNew, child)) << "no pair";
+    EXPECT_FALSE(toolbar->ShowDropDown(8001, child)) << "no button";
+    EXPECT_EQ(PopupMenuLevelCount(), 0);
 }
 
 TEST(ToolbarButtonWidth, ScreenSharedOutWithinLimits)
