@@ -479,6 +479,78 @@ ICONS = [
 ]
 
 
+# The program's own 16-pixel strip (look-table id 6): the icon of each command in menus, toolbars
+# and the navigation list, by the index start-up registers for it; an index no command uses holds
+# the library icon of the same place.
+PROGRAM_ICONS = list(ICONS) + ICONS[40:48]  # 48-55 repeat 40-47
+for index, icon in {
+    0: magnifier,        # show
+    1: calendar,         # year planner
+    3: small_key,        # settings
+    4: clock,            # new time entry
+    6: door,             # exit
+    10: printer,         # print
+    11: arrow(-1, 0),    # back
+    13: chart,           # statistics
+    14: lambda c: doc(c, RED),  # PDF
+    16: pen,             # edit
+    17: trash,           # delete
+    18: pen,             # change time entry
+    19: trash,           # delete time entry
+    20: copy,            # copy
+    21: into_box(False), # paste
+    22: info,            # program information
+    23: card,            # check-in/out, magnetic cards
+    26: calendar,        # month menu of the period dialog
+    27: flag,            # new absence
+    28: pen,             # edit absence
+    30: listing,         # employee list, CSV file
+    33: trash,           # delete absence
+    34: book,            # time journal
+    36: person,          # employees, new
+    38: calendar,        # period
+    39: question,        # manual
+    40: people,          # check all out
+    41: grid,            # columns
+    42: arrow(1, 0),     # check in
+    43: door,            # check out
+    45: grid,            # monthly list
+    47: people,          # employee groups
+    49: disk,            # back up
+    50: refresh,         # restore
+    53: envelope,        # time export by mail
+    54: into_box(False), # time import
+    55: into_box(True),  # export
+}.items():
+    PROGRAM_ICONS[index] = icon
+
+# The program's 16-pixel list pictures (look-table id 3): 0 man, 1 woman, 4 absence, 6 several
+# persons (another salutation, all groups), 8 time entry, 63 vacation; the other places hold the
+# library icon of the same place (48-62 repeat 0-14).
+LIST_PICTURES = list(ICONS) + list(ICONS[:16])
+for index, icon in {
+    0: person,
+    1: lambda c: person(c, RED),
+    4: calendar,
+    6: people,
+    8: clock,
+    63: lambda c: c.disc(8, 8, 6, YELLOW),
+}.items():
+    LIST_PICTURES[index] = icon
+
+
+def doubled(icon):
+    """A 16-pixel icon drawn at 32 pixels, each pixel a 2 x 2 square."""
+    def draw(c):
+        small = Canvas(16, 16, c.pixels[0][0])
+        icon(small)
+        for y in range(16):
+            for x in range(16):
+                for dy in (0, 1):
+                    for dx in (0, 1):
+                        c.put(2 * x + dx, 2 * y + dy, small.pixels[y][x])
+    return draw
+
 def welcome(c):
     c.disc(16, 16, 15, DARKBLUE)
     c.disc(16, 16, 12.5, WHITE)
@@ -773,6 +845,9 @@ BITMAPS = {
     "msgimages.bmp": message_images(),
     "checkbox.bmp": check_boxes(),
     "icons16.bmp": strip(ICONS, (16, 16), PURPLE),
+    "programicons.bmp": strip(PROGRAM_ICONS, (16, 16), PURPLE),
+    "listpictures.bmp": strip(LIST_PICTURES, (16, 16), PURPLE),
+    "icons32.bmp": strip([doubled(i) for i in ICONS], (32, 32), PURPLE),
     "groupheader.bmp": group_headers(),
     "menucheck.bmp": picture((16, 16), PURPLE, menu_check),
     "welcome.bmp": picture((32, 32), WHITE, welcome),

@@ -7,6 +7,7 @@
 #include "app/booking/CardRouter.h"
 #include "app/cardreader/CardReader.h"
 #include "app/password/KennwortDlg.h"
+#include "app/search/SuchenDlg.h"
 #include "controls/frame/MainChildFrame.h"
 #include "controls/messagebox/MyMessageBoxDlg.h"
 #include "core/files/Folders.h"
@@ -303,6 +304,42 @@ TEST_F(MainWindow, ALockedTerminalAsksThePasswordForEveryWayAwayFromCheckingIn)
     EXPECT_EQ(0, frame->m_nCurrentView);
 }
 
+// A start password: the options view stands behind the prompt; the right password shows the
+// remembered view, cancelling ends the start and leaves the options view remembered.
+TEST_F(MainWindow, AStartPasswordIsAskedInFrontOfTheOptionsViewThenTheRememberedViewShows)
+{
+    {
+        CGlobalDaten settings;
+        ASSERT_TRUE(settings.SetStartPassword("Geheim"));
+        settings.SetInt("LastChild", 4);
+    }
+    int behind = -1;
+    LaterOn<CKennwortDlg>("the password prompt", [&behind](CKennwortDlg& dlg) {
+        if (auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd)) behind = frame->m_nCurrentView;
+        ::SetWindowText(::GetDlgItem(dlg.m_hWnd, 1099), "geheim");
+        ClickItem(dlg.m_hWnd, IDOK);
+    });
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(1, behind);
+    EXPECT_EQ(4, frame->m_nCurrentView);
+    EXPECT_EQ((std::vector<int>{0, 1}), frame->m_arrHistory);
+    EXPECT_FALSE(g_bTerminalLock);
+    frame->DestroyWindow();
+    PumpPending();
+    platform::ui::ClearQuit();
+
+    AnswerPrompt();
+    EXPECT_FALSE(StartMainWindow(theTestApp()));
+    EXPECT_EQ(1, m_prompts);
+    // The library ends a failed start by destroying the main window.
+    ASSERT_NE(nullptr, theTestApp().m_pMainWnd);
+    theTestApp().m_pMainWnd->DestroyWindow();
+    PumpPending();
+    CGlobalDaten settings;
+    EXPECT_EQ(1, settings.GetInt("LastChild", 0));
+}
+
 TEST_F(MainWindow, AnUnlockedTerminalWithoutPasswordFreesItselfOnTheFirstGuardedCommand)
 {
     {
@@ -446,4 +483,44 @@ TEST_F(MainWindow, TheNavigationBarStandsAtTheLeftAndFeedsTheSearch)
     ::SetWindowText(::GetDlgItem(bar->m_hWnd, IDC_SEARCH_FIELD), "Berger");
     PumpPending();
     EXPECT_EQ(bar->m_strSearch, "Berger");
+}
+
+// The search through the bar: an empty field's Return does nothing; one hit opens the employee
+// view on that employee without a dialog.
+TEST_F(MainWindow, TheSearchCommandOpensTheOneEmployeeFoundAndNothingOnAnEmptyField)
+{
+    CMitarbeiter m;
+    m.m_strFields[2] = "Berger";
+    ASSERT_TRUE(m.Insert());
+    InstallNavigationBar();
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    Command(frame, 32779);
+    auto* bar = dynamic_cast<CMyDlgBar*>(CWnd::FromHandlePermanent(::GetDlgItem(frame->m_hWnd, IDW_NAVIGATION_BAR)));
+    ASSERT_NE(nullptr, bar);
+
+    bool dialogSeen = false;
+    auto watch = [&] {
+        Later([&] {
+            if (auto* dlg = dynamic_cast<CSuchenDlg*>(CWnd::FromHandlePermanent(ActiveDialog()))) {
+                dialogSeen = true;
+                dlg->EndDialog(IDCANCEL);
+            }
+        });
+    };
+    g_nCurrentMitarbeiter = 0;
+    watch();
+    Command(frame, ID_JETZTSUCHEN);  // as the field's Return sends it
+    EXPECT_FALSE(dialogSeen);
+    EXPECT_EQ(1, frame->m_nCurrentView);
+
+    ::SetWindowText(::GetDlgItem(bar->m_hWnd, IDC_SEARCH_FIELD), "BERG");
+    PumpPending();
+    watch();
+    Command(frame, ID_JETZTSUCHEN);
+    PumpPending();
+    EXPECT_FALSE(dialogSeen);
+    EXPECT_EQ(0, frame->m_nCurrentView);
+    EXPECT_EQ(static_cast<int>(m.GetRecordId()), g_nCurrentMitarbeiter);
+    g_nCurrentMitarbeiter = 0;
 }

@@ -2,6 +2,8 @@
 // accelerator rule.
 #include "app/shell/QuendalApp.h"
 
+#include "controls/look/LookTables.h"
+
 #include "core/files/Folders.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Station.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -97,6 +100,34 @@ TEST_F(StartUp, ADataFolderThatCannotBeMadeIsReportedAndEndsTheStart)
     EXPECT_FALSE(PrepareStart(theTestApp()));
     EXPECT_EQ(1, MessagesShown());
     EXPECT_EQ("x", m_tmp.ReadFile("datei"));
+}
+
+// The strips start-up puts in the look table exist, and every command icon it registers lies
+// in its strip.
+TEST_F(StartUp, TheLooksPicturesHoldEveryIconStartUpUses)
+{
+    SetDaten(m_tmp.Path());
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    struct
+    {
+        int role;
+        UINT id;
+        int size;
+        int images;  // at least
+    } const strips[] = {{3, 141, 16, 64}, {6, 198, 16, 0}, {7, 142, 32, 1}};
+    int highestIcon = 0;
+    for (const DWORD entry : g_menuIconMap)
+        if (entry >> 16) highestIcon = std::max(highestIcon, static_cast<int>(entry & 0xFFFF));
+    for (const auto& s : strips) {
+        EXPECT_EQ(s.id, GetThemeBitmapId(s.role));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.LoadBitmap(s.id)) << s.id;
+        BITMAP info{};
+        bitmap.GetBitmap(&info);
+        EXPECT_EQ(s.size, info.bmHeight) << s.id;
+        EXPECT_GE(info.bmWidth / s.size, s.role == 6 ? highestIcon + 1 : s.images) << s.id;
+    }
+    ResetLookTables();
 }
 
 TEST(VersionSwitch, OnlyAWholeArgumentCounts)

@@ -181,13 +181,13 @@ TEST_F(LookTables, SharedImageListIsMadeFromEntry6AndTriedAgainWhileTheBitmapIsM
 {
     bool available = false;
     platform::ui::SetBitmapResourceLoader([&](UINT id, QImage* image, int* bpp) {
-        if (!available || id != 198) return false;
+        if (!available || id != 31998) return false;
         *image = QImage(48, 16, QImage::Format_RGB32);
         image->fill(QColor(128, 0, 128));
         *bpp = 24;
         return true;
     });
-    SetThemeBitmapId(6, 198);
+    SetThemeBitmapId(6, 31998);
     EXPECT_EQ(GetSharedImageList().GetSafeHandle(), nullptr);
     available = true;
     CImageList& list = GetSharedImageList();
