@@ -253,6 +253,17 @@ TEST_F(CheckinView, CsvHoldsTitlesAndExportTexts)
     EXPECT_EQ(CString("checkin.csv"), calls[0].path);
 }
 
+// The view's menu stands in for the frame's while the view shows: the ways to the other views,
+// back, exit, the manual, the language and the information are on it.
+TEST(CheckinViewMenu, OffersTheFramesCommands)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_CHECKIN_MENU));
+    for (const UINT command : {32775u, 32860u, 32809u, 32884u, 32853u, 32823u, 32777u, 32779u, 32807u, 32781u,
+                               40004u, 32935u, 57664u})
+        EXPECT_NE(menu.GetMenuState(command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
+}
+
 TEST_F(CheckinView, RendersThreeEmployees)
 {
     CCheckinDlg& view = Open();
