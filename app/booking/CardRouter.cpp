@@ -23,28 +23,31 @@ void CCardRouter::OnCardNumber(CWnd* parent, WPARAM port, LPARAM number)
     }
     const ULONGLONG card = static_cast<ULONGLONG>(number);
     if (m_bBusy) {
-        const bool repeat =
-            card == m_nCurrent || std::find(m_waiting.begin(), m_waiting.end(), card) != m_waiting.end();
-        if (!repeat) m_waiting.push_back(card);
+        const bool repeat = card == m_nCurrent || std::any_of(m_waiting.begin(), m_waiting.end(),
+                                                              [card](const Waiting& w) { return w.card == card; });
+        if (!repeat) m_waiting.push_back({card, m_onBooked});
         return;
     }
     m_bBusy = TRUE;
-    BookCard(parent, card);
+    // Held here: a card arriving inside this booking's window comes through a caller that sets
+    // and clears m_onBooked around its own call.
+    const BookedCallback onBooked = m_onBooked;
+    BookCard(parent, card, onBooked);
     DrainWaiting(parent);
 }
 
 void CCardRouter::DrainWaiting(CWnd* parent)
 {
     while (!m_waiting.empty()) {
-        const ULONGLONG next = m_waiting.front();
+        const Waiting next = std::move(m_waiting.front());
         m_waiting.pop_front();
-        BookCard(parent, next);
+        BookCard(parent, next.card, next.onBooked);
     }
     m_nCurrent = 0;
     m_bBusy = FALSE;
 }
 
-void CCardRouter::BookCard(CWnd* parent, ULONGLONG number)
+void CCardRouter::BookCard(CWnd* parent, ULONGLONG number, const BookedCallback& onBooked)
 {
     m_nCurrent = number;
     DWORD id = 0;
@@ -56,16 +59,16 @@ void CCardRouter::BookCard(CWnd* parent, ULONGLONG number)
     }
     CMitarbeiter employee;
     if (!employee.LoadById(id)) return;
-    Book(employee, parent, FALSE);
+    Book(employee, parent, FALSE, onBooked);
 }
 
-BOOL CCardRouter::Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet)
+BOOL CCardRouter::Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet, const BookedCallback& onBooked)
 {
     const BOOL present = employee.GetCheckinDate().GetDay() > 0;
     const BOOL done = present ? employee.CheckOut(parent, quiet) : employee.CheckIn(parent);
     if (!done) return FALSE;
     if (!employee.Update()) return FALSE;
-    if (m_onBooked) m_onBooked(employee.GetRecordId());
+    if (onBooked) onBooked(employee.GetRecordId());
     return TRUE;
 }
 
@@ -74,7 +77,7 @@ BOOL CCardRouter::BookEmployee(CMitarbeiter& employee, CWnd* parent, BOOL quiet)
     if (m_bBusy) return FALSE;
     m_bBusy = TRUE;
     m_nCurrent = 0;
-    const BOOL ok = Book(employee, parent, quiet);
+    const BOOL ok = Book(employee, parent, quiet, BookedCallback(m_onBooked));
     DrainWaiting(parent);
     return ok;
 }

@@ -35,13 +35,21 @@ public:
     CCardLookup& GetLookup() { return m_lookup; }
 
 private:
-    void BookCard(CWnd* parent, ULONGLONG number);
-    BOOL Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet);
+    using BookedCallback = std::function<void(DWORD employeeId)>;
+    // A card waiting for the running booking, with the callback set when it arrived: the caller
+    // that set it may take it away before the card is booked.
+    struct Waiting
+    {
+        ULONGLONG card;
+        BookedCallback onBooked;
+    };
+    void BookCard(CWnd* parent, ULONGLONG number, const BookedCallback& onBooked);
+    BOOL Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet, const BookedCallback& onBooked);
     void DrainWaiting(CWnd* parent);
 
     BOOL m_bBusy = FALSE;
     ULONGLONG m_nCurrent = 0;  // the card being booked, 0 for a button booking
-    std::deque<ULONGLONG> m_waiting;
+    std::deque<Waiting> m_waiting;
     CCardLookup m_lookup;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/booking/CardRouter.h"
 #include "app/checkin/CheckinIds.h"
+#include "app/options/CheckinOptionDlg.h"
 #include "app/password/KennwortDlg.h"
 #include "app/shell/QuendalApp.h"
 #include "core/groups/Gruppen.h"
@@ -17,7 +18,15 @@
 
 namespace {
 
-CheckinViewDialogs g_dialogs;
+// The options dialog stands in this library; the employee sheet is installed by the program.
+CheckinViewDialogs DefaultDialogs()
+{
+    CheckinViewDialogs dialogs;
+    dialogs.editOptions = EditCheckinOptions;
+    return dialogs;
+}
+
+CheckinViewDialogs g_dialogs = DefaultDialogs();
 
 constexpr const char* kDblClkKey = "CheckinDblClk";
 constexpr UINT kQuestion = MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
@@ -53,6 +62,7 @@ void SetCell(CBigListCtrl& list, int row, int column, const CString& text)
 void SetCheckinViewDialogs(const CheckinViewDialogs& dialogs)
 {
     g_dialogs = dialogs;
+    if (!g_dialogs.editOptions) g_dialogs.editOptions = EditCheckinOptions;
 }
 
 CTimeOfDay CCheckinDlg::s_lastMinute;

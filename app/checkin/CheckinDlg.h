@@ -12,7 +12,8 @@
 class CMitarbeiter;
 
 // The dialogs the view opens that live elsewhere in the program; a command whose dialog is not
-// installed does nothing. Each answers TRUE after OK.
+// installed does nothing. Each answers TRUE after OK. The options are EditCheckinOptions unless
+// another is given.
 struct CheckinViewDialogs
 {
     BOOL (*editEmployee)(CMitarbeiter& employee, CWnd* parent) = nullptr;  // the employee sheet, page 0

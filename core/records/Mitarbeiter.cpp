@@ -140,7 +140,8 @@ CString CardNumberDigits(LPCTSTR text)
     CString digits;
     if (!text) return digits;
     const char* p = text;
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    if (*p == '+') ++p;  // a minus sign gives a negative number, which no card carries
     while (*p == '0' && p[1] >= '0' && p[1] <= '9') ++p;
     while (*p >= '0' && *p <= '9') digits += *p++;
     return digits;

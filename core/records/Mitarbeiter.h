@@ -109,8 +109,8 @@ public:
 };
 
 // The digits of a card-number text as the number they write, without leading zeros ("0" for
-// zeros only): blanks before the digits are skipped, reading stops at the first non-digit. An
-// empty text when there is no digit.
+// zeros only): white space and a plus sign before the digits are skipped, reading stops at the
+// first non-digit. An empty text when there is no digit (a minus sign included).
 CString CardNumberDigits(LPCTSTR text);
 
 // String id of the default note of a new employee ("Arbeitszeit").

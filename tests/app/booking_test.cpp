@@ -347,20 +347,29 @@ TEST_F(Booking, OfTwoEmployeesWithOneCardTheFirstStoredIsBooked)
 }
 
 // Two employees arrive together: the second card, swiped while the first's window is open, is
-// booked after it; the first card again is a repeat and dropped.
+// booked after it; the first card again is a repeat and dropped. The cards inside the window come
+// as the main frame hands them on, setting the callback before and clearing it after each call;
+// both bookings still report their rows.
 TEST_F(Booking, ASecondCardDuringTheWindowIsBookedAfterItAndARepeatIsDropped)
 {
     const DWORD berger = AddEmployee("Berger", "17");
     const DWORD lange = AddEmployee("Lange", "18");
-    m_confirm.inside = [] {
-        GetCardRouter().OnCardNumber(nullptr, 1, 18);
-        GetCardRouter().OnCardNumber(nullptr, 1, 17);
-        GetCardRouter().OnCardNumber(nullptr, 1, 18);
+    std::vector<DWORD> booked;
+    const auto frameCall = [&](LPARAM card) {
+        GetCardRouter().m_onBooked = [&](DWORD e) { booked.push_back(e); };
+        GetCardRouter().OnCardNumber(nullptr, 1, card);
+        GetCardRouter().m_onBooked = nullptr;
+    };
+    m_confirm.inside = [&] {
+        frameCall(18);
+        frameCall(17);
+        frameCall(18);
         EXPECT_EQ(GetCardRouter().GetWaitingCount(), 1u);
     };
-    GetCardRouter().OnCardNumber(nullptr, 1, 17);
+    frameCall(17);
     EXPECT_FALSE(CheckinOf(berger).IsEmpty());
     EXPECT_FALSE(CheckinOf(lange).IsEmpty());
+    EXPECT_EQ(booked, (std::vector<DWORD>{berger, lange}));
     ASSERT_EQ(m_confirm.prompts.size(), 2u);
     EXPECT_FALSE(GetCardRouter().IsBusy());
     EXPECT_TRUE(Entries().empty());

@@ -9,6 +9,8 @@
 #include "core/records/ZeitItem.h"
 #include "core/ui/UiServices.h"
 #include "reports/pagedoc/PageDocument.h"
+#include "core/settings/GlobalDaten.h"
+#include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
 #include "tests/platform_ui/TestWindows.h"
@@ -251,6 +253,34 @@ TEST_F(CheckinView, CsvHoldsTitlesAndExportTexts)
     const auto calls = GetRecordingUiServices().TakeCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(CString("checkin.csv"), calls[0].path);
+}
+
+// "Optionen..." runs the check-in/out options and takes the double-click action they stored.
+TEST_F(CheckinView, OptionsRunTheOptionsDialogAndRereadTheDoubleClick)
+{
+    CCheckinDlg& view = Open();
+    ASSERT_EQ(1, view.m_nDblClk);
+    CGlobalDaten().SetInt("CheckinDblClk", 0);
+    bool shown = false;
+    Later([&] {
+        HWND h = ActiveDialog();
+        shown = ::GetDlgItem(h, 1054) != nullptr && ::GetDlgItem(h, 1067) != nullptr;
+        ClickItem(h, IDOK);
+    });
+    Command(ID_CHECKIN_OPTIONS);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(0, view.m_nDblClk);
+}
+
+// The view's menu stands in for the frame's while the view shows: the ways to the other views,
+// back, exit, the manual, the language and the information are on it.
+TEST(CheckinViewMenu, OffersTheFramesCommands)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_CHECKIN_MENU));
+    for (const UINT command : {32775u, 32860u, 32809u, 32884u, 32853u, 32823u, 32777u, 32779u, 32807u, 32781u,
+                               40004u, 32935u, 57664u})
+        EXPECT_NE(menu.GetMenuState(command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
 }
 
 TEST_F(CheckinView, RendersThreeEmployees)

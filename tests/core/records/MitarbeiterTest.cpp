@@ -80,6 +80,10 @@ TEST_F(Employee, CardNumbers)
         {"4711", 4711, true},
         {"004711", 4711, true},
         {" 4711", 4711, true},
+        {"\t\r\n4711", 4711, true},
+        {" +4711", 4711, true},
+        {"-4711", 4711, false},
+        {"+-4711", 4711, false},
         {"4711", 471, false},
         // Beyond 32 bits: each long number matches only itself.
         {"2147483648", 2147483647ull, false},
