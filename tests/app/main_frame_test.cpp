@@ -5,6 +5,7 @@
 #include "app/navbar/MyDlgBar.h"
 
 #include "app/booking/CardRouter.h"
+#include "app/booking/KommenDlg.h"
 #include "app/cardreader/CardReader.h"
 #include "app/password/KennwortDlg.h"
 #include "app/search/SuchenDlg.h"
@@ -442,7 +443,7 @@ TEST_F(MainWindow, SwipesOnTheReadersLineBookTheRunningProgram)
         ASSERT_TRUE(m.Insert());
         ids[i] = m.GetRecordId();
     }
-    CGlobalDaten().SetInt("CheckinSekunden", 1);
+    CGlobalDaten().SetInt("CheckinSekunden", 2);
     CMainFrame* frame = Start();
     ASSERT_NE(nullptr, frame);
 
@@ -454,9 +455,9 @@ TEST_F(MainWindow, SwipesOnTheReadersLineBookTheRunningProgram)
         CMitarbeiter m;
         return m.LoadById(id) && !m.GetCheckinDate().IsEmpty();
     };
-    ASSERT_TRUE(pty.Write("17\r"));
     // While the first confirmation counts down: the second employee, then the first again.
-    QTimer::singleShot(300, [&] { pty.Write("18\r17\r"); });
+    LaterOn<CKommenDlg>("the first confirmation", [&](CKommenDlg&) { pty.Write("18\r17\r"); });
+    ASSERT_TRUE(pty.Write("17\r"));
     EXPECT_TRUE(PumpUntil([&] { return present(ids[0]) && present(ids[1]); }, 10000));
     PumpUntil([] { return false; }, 1500);  // a wrongly booked repeat would check out by now
     EXPECT_TRUE(present(ids[0]));
