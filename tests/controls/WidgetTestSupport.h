@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QMouseEvent>
 #include <QImage>
+#include <cstdlib>
 #include <map>
 
 // Strips by resource id: image i of a strip is filled with colors[i]; a mask colour may appear
@@ -80,6 +81,15 @@ inline COLORREF At(const QImage& image, int x, int y)
 {
     const QRgb c = image.pixel(x, y);
     return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+// Whether a pixel is the colour within tolerance on each channel: smoothed text has few pixels of
+// its exact colour.
+inline bool Near(COLORREF pixel, COLORREF color, int tolerance = 0x30)
+{
+    return std::abs(int(GetRValue(pixel)) - int(GetRValue(color))) <= tolerance &&
+           std::abs(int(GetGValue(pixel)) - int(GetGValue(color))) <= tolerance &&
+           std::abs(int(GetBValue(pixel)) - int(GetBValue(color))) <= tolerance;
 }
 
 // The smallest rectangle holding every pixel of the colour; empty when none.

@@ -407,7 +407,8 @@ TEST_F(ColorList, PrefixesCountOnlyInTheirOrder)
     ASSERT_FALSE(b.IsRectEmpty());
     EXPECT_EQ(a.left - c.left, 20);  // indented
     EXPECT_EQ(a.Width(), c.Width());
-    EXPECT_GT(c.Width(), b.Width());  // bold
+    // Bold: heavier strokes (the digits are as wide as the plain ones).
+    EXPECT_GT(CountIn(image, kInk, Cell(list, bold, 1)), CountIn(image, kInk, Cell(list, plain, 1)));
     // "<tab>" after "<b>" is text.
     EXPECT_GT(InkIn(image, kInk, Cell(list, wrongOrder, 1)).Width(),
               3 * InkIn(image, kInk, Cell(list, textOnly, 1)).Width());

@@ -308,7 +308,7 @@ TEST_F(FieldPanel, PaintShowsTitleRowsAndAttributes)
         int lo = INT_MAX, hi = -1;
         for (int y = rowTop(i); y < rowBottom(i) - 1; ++y)
             for (int x = panel.m_nLabelWidth; x < 260 - inset; ++x)
-                if (At(image, x, y) == color) lo = std::min(lo, x), hi = std::max(hi, x);
+                if (Near(At(image, x, y), color)) lo = std::min(lo, x), hi = std::max(hi, x);
         return hi < 0 ? 0 : hi - lo + 1;
     };
 

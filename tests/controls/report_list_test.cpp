@@ -402,7 +402,7 @@ TEST_F(ReportListDrawTest, IndentedRedCellsStartTwentyPixelsIn)
     CFont font;
     font.CreatePointFont(100, "Ms Shell Dlg");
     list.SetFont(&font);
-    list.AddItem("<red>Summe", -1);
+    list.AddItem("<b><red>Summe", -1);
     auto normal = DrawRow(0);
     list.SetItemText(0, 0, "<b><tab><red>Summe");
     auto marked = DrawRow(0);

@@ -1,14 +1,18 @@
 // Fonts: the substitution of Windows faces, LOGFONT heights and point sizes per device.
 #include "GdiCanvas.h"
 
+#include "platform/ui/dialog/internal/DialogState.h"
 #include "platform/ui/gdi/internal/FontEngine.h"
 
 #include <QFontInfo>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
 
+using platform::ui::MeasureBaseUnits;
 using platform::ui::RealizeFont;
 using platform::ui::SubstituteFace;
 
@@ -105,6 +109,44 @@ TEST(GdiFont, PointFontHasTheSameSizeInPointsOnScreenAndOnA600DpiPrinter)
     EXPECT_NEAR(p.emPt, 10.0, 0.15);
     EXPECT_NEAR(s.heightPt, p.heightPt, 0.75);
     EXPECT_NEAR(s.widthPt, p.widthPt, p.widthPt * 0.04);
+}
+
+// The dialog faces at screen sizes are narrower than Arial, as the Windows dialog font is, while
+// the alphabet still gives the dialog base units 6 x 13 at 8 pt; Arial, Tahoma and the dialog
+// faces at printer sizes keep the installed face's widths.
+TEST(GdiFont, DialogFacesAreNarrowerOnlyAtScreenSizes)
+{
+    struct Case
+    {
+        const char* face;
+        LONG height;
+        bool narrow;
+    };
+    const Case cases[] = {
+        {"MS Shell Dlg", -11, true}, {"ms sans serif", -11, true}, {"MS Shell Dlg 2", -11, true},
+        {"MS Shell Dlg", -16, true}, {"MS Shell Dlg", -83, false}, {"MS Sans Serif", -67, false},
+        {"Tahoma", -11, false},      {"System", 16, false},
+    };
+    const std::string_view text = "Suchen nach: Mitarbeiter";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+        LOGFONT lf = platform::ui::MakeLogFont(c.height, FW_NORMAL, c.face);
+        const auto font = RealizeFont(lf);
+        std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Arial");
+        const auto arial = RealizeFont(lf);
+        EXPECT_EQ(font->height, arial->height);
+        const double ratio = static_cast<double>(font->Width(text)) / arial->Width(text);
+        if (c.narrow)
+            EXPECT_NEAR(ratio, 0.89, 0.04);
+        else
+            EXPECT_EQ(ratio, 1.0);
+    }
+    CFont dialog;
+    ASSERT_TRUE(dialog.CreatePointFont(80, "MS Shell Dlg"));
+    const SIZE units = MeasureBaseUnits(static_cast<HFONT>(dialog.GetSafeHandle()));
+    EXPECT_EQ(units.cx, 6);
+    EXPECT_EQ(units.cy, 13);
+    EXPECT_EQ(RealizeFont(platform::ui::MakeLogFont(-11, FW_NORMAL, "MS Shell Dlg"))->Advance('n'), 5);
 }
 
 TEST(GdiFont, PointFontWithoutContextUsesTheScreen)

@@ -21,17 +21,32 @@ struct Substitution
 {
     const char* windowsFace;
     const char* installedFace;
+    bool dialogFace = false;  // drawn narrower at screen sizes (kDialogStretch)
 };
 
 // Windows faces and the metric-compatible faces installed in their place.
 constexpr Substitution kSubstitutions[] = {
-    {"Arial", "Liberation Sans"},         {"Helvetica", "Liberation Sans"},
-    {"MS Shell Dlg", "Liberation Sans"},  {"MS Shell Dlg 2", "Liberation Sans"},
-    {"MS Sans Serif", "Liberation Sans"}, {"Tahoma", "Liberation Sans"},
-    {"System", "Liberation Sans"},        {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},       {"Times New Roman", "Liberation Serif"},
-    {"Small Font", "DejaVu Sans"},        {"Small Fonts", "DejaVu Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"MS Shell Dlg", "Liberation Sans", true},
+    {"MS Shell Dlg 2", "Liberation Sans", true},
+    {"MS Sans Serif", "Liberation Sans", true},
+    {"Tahoma", "Liberation Sans"},
+    {"System", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Small Font", "DejaVu Sans"},
+    {"Small Fonts", "DejaVu Sans"},
 };
+
+// The Windows dialog font's small screen sizes are narrower than Arial: at 8 pt its common lower-case
+// letters are 5 pixels wide where Liberation Sans rounds to 6, while the alphabet's average (the
+// dialog base units, 6 x 13) is the same. Liberation Sans at 89 % width draws those letters 5 pixels
+// wide and keeps the base units, so texts fit the templates' rectangles. Larger sizes (printers,
+// headlines of more than kDialogStretchMaxPixels) keep the outline face's widths.
+constexpr int kDialogStretch = 89;
+constexpr int kDialogStretchMaxPixels = 32;
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
@@ -52,10 +67,18 @@ QString FromCp1252(std::string_view s)
     return out;
 }
 
-QFont MakeQFont(const QString& family, int pixelSize, const LOGFONT& lf)
+const Substitution* FindSubstitution(std::string_view face)
+{
+    for (const Substitution& s : kSubstitutions)
+        if (EqualNoCase(face, s.windowsFace)) return &s;
+    return nullptr;
+}
+
+QFont MakeQFont(const QString& family, int pixelSize, const LOGFONT& lf, int stretch = 100)
 {
     QFont f(family);
     f.setPixelSize(std::max(1, pixelSize));
+    if (stretch != 100) f.setStretch(stretch);
     LONG weight = lf.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(lf.lfWeight, 1000);
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setItalic(lf.lfItalic != 0);
@@ -99,7 +122,9 @@ std::shared_ptr<RealFont> Build(const LOGFONT& lf, double scale)
         px = static_cast<int>(std::lround((h > 0 ? h : 16.0 * scale) / CellRatio(family, lf)));
     px = std::max(1, px);
 
-    rf->font = MakeQFont(family, px, lf);
+    const Substitution* sub = FindSubstitution(face);
+    const int stretch = sub && sub->dialogFace && px <= kDialogStretchMaxPixels ? kDialogStretch : 100;
+    rf->font = MakeQFont(family, px, lf, stretch);
     rf->raw = QRawFont::fromFont(rf->font);
     rf->pixelSize = px;
     if (rf->raw.isValid()) {
@@ -139,8 +164,7 @@ std::shared_ptr<RealFont> Build(const LOGFONT& lf, double scale)
 
 QString SubstituteFace(std::string_view face, BYTE pitchAndFamily)
 {
-    for (const Substitution& s : kSubstitutions)
-        if (EqualNoCase(face, s.windowsFace)) return QString::fromLatin1(s.installedFace);
+    if (const Substitution* s = FindSubstitution(face)) return QString::fromLatin1(s->installedFace);
     if (!face.empty()) {
         QString name = FromCp1252(face);
         if (QFontDatabase::hasFamily(name)) return name;
