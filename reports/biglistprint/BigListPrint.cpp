@@ -5,6 +5,7 @@
 
 #include "controls/biglist/BigListCtrl.h"
 #include "core/lang/LangString.h"
+#include "core/text/Tokenizer.h"
 #include "reports/pagedoc/PageDocument.h"
 
 #include <strings.h>
@@ -36,19 +37,10 @@ CString WithoutCellTags(CString line)
     return line;
 }
 
-std::vector<CString> SplitLines(const CString& text, char separator = '\n')
+std::vector<CString> SplitLines(const CString& text, const char* separator = "\n")
 {
-    std::vector<CString> out;
-    int start = 0;
-    for (;;) {
-        const int at = text.Find(separator, start);
-        if (at < 0) {
-            out.push_back(text.Mid(start));
-            return out;
-        }
-        out.push_back(text.Mid(start, at - start));
-        start = at + 1;
-    }
+    const CTokenizer fields(text, separator);
+    return std::vector<CString>(fields.m_fields.GetData(), fields.m_fields.GetData() + fields.m_nCount);
 }
 
 bool CutLeadingTag(CString& line, const char* tag)
@@ -234,7 +226,7 @@ int PrintTabbedText(const CString& text, int size, const CRect& rect, BOOL bMeas
     size_t cols = 1;
     std::vector<std::vector<CString>> fields;
     for (const CString& line : lines) {
-        fields.push_back(SplitLines(line, '\t'));
+        fields.push_back(SplitLines(line, "\t"));
         cols = std::max(cols, fields.back().size());
     }
     const int columnWidth = rect.Width() / static_cast<int>(cols);
