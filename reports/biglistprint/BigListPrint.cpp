@@ -140,7 +140,7 @@ int LayOut(CBigListCtrl& list, const ListFit& fit, const CString& title, const C
     CPageDocument& doc = g_PageDocument;
     const int size = fit.size;
     const int w0 = ZeroWidth(size);
-    const int q = CPageDocument::GetWrappedTextHeight("0", CRect(0, 0, kPageWidth, kPageHeight), size, FALSE);
+    const int q = CPageDocument::GetLineHeight(size);
     const int h = q * 3 / 2;
     const double scale = 1000.0 / (size * 3.5273);
     const int columns = list.GetColumnCount();
@@ -230,7 +230,7 @@ int PrintTabbedText(const CString& text, int size, const CRect& rect, BOOL bMeas
         cols = std::max(cols, fields.back().size());
     }
     const int columnWidth = rect.Width() / static_cast<int>(cols);
-    const int lineHeight = CPageDocument::GetWrappedTextHeight("A", CRect(0, 0, kPageWidth, kPageHeight), size + 2, FALSE);
+    const int lineHeight = CPageDocument::GetLineHeight(size + 2);
     const int height = lineHeight * static_cast<int>(lines.size());
     if (bMeasureOnly) return height;
 
