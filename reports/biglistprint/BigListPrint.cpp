@@ -5,6 +5,7 @@
 
 #include "controls/biglist/BigListCtrl.h"
 #include "core/lang/LangString.h"
+#include "core/text/Tokenizer.h"
 #include "reports/pagedoc/PageDocument.h"
 
 #include <strings.h>
@@ -36,19 +37,10 @@ CString WithoutCellTags(CString line)
     return line;
 }
 
-std::vector<CString> SplitLines(const CString& text, char separator = '\n')
+std::vector<CString> SplitLines(const CString& text, const char* separator = "\n")
 {
-    std::vector<CString> out;
-    int start = 0;
-    for (;;) {
-        const int at = text.Find(separator, start);
-        if (at < 0) {
-            out.push_back(text.Mid(start));
-            return out;
-        }
-        out.push_back(text.Mid(start, at - start));
-        start = at + 1;
-    }
+    const CTokenizer fields(text, separator);
+    return std::vector<CString>(fields.m_fields.GetData(), fields.m_fields.GetData() + fields.m_nCount);
 }
 
 bool CutLeadingTag(CString& line, const char* tag)
@@ -148,7 +140,7 @@ int LayOut(CBigListCtrl& list, const ListFit& fit, const CString& title, const C
     CPageDocument& doc = g_PageDocument;
     const int size = fit.size;
     const int w0 = ZeroWidth(size);
-    const int q = CPageDocument::GetWrappedTextHeight("0", CRect(0, 0, kPageWidth, kPageHeight), size, FALSE);
+    const int q = CPageDocument::GetLineHeight(size);
     const int h = q * 3 / 2;
     const double scale = 1000.0 / (size * 3.5273);
     const int columns = list.GetColumnCount();
@@ -234,11 +226,11 @@ int PrintTabbedText(const CString& text, int size, const CRect& rect, BOOL bMeas
     size_t cols = 1;
     std::vector<std::vector<CString>> fields;
     for (const CString& line : lines) {
-        fields.push_back(SplitLines(line, '\t'));
+        fields.push_back(SplitLines(line, "\t"));
         cols = std::max(cols, fields.back().size());
     }
     const int columnWidth = rect.Width() / static_cast<int>(cols);
-    const int lineHeight = CPageDocument::GetWrappedTextHeight("A", CRect(0, 0, kPageWidth, kPageHeight), size + 2, FALSE);
+    const int lineHeight = CPageDocument::GetLineHeight(size + 2);
     const int height = lineHeight * static_cast<int>(lines.size());
     if (bMeasureOnly) return height;
 

@@ -57,9 +57,10 @@ BOOL CLineStatCtrl::PrintChart(CString title, int firstColumn)
         pDC->Rectangle(x, top, x + box.cx, top + box.cy);
         pDC->SelectObject(old);
         x += box.cx * 3 / 2;
-        CRect name(x, top, x + pDC->GetTextExtent(s.m_strName).cx + 1, top + box.cy);
+        const int nameWidth = pDC->GetTextExtent(s.m_strName).cx;
+        CRect name(x, top, x + nameWidth + 1, top + box.cy);
         pDC->DrawText(s.m_strName, &name, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_NOCLIP);
-        x += pDC->GetTextExtent(s.m_strName).cx + 2 * box.cx;
+        x += nameWidth + 2 * box.cx;
     }
 
     pDC->RestoreDC(saved);

@@ -136,11 +136,6 @@ protected:
         if (row == m_nListRows + 1) return column == 0 ? CString("<line>") : CString();
         return m_pList->GetFooter()->GetColumnText(column);
     }
-    CString PlainCell(int row, int column)
-    {
-        if (row < m_nListRows) return m_pList->GetPlainText(row, column);
-        return ParseListCell(RawCell(row, column), TRUE).text;
-    }
     CString FooterText(int column)
     {
         return m_bFooter ? m_pList->GetFooter()->GetColumnText(column) : CString();
@@ -150,13 +145,6 @@ protected:
         long long sum = 0;
         for (int w : m_widths) sum += w;
         return static_cast<int>(std::min<long long>(sum, 0x3fffffff));
-    }
-    // x of column i from the area's left plus the start.
-    int ColumnX(int column, int start) const
-    {
-        int x = start;
-        for (int i = 0; i < column; ++i) x += m_widths[static_cast<size_t>(i)];
-        return x;
     }
     // A group or subgroup row's band: the row, inset by 1 with the grid.
     CRect Band() const
@@ -336,7 +324,7 @@ protected:
         int w = CPageDocument::GetTextWidth(m_pList->GetColumnTitle(column), m_nSize, TRUE);
         for (int row = 0; row < m_nListRows; ++row) {
             const CString raw = m_pList->GetCellText(row, column);
-            if (::strncasecmp(raw, "<group>", 7) == 0) continue;
+            if (GetListRowKind(raw) == kListRowGroup) continue;
             const CString text = ::strncasecmp(raw, "<proz>", 6) == 0 ? CString("XXXXXXXXXX")
                                                                       : m_pList->GetPlainText(row, column);
             w = std::max(w, CPageDocument::GetTextWidth(text, m_nSize, TRUE));
@@ -617,6 +605,13 @@ BOOL StartListPrintJob(CPrintJob& job, const CString& name, BOOL bLandscape)
     return TRUE;
 }
 
+CRect GetListPrintArea(CPrintJob& job, int left, int top, int right, int bottom)
+{
+    if (left || top || right || bottom)
+        return CPrintJob::GetMarginRect(job.GetPrinterDC(), left, top, right, bottom);
+    return job.GetPageRect();
+}
+
 BOOL FinishListPrintJob(CPrintJob& job, int savedDC, BOOL bPagesOk, LPCTSTR pageFailure)
 {
     if (job.GetPrinterDC()) job.GetPrinterDC()->RestoreDC(savedDC);
@@ -661,9 +656,7 @@ BOOL CNewListCtrl3::PrintList(LPCTSTR title, BOOL bLandscape, int left, int top,
     if (!StartListPrintJob(job, name, bLandscape)) return FALSE;
     CDC* pDC = job.GetPrinterDC();
     const int saved = pDC->SaveDC();
-    const CRect area = (left || top || right || bottom)
-                           ? CPrintJob::GetMarginRect(pDC, left, top, right, bottom)
-                           : job.GetPageRect();
+    const CRect area = GetListPrintArea(job, left, top, right, bottom);
     BOOL ok;
     {
         PrinterLayout layout(this, job, area, name, bColors, bGrid);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/afx.h"
+#include "platform/ui/defs/Geometry.h"
 
 #include <vector>
 
@@ -47,6 +48,9 @@ void ReportListPrintFailure(LPCTSTR text);
 // Asks for the printer and opens the first page; a first page the printer refuses is reported.
 // FALSE (nothing printed) when cancelled or refused.
 BOOL StartListPrintJob(CPrintJob& job, const CString& name, BOOL bLandscape);
+// The area inside the margins in millimetres (CPrintJob::GetMarginRect), the whole page when all
+// four are 0.
+CRect GetListPrintArea(CPrintJob& job, int left, int top, int right, int bottom);
 // Restores the printer context's state, ends the job and reports a failed page (pageFailure) or a
 // job that could not be ended. TRUE when neither happened.
 BOOL FinishListPrintJob(CPrintJob& job, int savedDC, BOOL bPagesOk, LPCTSTR pageFailure);

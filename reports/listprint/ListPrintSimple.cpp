@@ -140,13 +140,6 @@ private:
     int m_nLastPageRows = 0;
 };
 
-CRect PrintArea(CPrintJob& job, int left, int top, int right, int bottom)
-{
-    if (left || top || right || bottom)
-        return CPrintJob::GetMarginRect(job.GetPrinterDC(), left, top, right, bottom);
-    return job.GetPageRect();
-}
-
 // A printout of its own job: rows first to last, the footer row with bFooter.
 BOOL PrintOwnJob(CNewListCtrl2* pList, int first, int last, BOOL bFooter, LPCTSTR title, BOOL bLandscape,
                  int fontSize, int left, int top, int right, int bottom)
@@ -160,7 +153,7 @@ BOOL PrintOwnJob(CNewListCtrl2* pList, int first, int last, BOOL bFooter, LPCTST
     const int saved = pDC->SaveDC();
     BOOL ok;
     {
-        SimplePrintout printout(pList, job, PrintArea(job, left, top, right, bottom), name, first, last,
+        SimplePrintout printout(pList, job, GetListPrintArea(job, left, top, right, bottom), name, first, last,
                                 bFooter);
         printout.Fit(job.GetFontSize(), job.GetFitToWidth());
         ok = printout.Print(0);
@@ -197,7 +190,7 @@ int CNewListCtrl2::PrintIntoJob(int yOffset, LPCTSTR title, CPrintJob* pJob, int
     const int saved = pDC->SaveDC();
     int used;
     {
-        SimplePrintout printout(this, *pJob, PrintArea(*pJob, left, top, right, bottom), title ? title : "",
+        SimplePrintout printout(this, *pJob, GetListPrintArea(*pJob, left, top, right, bottom), title ? title : "",
                                 0, count - 1, TRUE);
         printout.Fit(pJob->GetFontSize(), FALSE);
         if (!printout.Print(yOffset)) ReportListPrintFailure(kPageSkipped);

@@ -1,25 +1,20 @@
 #include "controls/chart/LineStatCtrl.h"
 #include "reports/printjob/PrintJob.h"
 #include "tests/platform_ui/PdfFiles.h"
-#include "tests/platform_ui/TestApp.h"
+#include "tests/reports/PdfPrintTest.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
 
-class ChartPrint : public ::testing::Test
+class ChartPrint : public PdfPrintTest
 {
 protected:
+    ChartPrint() : PdfPrintTest("chart.pdf") {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(empty.isValid());
-        platform::ui::SetModuleFolderForTests(CString(QFile::encodeName(empty.path()).constData()));
-        file = dir.filePath(QStringLiteral("chart.pdf"));
-        ::setenv("QUENDAL_PRINT_TO_PDF", QFile::encodeName(file).constData(), 1);
+        ASSERT_NO_FATAL_FAILURE(PdfPrintTest::SetUp());
 
         CStatSeries hours;
         hours.SetMonthLabels(CDate(1, 1, 2012));
@@ -33,16 +28,6 @@ protected:
         wages.m_strName = "Vorjahr";
         chart.AddSeries(wages);
     }
-    void TearDown() override
-    {
-        platform::ui::SetPrintDialogHook(nullptr);
-        platform::ui::SetModuleFolderForTests(CString());
-        ::unsetenv("QUENDAL_PRINT_TO_PDF");
-        theTestApp().Reset();
-    }
-    QTemporaryDir dir;
-    QTemporaryDir empty;
-    QString file;
     CLineStatCtrl chart;
 };
 

@@ -8,6 +8,7 @@
 #include "reports/pagedoc/PageDocument.h"
 #include "tests/platform_ui/PdfFiles.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/reports/PdfPrintTest.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-CString FromQString(const QString& path)
-{
-    return CString(QFile::encodeName(path).constData());
-}
 
 std::string ReadBytes(const QString& path)
 {

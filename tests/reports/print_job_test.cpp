@@ -1,6 +1,6 @@
 #include "reports/printjob/PrintJob.h"
 #include "tests/platform_ui/PdfFiles.h"
-#include "tests/platform_ui/TestApp.h"
+#include "tests/reports/PdfPrintTest.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,12 +9,6 @@
 
 namespace {
 
-// Temporary paths are ASCII, so their bytes are the same in cp1252.
-CString FromQString(const QString& path)
-{
-    return CString(QFile::encodeName(path).constData());
-}
-
 struct StubRecord
 {
     std::int32_t landscape, option, fontSize, fitToWidth;
@@ -22,28 +16,10 @@ struct StubRecord
     std::int32_t reserved;
 };
 
-class PrintJob : public ::testing::Test
+class PrintJob : public PdfPrintTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(empty.isValid());
-        // No module unless a test puts one there.
-        platform::ui::SetModuleFolderForTests(FromQString(empty.path()));
-        file = dir.filePath(QStringLiteral("job.pdf"));
-        ::setenv("QUENDAL_PRINT_TO_PDF", QFile::encodeName(file).constData(), 1);
-    }
-    void TearDown() override
-    {
-        platform::ui::SetPrintDialogHook(nullptr);
-        platform::ui::SetModuleFolderForTests(CString());
-        ::unsetenv("QUENDAL_PRINT_TO_PDF");
-        theTestApp().Reset();
-    }
-    QTemporaryDir dir;
-    QTemporaryDir empty;
-    QString file;
+    PrintJob() : PdfPrintTest("job.pdf") {}
 };
 
 TEST_F(PrintJob, TwoPagesWithCounterRectangleAndTheCallersFont)
