@@ -254,29 +254,36 @@ void SplitFirstColumn(const ListState& st, RECT span, RECT* state, RECT* icon, R
     *label = RECT{icon->right, span.top, std::max(icon->right, span.right), span.bottom};
 }
 
+// A row's cell of a column (0 <= col < ColumnCount): the whole cell, its icon and its label.
+void CellRects(HWND h, const WindowRecord& rec, const ListState& st, int row, int col, RECT* span, RECT* icon,
+               RECT* label)
+{
+    const int y = RowTop(h, rec, st, row);
+    *span = ColumnSpan(st, col);
+    span->top = y;
+    span->bottom = y + RowHeight(rec, st);
+    if (col == 0) {
+        RECT state;
+        SplitFirstColumn(st, *span, &state, icon, label);
+    } else {
+        const int iw = (st.exStyle & LVS_EX_SUBITEMIMAGES) ? ImageWidth(st.images[LVSIL_SMALL]) : 0;
+        *icon = RECT{span->left, y, std::min(span->right, span->left + iw), span->bottom};
+        *label = RECT{icon->right, y, std::max(icon->right, span->right), span->bottom};
+    }
+}
+
 // A row's rectangle of an area for one of its columns (or the whole row for LVIR_BOUNDS of
 // column -1).
 bool PartRect(HWND h, const WindowRecord& rec, const ListState& st, int row, int col, int area, RECT* out)
 {
-    const int y = RowTop(h, rec, st, row);
-    const int height = RowHeight(rec, st);
     if (col < 0) {
-        *out = RECT{-st.hpos, y, TotalWidth(st) - st.hpos, y + height};
+        const int y = RowTop(h, rec, st, row);
+        *out = RECT{-st.hpos, y, TotalWidth(st) - st.hpos, y + RowHeight(rec, st)};
         return true;
     }
     if (col >= ColumnCount(st)) return false;
-    RECT span = ColumnSpan(st, col);
-    span.top = y;
-    span.bottom = y + height;
-    RECT state, icon, label;
-    if (col == 0) {
-        SplitFirstColumn(st, span, &state, &icon, &label);
-    } else {
-        state = RECT{span.left, y, span.left, span.bottom};
-        const int iw = (st.exStyle & LVS_EX_SUBITEMIMAGES) ? ImageWidth(st.images[LVSIL_SMALL]) : 0;
-        icon = RECT{span.left, y, std::min(span.right, span.left + iw), span.bottom};
-        label = RECT{icon.right, y, std::max(icon.right, span.right), span.bottom};
-    }
+    RECT span, icon, label;
+    CellRects(h, rec, st, row, col, &span, &icon, &label);
     switch (area) {
         case LVIR_ICON:
             *out = icon;
@@ -285,7 +292,7 @@ bool PartRect(HWND h, const WindowRecord& rec, const ListState& st, int row, int
             *out = label;
             return true;
         case LVIR_SELECTBOUNDS:
-            *out = RECT{col == 0 ? icon.left : span.left, y, span.right, span.bottom};
+            *out = RECT{col == 0 ? icon.left : span.left, span.top, span.right, span.bottom};
             return true;
         default:
             *out = span;
@@ -623,9 +630,7 @@ void PaintRow(HWND h, HDC hdc, WindowRecord& rec, ListState& st, int i, bool foc
     const bool fullRow = (st.exStyle & LVS_EX_FULLROWSELECT) != 0;
     for (int c = 0; c < ColumnCount(st); ++c) {
         RECT span, icon, label;
-        PartRect(h, rec, st, i, c, LVIR_BOUNDS, &span);
-        PartRect(h, rec, st, i, c, LVIR_ICON, &icon);
-        PartRect(h, rec, st, i, c, LVIR_LABEL, &label);
+        CellRects(h, rec, st, i, c, &span, &icon, &label);
         const int sub = st.columns[static_cast<size_t>(c)].subItem;
         const Cell* cell = FindCell(row, sub);
         const bool inSelection = selected && (fullRow || c == 0);
