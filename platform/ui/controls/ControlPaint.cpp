@@ -90,4 +90,13 @@ int DrawControlText(HDC hdc, const WindowRecord& rec, const CString& text, RECT*
     return result;
 }
 
+int ControlTextWidth(const WindowRecord& rec, const CString& text, UINT format)
+{
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    RECT r{0, 0, 0, 0};
+    DrawControlText(dc, rec, text, &r, format | DT_CALCRECT, QColor());
+    ::DeleteDC(dc);
+    return r.right - r.left;
+}
+
 }  // namespace platform::ui

@@ -1,13 +1,13 @@
 #include "platform/ui/controls/HeaderCtrl.h"
 
 #include "platform/ui/afxwin.h"
+#include "platform/ui/bars/internal/BarText.h"
 #include "platform/ui/controls/internal/BuiltinClasses.h"
 #include "platform/ui/controls/internal/ControlPaint.h"
 #include "platform/ui/controls/internal/HeaderLayout.h"
 #include "platform/ui/window/internal/WindowRecord.h"
 
 #include <algorithm>
-#include <cstring>
 
 using namespace platform::ui;
 
@@ -116,11 +116,8 @@ void Paint(HWND h, WindowRecord& rec, HeaderState& st)
 void ReadItem(const HeaderState& st, int index, HDITEM& out)
 {
     const HeaderItem& item = st.items[static_cast<size_t>(index)];
-    if ((out.mask & HDI_TEXT) && out.pszText && out.cchTextMax > 0) {
-        const int n = std::min(item.text.GetLength(), out.cchTextMax - 1);
-        std::memcpy(out.pszText, item.text.GetString(), static_cast<size_t>(n));
-        out.pszText[n] = '\0';
-    }
+    if ((out.mask & HDI_TEXT) && out.pszText && out.cchTextMax > 0)
+        CopyTextCut(out.pszText, item.text, static_cast<size_t>(out.cchTextMax));
     if (out.mask & HDI_WIDTH) out.cxy = item.width;
     if (out.mask & HDI_FORMAT) out.fmt = item.fmt;
     if (out.mask & HDI_LPARAM) out.lParam = item.lParam;

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/ListView.h"
 
 #include "platform/ui/afxwin.h"
+#include "platform/ui/bars/internal/BarText.h"
 #include "platform/ui/controls/internal/BuiltinClasses.h"
 #include "platform/ui/controls/internal/ControlPaint.h"
 #include "platform/ui/controls/internal/HeaderLayout.h"
@@ -253,29 +254,36 @@ void SplitFirstColumn(const ListState& st, RECT span, RECT* state, RECT* icon, R
     *label = RECT{icon->right, span.top, std::max(icon->right, span.right), span.bottom};
 }
 
+// A row's cell of a column (0 <= col < ColumnCount): the whole cell, its icon and its label.
+void CellRects(HWND h, const WindowRecord& rec, const ListState& st, int row, int col, RECT* span, RECT* icon,
+               RECT* label)
+{
+    const int y = RowTop(h, rec, st, row);
+    *span = ColumnSpan(st, col);
+    span->top = y;
+    span->bottom = y + RowHeight(rec, st);
+    if (col == 0) {
+        RECT state;
+        SplitFirstColumn(st, *span, &state, icon, label);
+    } else {
+        const int iw = (st.exStyle & LVS_EX_SUBITEMIMAGES) ? ImageWidth(st.images[LVSIL_SMALL]) : 0;
+        *icon = RECT{span->left, y, std::min(span->right, span->left + iw), span->bottom};
+        *label = RECT{icon->right, y, std::max(icon->right, span->right), span->bottom};
+    }
+}
+
 // A row's rectangle of an area for one of its columns (or the whole row for LVIR_BOUNDS of
 // column -1).
 bool PartRect(HWND h, const WindowRecord& rec, const ListState& st, int row, int col, int area, RECT* out)
 {
-    const int y = RowTop(h, rec, st, row);
-    const int height = RowHeight(rec, st);
     if (col < 0) {
-        *out = RECT{-st.hpos, y, TotalWidth(st) - st.hpos, y + height};
+        const int y = RowTop(h, rec, st, row);
+        *out = RECT{-st.hpos, y, TotalWidth(st) - st.hpos, y + RowHeight(rec, st)};
         return true;
     }
     if (col >= ColumnCount(st)) return false;
-    RECT span = ColumnSpan(st, col);
-    span.top = y;
-    span.bottom = y + height;
-    RECT state, icon, label;
-    if (col == 0) {
-        SplitFirstColumn(st, span, &state, &icon, &label);
-    } else {
-        state = RECT{span.left, y, span.left, span.bottom};
-        const int iw = (st.exStyle & LVS_EX_SUBITEMIMAGES) ? ImageWidth(st.images[LVSIL_SMALL]) : 0;
-        icon = RECT{span.left, y, std::min(span.right, span.left + iw), span.bottom};
-        label = RECT{icon.right, y, std::max(icon.right, span.right), span.bottom};
-    }
+    RECT span, icon, label;
+    CellRects(h, rec, st, row, col, &span, &icon, &label);
     switch (area) {
         case LVIR_ICON:
             *out = icon;
@@ -284,7 +292,7 @@ bool PartRect(HWND h, const WindowRecord& rec, const ListState& st, int row, int
             *out = label;
             return true;
         case LVIR_SELECTBOUNDS:
-            *out = RECT{col == 0 ? icon.left : span.left, y, span.right, span.bottom};
+            *out = RECT{col == 0 ? icon.left : span.left, span.top, span.right, span.bottom};
             return true;
         default:
             *out = span;
@@ -586,6 +594,11 @@ COLORREF Background(const ListState& st)
     return st.bkColor == CLR_DEFAULT ? ::GetSysColor(COLOR_WINDOW) : st.bkColor;
 }
 
+COLORREF TextColor(const ListState& st)
+{
+    return st.textColor == CLR_DEFAULT ? ::GetSysColor(COLOR_WINDOWTEXT) : st.textColor;
+}
+
 void DrawCheckBox(HDC hdc, const RECT& area, bool checked)
 {
     const int size = 13;
@@ -612,19 +625,16 @@ void PaintRow(HWND h, HDC hdc, WindowRecord& rec, ListState& st, int i, bool foc
 {
     const Row& row = st.rows[static_cast<size_t>(i)];
     const bool selected = (row.state & LVIS_SELECTED) && (focused || (rec.style & LVS_SHOWSELALWAYS));
-    const COLORREF text =
-        selected ? ::GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT)
-                 : (st.textColor == CLR_DEFAULT ? ::GetSysColor(COLOR_WINDOWTEXT) : st.textColor);
+    const COLORREF selectedText = ::GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
     const COLORREF highlight = ::GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
     const bool fullRow = (st.exStyle & LVS_EX_FULLROWSELECT) != 0;
     for (int c = 0; c < ColumnCount(st); ++c) {
         RECT span, icon, label;
-        PartRect(h, rec, st, i, c, LVIR_BOUNDS, &span);
-        PartRect(h, rec, st, i, c, LVIR_ICON, &icon);
-        PartRect(h, rec, st, i, c, LVIR_LABEL, &label);
+        CellRects(h, rec, st, i, c, &span, &icon, &label);
         const int sub = st.columns[static_cast<size_t>(c)].subItem;
         const Cell* cell = FindCell(row, sub);
-        if (selected && (fullRow || c == 0)) FillSolid(hdc, fullRow && c != 0 ? span : label, highlight);
+        const bool inSelection = selected && (fullRow || c == 0);
+        if (inSelection) FillSolid(hdc, fullRow && c != 0 ? span : label, highlight);
         if (c == 0 && StateWidth(st) > 0) {
             RECT state{span.left, span.top, icon.left, span.bottom};
             const UINT image = (row.state & kCheckMask) >> 12;
@@ -641,15 +651,13 @@ void PaintRow(HWND h, HDC hdc, WindowRecord& rec, ListState& st, int i, bool foc
                            selected ? ILD_BLEND50 : ILD_TRANSPARENT);
         if (!cell || cell->text.IsEmpty()) continue;
         RECT r{label.left + kCellPadding / 2, label.top, label.right - kCellPadding / 2, label.bottom};
+        const int format = ColumnFormat(st, c);
         UINT align = DT_LEFT;
-        if (ColumnFormat(st, c) == LVCFMT_RIGHT) align = DT_RIGHT;
-        if (ColumnFormat(st, c) == LVCFMT_CENTER) align = DT_CENTER;
-        const bool inSelection = selected && (fullRow || c == 0);
-        DrawControlText(
-            hdc, rec, cell->text, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align,
-            ToQColor(inSelection
-                         ? text
-                         : (st.textColor == CLR_DEFAULT ? ::GetSysColor(COLOR_WINDOWTEXT) : st.textColor)));
+        if (format == LVCFMT_RIGHT) align = DT_RIGHT;
+        if (format == LVCFMT_CENTER) align = DT_CENTER;
+        DrawControlText(hdc, rec, cell->text, &r,
+                        DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align,
+                        ToQColor(inSelection ? selectedText : TextColor(st)));
     }
     if ((row.state & LVIS_FOCUSED) && focused) {
         RECT r;
@@ -730,10 +738,7 @@ void MeasureRows(HWND h, WindowRecord& rec, ListState& st)
 
 void ReadText(const CString& text, LPSTR out, int max)
 {
-    if (!out || max <= 0) return;
-    const int n = std::min(text.GetLength(), max - 1);
-    std::memcpy(out, text.GetString(), static_cast<size_t>(n));
-    out[n] = '\0';
+    if (out && max > 0) CopyTextCut(out, text, static_cast<size_t>(max));
 }
 
 BOOL GetItem(const ListState& st, LVITEM& item)
@@ -847,40 +852,33 @@ int FindItem(const ListState& st, int start, const LVFINDINFO& info)
     return -1;
 }
 
-int AutoWidth(HWND h, WindowRecord& rec, ListState& st, int col, bool useHeader)
+int AutoWidth(WindowRecord& rec, ListState& st, int col, bool useHeader)
 {
     int w = 0;
     const int sub = st.columns[static_cast<size_t>(col)].subItem;
-    auto textWidth = [&](const CString& s) {
-        HDC dc = ::CreateCompatibleDC(nullptr);
-        RECT r{0, 0, 0, 0};
-        DrawControlText(dc, rec, s, &r, DT_SINGLELINE | DT_CALCRECT, QColor());
-        ::DeleteDC(dc);
-        return static_cast<int>(r.right - r.left);
-    };
     for (const Row& row : st.rows)
-        if (const Cell* cell = FindCell(row, sub)) w = std::max(w, textWidth(cell->text));
+        if (const Cell* cell = FindCell(row, sub))
+            w = std::max(w, ControlTextWidth(rec, cell->text, DT_SINGLELINE));
     w += kCellPadding + 2;
     if (col == 0) w += StateWidth(st) + ImageWidth(st.images[LVSIL_SMALL]);
     if (useHeader) {
         char title[260] = {};
         HDITEM hdi{HDI_TEXT, 0, title, nullptr, sizeof title, 0, 0, 0, 0};
         ::SendMessage(st.header, HDM_GETITEM, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&hdi));
-        w = std::max(w, textWidth(title) + 12);
-        (void)h;
+        w = std::max(w, ControlTextWidth(rec, title, DT_SINGLELINE) + 12);
     }
     return w;
 }
 
-void SetColumnWidth(HWND h, WindowRecord& rec, ListState& st, int col, int cx)
+void SetColumnWidth(WindowRecord& rec, ListState& st, int col, int cx)
 {
     if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER)
-        cx = AutoWidth(h, rec, st, col, cx == LVSCW_AUTOSIZE_USEHEADER);
+        cx = AutoWidth(rec, st, col, cx == LVSCW_AUTOSIZE_USEHEADER);
     HDITEM hdi{HDI_WIDTH, std::max(0, cx), nullptr, nullptr, 0, 0, 0, 0, 0};
     ::SendMessage(st.header, HDM_SETITEM, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&hdi));
 }
 
-int InsertColumn(HWND h, WindowRecord& rec, ListState& st, int at, const LVCOLUMN& in)
+int InsertColumn(HWND h, ListState& st, int at, const LVCOLUMN& in)
 {
     at = std::clamp(at, 0, ColumnCount(st));
     HDITEM hdi{HDI_FORMAT | HDI_WIDTH,
@@ -909,14 +907,13 @@ int InsertColumn(HWND h, WindowRecord& rec, ListState& st, int at, const LVCOLUM
     column.subItem = (in.mask & LVCF_SUBITEM) ? in.iSubItem : index;
     if (in.mask & LVCF_IMAGE) column.image = in.iImage;
     st.columns.insert(st.columns.begin() + index, column);
-    (void)rec;
     Changed(h);
     return index;
 }
 
 // A header notification reaches the list: a title click becomes LVN_COLUMNCLICK, a divider's
 // double click fits the column; every one also goes on to the list's parent.
-LRESULT OnHeaderNotify(HWND h, WindowRecord& rec, ListState& st, NMHDR* hdr)
+LRESULT OnHeaderNotify(HWND h, WindowRecord& rec, NMHDR* hdr)
 {
     auto* nm = reinterpret_cast<NMHEADER*>(hdr);
     const UINT code = hdr->code;
@@ -935,12 +932,11 @@ LRESULT OnHeaderNotify(HWND h, WindowRecord& rec, ListState& st, NMHDR* hdr)
                       0};
         SendNotify(h, &lv);
     } else if (code == HDN_DIVIDERDBLCLICK && item >= 0 && item < ColumnCount(*now)) {
-        SetColumnWidth(h, rec, *now, item, LVSCW_AUTOSIZE);
+        SetColumnWidth(rec, *now, item, LVSCW_AUTOSIZE);
         Changed(h);
     } else if (code == HDN_ITEMCHANGED || code == HDN_ENDTRACK) {
         Changed(h);
     }
-    (void)st;
     return result;
 }
 
@@ -966,7 +962,7 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         case WM_NOTIFY: {
             auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-            if (hdr && hdr->hwndFrom == st->header) return OnHeaderNotify(h, *rec, *st, hdr);
+            if (hdr && hdr->hwndFrom == st->header) return OnHeaderNotify(h, *rec, hdr);
             return 0;
         }
         case WM_SIZE:
@@ -976,7 +972,7 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return Count(*st);
         case LVM_INSERTCOLUMN: {
             const auto* in = reinterpret_cast<const LVCOLUMN*>(lParam);
-            return in ? InsertColumn(h, *rec, *st, index, *in) : -1;
+            return in ? InsertColumn(h, *st, index, *in) : -1;
         }
         case LVM_DELETECOLUMN:
             if (index < 0 || index >= ColumnCount(*st)) return FALSE;
@@ -1018,7 +1014,7 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return index >= 0 && index < ColumnCount(*st) ? ColumnWidth(*st, index) : 0;
         case LVM_SETCOLUMNWIDTH:
             if (index < 0 || index >= ColumnCount(*st)) return FALSE;
-            SetColumnWidth(h, *rec, *st, index, static_cast<SHORT>(LOWORD(lParam)));
+            SetColumnWidth(*rec, *st, index, static_cast<SHORT>(LOWORD(lParam)));
             Changed(h);
             return TRUE;
         case LVM_GETCOLUMNORDERARRAY:
@@ -1163,20 +1159,14 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             Changed(h);
             return TRUE;
         case LVM_GETTEXTCOLOR:
-            return static_cast<LRESULT>(st->textColor == CLR_DEFAULT ? ::GetSysColor(COLOR_WINDOWTEXT)
-                                                                     : st->textColor);
+            return static_cast<LRESULT>(TextColor(*st));
         case LVM_SETTEXTCOLOR:
             st->textColor = static_cast<COLORREF>(lParam);
             Changed(h);
             return TRUE;
         case LVM_GETSTRINGWIDTH: {
             const auto* text = reinterpret_cast<LPCSTR>(lParam);
-            if (!text) return 0;
-            HDC dc = ::CreateCompatibleDC(nullptr);
-            RECT r{0, 0, 0, 0};
-            DrawControlText(dc, *rec, CString(text), &r, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX, QColor());
-            ::DeleteDC(dc);
-            return r.right - r.left;
+            return text ? ControlTextWidth(*rec, CString(text), DT_SINGLELINE | DT_NOPREFIX) : 0;
         }
         case LVM_GETITEMRECT: {
             auto* r = reinterpret_cast<RECT*>(lParam);

@@ -41,15 +41,6 @@ TabState* State(HWND h)
     return static_cast<TabState*>(rec->control.get());
 }
 
-int TextWidth(const WindowRecord& rec, const CString& text)
-{
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    RECT r{0, 0, 0, 0};
-    DrawControlText(dc, rec, text, &r, DT_SINGLELINE | DT_CALCRECT, QColor());
-    ::DeleteDC(dc);
-    return r.right - r.left;
-}
-
 int RowHeight(const WindowRecord& rec, const TabState& st)
 {
     return st.itemSize.cy > 0 ? st.itemSize.cy : ControlFontHeight(rec) + 7;
@@ -67,8 +58,9 @@ std::vector<RECT> ItemRects(const WindowRecord& rec, const TabState& st)
     const int height = RowHeight(rec, st);
     int x = kRowInset;
     for (const TabItem& item : st.items) {
-        const int w =
-            FixedWidth(rec, st) ? st.itemSize.cx : std::max(TextWidth(rec, item.text) + 2 * kTextPadding, 24);
+        const int w = FixedWidth(rec, st)
+                          ? st.itemSize.cx
+                          : std::max(ControlTextWidth(rec, item.text, DT_SINGLELINE) + 2 * kTextPadding, 24);
         out.push_back(RECT{x, kRowInset, x + w, kRowInset + height});
         x += w;
     }

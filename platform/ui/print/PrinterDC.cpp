@@ -79,12 +79,7 @@ HDC CreateDC(LPCTSTR lpszDriver, LPCTSTR lpszDevice, LPCTSTR lpszOutput, const D
 {
     using namespace platform::ui;
     print::PrinterChoice choice;
-    if (lpInitData) {
-        choice.orientation = lpInitData->dmOrientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-        if (lpInitData->dmFields & DM_PAPERSIZE) choice.paperSize = lpInitData->dmPaperSize;
-        if ((lpInitData->dmFields & DM_COPIES) && lpInitData->dmCopies > 0) choice.copies = lpInitData->dmCopies;
-        if (lpInitData->dmFields & DM_COLLATE) choice.collate = lpInitData->dmCollate == DMCOLLATE_TRUE;
-    }
+    if (lpInitData) print::ApplyDevMode(*lpInitData, choice);
     choice.driver = lpszDriver ? lpszDriver : "";
     choice.device = lpszDevice ? lpszDevice : "";
     choice.output = lpszOutput ? lpszOutput : "";

@@ -1,5 +1,6 @@
 #include "platform/ui/print/internal/PrinterDevice.h"
 
+#include "platform/ui/bars/internal/BarText.h"
 #include "platform/ui/text/internal/QtText.h"
 
 #include <QMarginsF>
@@ -41,12 +42,6 @@ short PaperOf(QPageSize::PageSizeId id)
     for (const PaperName& p : kPapers)
         if (p.id == id) return p.paper;
     return DMPAPER_A4;
-}
-
-void CopyName(char* to, std::size_t size, const CString& from)
-{
-    std::strncpy(to, from, size - 1);
-    to[size - 1] = '\0';
 }
 
 }  // namespace
@@ -130,7 +125,7 @@ HGLOBAL AllocDevMode(const PrinterChoice& choice)
     auto* dm = static_cast<DEVMODE*>(::GlobalLock(h));
     if (!dm) return h;
     *dm = DEVMODE{};
-    CopyName(dm->dmDeviceName, sizeof dm->dmDeviceName, choice.device);
+    CopyTextCut(dm->dmDeviceName, choice.device, sizeof dm->dmDeviceName);
     dm->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_COLLATE;
     dm->dmOrientation = choice.orientation;
     dm->dmPaperSize = choice.paperSize;
@@ -166,6 +161,14 @@ HGLOBAL AllocDevNames(const PrinterChoice& choice, bool isDefault)
     return h;
 }
 
+void ApplyDevMode(const DEVMODE& mode, PrinterChoice& choice)
+{
+    choice.orientation = mode.dmOrientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    if (mode.dmFields & DM_PAPERSIZE) choice.paperSize = mode.dmPaperSize;
+    if ((mode.dmFields & DM_COPIES) && mode.dmCopies > 0) choice.copies = mode.dmCopies;
+    if (mode.dmFields & DM_COLLATE) choice.collate = mode.dmCollate == DMCOLLATE_TRUE;
+}
+
 PrinterChoice ChoiceFromBlocks(HGLOBAL hDevMode, HGLOBAL hDevNames)
 {
     PrinterChoice c;
@@ -185,10 +188,7 @@ PrinterChoice ChoiceFromBlocks(HGLOBAL hDevMode, HGLOBAL hDevNames)
     if (const auto* dm = static_cast<const DEVMODE*>(::GlobalLock(hDevMode))) {
         if (::GlobalSize(hDevMode) >= sizeof(DEVMODE)) {
             if (c.device.IsEmpty()) c.device = CString(std::string(dm->dmDeviceName, strnlen(dm->dmDeviceName, CCHDEVICENAME)).c_str());
-            c.orientation = dm->dmOrientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-            if (dm->dmFields & DM_PAPERSIZE) c.paperSize = dm->dmPaperSize;
-            if ((dm->dmFields & DM_COPIES) && dm->dmCopies > 0) c.copies = dm->dmCopies;
-            if (dm->dmFields & DM_COLLATE) c.collate = dm->dmCollate == DMCOLLATE_TRUE;
+            ApplyDevMode(*dm, c);
         }
         ::GlobalUnlock(hDevMode);
     }

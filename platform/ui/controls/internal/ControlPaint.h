@@ -31,6 +31,8 @@ int ControlFontHeight(const WindowRecord& rec);
 // DT_CALCRECT it only measures. Returns DrawText's result.
 int DrawControlText(HDC hdc, const WindowRecord& rec, const CString& text, RECT* rc, UINT format,
                     const QColor& color);
+// The width DrawControlText gives the text with the format (DT_CALCRECT added).
+int ControlTextWidth(const WindowRecord& rec, const CString& text, UINT format);
 
 // The size of the picture of a bitmap or icon handle (by imageType); false for a stale handle.
 bool ControlImageSize(HANDLE image, UINT imageType, QSize* size);

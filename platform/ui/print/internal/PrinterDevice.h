@@ -28,6 +28,9 @@ PrinterChoice ChoiceOf(const QPrinter& printer);
 // Fresh movable blocks of the device mode and device names of a choice.
 HGLOBAL AllocDevMode(const PrinterChoice& choice);
 HGLOBAL AllocDevNames(const PrinterChoice& choice, bool isDefault);
+// Takes a device mode's orientation, and its paper size, copies and collation where dmFields
+// names them (not its device name).
+void ApplyDevMode(const DEVMODE& mode, PrinterChoice& choice);
 // The choice in a pair of blocks (either may be null; missing parts keep their defaults).
 PrinterChoice ChoiceFromBlocks(HGLOBAL hDevMode, HGLOBAL hDevNames);
 // The default printer: the test printer of QUENDAL_PRINT_TO_PDF when it is set, else the
