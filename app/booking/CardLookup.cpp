@@ -11,15 +11,6 @@ namespace {
 // More new ids than this are taken in by a walk rather than by loading each one.
 constexpr DWORD kMaxNewIds = 256;
 
-// The header's id counter: every record stored later gets an id at or above it.
-BOOL ReadIdCounter(DWORD& counter)
-{
-    BYTE header[256];
-    if (!g_VarBase.ReadBlocks(0, 1, header)) return FALSE;
-    counter = DWORD(header[4]) | DWORD(header[5]) << 8 | DWORD(header[6]) << 16 | DWORD(header[7]) << 24;
-    return TRUE;
-}
-
 }  // namespace
 
 void CCardLookup::Reset()
@@ -44,7 +35,7 @@ void CCardLookup::Note(DWORD id)
 CCardLookup::Known CCardLookup::FindKnown(ULONGLONG number, DWORD& employeeId)
 {
     DWORD counter = 0;
-    if (!ReadIdCounter(counter) || counter < m_nNextId || counter - m_nNextId > kMaxNewIds)
+    if (!g_VarBase.ReadIdCounter(counter) || counter < m_nNextId || counter - m_nNextId > kMaxNewIds)
         return Known::STALE;
     // Records stored since (own time entries, anything another station added): the employees
     // among them join the known ones. An id of another type or never stored is not found.
@@ -77,7 +68,7 @@ BOOL CCardLookup::Walk(ULONGLONG number, DWORD& employeeId)
     m_ids.clear();
     m_strPath = g_VarBase.m_strPath;
     DWORD counter = 0;
-    const BOOL counted = ReadIdCounter(counter);
+    const BOOL counted = g_VarBase.ReadIdCounter(counter);
     CMitarbeiter employee;
     BOOL found = FALSE;
     while (employee.GetNext()) {

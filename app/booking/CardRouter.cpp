@@ -64,7 +64,7 @@ void CCardRouter::BookCard(CWnd* parent, ULONGLONG number, const BookedCallback&
 
 BOOL CCardRouter::Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet, const BookedCallback& onBooked)
 {
-    const BOOL present = employee.GetCheckinDate().GetDay() > 0;
+    const BOOL present = employee.IsCheckedIn();
     const BOOL done = present ? employee.CheckOut(parent, quiet) : employee.CheckIn(parent);
     if (!done) return FALSE;
     if (!employee.Update()) return FALSE;

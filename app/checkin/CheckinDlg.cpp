@@ -36,15 +36,6 @@ int ReadDblClk()
     return CGlobalDaten().GetInt(kDblClkKey, 1);
 }
 
-// The terminal lock asks for the password first; cancelling ends the command.
-BOOL PassPasswordStep(CWnd* parent)
-{
-    if (!g_bTerminalLock) return TRUE;
-    if (!AskPassword(parent)) return FALSE;
-    g_bTerminalLock = 0;
-    return TRUE;
-}
-
 int Ask(UINT textId)
 {
     CLangString text;
@@ -64,8 +55,6 @@ void SetCheckinViewDialogs(const CheckinViewDialogs& dialogs)
     g_dialogs = dialogs;
     if (!g_dialogs.editOptions) g_dialogs.editOptions = EditCheckinOptions;
 }
-
-CTimeOfDay CCheckinDlg::s_lastMinute;
 
 IMPLEMENT_DYNAMIC(CCheckinDlg, CMainChildDlg)
 
@@ -179,7 +168,7 @@ void CCheckinDlg::UpdateDurationCell(int row)
 int CMitarbeiter::FillCheckinRow(CCheckinDlg* view, int row) const
 {
     CBigListCtrl& list = view->m_list;
-    const BOOL present = m_dateCheckIn.GetDay() > 0;
+    const BOOL present = IsCheckedIn();
     const int base = m_nSalutation == MA_HERR ? 1 : m_nSalutation == MA_FRAU ? 2 : 0;
     const int icon = present ? base : base + 3;
     const CString prefix = present ? "" : "<gray>";
@@ -223,12 +212,8 @@ void RefreshCheckinRow(CCheckinDlg* view, DWORD employeeId)
 void CCheckinDlg::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kCheckinTimer) {
-        CTimeOfDay now;
-        now.SetNow();
-        if (s_lastMinute.IsEmpty()) s_lastMinute = now;
         // Every tick re-reads the listed employees, so that other stations' bookings show within
         // the tick; the durations follow from the rows.
-        if (now != s_lastMinute) s_lastMinute = now;
         RefreshRows();
     }
     CMainChildDlg::OnTimer(nIDEvent);
@@ -280,7 +265,7 @@ void CCheckinDlg::OnDblClkList(NMHDR*, LRESULT* pResult)
 void CCheckinDlg::OnAnzeigen()
 {
     const int row = SelectedRow();
-    if (row < 0 || !PassPasswordStep(this)) return;
+    if (row < 0 || !UnlockTerminal(this)) return;
     const int id = static_cast<int>(m_list.GetItemData(row));
     if (id == 0) return;
     g_nCurrentMitarbeiter = id;
@@ -289,7 +274,7 @@ void CCheckinDlg::OnAnzeigen()
 
 void CCheckinDlg::OnBearbeiten()
 {
-    if (SelectedRow() < 0 || !PassPasswordStep(this)) return;
+    if (SelectedRow() < 0 || !UnlockTerminal(this)) return;
     CMitarbeiter employee;
     int row = -1;
     if (!LoadSelected(employee, row) || !g_dialogs.editEmployee) return;
@@ -303,7 +288,7 @@ void CCheckinDlg::BookSelected(BOOL checkIn)
     CMitarbeiter employee;
     int row = -1;
     if (!LoadSelected(employee, row)) return;
-    const BOOL present = employee.GetCheckinDate().GetDay() > 0;
+    const BOOL present = employee.IsCheckedIn();
     if (present == checkIn) {
         if (Ask(checkIn ? IDS_ALREADY_IN : IDS_ALREADY_OUT) == IDOK)
             PostMessage(WM_COMMAND, checkIn ? ID_CHECKIN_GEHEN : ID_CHECKIN_KOMMEN);
@@ -328,18 +313,18 @@ void CCheckinDlg::OnGehen()
 
 void CCheckinDlg::OnAlleAbmelden()
 {
-    if (!PassPasswordStep(this)) return;
+    if (!UnlockTerminal(this)) return;
     if (Ask(IDS_ALL_OUT) != IDOK) return;
     // The ids first: each booking writes the record file that a running walk reads.
     std::vector<DWORD> present;
     {
         CMitarbeiter employee;
         while (employee.GetNext())
-            if (employee.GetCheckinDate().GetDay() > 0) present.push_back(employee.GetRecordId());
+            if (employee.IsCheckedIn()) present.push_back(employee.GetRecordId());
     }
     for (DWORD id : present) {
         CMitarbeiter employee;
-        if (employee.LoadById(id) && employee.GetCheckinDate().GetDay() > 0)
+        if (employee.LoadById(id) && employee.IsCheckedIn())
             GetCardRouter().BookEmployee(employee, nullptr, TRUE);
     }
     RefreshRows();
@@ -347,13 +332,13 @@ void CCheckinDlg::OnAlleAbmelden()
 
 void CCheckinDlg::OnOptionen()
 {
-    if (!PassPasswordStep(this) || !g_dialogs.editOptions) return;
+    if (!UnlockTerminal(this) || !g_dialogs.editOptions) return;
     if (g_dialogs.editOptions(this)) m_nDblClk = ReadDblClk();
 }
 
 void CCheckinDlg::OnDrucken()
 {
-    if (!PassPasswordStep(this)) return;
+    if (!UnlockTerminal(this)) return;
     CDate today;
     today.SetToday();
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -369,7 +354,7 @@ void CCheckinDlg::OnDrucken()
 
 void CCheckinDlg::OnCsvDatei()
 {
-    if (!PassPasswordStep(this)) return;
+    if (!UnlockTerminal(this)) return;
     CString path = "checkin.csv";
     if (!GetUiServices().FileDialog(FALSE, "CSV-Datei|*.csv||", CString(), CString(), CString(), path)) return;
     m_list.WriteCsvFile(path);

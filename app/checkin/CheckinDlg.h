@@ -7,7 +7,6 @@
 #include "app/clock/ClockCtrl.h"
 #include "controls/biglist/BigListCtrl.h"
 #include "controls/mainview/MainChildDlg.h"
-#include "core/values/TimeOfDay.h"
 
 class CMitarbeiter;
 
@@ -40,9 +39,6 @@ public:
     CClockCtrl m_clock;
     int m_nGruppe = 100;  // 100 all employees, 0-99 the members of that group
     int m_nDblClk = 1;    // double click: 0 check in or out, 1 show the employee
-
-    // The last minute the timer saw, shared by every instance for the run (empty at start).
-    static CTimeOfDay s_lastMinute;
 
 protected:
     BOOL OnInitDialog() override;

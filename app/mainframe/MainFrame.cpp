@@ -95,17 +95,9 @@ void CMainFrame::OnDestroy()
     CNewFrame::OnDestroy();
 }
 
-BOOL CMainFrame::UnlockTerminal()
-{
-    if (!g_bTerminalLock) return TRUE;
-    if (!AskPassword(this)) return FALSE;
-    g_bTerminalLock = 0;
-    return TRUE;
-}
-
 BOOL CMainFrame::SwitchView(int n)
 {
-    if (n != kCheckInView && !UnlockTerminal()) return FALSE;
+    if (n != kCheckInView && !UnlockTerminal(this)) return FALSE;
     if (n != m_nCurrentView) m_arrHistory.push_back(m_nCurrentView);
     if (!m_pChildFrame) return FALSE;
     CMainChildDlg* view = MakeMainView(n);
@@ -171,7 +163,7 @@ CString CMainFrame::SearchText()
 
 void CMainFrame::OnJetztSuchen()
 {
-    if (!UnlockTerminal()) return;
+    if (!UnlockTerminal(this)) return;
     g_strSearchText = SearchText();
     CSuchenDlg dlg(this);
     if (dlg.DoModal() == IDOK && dlg.m_nMitarbeiter > 0) {
@@ -193,7 +185,7 @@ void CMainFrame::OnBeenden()
 // Every way out of the program passes here; a locked terminal asks the password first.
 void CMainFrame::OnClose()
 {
-    if (!UnlockTerminal()) return;
+    if (!UnlockTerminal(this)) return;
     CNewFrame::OnClose();
 }
 
@@ -209,12 +201,12 @@ void CMainFrame::OnSprache()
 
 void CMainFrame::OnInfo()
 {
-    if (UnlockTerminal()) CNewFrame::OnAppAbout();
+    if (UnlockTerminal(this)) CNewFrame::OnAppAbout();
 }
 
 void CMainFrame::OnManual()
 {
-    if (UnlockTerminal()) CNewFrame::OnHelpManual();
+    if (UnlockTerminal(this)) CNewFrame::OnHelpManual();
 }
 
 BOOL CMainFrame::HasViewFrame()

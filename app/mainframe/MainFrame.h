@@ -41,8 +41,6 @@ public:
     // Shows view n, re-created when it is current. FALSE when the terminal stays locked, n is
     // outside 0-8 or the view cannot be made: the shown view, menu and toolbar stay.
     BOOL SwitchView(int n);
-    // TRUE when the terminal is not locked or the start password was given (then it is unlocked).
-    BOOL UnlockTerminal();
 
     // The shell's frame.
     BOOL HasViewFrame() override;

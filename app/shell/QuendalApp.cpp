@@ -38,6 +38,14 @@ int g_bTerminalLock = 0;
 int g_nCurrentMitarbeiter = 0;
 int g_nHandCursorId = 0;
 
+BOOL UnlockTerminal(CWnd* parent)
+{
+    if (!g_bTerminalLock) return TRUE;
+    if (!AskPassword(parent)) return FALSE;
+    g_bTerminalLock = 0;
+    return TRUE;
+}
+
 namespace {
 
 constexpr UINT kVersionStringId = 130;

@@ -10,6 +10,8 @@ class CGlobalDaten;
 
 // The station starts as a locked check-in/out terminal (cleared once the start password is given).
 extern int g_bTerminalLock;
+// TRUE when the terminal is not locked or the start password was given (then it is unlocked).
+BOOL UnlockTerminal(CWnd* parent);
 // The employee the employee view shows (record id, 0 none).
 extern int g_nCurrentMitarbeiter;
 // The hand cursor the field panels load.

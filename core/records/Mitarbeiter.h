@@ -89,6 +89,7 @@ public:
     int FillCheckinRow(CCheckinDlg* view, int row) const;
     // Present exactly when its day is above 0.
     CDate GetCheckinDate() const { return m_dateCheckIn; }
+    BOOL IsCheckedIn() const { return m_dateCheckIn.GetDay() > 0; }
 
     CDate m_dateCreated;
     int m_nSalutation = MA_HERR;

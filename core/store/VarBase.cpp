@@ -915,9 +915,16 @@ CVarBase::RunResult CVarBase::LoadKnownCopy(CVarData& record, DWORD id)
 BOOL CVarBase::MayBeStored(DWORD id)
 {
     if (id <= m_pIndex->maxId) return TRUE;
+    DWORD counter = 0;
+    return !ReadIdCounter(counter) || id < counter;
+}
+
+BOOL CVarBase::ReadIdCounter(DWORD& counter)
+{
     BYTE header[VAR_BLOCK_SIZE];
-    if (!ReadBlocks(0, 1, header)) return TRUE;
-    return id < BlockId(header);
+    if (!ReadBlocks(0, 1, header)) return FALSE;
+    counter = BlockId(header);
+    return TRUE;
 }
 
 BOOL CVarBase::Load(CVarData& record, DWORD id)

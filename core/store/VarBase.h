@@ -75,6 +75,8 @@ public:
 
     BOOL ReadHeader(BYTE* header);
     BOOL WriteHeader(const BYTE* header, BOOL bWrite);
+    // The header's id counter: every record stored later gets an id at or above it.
+    BOOL ReadIdCounter(DWORD& counter);
     BOOL ReadBlocks(UINT first, UINT count, BYTE* buffer);
     BOOL WriteBlocks(UINT first, UINT count, const BYTE* buffer);
     BOOL LockRange(ULONGLONG offset, ULONGLONG length);

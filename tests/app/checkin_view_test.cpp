@@ -49,7 +49,6 @@ protected:
         m_oldConfirm = SetBookingConfirm(ConfirmAtOnce);
         m_oldServices = SetUiServices(nullptr);
         GetRecordingUiServices().Reset();
-        CCheckinDlg::s_lastMinute.Clear();
         // Müller in since 08:15 today, Schmidt since 22:15 yesterday, Firma Kraus away.
         m_mueller = Add("1", "Müller", "Hans", MA_HERR, CDate(15, 6, 2012), CTimeOfDay(8, 15));
         m_schmidt = Add("2", "Schmidt", "Eva", MA_FRAU, CDate(14, 6, 2012), CTimeOfDay(22, 15));
