@@ -41,17 +41,12 @@ void Now(CDate& date, CTimeOfDay& time)
     time.SetTime(st.wHour, st.wMinute);
 }
 
-int IconOf(int salutation)
-{
-    return salutation == 0 ? 0 : salutation == 1 ? 1 : 6;
-}
-
 BookingPrompt PromptFor(const CMitarbeiter& employee, BOOL checkIn, const CTimeOfDay& time, int seconds)
 {
     BookingPrompt prompt;
     prompt.checkIn = checkIn;
     prompt.name = employee.GetNameFirstLast();
-    prompt.icon = IconOf(employee.m_nSalutation);
+    prompt.icon = PersonPictureOf(employee.m_nSalutation);
     prompt.time = time;
     prompt.seconds = seconds;
     return prompt;
@@ -65,6 +60,11 @@ bool After(const CDate& d1, const CTimeOfDay& t1, const CDate& d2, const CTimeOf
 }
 
 }  // namespace
+
+int PersonPictureOf(int salutation)
+{
+    return salutation == 0 ? 0 : salutation == 1 ? 1 : 6;
+}
 
 BookingConfirm SetBookingConfirm(BookingConfirm confirm)
 {

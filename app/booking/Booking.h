@@ -12,6 +12,10 @@ class CMitarbeiter;
 // a step up); any other type and a step of 0 or less leave it. The result stays within 0:00-23:59.
 void RoundTimeToStep(CTimeOfDay& time, int step, int type);
 
+// An employee's picture in the booking window and the time-entry list: a man, a woman, else the
+// neutral one (also for a salutation never chosen, which is stored as -1).
+int PersonPictureOf(int salutation);
+
 // The booking settings, read at every booking from the shared settings.
 struct BookingSettings
 {

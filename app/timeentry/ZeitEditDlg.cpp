@@ -1,5 +1,7 @@
 #include "app/timeentry/ZeitEditDlg.h"
 
+#include "app/booking/Booking.h"
+
 #include "controls/combos/BitmapCombo.h"
 #include "controls/ddx/ValueExchange.h"
 #include "controls/launchers/Launchers.h"
@@ -40,13 +42,6 @@ constexpr UINT kStartAfterEnd = 231;
 
 constexpr COLORREF kPanelBack = 0xFFDCC0;
 constexpr COLORREF kPanelOff = 0xF0F0F0;
-
-// The employee's picture in the list: a man, a woman, else the neutral one (also for a
-// salutation never chosen, which is stored as -1).
-int EmployeePicture(int salutation)
-{
-    return salutation == 0 ? 0 : salutation == 1 ? 1 : 6;
-}
 
 // Puts the focus back where it is now once the handler's exchanges and boxes are done.
 class CKeepFocus
@@ -133,7 +128,7 @@ BOOL CZeitEditDlg::OnInitDialog()
     CMitarbeiter employee;
     while (employee.GetNext()) {
         const int id = static_cast<int>(employee.GetRecordId());
-        if (combo) combo->AddItem(employee.GetNameFirstLast(), EmployeePicture(employee.m_nSalutation), id);
+        if (combo) combo->AddItem(employee.GetNameFirstLast(), PersonPictureOf(employee.m_nSalutation), id);
         if (m_bPauseVorschlag && id == m_nMitarbeiter && !employee.m_bAutoBreak) m_bPauseVorschlag = 0;
     }
 
