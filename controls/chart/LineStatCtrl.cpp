@@ -547,8 +547,10 @@ void CLineStatCtrl::DrawContent(CDC* pDC, int shift)
     pDC->RestoreDC(saved);
 }
 
-void CLineStatCtrl::DrawMarkedEllipse(CDC* pDC, int column, const CRect& label, int shift)
+void CLineStatCtrl::DrawMarkedEllipse(CDC* pDC, int column, int shift)
 {
+    CRect label = GetValueLabelRect(pDC, column, nullptr);
+    label.OffsetRect(-shift, 0);
     const int x = ColumnX(column) - shift;
     CRect ring(std::min<LONG>(label.left, x - m_nColumnWidth / 2), label.top - m_nLabelHeight / 4,
                std::max<LONG>(label.right, x + m_nColumnWidth / 2), label.bottom + m_nLabelHeight / 4);
@@ -596,11 +598,7 @@ void CLineStatCtrl::DrawLines(CDC* pDC, int shift)
     const CStatSeries& first = m_series[0];
     for (int c = 0; c < first.m_nCount; ++c) {
         if (m_bPrintMode && ColumnX(c) - shift < m_rcPlot.left) continue;
-        if (c == first.m_nMarkedColumn) {
-            CRect r = GetValueLabelRect(pDC, c, nullptr);
-            r.OffsetRect(-shift, 0);
-            DrawMarkedEllipse(pDC, c, r, shift);
-        }
+        if (c == first.m_nMarkedColumn) DrawMarkedEllipse(pDC, c, shift);
         DrawValueLabel(*this, pDC, c, shift, m_bPrintMode, [&](int col) {
             CString text;
             if (first.m_bIntegerValues || m_bPrintMode)
@@ -650,11 +648,7 @@ void CLineStatCtrl::DrawAreas(CDC* pDC, int shift)
             pDC->LineTo(tops[n - 1][c + 1]);
             pDC->SelectObject(old);
         }
-        if (c == m_series[0].m_nMarkedColumn) {
-            CRect r = GetValueLabelRect(pDC, c, nullptr);
-            r.OffsetRect(-shift, 0);
-            DrawMarkedEllipse(pDC, c, r, shift);
-        }
+        if (c == m_series[0].m_nMarkedColumn) DrawMarkedEllipse(pDC, c, shift);
         DrawValueLabel(*this, pDC, c, shift, m_bPrintMode,
                        [this](int col) { return IntText(ColumnTotal(col)); });
     }

@@ -129,7 +129,8 @@ private:
     void DrawLines(CDC* pDC, int shift);
     void DrawAreas(CDC* pDC, int shift);
     void DrawBars(CDC* pDC, int shift);
-    void DrawMarkedEllipse(CDC* pDC, int column, const CRect& label, int shift);
+    // The yellow ring around the column's value label.
+    void DrawMarkedEllipse(CDC* pDC, int column, int shift);
     void EnsureFont(CDC* pDC);
     void RedrawPlot();
     // The total of all series in a column.

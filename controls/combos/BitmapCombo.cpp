@@ -1,9 +1,9 @@
 #include "controls/combos/BitmapCombo.h"
 
+#include "controls/converter/ConverterTakeOver.h"
 #include "controls/look/LookTables.h"
 
 #include <cctype>
-#include <new>
 
 namespace {
 
@@ -11,7 +11,6 @@ constexpr int kImageSize = 16;
 constexpr int kImageBox = 18;   // the box before the text with an image list
 constexpr int kTextIndent = 8;  // text without images, and the "<tab>" indent
 constexpr int kItemHeight = 18;
-constexpr COLORREF kMaskColor = 0x800080;
 constexpr COLORREF kDisabledText = 0x808080;
 
 void RemoveAll(CString& text, const char* tag)
@@ -61,7 +60,7 @@ BOOL CBitmapCombo::LoadImages(UINT nBitmapId, int nColorDepth)
     if (info.bmBitsPixel >= 24) depth = ILC_COLOR24;
     DeleteImages();
     if (!m_imageList.Create(kImageSize, kImageSize, depth | ILC_MASK, 4, 4)) return FALSE;
-    m_imageList.Add(&bitmap, kMaskColor);
+    m_imageList.Add(&bitmap, kImageMaskColor);
     if (m_hWnd) SetItemHeight(0, kItemHeight);
     return TRUE;
 }
@@ -191,14 +190,9 @@ void CBitmapCombo::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 ConvertResult MakeBitmapCombo(HWND hCtrl, DWORD, const CString&, CONVERT_CONTEXT& ctx)
 {
-    auto* combo = new (std::nothrow) CBitmapCombo;
-    if (!combo) return ConvertResult::kOutOfMemory;
-    combo->m_bAutoDelete = TRUE;
-    if (!combo->SubclassDlgItem(::GetDlgCtrlID(hCtrl), ctx.pDialog)) {
-        combo->m_bAutoDelete = FALSE;
-        delete combo;
-        return ConvertResult::kLeftAlone;
-    }
+    ConvertResult failure;
+    auto* combo = TakeOverDlgItem<CBitmapCombo>(hCtrl, ctx, failure);
+    if (!combo) return failure;
     combo->LoadImages(GetThemeBitmapId(3), 16);
     return ConvertResult::kConverted;
 }

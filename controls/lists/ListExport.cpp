@@ -4,6 +4,7 @@
 #include "controls/columnstrip/ColumnWnd.h"
 #include "controls/lists/ListCsv.h"
 #include "controls/lists/NewListCtrl3.h"
+#include "controls/widgets/WidgetSupport.h"
 #include "core/files/FileError.h"
 #include "platform/base/SafeFile.h"
 
@@ -52,16 +53,39 @@ CString Quoted(const CString& text)
     return out;
 }
 
+// A text with its ";" turned into ",", unquoted.
+CString Unquoted(const CString& text)
+{
+    CString out = text;
+    out.Replace(";", ",");
+    return out;
+}
+
 bool StartsWith(const CString& text, const char* tag)
 {
     return ::strncasecmp(text, tag, std::strlen(tag)) == 0;
 }
 
-bool CutTag(CString& text, const char* tag)
+// The titles line and one line per row, fields joined by ";" after field() made them fit.
+CString CsvBytes(CNewListCtrl3& list, const std::function<CString(int row, int column)>& cell,
+                 CString (*field)(const CString&))
 {
-    if (!StartsWith(text, tag)) return false;
-    text = text.Mid(static_cast<int>(std::strlen(tag)));
-    return true;
+    const int columns = list.GetColumnCount();
+    const int rows = list.GetItemCount();
+    CString bytes;
+    for (int i = 0; i < columns; ++i) {
+        if (i) bytes += ';';
+        bytes += field(list.GetColumnTitle(i));
+    }
+    bytes += kLineEnd;
+    for (int row = 0; row < rows; ++row) {
+        for (int i = 0; i < columns; ++i) {
+            if (i) bytes += ';';
+            bytes += field(cell(row, i));
+        }
+        bytes += kLineEnd;
+    }
+    return bytes;
 }
 
 const char* HtmlAlign(UINT format, UINT right, UINT center)
@@ -75,22 +99,7 @@ const char* HtmlAlign(UINT format, UINT right, UINT center)
 
 BOOL WriteListCsv(CNewListCtrl3& list, LPCTSTR path, const std::function<CString(int row, int column)>& cell)
 {
-    const int columns = list.GetColumnCount();
-    const int rows = list.GetItemCount();
-    CString bytes;
-    for (int i = 0; i < columns; ++i) {
-        if (i) bytes += ';';
-        bytes += Quoted(list.GetColumnTitle(i));
-    }
-    bytes += kLineEnd;
-    for (int row = 0; row < rows; ++row) {
-        for (int i = 0; i < columns; ++i) {
-            if (i) bytes += ';';
-            bytes += Quoted(cell(row, i));
-        }
-        bytes += kLineEnd;
-    }
-    return WriteExport(path, bytes);
+    return WriteExport(path, CsvBytes(list, cell, &Quoted));
 }
 
 BOOL CNewListCtrl3::ExportCsv(LPCTSTR path)
@@ -100,26 +109,8 @@ BOOL CNewListCtrl3::ExportCsv(LPCTSTR path)
 
 BOOL CNewListCtrl3::ExportCsvPlain(LPCTSTR path)
 {
-    const int columns = GetColumnCount();
-    const int rows = GetItemCount();
-    auto plain = [](CString text) {
-        text.Replace(";", ",");
-        return text;
-    };
-    CString bytes;
-    for (int i = 0; i < columns; ++i) {
-        if (i) bytes += ';';
-        bytes += plain(GetColumnTitle(i));
-    }
-    bytes += kLineEnd;
-    for (int row = 0; row < rows; ++row) {
-        for (int i = 0; i < columns; ++i) {
-            if (i) bytes += ';';
-            bytes += plain(GetPlainText(row, i));
-        }
-        bytes += kLineEnd;
-    }
-    return WriteExport(path, bytes);
+    const auto cell = [this](int row, int column) { return GetPlainText(row, column); };
+    return WriteExport(path, CsvBytes(*this, cell, &Unquoted));
 }
 
 BOOL CNewListCtrl3::ExportHtml(LPCTSTR path, LPCTSTR title)
@@ -155,11 +146,11 @@ BOOL CNewListCtrl3::ExportHtml(LPCTSTR path, LPCTSTR title)
     line("</tr>");
     for (int row = 0; row < rows; ++row) {
         CString first = GetCellText(row, 0);
-        if (CutTag(first, "<group>")) {
+        if (CutLeadingTag(first, "<group>")) {
             s.Format("<tr bgcolor=#90c0f0><td colspan=%d>&nbsp;<b>%s%s</font></b></td></tr>", columns, kFont,
                      first.GetString());
             line(s);
-        } else if (CutTag(first, "<subgroup>")) {
+        } else if (CutLeadingTag(first, "<subgroup>")) {
             s.Format("<tr bgcolor=#f0f0f0><td colspan=%d>&nbsp;%s%s</font></td></tr>", columns, kFont,
                      first.GetString());
             line(s);
@@ -173,14 +164,14 @@ BOOL CNewListCtrl3::ExportHtml(LPCTSTR path, LPCTSTR title)
             line("<tr bgcolor=#f0f0f0>");
             for (int i = 0; i < columns; ++i) {
                 CString text = GetCellText(row, i);
-                const bool bold = CutTag(text, "<b>");
-                CutTag(text, "<tab>");
+                const bool bold = CutLeadingTag(text, "<b>");
+                CutLeadingTag(text, "<tab>");
                 const char* font = kFont;
-                if (CutTag(text, "<green>"))
+                if (CutLeadingTag(text, "<green>"))
                     font = kGreenFont;
-                else if (CutTag(text, "<red>"))
+                else if (CutLeadingTag(text, "<red>"))
                     font = kRedFont;
-                if (CutTag(text, "<proz>")) text += "%";
+                if (CutLeadingTag(text, "<proz>")) text += "%";
                 const char* align = HtmlAlign(static_cast<UINT>(GetColumnFormat(i) & LVCFMT_JUSTIFYMASK),
                                               LVCFMT_RIGHT, LVCFMT_CENTER);
                 s.Format(bold ? "<td align=%s>&nbsp;%s<b>%s</b></font>&nbsp;</td>"

@@ -42,10 +42,31 @@ UINT ImageColorFlag(int colorDepth)
 
 // The keys of one sort, taken once per row; the comparison finds them by item data. A value
 // that several rows carry reads the first of them, as a search by item data would.
-struct KeyedSort
+template <class Key>
+struct RowKeys
 {
     std::unordered_map<LPARAM, size_t> index;
-    std::vector<ListSortKey> keys;
+    std::vector<Key> keys;
+
+    template <class MakeKey>
+    void Take(CListCtrl& list, MakeKey makeKey)
+    {
+        const int count = list.GetItemCount();
+        keys.reserve(static_cast<size_t>(count));
+        for (int row = 0; row < count; ++row) {
+            const auto data = static_cast<LPARAM>(list.GetItemData(row));
+            if (index.emplace(data, keys.size()).second) keys.push_back(makeKey(row, data));
+        }
+    }
+    const Key* Find(LPARAM data) const
+    {
+        const auto it = index.find(data);
+        return it == index.end() ? nullptr : &keys[it->second];
+    }
+};
+
+struct KeyedSort : RowKeys<ListSortKey>
+{
     int type = 0;
     int columnCount = 0;
     BOOL tieBreak = TRUE;
@@ -53,28 +74,22 @@ struct KeyedSort
     static int CALLBACK Compare(LPARAM a, LPARAM b, LPARAM self)
     {
         const auto* s = reinterpret_cast<const KeyedSort*>(self);
-        const auto ia = s->index.find(a);
-        const auto ib = s->index.find(b);
         static const ListSortKey empty;
-        const ListSortKey& ka = ia == s->index.end() ? empty : s->keys[ia->second];
-        const ListSortKey& kb = ib == s->index.end() ? empty : s->keys[ib->second];
-        return CompareListSortKeys(ka, kb, s->type, s->columnCount, s->tieBreak);
+        const ListSortKey* ka = s->Find(a);
+        const ListSortKey* kb = s->Find(b);
+        return CompareListSortKeys(ka ? *ka : empty, kb ? *kb : empty, s->type, s->columnCount, s->tieBreak);
     }
 };
 
-// The date keys of one sort by CompareListRowsByDate, taken once per row.
-struct KeyedDateSort
+// The date keys of one sort by CompareListRowsByDate.
+struct KeyedDateSort : RowKeys<ListDateKey>
 {
-    std::unordered_map<LPARAM, size_t> index;
-    std::vector<ListDateKey> keys;
-
     static int CALLBACK Compare(LPARAM a, LPARAM b, LPARAM self)
     {
         const auto* s = reinterpret_cast<const KeyedDateSort*>(self);
-        const auto ia = s->index.find(a);
-        const auto ib = s->index.find(b);
-        if (ia == s->index.end() || ib == s->index.end()) return 0;
-        return CompareListDateKeys(s->keys[ia->second], s->keys[ib->second]);
+        const ListDateKey* ka = s->Find(a);
+        const ListDateKey* kb = s->Find(b);
+        return ka && kb ? CompareListDateKeys(*ka, *kb) : 0;
     }
 };
 
@@ -114,7 +129,6 @@ void CNewListCtrl2::SetColumnCount(int count)
         return;
     }
     while (m_nColumnCount > count) DeleteColumn(--m_nColumnCount);
-    if (m_pFooter && count < m_nColumnCount) m_pFooter->SetColumnCount(count);
     if (m_pFooter)
         for (int i = 0; i < count; ++i) m_pFooter->SetColumnText(i, "", FALSE);
     while (m_nColumnCount < count) {
@@ -129,7 +143,7 @@ BOOL CNewListCtrl2::AttachDlgItem(UINT id, CWnd* pDialog)
 {
     if (!SubclassDlgItem(id, pDialog)) return FALSE;
     ModifyStyle(0, LVS_SHOWSELALWAYS);
-    SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
+    AddExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
     return TRUE;
 }
 
@@ -381,16 +395,12 @@ void CNewListCtrl2::SortByColumn(int column, PFNLVCOMPARE pfnCompare)
 {
     if (column >= 0) m_nSortColumn = column;
     if (!m_hWnd) return;
-    const int count = GetItemCount();
     if (pfnCompare == &CompareListRowsByDate) {
         const int column = std::max(m_nSortColumn, 0);
         KeyedDateSort sort;
-        sort.keys.reserve(static_cast<size_t>(count));
-        for (int row = 0; row < count; ++row) {
-            const auto data = static_cast<LPARAM>(GetItemData(row));
-            if (!sort.index.emplace(data, sort.keys.size()).second) continue;
-            sort.keys.push_back(MakeListDateKey(GetPlainText(row, column), GetPlainText(row, column + 1)));
-        }
+        sort.Take(*this, [&](int row, LPARAM) {
+            return MakeListDateKey(GetPlainText(row, column), GetPlainText(row, column + 1));
+        });
         SortItems(&KeyedDateSort::Compare, reinterpret_cast<DWORD_PTR>(&sort));
         return;
     }
@@ -402,12 +412,9 @@ void CNewListCtrl2::SortByColumn(int column, PFNLVCOMPARE pfnCompare)
     sort.type = GetColumnTypeOf(m_nSortColumn);
     sort.columnCount = m_nColumnCount;
     sort.tieBreak = m_bTieBreak;
-    sort.keys.reserve(static_cast<size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        const auto data = static_cast<LPARAM>(GetItemData(row));
-        if (!sort.index.emplace(data, sort.keys.size()).second) continue;
-        sort.keys.push_back(MakeListSortKey(GetPlainText(row, m_nSortColumn), sort.type, data));
-    }
+    sort.Take(*this, [&](int row, LPARAM data) {
+        return MakeListSortKey(GetPlainText(row, m_nSortColumn), sort.type, data);
+    });
     SortItems(&KeyedSort::Compare, reinterpret_cast<DWORD_PTR>(&sort));
 }
 

@@ -79,11 +79,6 @@ int CNewListCtrl3::GetCellWidth(int row, int column)
     return width;
 }
 
-void CNewListCtrl3::SetColumnCount(int count)
-{
-    CNewListCtrl2::SetColumnCount(count);
-}
-
 void CNewListCtrl3::DeleteAllRows()
 {
     m_rowBackColors.clear();

@@ -24,7 +24,6 @@ public:
     void PrintRow(CDC* pDC, const CRect& rect, const int* widths, int gap, int row, BOOL bShade) override;
     int MeasureText(CDC* pDC, const CString& text) override;
     int GetCellWidth(int row, int column) override;
-    void SetColumnCount(int count) override;
 
     // Empties the row colours (mode 0) and deletes all rows.
     void DeleteAllRows();
