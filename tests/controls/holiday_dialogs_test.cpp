@@ -8,6 +8,7 @@
 #include "core/holidays/HolidayCalendar.h"
 #include "core/lang/Language.h"
 #include "platform/base/Time.h"
+#include "tests/controls/FixedTodayTest.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/platform_ui/TestApp.h"
 
@@ -22,21 +23,8 @@ namespace {
 constexpr int kMessageBoxOk = 2010;
 
 // Today is 15 March 2012 for every test here.
-class HolidayDialogs : public ::testing::Test
+class HolidayDialogs : public FixedTodayTest
 {
-protected:
-    void SetUp() override
-    {
-        SetTestClock(2012, 3, 15, 10, 0, 0);
-        m_oldFormat = GetDateFormatIndex();
-        SetDateFormatIndex(0);
-    }
-    void TearDown() override
-    {
-        SetDateFormatIndex(m_oldFormat);
-        ClearTestClock();
-    }
-    int m_oldFormat = 0;
 };
 
 // Selects the combo item carrying value, as a user's choice leaves it.
