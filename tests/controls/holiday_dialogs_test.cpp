@@ -36,11 +36,6 @@ void ChooseByData(HWND dlg, int comboId, int value)
     combo->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index));
 }
 
-CString ComboText(HWND dlg, int comboId)
-{
-    return TextOf(::GetDlgItem(dlg, comboId));
-}
-
 // The list's rows as "date name" lines, and their item data.
 std::vector<std::string> Rows(CMyFeiertageDlg& dlg, std::vector<int>* numbers = nullptr)
 {
@@ -79,7 +74,7 @@ TEST_F(HolidayDialogs, TheChoiceGivesTheNumberBehindTheSortedName)
     std::vector<CString> names;
     Later([&] {
         HWND h = ActiveDialog();
-        opened = ComboText(h, IDC_HOLIDAY_COMBO);
+        opened = ItemText(h, IDC_HOLIDAY_COMBO);
         CComboBox* combo = static_cast<CComboBox*>(CWnd::FromHandle(::GetDlgItem(h, IDC_HOLIDAY_COMBO)));
         for (int i = 0; i < combo->GetCount(); ++i) {
             CString text;
@@ -104,7 +99,7 @@ TEST_F(HolidayDialogs, TheChoiceGivesTheNumberBehindTheSortedName)
     CMyFeierAuswahlDlg again;
     again.m_nHoliday = 43;
     Later([&] {
-        opened = ComboText(ActiveDialog(), IDC_HOLIDAY_COMBO);
+        opened = ItemText(ActiveDialog(), IDC_HOLIDAY_COMBO);
         ChooseByData(ActiveDialog(), IDC_HOLIDAY_COMBO, 5);
         ClickItem(ActiveDialog(), IDCANCEL);
     });
