@@ -1,9 +1,8 @@
 #include "controls/bars/IE4Bar.h"
 
+#include "controls/dialogs/NewDialog.h"
 #include "controls/frame/MainChildFrame.h"
 #include "core/lang/LangString.h"
-#include "core/lang/Language.h"
-#include "core/lang/LanguageTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,11 +22,6 @@ CString ButtonLabel(UINT nCommand)
     const int lineBreak = text.Find('\n');
     if (lineBreak <= 0) return text;
     return text.Mid(lineBreak + 1);
-}
-
-bool TranslationActive()
-{
-    return GetLanguageTable().IsLoaded() && CurrentLanguage() != 0;
 }
 
 }  // namespace
@@ -154,7 +148,7 @@ BOOL CIE4Bar::ShowDropDown(UINT nCommand, CMainChildFrame* pOwner)
 BOOL CIE4Bar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (!header || !TranslationActive() || (header->code != TTN_NEEDTEXTA && header->code != TTN_NEEDTEXTW))
+    if (!header || !DialogTranslationOn() || (header->code != TTN_NEEDTEXTA && header->code != TTN_NEEDTEXTW))
         return CToolBar::OnNotify(wParam, lParam, pResult);
     auto* tip = reinterpret_cast<TOOLTIPTEXT*>(lParam);
     CString text;

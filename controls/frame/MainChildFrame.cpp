@@ -1,8 +1,10 @@
 #include "controls/frame/MainChildFrame.h"
 
 #include "controls/bars/IE4Bar.h"
+#include "controls/dialogs/NewDialog.h"
 #include "controls/look/LookTables.h"
 #include "controls/mainview/MainChildDlg.h"
+#include "controls/widgets/ImageStrip.h"
 #include "core/lang/LangString.h"
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
@@ -23,11 +25,6 @@ UINT g_nextPopupItemId = kFirstPopupItemId;
 SideBarHooks g_sideBarHooks;
 CMainChildFrame* g_pHost = nullptr;
 
-bool TranslationActive()
-{
-    return GetLanguageTable().IsLoaded() && CurrentLanguage() != 0;
-}
-
 BOOL RegisterChildFrameClass()
 {
     static const BOOL registered = [] {
@@ -38,19 +35,6 @@ BOOL RegisterChildFrameClass()
         return ::RegisterClass(&wc) != 0 ? TRUE : FALSE;
     }();
     return registered;
-}
-
-// The 16 x 16 images of a bitmap with the strips' mask colour; colour depth as the bitmap's.
-void BuildImageList(CImageList& list, UINT bitmapId, int initial, int grow)
-{
-    list.DeleteImageList();
-    if (bitmapId == 0) return;
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(bitmapId)) return;
-    BITMAP info{};
-    bitmap.GetBitmap(&info);
-    const UINT depth = (info.bmBitsPixel >= 24 || info.bmPlanes == 3) ? ILC_COLOR24 : ILC_COLOR4;
-    if (list.Create(16, 16, depth | ILC_MASK, initial, grow)) list.Add(&bitmap, kImageMaskColor);
 }
 
 }  // namespace
@@ -100,8 +84,7 @@ BOOL CMainChildFrame::CreateInFrame(CMDIFrameWnd* pFrame)
         return FALSE;
     ModifyStyle(WS_BORDER | WS_THICKFRAME | WS_CAPTION | WS_DLGFRAME, 0);
     ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
-    BuildImageList(m_menuIcons, GetThemeBitmapId(6), 96, 32);
-    BuildImageList(m_checkMark, GetThemeBitmapId(4), 2, 2);
+    AddImageStrip(m_checkMark, GetThemeBitmapId(4), 16);
     g_pHost = this;
     InstallListMenuHooks();
     return TRUE;
@@ -259,7 +242,7 @@ BOOL CMainChildFrame::PrepareMenu(CMenu* pMenu, BOOL bTopLevel)
         CString text(buffer);
         BOOL replaced = FALSE;
         if (m_pView && kind == kMenuKindCommand && m_pView->GetMenuItemText(id, text)) replaced = TRUE;
-        if (kind != kMenuKindSeparator && TranslationActive()) {
+        if (kind != kMenuKindSeparator && DialogTranslationOn()) {
             text = GetLanguageTable().Translate(text, CurrentLanguage());
             replaced = TRUE;
         }
@@ -369,8 +352,10 @@ void CMainChildFrame::DrawMenuItem(CMenu* pMenu, LPDRAWITEMSTRUCT lpDraw)
     const CPoint at(iconColumn.left + 4, iconColumn.top + (iconColumn.Height() - 16) / 2);
     if (lpDraw->itemState & ODS_CHECKED) {
         if (m_checkMark.GetSafeHandle()) m_checkMark.Draw(pDC, 0, at, ILD_TRANSPARENT);
-    } else if (icon != 0xFFFF && m_menuIcons.GetSafeHandle()) {
-        m_menuIcons.Draw(pDC, icon, at, ILD_TRANSPARENT);
+    } else if (icon != 0xFFFF) {
+        // The menu icons are the shared 16 x 16 strip.
+        CImageList& icons = GetSharedImageList();
+        if (icons.GetSafeHandle()) icons.Draw(pDC, icon, at, ILD_TRANSPARENT);
     }
 }
 
@@ -399,7 +384,6 @@ BOOL CMainChildFrame::OnEraseBkgnd(CDC*)
 void CMainChildFrame::OnDestroy()
 {
     CMDIChildWnd::OnDestroy();
-    m_menuIcons.DeleteImageList();
     m_checkMark.DeleteImageList();
     if (g_pHost == this) g_pHost = nullptr;
 }

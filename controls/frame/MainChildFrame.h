@@ -53,11 +53,10 @@ public:
     UINT m_nToolbarId = 0;
     CReBar* m_pReBar = nullptr;
     CControlBar* m_pNavigationBar = nullptr;  // owned by the main frame
-    CImageList m_menuIcons;
     CImageList m_checkMark;
     CMenu* m_pTrackedMenu = nullptr;  // a toolbar's drop-down menu while it is open
 
-    // Creates the window in the frame, maximised and borderless, and the menu images.
+    // Creates the window in the frame, maximised and borderless, and the check-mark image.
     BOOL CreateInFrame(CMDIFrameWnd* pFrame);
     // Makes pView (or none) the current view with the title. FALSE when the view's window cannot
     // be created: the old view, menu and toolbar stay, and pView stays the caller's. From TRUE on

@@ -1,12 +1,11 @@
 #include "controls/frame/NewFrame.h"
 
+#include "controls/dialogs/NewDialog.h"
 #include "controls/frame/MainChildFrame.h"
 #include "controls/info/InfoDialogs.h"
 #include "controls/launchers/Launchers.h"
 #include "controls/look/LookTables.h"
 #include "core/lang/LangString.h"
-#include "core/lang/Language.h"
-#include "core/lang/LanguageTable.h"
 
 IMPLEMENT_DYNAMIC(CNewFrame, CMDIFrameWnd)
 
@@ -106,7 +105,7 @@ BOOL CNewFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 void CNewFrame::GetMessageString(UINT nID, CString& rMessage) const
 {
-    if (GetLanguageTable().IsLoaded() && CurrentLanguage() != 0) {
+    if (DialogTranslationOn()) {
         CLangString text;
         if (text.LoadString(nID) && !text.IsEmpty()) {
             const int lineBreak = text.Find('\n');

@@ -12,7 +12,6 @@ BEGIN_MESSAGE_MAP(CNewDialogBar, CDialogBar)
 ON_WM_ERASEBKGND()
 ON_WM_SIZE()
 ON_WM_CREATE()
-ON_WM_DESTROY()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
@@ -105,11 +104,6 @@ void CNewDialogBar::OnSize(UINT nType, int cx, int cy)
     if (!m_wndGroups.m_hWnd) return;
     m_wndGroups.MoveWindow(1, 1, std::max(0, cx - 1), std::max(0, cy - m_nLogoSpace - 2), TRUE);
     RepaintNow(this);
-}
-
-void CNewDialogBar::OnDestroy()
-{
-    CDialogBar::OnDestroy();
 }
 
 void CNewDialogBar::OnMouseMove(UINT nFlags, CPoint point)

@@ -36,7 +36,8 @@ CRect ToggleBox(const CRect& client)
     return CRect(client.right - 20, client.top + 3, client.right - 4, client.top + 19);
 }
 
-// A 16 x 16 image list with mask from a strip; FALSE (list untouched) when the bitmap does not load.
+// A 16 x 16 image list with mask from a strip, 24-bit for a strip of more than 23 bits per pixel;
+// FALSE (list untouched) when the bitmap does not load.
 BOOL LoadStrip(CImageList& list, UINT nBitmapId, UINT colorFlags)
 {
     CBitmap strip;
@@ -44,6 +45,7 @@ BOOL LoadStrip(CImageList& list, UINT nBitmapId, UINT colorFlags)
     CImageList fresh;
     BITMAP info{};
     strip.GetBitmap(&info);
+    if (info.bmBitsPixel > 23 || info.bmPlanes == 3) colorFlags = ILC_COLOR24;
     if (!fresh.Create(16, 16, colorFlags | ILC_MASK, std::max(1, static_cast<int>(info.bmWidth / 16)), 4)) return FALSE;
     if (fresh.Add(&strip, kImageMaskColor) < 0) return FALSE;
     if (list.GetSafeHandle()) list.DeleteImageList();
@@ -74,12 +76,7 @@ CNewGroupCtrl::~CNewGroupCtrl() = default;
 
 void CNewGroupCtrl::SetItemImages(UINT nBitmapId, int nColorDepth)
 {
-    CBitmap strip;
-    if (nBitmapId == 0 || !strip.LoadBitmap(nBitmapId)) return;
-    BITMAP info{};
-    strip.GetBitmap(&info);
-    UINT flags = nColorDepth == 256 ? ILC_COLOR8 : nColorDepth == 24 ? ILC_COLOR24 : ILC_COLOR4;
-    if (info.bmBitsPixel > 23 || info.bmPlanes == 3) flags = ILC_COLOR24;
+    const UINT flags = nColorDepth == 256 ? ILC_COLOR8 : nColorDepth == 24 ? ILC_COLOR24 : ILC_COLOR4;
     LoadStrip(m_itemImages, nBitmapId, flags);
 }
 

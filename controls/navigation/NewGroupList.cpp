@@ -1,6 +1,7 @@
 #include "controls/navigation/NewGroupList.h"
 
 #include "controls/converter/ConverterTakeOver.h"
+#include "controls/dialogs/NewDialog.h"
 #include "controls/look/LookTables.h"
 #include "core/lang/LangString.h"
 #include "core/lang/LanguageTable.h"
@@ -26,10 +27,7 @@ constexpr int kGroupItemDepth = 16;
 // A menu text in the current language (as it stands in German or without a table).
 CString TranslatedMenuText(const CString& text)
 {
-    const CLanguageTable& table = GetLanguageTable();
-    const int language = CurrentLanguage();
-    if (!table.IsLoaded() || language == 0) return text;
-    return table.Translate(text, language);
+    return DialogTranslationOn() ? GetLanguageTable().Translate(text, CurrentLanguage()) : text;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/MonthCalCtrl.h"
 #include "platform/ui/controls/internal/MonthCalLayout.h"
 #include "platform/ui/menu/internal/PopupMenu.h"
+#include "tests/controls/FixedTodayTest.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/platform_ui/TestApp.h"
 
@@ -21,21 +22,8 @@
 namespace {
 
 // Today is 15 March 2012 (a leap year) for every test here.
-class CalendarDialogs : public ::testing::Test
+class CalendarDialogs : public FixedTodayTest
 {
-protected:
-    void SetUp() override
-    {
-        SetTestClock(2012, 3, 15, 10, 0, 0);
-        m_oldFormat = GetDateFormatIndex();
-        SetDateFormatIndex(0);
-    }
-    void TearDown() override
-    {
-        SetDateFormatIndex(m_oldFormat);
-        ClearTestClock();
-    }
-    int m_oldFormat = 0;
 };
 
 SYSTEMTIME Day(int day, int month, int year)

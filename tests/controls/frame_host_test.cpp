@@ -15,6 +15,7 @@
 #include "platform/ui/menu/internal/PopupMenu.h"
 #include "tests/controls/DialogTestSupport.h"
 #include "tests/controls/LanguageTestSupport.h"
+#include "tests/controls/ResourceBlobs.h"
 #include "tests/platform_ui/TestApp.h"
 #include "tests/platform_ui/TestWindows.h"
 
@@ -34,44 +35,6 @@ constexpr UINT kMenuA = 7101, kMenuB = 7102, kDropMenu = 7103;
 constexpr UINT kToolbar = 7301;
 constexpr UINT kCmdNew = 7201, kCmdEnd = 7202, kCmdList = 7203, kCmdSwitch = 7204, kCmdFrameOnly = 7205,
                kCmdDropped = 7206;
-
-// Blobs of the resource layouts (docs/resources.md).
-class Blob
-{
-public:
-    void Word(WORD v)
-    {
-        bytes.push_back(static_cast<char>(v & 0xFF));
-        bytes.push_back(static_cast<char>(v >> 8));
-    }
-    void Dword(DWORD v)
-    {
-        Word(static_cast<WORD>(v & 0xFFFF));
-        Word(static_cast<WORD>(v >> 16));
-    }
-    void Text(const char* s) { bytes.insert(bytes.end(), s, s + std::strlen(s) + 1); }
-    std::vector<char> bytes;
-};
-
-struct MenuLine
-{
-    WORD flags;  // MF_POPUP opens the next lines up to one with MF_END
-    WORD id;
-    const char* text;
-};
-
-std::vector<char> MenuBlob(std::initializer_list<MenuLine> lines)
-{
-    Blob b;
-    b.Word(0);
-    b.Word(0);
-    for (const MenuLine& l : lines) {
-        b.Word(l.flags);
-        if (!(l.flags & MF_POPUP)) b.Word(l.id);
-        b.Text(l.text);
-    }
-    return b.bytes;
-}
 
 std::vector<char> ToolbarBlob(std::initializer_list<WORD> ids)
 {

@@ -8,6 +8,7 @@
 #include "core/holidays/HolidayCalendar.h"
 #include "core/lang/Language.h"
 #include "platform/base/Time.h"
+#include "tests/controls/FixedTodayTest.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/platform_ui/TestApp.h"
 
@@ -22,21 +23,8 @@ namespace {
 constexpr int kMessageBoxOk = 2010;
 
 // Today is 15 March 2012 for every test here.
-class HolidayDialogs : public ::testing::Test
+class HolidayDialogs : public FixedTodayTest
 {
-protected:
-    void SetUp() override
-    {
-        SetTestClock(2012, 3, 15, 10, 0, 0);
-        m_oldFormat = GetDateFormatIndex();
-        SetDateFormatIndex(0);
-    }
-    void TearDown() override
-    {
-        SetDateFormatIndex(m_oldFormat);
-        ClearTestClock();
-    }
-    int m_oldFormat = 0;
 };
 
 // Selects the combo item carrying value, as a user's choice leaves it.
@@ -46,11 +34,6 @@ void ChooseByData(HWND dlg, int comboId, int value)
     const int index = FindComboItemData(combo, value);
     ASSERT_GE(index, 0) << value;
     combo->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index));
-}
-
-CString ComboText(HWND dlg, int comboId)
-{
-    return TextOf(::GetDlgItem(dlg, comboId));
 }
 
 // The list's rows as "date name" lines, and their item data.
@@ -91,7 +74,7 @@ TEST_F(HolidayDialogs, TheChoiceGivesTheNumberBehindTheSortedName)
     std::vector<CString> names;
     Later([&] {
         HWND h = ActiveDialog();
-        opened = ComboText(h, IDC_HOLIDAY_COMBO);
+        opened = ItemText(h, IDC_HOLIDAY_COMBO);
         CComboBox* combo = static_cast<CComboBox*>(CWnd::FromHandle(::GetDlgItem(h, IDC_HOLIDAY_COMBO)));
         for (int i = 0; i < combo->GetCount(); ++i) {
             CString text;
@@ -116,7 +99,7 @@ TEST_F(HolidayDialogs, TheChoiceGivesTheNumberBehindTheSortedName)
     CMyFeierAuswahlDlg again;
     again.m_nHoliday = 43;
     Later([&] {
-        opened = ComboText(ActiveDialog(), IDC_HOLIDAY_COMBO);
+        opened = ItemText(ActiveDialog(), IDC_HOLIDAY_COMBO);
         ChooseByData(ActiveDialog(), IDC_HOLIDAY_COMBO, 5);
         ClickItem(ActiveDialog(), IDCANCEL);
     });

@@ -8,64 +8,45 @@
 #include "tests/controls/DialogTestSupport.h"
 #include "tests/controls/LanguageTestSupport.h"
 #include "tests/controls/MarkupTestSupport.h"
+#include "tests/controls/ResourceBlobs.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr UINT kMenu = 60138;
 
-// A menu template (docs/resources.md) built item by item.
-class MenuBlob
-{
-public:
-    MenuBlob() { Word(0), Word(0); }
-    MenuBlob& Popup(const char* text, bool last = false) { return Put(MF_POPUP | (last ? 0x80 : 0), -1, text); }
-    MenuBlob& Command(UINT id, const char* text, bool last = false) { return Put(last ? 0x80 : 0, id, text); }
-    MenuBlob& Separator() { return Put(MF_SEPARATOR, 0, ""); }
-    const std::string& Bytes() const { return m_bytes; }
-
-private:
-    MenuBlob& Word(unsigned w)
-    {
-        m_bytes += static_cast<char>(w & 0xFF);
-        m_bytes += static_cast<char>((w >> 8) & 0xFF);
-        return *this;
-    }
-    MenuBlob& Put(unsigned flags, int id, const char* text)
-    {
-        Word(flags);
-        if (id >= 0) Word(static_cast<unsigned>(id));
-        m_bytes += text;
-        m_bytes += '\0';
-        return *this;
-    }
-    std::string m_bytes;
-};
-
 // The navigation menu of the program's shape, with a top-level command, a separator and a nested
 // pop-up that the list leaves out.
-MenuBlob NavigationMenu()
+std::vector<char> NavigationMenu()
 {
-    MenuBlob m;
-    m.Command(500, "Direkt");
-    m.Popup("Velmorant").Command(32775, "Mitarbeiter").Separator();
-    m.Popup("Mehr").Command(600, "Versteckt", true);
-    m.Command(32809, "Liste").Command(32860, "Check-In/Out").Command(32823, "Planung", true);
-    m.Popup("Auswertung").Command(32853, "Monatsliste").Command(32884, "Zeitjournal");
-    m.Command(32777, "Statistik", true);
-    m.Popup("Optionen", true).Command(32779, "Einstellungen").Command(32781, "Beenden", true);
-    return m;
+    return MenuBlob({{0, 500, "Direkt"},
+                     {MF_POPUP, 0, "Velmorant"},
+                     {0, 32775, "Mitarbeiter"},
+                     {MF_SEPARATOR, 0, ""},
+                     {MF_POPUP, 0, "Mehr"},
+                     {MF_END, 600, "Versteckt"},
+                     {0, 32809, "Liste"},
+                     {0, 32860, "Check-In/Out"},
+                     {MF_END, 32823, "Planung"},
+                     {MF_POPUP, 0, "Auswertung"},
+                     {0, 32853, "Monatsliste"},
+                     {0, 32884, "Zeitjournal"},
+                     {MF_END, 32777, "Statistik"},
+                     {MF_POPUP | MF_END, 0, "Optionen"},
+                     {0, 32779, "Einstellungen"},
+                     {MF_END, 32781, "Beenden"}});
 }
 
 class RegisteredMenu
 {
 public:
-    RegisteredMenu(UINT id, const MenuBlob& blob) : m_bytes(blob.Bytes())
+    RegisteredMenu(UINT id, std::vector<char> blob) : m_bytes(std::move(blob))
     {
         m_entry = {RT_MENU, id, m_bytes.data(), m_bytes.size()};
         RegisterResources(&m_entry, 1);
@@ -73,7 +54,7 @@ public:
     ~RegisteredMenu() { UnregisterResources(&m_entry, 1); }
 
 private:
-    std::string m_bytes;
+    std::vector<char> m_bytes;
     RESOURCE_ENTRY m_entry{};
 };
 
