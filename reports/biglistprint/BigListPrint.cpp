@@ -4,14 +4,12 @@
 #include "reports/biglistprint/BigListPrint.h"
 
 #include "controls/biglist/BigListCtrl.h"
+#include "controls/widgets/WidgetSupport.h"
 #include "core/lang/LangString.h"
 #include "core/text/Tokenizer.h"
 #include "reports/pagedoc/PageDocument.h"
 
-#include <strings.h>
-
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,14 +39,6 @@ std::vector<CString> SplitLines(const CString& text, const char* separator = "\n
 {
     const CTokenizer fields(text, separator);
     return std::vector<CString>(fields.m_fields.GetData(), fields.m_fields.GetData() + fields.m_nCount);
-}
-
-bool CutLeadingTag(CString& line, const char* tag)
-{
-    const int n = static_cast<int>(std::strlen(tag));
-    if (::strncasecmp(line, tag, static_cast<size_t>(n)) != 0) return false;
-    line = line.Mid(n);
-    return true;
 }
 
 // A cell line's look from the tags at its start, in their fixed order; the tags are cut off.

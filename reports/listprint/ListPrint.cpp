@@ -6,6 +6,7 @@
 
 #include "controls/columnstrip/ColumnWnd.h"
 #include "controls/lists/NewListCtrl3.h"
+#include "controls/widgets/WidgetSupport.h"
 #include "core/lang/LangString.h"
 #include "core/text/Look.h"
 #include "core/ui/UiServices.h"
@@ -30,29 +31,21 @@ ListRowKind GetListRowKind(const CString& column0)
 
 namespace {
 
-bool CutPrefix(CString& text, const char* tag)
-{
-    const int n = static_cast<int>(std::strlen(tag));
-    if (::strncasecmp(text, tag, static_cast<size_t>(n)) != 0) return false;
-    text = text.Mid(n);
-    return true;
-}
-
 }  // namespace
 
 ListCellMarkup ParseListCell(const CString& raw, BOOL bPercent)
 {
     ListCellMarkup cell;
     cell.text = raw;
-    cell.bBold = CutPrefix(cell.text, "<b>");
-    cell.bIndent = CutPrefix(cell.text, "<tab>");
-    if (CutPrefix(cell.text, "<green>"))
+    cell.bBold = CutLeadingTag(cell.text, "<b>");
+    cell.bIndent = CutLeadingTag(cell.text, "<tab>");
+    if (CutLeadingTag(cell.text, "<green>"))
         cell.nColor = 1;
-    else if (CutPrefix(cell.text, "<red>"))
+    else if (CutLeadingTag(cell.text, "<red>"))
         cell.nColor = 2;
-    else if (CutPrefix(cell.text, "<gray>"))
+    else if (CutLeadingTag(cell.text, "<gray>"))
         cell.nColor = 3;
-    if (bPercent) cell.bPercent = CutPrefix(cell.text, "<proz>");
+    if (bPercent) cell.bPercent = CutLeadingTag(cell.text, "<proz>");
     return cell;
 }
 
