@@ -258,8 +258,12 @@ TEST_F(MainWindow, ALockedTerminalAsksThePasswordForEveryWayAwayFromCheckingIn)
         ASSERT_TRUE(settings.SetStartPassword("Geheim"));
         settings.SetInt(StationKey("Mode_%s"), 1);
     }
+    InstallNavigationBar();
     CMainFrame* frame = Start();
     ASSERT_NE(nullptr, frame);
+    // Search is offered only with a text in the bar's field.
+    ::SetWindowText(::GetDlgItem(::GetDlgItem(frame->m_hWnd, IDW_NAVIGATION_BAR), IDC_SEARCH_FIELD), "Berger");
+    PumpPending();
     EXPECT_EQ(5, frame->m_nCurrentView);
     EXPECT_TRUE(g_bTerminalLock);
     EXPECT_EQ(0, m_prompts);
@@ -270,16 +274,20 @@ TEST_F(MainWindow, ALockedTerminalAsksThePasswordForEveryWayAwayFromCheckingIn)
     // Cancelled: the view, the lock and the window stay; nothing else opens.
     AllowOnlyPrompts();
     const HWND view = View(frame)->m_hWnd;
+    int asked = 0;
     for (UINT command : {32775u, 32807u, 32781u, ID_APP_EXIT, ID_APP_ABOUT, ID_HELP_MANUAL, 32873u}) {
         AnswerPrompt();
         Command(frame, command);
+        // 32781 only posts the exit: its prompt may open after the pending events were handled.
+        PumpUntil([&] { return m_prompts > asked; });
+        ++asked;
         EXPECT_EQ(5, frame->m_nCurrentView) << command;
         EXPECT_EQ(view, View(frame)->m_hWnd) << command;
         EXPECT_TRUE(g_bTerminalLock) << command;
     }
     AnswerPrompt();
     frame->SendMessage(WM_CLOSE);
-    PumpPending();
+    PumpUntil([&] { return m_prompts > asked; });
     ASSERT_TRUE(::IsWindow(frame->m_hWnd));
     EXPECT_EQ(8, m_prompts);
 
