@@ -36,8 +36,15 @@ CMainChildDlg* MakeCheckinView()
 }
 
 MainViewFactory g_views[kMainViewCount] = {
-    kEmptyViews[0], kEmptyViews[1], kEmptyViews[2], kEmptyViews[3], kEmptyViews[4],
-    MakeCheckinView, kEmptyViews[6], kEmptyViews[7], kEmptyViews[8],
+    kEmptyViews[0],   // employees
+    kEmptyViews[1],   // options
+    kEmptyViews[2],   // year planner
+    kEmptyViews[3],   // print preview
+    kEmptyViews[4],   // monthly list
+    MakeCheckinView,  // check-in/out
+    kEmptyViews[6],   // employee list
+    kEmptyViews[7],   // time journal
+    kEmptyViews[8],   // statistics
 };
 
 }  // namespace
