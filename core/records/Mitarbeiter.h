@@ -109,6 +109,11 @@ public:
     CDWordArray m_aEntitlement;  // vacation days, first year first
 };
 
+// The employee sheet on the record, starting on page nStartPage (0 address, 1 groups, 2 hours,
+// 3 vacation, 4 memo); TRUE after OK with the fields copied back. Stores nothing. Defined with the
+// sheet in the application.
+BOOL EditMitarbeiter(CWnd* parent, CMitarbeiter& employee, int nStartPage);
+
 // The digits of a card-number text as the number they write, without leading zeros ("0" for
 // zeros only): white space and a plus sign before the digits are skipped, reading stops at the
 // first non-digit. An empty text when there is no digit (a minus sign included).

@@ -83,6 +83,8 @@ private:
 
 }  // namespace
 
+int g_nCopiedZeitItem = 0;
+
 CZeitItem::CZeitItem() : CVarData(VAR_TYPE_ZEIT)
 {
     CZeitItem::Clear();

@@ -8,6 +8,9 @@
 class CPeriod;
 class CWnd;
 
+// The id of the time entry last copied (0 none), shared by every list that copies and pastes.
+extern int g_nCopiedZeitItem;
+
 class CZeitItem : public CVarData
 {
 public:

@@ -2,6 +2,8 @@
 // type and its default (docs/settings-language-text.md holds the table).
 #pragma once
 
+class CWnd;
+
 #include "core/settings/GlobalDaten.h"
 
 // The serial port of this station's card reader ("MagCOM_<station>"); 0 = none.
@@ -29,6 +31,9 @@ BOOL GetArbeitFeld(CGlobalDaten& settings, int column);
 BOOL GetMitarbeiterListenFeld(CGlobalDaten& settings, int column);
 int GetListenColor(CGlobalDaten& settings, int column);
 int GetListen2Color(CGlobalDaten& settings, int column);
+// The column dialog of the employee view's time and absence lists on the "ListenFeld",
+// "ListenColor" and "Listen2Color" values; stores them after OK (TRUE). Defined with the dialog.
+BOOL EditTimeListColumns(CWnd* parent);
 int GetJournalColor(CGlobalDaten& settings, int column);
 int GetArbeitColor(CGlobalDaten& settings, int column);
 void SetListenFeld(CGlobalDaten& settings, int column, int value);

@@ -2,6 +2,7 @@
 #include "core/text/Look.h"
 #include "core/text/Money.h"
 #include "core/text/StringValueList.h"
+#include "core/text/Tenths.h"
 #include "core/text/Tokenizer.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,21 @@ protected:
     CString m_currency;
     char m_separator[2] = {0, 0};
 };
+
+TEST_F(MoneyTest, TenthsOfADay)
+{
+    struct Case
+    {
+        int value;
+        BOOL always;
+        const char* text;
+    } const cases[] = {
+        {125, FALSE, "12,5"}, {120, FALSE, "12"}, {120, TRUE, "12,0"}, {-5, FALSE, "-0,5"},
+        {-30, FALSE, "-3"},   {-30, TRUE, "-3,0"}, {0, TRUE, "0,0"},    {-2147483647 - 1, TRUE, "-214748364,8"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(c.text, FormatTenths(c.value, c.always).GetString()) << c.value;
+    EXPECT_STREQ("<red>-2,5", FormatRed(FormatTenths(-25, TRUE)).GetString());
+}
 
 TEST_F(MoneyTest, Formats)
 {
