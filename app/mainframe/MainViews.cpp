@@ -1,6 +1,7 @@
 #include "app/mainframe/MainViews.h"
 
 #include "app/checkin/CheckinDlg.h"
+#include "app/employees/MitarbeiterDlg.h"
 
 #include <new>
 
@@ -30,13 +31,18 @@ constexpr MainViewFactory kEmptyViews[kMainViewCount] = {
     MakeEmpty<203, 199, 188, 201>,                    // statistics
 };
 
+CMainChildDlg* MakeEmployeeView()
+{
+    return new CMitarbeiterDlg;
+}
+
 CMainChildDlg* MakeCheckinView()
 {
     return new CCheckinDlg;
 }
 
 MainViewFactory g_views[kMainViewCount] = {
-    kEmptyViews[0],   // employees
+    MakeEmployeeView,  // employees
     kEmptyViews[1],   // options
     kEmptyViews[2],   // year planner
     kEmptyViews[3],   // print preview
