@@ -3,7 +3,6 @@
 #include "app/employees/EmployeeIds.h"
 #include "app/employees/MitarbeiterDlg.h"
 #include "app/shell/QuendalApp.h"
-#include "controls/messagebox/MessageBox.h"
 #include "core/records/AddressText.h"
 #include "core/records/Mitarbeiter.h"
 #include "platform/base/GlobalMem.h"
@@ -58,7 +57,7 @@ BOOL CMitarbeiter::PasteAddress()
     case AddressParse::Read:
         return TRUE;
     case AddressParse::OneLine:
-        ShowMessageBoxId(IDS_ADDRESS_NOT_READ, MB_OK | MB_ICONWARNING);
+        ShowBoxId(IDS_ADDRESS_NOT_READ, MB_OK | MB_ICONWARNING);
         return FALSE;
     case AddressParse::Empty:
         break;

@@ -2,7 +2,6 @@
 #include "app/employees/EmployeeIds.h"
 #include "app/employees/MitarbeiterDlg.h"
 #include "app/shell/QuendalApp.h"
-#include "controls/messagebox/MessageBox.h"
 #include "core/files/Shell.h"
 #include "core/groups/Gruppen.h"
 #include "core/lang/LangString.h"
@@ -151,7 +150,7 @@ void CMitarbeiterDlg::OnFieldCardClick()
         const CString value = m_wndFieldCard.GetRowValue(r);
         if (value.Find('@') < 0) return;
         if (BuildMailtoUri(value, "", "").IsEmpty()) {
-            ShowMessageBoxId(IDS_MAIL_REFUSED, MB_OK | MB_ICONWARNING);
+            ShowBoxId(IDS_MAIL_REFUSED, MB_OK | MB_ICONWARNING);
             return;
         }
         CLangString subject;
@@ -162,7 +161,7 @@ void CMitarbeiterDlg::OnFieldCardClick()
         if (value.IsEmpty()) return;
         const CString address = WebAddressToOpen(value);
         if (address.IsEmpty()) {
-            ShowMessageBoxId(IDS_WEB_REFUSED, MB_OK | MB_ICONWARNING);
+            ShowBoxId(IDS_WEB_REFUSED, MB_OK | MB_ICONWARNING);
             return;
         }
         OpenWithShell(address);

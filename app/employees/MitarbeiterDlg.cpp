@@ -5,7 +5,6 @@
 #include "app/shell/QuendalApp.h"
 #include "controls/lists/ListDateSort.h"
 #include "controls/look/ListColumnColors.h"
-#include "controls/messagebox/MessageBox.h"
 #include "core/files/Shell.h"
 #include "core/groups/Gruppen.h"
 #include "core/lang/LangString.h"
@@ -77,12 +76,12 @@ EmployeeViewDialogs& Dialogs()
 
 int Ask(UINT textId)
 {
-    return ShowMessageBoxId(textId, kQuestion);
+    return ShowBoxId(textId, kQuestion);
 }
 
 void Report(UINT textId)
 {
-    ShowMessageBoxId(textId, MB_OK | MB_ICONWARNING);
+    ShowBoxId(textId, MB_OK | MB_ICONWARNING);
 }
 
 // A cell's number with "," and "." removed.
@@ -109,6 +108,13 @@ void PostToMain(UINT command)
 }
 
 }  // namespace
+
+int ShowBoxId(UINT textId, UINT type)
+{
+    CLangString text;
+    text.LoadString(textId);
+    return GetUiServices().ShowMessageBox(text, type);
+}
 
 void SetEmployeeViewDialogs(const EmployeeViewDialogs& dialogs)
 {
@@ -221,7 +227,6 @@ void CMitarbeiterDlg::SetupList(CEmployeeListCtrl& list, CColumnWnd& footer, UIN
     footer.SetColors(RGB(255, 255, 255), RGB(0, 0, 0));
     footer.SetFooterStyle();
     footer.SetSeparators(FALSE);
-    footer.AttachBelow(&list);
 }
 
 BOOL CMitarbeiterDlg::OnInitDialog()
@@ -232,7 +237,6 @@ BOOL CMitarbeiterDlg::OnInitDialog()
     m_footerZeit.SubclassDlgItem(IDC_EMP_TIME_FOOTER, this);
     m_footerUrlaub.SubclassDlgItem(IDC_EMP_ABSENCE_FOOTER, this);
     m_wndFieldCard.SubclassDlgItem(IDC_EMP_CARD, this);
-    m_wndHeadline.SubclassDlgItem(IDC_EMP_HEADLINE, this);
     m_wndPeriodTitle.SubclassDlgItem(IDC_EMP_PERIOD_TITLE, this);
     m_wndYearTitle.SubclassDlgItem(IDC_EMP_YEAR_TITLE, this);
     m_spinEmployee.SubclassDlgItem(IDC_EMP_SPIN, this);
@@ -245,8 +249,6 @@ BOOL CMitarbeiterDlg::OnInitDialog()
     SetupList(m_listUrlaub, m_footerUrlaub, IDR_ABSENCE_CONTEXT_MENU);
     SetupColumns();
 
-    m_wndHeadline.m_bBold = TRUE;
-    m_wndHeadline.SetBackColor(RGB(255, 255, 255));
     m_wndPeriodTitle.SetBackColor(kTitleBack);
     m_wndYearTitle.SetBackColor(kTitleBack);
     m_wndPeriodTitle.m_bBold = TRUE;
@@ -294,7 +296,7 @@ void CMitarbeiterDlg::ShowMitarbeiter(CMitarbeiter& employee)
 {
     CString headline;
     headline.Format(" %s", DisplayText(employee).GetString());
-    m_wndHeadline.SetText(headline);
+    SetDlgItemText(IDC_EMP_HEADLINE, headline);
     FillCardValues(employee);
     FillZeitList();
     FillUrlaubList(employee);
@@ -576,7 +578,7 @@ void CMitarbeiterDlg::SetupColumns()
         }
     }
     static const int kFormats[kTimeColumns] = {LVCFMT_LEFT, LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_RIGHT, LVCFMT_RIGHT, LVCFMT_LEFT};
-    static const int kChars[kTimeColumns] = {16, 12, 7, 6, 8, 9};
+    static const int kChars[kTimeColumns] = {14, 14, 7, 7, 8, 9};
     m_listZeit.DeleteAllRows();
     m_listZeit.SetColumnCount(0);
     m_listZeit.SetColumnCount(shown);
@@ -594,7 +596,7 @@ void CMitarbeiterDlg::SetupColumns()
     m_listZeit.SetColumnWidthChars(shown - 1, widths);
 
     static const int kAbsenceFormats[kAbsenceColumns] = {LVCFMT_LEFT, LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_RIGHT};
-    static const int kAbsenceChars[kAbsenceColumns] = {16, 8, 6, 6};
+    static const int kAbsenceChars[kAbsenceColumns] = {16, 8, 7, 7};
     m_listUrlaub.DeleteAllRows();
     m_listUrlaub.SetColumnCount(0);
     m_listUrlaub.SetColumnCount(kAbsenceColumns);

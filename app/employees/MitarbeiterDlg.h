@@ -38,6 +38,8 @@ const EmployeeViewDialogs& GetEmployeeViewDialogs();
 // A web field's value as the address to open: http and https only, "http://" before a value
 // without a scheme; empty when it is refused.
 CString WebAddressToOpen(const CString& value);
+// The program's message box with a string-table text, through the UI services.
+int ShowBoxId(UINT textId, UINT type);
 // The clipboard's text (CF_TEXT), opened with the main window as owner; empty when it cannot be
 // opened or holds no text.
 CString GetClipboardText();
@@ -95,7 +97,6 @@ public:
 
     CColumnWnd m_footerZeit;
     CColumnWnd m_footerUrlaub;
-    CTextWnd m_wndHeadline;
     CTextWnd m_wndPeriodTitle;
     CTextWnd m_wndYearTitle;
     CSpinArrows m_spinEmployee;

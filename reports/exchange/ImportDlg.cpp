@@ -1,6 +1,5 @@
 #include "reports/exchange/ImportDlg.h"
 
-#include "controls/messagebox/MessageBox.h"
 #include "core/files/Shell.h"
 #include "core/lang/LangString.h"
 #include "core/ui/UiServices.h"
@@ -145,7 +144,9 @@ void CImportDlg::OnReadFields()
     }
     if (separator.IsEmpty() || names.size() < 3) {
         UpdateControls();
-        ShowMessageBoxId(IDS_FORMAT_UNKNOWN, MB_ICONINFORMATION);
+        CLangString text;
+        text.LoadString(IDS_FORMAT_UNKNOWN);
+        Inform(text);
         return;
     }
     m_strSeparator = separator;
