@@ -74,14 +74,18 @@ int CNewDCPreview::ScrollMaximum() const
 
 void CNewDCPreview::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
-    CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
-    const int saved = pDC->SaveDC();
     CRect client;
     GetClientRect(&client);
+    Paint(CDC::FromHandle(lpDrawItemStruct->hDC), client);
+}
+
+void CNewDCPreview::Paint(CDC* pDC, const CRect& client)
+{
+    if (client.IsRectEmpty()) return;
+    const int saved = pDC->SaveDC();
     CDC memDC;
     CBitmap bitmap;
-    if (client.IsRectEmpty() || !memDC.CreateCompatibleDC(pDC) ||
-        !bitmap.CreateCompatibleBitmap(pDC, client.Width(), client.Height())) {
+    if (!memDC.CreateCompatibleDC(pDC) || !bitmap.CreateCompatibleBitmap(pDC, client.Width(), client.Height())) {
         pDC->RestoreDC(saved);
         return;
     }
@@ -91,8 +95,9 @@ void CNewDCPreview::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     const CRect area = PageAreaFor(client, m_bZoom, m_bLandscape, m_nScrollPos);
     if (area.Width() != m_rcPageArea.Width() || area.Height() != m_rcPageArea.Height()) {
         m_rcPageArea = area;
-        UpdateScrollRange();
+        if (GetSafeHwnd()) UpdateScrollRange();
     }
+    // The scroll position may have been lowered to the new maximum.
     const CRect page = PageAreaFor(client, m_bZoom, m_bLandscape, m_nScrollPos);
     m_rcPageArea = page;
     memDC.FillSolidRect(&page, m_backColor);

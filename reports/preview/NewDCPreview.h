@@ -36,6 +36,9 @@ public:
     static int ScrollTarget(UINT nSBCode, UINT nThumb, int nPos, int nMax);
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    // The paint itself: the page replayed into an off-screen bitmap of the client's size, copied
+    // to pDC at 0, 0 in one step.
+    void Paint(CDC* pDC, const CRect& client);
     void UpdateScrollRange();
     void ScrollBy(int nDelta);
 
