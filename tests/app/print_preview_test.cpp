@@ -132,6 +132,12 @@ TEST_F(CheckinPrintout, ReachesThePreviewPrintsAndSavesAPdf)
     const QString text = pdffiles::PageText(Utf8(saved), 1);
     for (const QString& s : {QStringLiteral("Check-In/Out"), QStringLiteral("Müller"), QStringLiteral("Anwesend seit")})
         EXPECT_TRUE(text.contains(s)) << s.toStdString();
+    // The saved page as a picture beside the preview's, to be looked at.
+    QProcess ppm;
+    ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                           QStringLiteral("-singlefile"), Utf8(saved),
+                                           QDir::current().filePath(QStringLiteral("checkin_preview_pdf"))});
+    EXPECT_TRUE(ppm.waitForFinished(20000) && ppm.exitCode() == 0);
 
     // A print the printer fails tells the user: here the PDF printer's folder is missing.
     GetRecordingUiServices().ClearCalls();

@@ -69,6 +69,23 @@ protected:
     QTemporaryDir dir;
 };
 
+bool QpdfAccepts(const std::string& file)
+{
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), QString::fromStdString(file)});
+    return qpdf.waitForFinished(20000) && qpdf.exitCode() == 0;
+}
+
+// The golden files themselves are files that a reader accepts.
+TEST(PdfGolden, ReadersAcceptTheGoldenFiles)
+{
+    for (const char* name : {"empty_page.pdf", "one_line.pdf", "one_line_a85.pdf"}) {
+        const std::string file = std::string(QUENDAL_GOLDEN_DIR) + "/" + name;
+        EXPECT_TRUE(QpdfAccepts(file)) << name;
+        EXPECT_EQ(1, pdffiles::PageCount(QString::fromStdString(file))) << name;
+    }
+}
+
 TEST_F(OwnWriter, EmptyDocumentIsTheOnePageSkeleton)
 {
     CPageDocument doc;
@@ -286,10 +303,7 @@ TEST_F(OwnWriter, SavedFileReadsBackInOtherReaders)
     ASSERT_TRUE(doc.SavePdf(path, FALSE));
     const QString file = QString::fromUtf8(path.GetString());
 
-    QProcess qpdf;
-    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
-    ASSERT_TRUE(qpdf.waitForFinished(20000));
-    EXPECT_EQ(0, qpdf.exitCode()) << qpdf.readAllStandardOutput().constData();
+    EXPECT_TRUE(QpdfAccepts(path.GetString()));
     EXPECT_EQ(2, pdffiles::PageCount(file));
     EXPECT_EQ(QSize(595, 842), pdffiles::PageSize(file));
     EXPECT_TRUE(pdffiles::PageText(file, 1).contains(QStringLiteral("Müller (Büro) C:\\Daten")));
