@@ -249,6 +249,7 @@ TEST_F(PreviewView, ZoomedPageScrollsWithWheelAndBar)
     p.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0);
     EXPECT_EQ(48, p.GetScrollPosition());
     EXPECT_EQ(48, p.GetScrollPos(SB_VERT));
+    EXPECT_TRUE(Render(view.m_hWnd).save(QDir::current().filePath(QStringLiteral("preview_zoomed.png"))));
     p.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, hi - 2), 0);
     p.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
     EXPECT_EQ(hi, p.GetScrollPosition());
