@@ -23,7 +23,6 @@
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -82,16 +81,6 @@ HWND Page(CBgPropertySheet& sheet, int index)
 void Type(HWND page, int id, LPCTSTR text)
 {
     ::SetWindowText(::GetDlgItem(page, id), text);
-}
-
-// Runs the event loop until the condition holds (at most 5 s).
-template <class Condition>
-bool WaitFor(Condition done)
-{
-    QElapsedTimer since;
-    since.start();
-    while (!done() && since.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 std::vector<UiCall> Messages()
@@ -406,8 +395,8 @@ TEST_F(EmployeeSheet, UntickedWageAndOwnWeekDisableTheirFieldsButKeepTheValues)
         EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, kWage)));
         ClickItem(page, kWageFlag);
         ClickItem(page, kOwnWeek);
-        EXPECT_TRUE(WaitFor([&] { return !::IsWindowEnabled(::GetDlgItem(page, kWage)); }));
-        EXPECT_TRUE(WaitFor([&] { return !::IsWindowEnabled(::GetDlgItem(page, kMonday)); }));
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindowEnabled(::GetDlgItem(page, kWage)); }));
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindowEnabled(::GetDlgItem(page, kMonday)); }));
         sheet.PressButton(PSBTN_OK);
     }));
     EXPECT_FALSE(employee.m_bWage);
@@ -432,9 +421,9 @@ TEST_F(EmployeeSheet, TheHoursPageTakesSwipesOnlyWhileItIsActive)
         CWnd* receiver = sheet.GetPage(2);
         EXPECT_EQ(GetCardRouter().m_pCardReceiver, receiver);
         GetCardRouter().OnCardNumber(&sheet, 1, 4711);
-        EXPECT_TRUE(WaitFor([&] { return ItemText(page, kCard) == "4711"; }));
+        EXPECT_TRUE(PumpUntil([&] { return ItemText(page, kCard) == "4711"; }));
         GetCardRouter().OnCardNumber(&sheet, 1, static_cast<LPARAM>(longCard));
-        EXPECT_TRUE(WaitFor([&] { return ItemText(page, kCard) == "12345678901234"; }));
+        EXPECT_TRUE(PumpUntil([&] { return ItemText(page, kCard) == "12345678901234"; }));
         EXPECT_TRUE(booked.empty());
         EXPECT_EQ(g_confirmed, 0);
 
