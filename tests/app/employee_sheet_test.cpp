@@ -624,6 +624,83 @@ TEST_F(VacationPage, AFirstYearBefore2000OrAfterThisYearIsRefused)
     }
 }
 
+// In 2014 with [20, 22, 24, 26] from 2012: the future last year and the past first year can be
+// deleted, the rows between cannot; a row shown after the list cannot be changed.
+TEST_F(VacationPage, DeletingTheFutureLastOrThePastFirstYearAndChangingStoredRowsOnly)
+{
+    SetTestClock(2014, 3, 10, 9, 0, 0);
+    CMitarbeiter employee;
+    employee.m_nFirstYear = 2012;
+    employee.m_aEntitlement.RemoveAll();
+    for (DWORD d : {20u, 22u, 24u, 26u}) employee.m_aEntitlement.Add(d);
+    EXPECT_TRUE(Run(employee, 3, [](CBgPropertySheet& sheet) {
+        HWND page = Page(sheet, 3);
+        CNewListCtrl3* list = List(page);
+        const auto select = [&](int row) {
+            list->SetItemSelected(row, TRUE);
+            return PumpUntil([&] { return ::IsWindowEnabled(::GetDlgItem(page, 1026)) != 0; });
+        };
+        const auto deletable = [&] { return ::IsWindowEnabled(::GetDlgItem(page, 49174)) != 0; };
+        ASSERT_TRUE(select(1));
+        EXPECT_FALSE(deletable());
+        ASSERT_TRUE(select(3));  // 2015
+        EXPECT_TRUE(PumpUntil(deletable));
+        GetRecordingUiServices().QueueAnswer(IDCANCEL);
+        ClickItem(page, 49174);
+        EXPECT_EQ(list->GetItemCount(), 4);
+        GetRecordingUiServices().QueueAnswer(IDOK);
+        ClickItem(page, 49174);
+        EXPECT_EQ(list->GetItemCount(), 3);
+        ASSERT_TRUE(select(0));  // 2012, before this year
+        GetRecordingUiServices().QueueAnswer(IDOK);
+        ClickItem(page, 49174);
+        EXPECT_EQ(ItemText(page, kFirstYear), "2013");
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->GetCellText(1, 1), "24 Tag(e)");
+        sheet.PressButton(PSBTN_OK);
+    }));
+    EXPECT_EQ(employee.m_nFirstYear, 2013);
+    ASSERT_EQ(employee.m_aEntitlement.GetSize(), 2);
+    EXPECT_EQ(employee.m_aEntitlement[0], 22u);
+    EXPECT_EQ(employee.m_aEntitlement[1], 24u);
+
+    // The only entry deleted: 20 days shown for every year, and rows after the list stay unchangeable.
+    CMitarbeiter single;
+    single.m_nFirstYear = 2013;
+    single.m_aEntitlement.RemoveAll();
+    single.m_aEntitlement.Add(30);
+    EXPECT_TRUE(Run(single, 3, [](CBgPropertySheet& sheet) {
+        HWND page = Page(sheet, 3);
+        CNewListCtrl3* list = List(page);
+        list->SetItemSelected(0, TRUE);
+        EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(::GetDlgItem(page, 49174)) != 0; }));
+        GetRecordingUiServices().QueueAnswer(IDOK);
+        ClickItem(page, 49174);
+        ASSERT_EQ(list->GetItemCount(), 1);  // 2014 only
+        EXPECT_EQ(list->GetCellText(0, 1), "20 Tag(e)");
+        list->SetItemSelected(0, TRUE);
+        ClickItem(page, 1026);  // no dialog for a row that is not stored
+        sheet.PressButton(PSBTN_OK);
+    }));
+    EXPECT_EQ(single.m_nFirstYear, 2014);
+    EXPECT_EQ(single.m_aEntitlement.GetSize(), 0);
+}
+
+TEST_F(EmployeeSheet, LeavingTheBirthdayShowsItInTheDateFormat)
+{
+    CMitarbeiter employee;
+    EXPECT_TRUE(Run(employee, 0, [](CBgPropertySheet& sheet) {
+        HWND page = Page(sheet, 0);
+        HWND birthday = ::GetDlgItem(page, kBirthday);
+        ::SetWindowText(birthday, "4.5.81");
+        ::SendMessage(page, WM_COMMAND, MAKEWPARAM(kBirthday, EN_KILLFOCUS), reinterpret_cast<LPARAM>(birthday));
+        EXPECT_EQ(ItemText(page, kBirthday), "04.05.1981");
+        ::SetWindowText(birthday, "kein Datum");
+        sheet.PressButton(PSBTN_OK);
+    }));
+    EXPECT_TRUE(employee.GetBirthday().IsEmpty());
+}
+
 TEST_F(EmployeeSheet, AFailedStoreIsToldAndAnswersFalse)
 {
     CMitarbeiter employee;
