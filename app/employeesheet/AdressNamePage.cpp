@@ -27,6 +27,13 @@ CString Trimmed(CString text)
     return text;
 }
 
+// next := the number + 1 when the number read as a whole number is at least next.
+void NoteNumber(LONGLONG& next, LPCTSTR number)
+{
+    const LONGLONG value = CAdressNamePage::NumberValue(number);
+    if (value >= next) next = value == LLONG_MAX ? LLONG_MAX : value + 1;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CAdressNamePage, CBgPropertyPage)
@@ -64,8 +71,7 @@ CAdressNamePage::NumberCheck CAdressNamePage::CheckNumber(LPCTSTR entered, DWORD
         check.bAnyEmployee = TRUE;
         const CString number = employee.GetField(MA_NUMBER);
         if (employee.GetRecordId() != ownId && Trimmed(number).CompareNoCase(mine) == 0) check.bClash = TRUE;
-        const LONGLONG value = NumberValue(number);
-        if (value >= check.nNext) check.nNext = value == LLONG_MAX ? LLONG_MAX : value + 1;
+        NoteNumber(check.nNext, number);
     }
     return check;
 }
@@ -106,8 +112,7 @@ BOOL CAdressNamePage::OnInitDialog()
         const CString city = employee.GetField(MA_CITY);
         if (!city.IsEmpty() && m_comboCity.m_hWnd && m_comboCity.FindStringExact(-1, city) < 0)
             m_comboCity.AddString(city);
-        const LONGLONG value = NumberValue(employee.GetField(MA_NUMBER));
-        if (value >= next) next = value == LLONG_MAX ? LLONG_MAX : value + 1;
+        NoteNumber(next, employee.GetField(MA_NUMBER));
     }
     if (m_nOwnId == 0) m_strNummer.Format("%lld", next);
     UpdateData(FALSE);
