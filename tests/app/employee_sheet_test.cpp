@@ -7,6 +7,8 @@
 #include "app/employeesheet/EmployeeSheet.h"
 #include "app/employeesheet/UrlaubPage.h"
 #include "app/employeesheet/VacationRows.h"
+#include "app/mainframe/MainFrame.h"
+#include "app/cardreader/CardReader.h"
 #include "controls/columnstrip/ColumnWnd.h"
 #include "controls/lists/NewListCtrl3.h"
 #include "controls/sheet/BgPropertySheet.h"
@@ -19,6 +21,7 @@
 #include "core/text/Money.h"
 #include "core/text/StringValueList.h"
 #include "core/ui/UiServices.h"
+#include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
@@ -405,37 +408,47 @@ TEST_F(EmployeeSheet, UntickedWageAndOwnWeekDisableTheirFieldsButKeepTheValues)
     EXPECT_TRUE(employee.m_bWeek[0] && employee.m_bWeek[2] && employee.m_bWeek[4]);
 }
 
-// While the hours page is shown a swipe fills the card field and books nothing; after another
-// page is shown the same swipe books; a long number survives as typed text and matches.
+// While the hours page is shown a swipe that reaches the main window fills the card field and
+// books nothing; after another page is shown the same swipe books; a long number survives as
+// typed text and matches.
 TEST_F(EmployeeSheet, TheHoursPageTakesSwipesOnlyWhileItIsActive)
 {
     CGlobalDaten().SetInt("CheckinMelden", 1);
     const DWORD kurt = Add("1", "", "4711");
-    std::vector<DWORD> booked;
-    GetCardRouter().m_onBooked = [&](DWORD id) { booked.push_back(id); };
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    CWnd* frame = theTestApp().m_pMainWnd;
+    ASSERT_NE(frame, nullptr);
+    const auto swipe = [frame](ULONGLONG card) { frame->PostMessage(WM_CARDNUMBER, 1, static_cast<LPARAM>(card)); };
+
     CMitarbeiter employee;
     employee.m_strFields[MA_NAME] = "Neu";
     const ULONGLONG longCard = 12345678901234ULL;
-    EXPECT_TRUE(Run(employee, 0, [&](CBgPropertySheet& sheet) {
+    LaterOn<CBgPropertySheet>("the employee sheet", [&](CBgPropertySheet& sheet) {
         HWND page = Page(sheet, 2);
-        CWnd* receiver = sheet.GetPage(2);
-        EXPECT_EQ(GetCardRouter().m_pCardReceiver, receiver);
-        GetCardRouter().OnCardNumber(&sheet, 1, 4711);
+        EXPECT_EQ(GetCardRouter().m_pCardReceiver, sheet.GetPage(2));
+        swipe(4711);
         EXPECT_TRUE(PumpUntil([&] { return ItemText(page, kCard) == "4711"; }));
-        GetCardRouter().OnCardNumber(&sheet, 1, static_cast<LPARAM>(longCard));
+        swipe(longCard);
         EXPECT_TRUE(PumpUntil([&] { return ItemText(page, kCard) == "12345678901234"; }));
-        EXPECT_TRUE(booked.empty());
-        EXPECT_EQ(g_confirmed, 0);
+        EXPECT_EQ(g_confirmed, 0);  // the fake booking window was never asked
 
         Page(sheet, 3);
         EXPECT_EQ(GetCardRouter().m_pCardReceiver, nullptr);
-        GetCardRouter().OnCardNumber(&sheet, 1, 4711);
-        EXPECT_EQ(booked, std::vector<DWORD>{kurt});
+        swipe(4711);
+        EXPECT_TRUE(PumpUntil([&] { return g_confirmed == 1; }));  // Kurt is booked
         EXPECT_EQ(ItemText(page, kCard), "12345678901234");
 
         Page(sheet, 2);  // active again when OK is pressed on it
         sheet.PressButton(PSBTN_OK);
-    }));
+    });
+    const BOOL ok = EditMitarbeiter(frame, employee, 0);
+    frame->DestroyWindow();
+    theTestApp().Reset();
+    PumpPending();
+    platform::ui::ClearQuit();  // the main window's end asked the program to quit
+
+    EXPECT_TRUE(ok);
     EXPECT_EQ(GetCardRouter().m_pCardReceiver, nullptr);
     EXPECT_EQ(g_confirmed, 1);
     EXPECT_EQ(employee.GetCardNumber(), "12345678901234");
