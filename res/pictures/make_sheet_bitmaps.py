@@ -26,9 +26,9 @@ def contact(c):
     c.frame(12, 12, 30, 26, GREY)
     c.line(12, 12, 21, 20, 1.5, GREY)
     c.line(30, 12, 21, 20, 1.5, GREY)
-    c.line(5, 5, 5, 22, 4, BLACK)
-    c.rect(3, 3, 11, 7, BLACK)
-    c.rect(3, 21, 11, 25, BLACK)
+    c.fill(lambda x, y: 6 ** 2 <= (x - 11) ** 2 + (y - 14) ** 2 <= 10 ** 2 and x < 9, BLACK)
+    c.fill(lambda x, y: ((x - 9) / 4) ** 2 + ((y - 5) / 2.5) ** 2 <= 1, BLACK)
+    c.fill(lambda x, y: ((x - 9) / 4) ** 2 + ((y - 23) / 2.5) ** 2 <= 1, BLACK)
 
 
 def groups(c):
