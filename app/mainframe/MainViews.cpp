@@ -2,6 +2,7 @@
 
 #include "app/checkin/CheckinDlg.h"
 #include "app/employees/MitarbeiterDlg.h"
+#include "reports/preview/DruckenDlg.h"
 
 #include <new>
 
@@ -41,11 +42,16 @@ CMainChildDlg* MakeCheckinView()
     return new CCheckinDlg;
 }
 
+CMainChildDlg* MakePreviewView()
+{
+    return new CDruckenDlg;
+}
+
 MainViewFactory g_views[kMainViewCount] = {
     MakeEmployeeView,  // employees
     kEmptyViews[1],   // options
     kEmptyViews[2],   // year planner
-    kEmptyViews[3],   // print preview
+    MakePreviewView,  // print preview
     kEmptyViews[4],   // monthly list
     MakeCheckinView,  // check-in/out
     kEmptyViews[6],   // employee list
