@@ -1,6 +1,10 @@
 #include "app/mainframe/MainViews.h"
 
 #include "app/checkin/CheckinDlg.h"
+#include "reports/views/JournalDlg.h"
+#include "reports/views/ListenDlg.h"
+#include "reports/views/MonatDlg.h"
+#include "reports/views/StatistikDlg.h"
 
 #include <new>
 
@@ -30,6 +34,12 @@ constexpr MainViewFactory kEmptyViews[kMainViewCount] = {
     MakeEmpty<203, 199, 188, 201>,                    // statistics
 };
 
+template <class View>
+CMainChildDlg* MakeView()
+{
+    return new View;
+}
+
 CMainChildDlg* MakeCheckinView()
 {
     return new CCheckinDlg;
@@ -40,11 +50,11 @@ MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[1],   // options
     kEmptyViews[2],   // year planner
     kEmptyViews[3],   // print preview
-    kEmptyViews[4],   // monthly list
+    MakeView<CMonatDlg>,  // monthly list
     MakeCheckinView,  // check-in/out
-    kEmptyViews[6],   // employee list
-    kEmptyViews[7],   // time journal
-    kEmptyViews[8],   // statistics
+    MakeView<CListenDlg>,  // employee list
+    MakeView<CJournalDlg>,  // time journal
+    MakeView<CStatistikDlg>,  // statistics
 };
 
 }  // namespace
