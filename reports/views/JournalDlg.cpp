@@ -185,8 +185,8 @@ void CJournalDlg::FillList()
     const CPeriod& period = GetViewPeriod();
     {
         CZeitItem entry;
-        while (entry.GetNext())
-            if (period.Contains(entry.m_dateFrom) && m_memberIndex.count(entry.m_nEmployeeId)) SetEntryRow(entry, -1);
+        while (entry.GetNextIn(period))
+            if (m_memberIndex.count(entry.m_nEmployeeId)) SetEntryRow(entry, -1);
     }
     SortByDate();
     m_list.SetRedraw(TRUE);

@@ -62,8 +62,7 @@ std::vector<MonthListRow> ComputeMonthList(const CPeriod& period, int group)
     if (rows.empty()) return rows;
     {
         CZeitItem entry;
-        while (entry.GetNext()) {
-            if (!period.Contains(entry.m_dateFrom)) continue;
+        while (entry.GetNextIn(period)) {
             const auto it = index.find(entry.m_nEmployeeId);
             if (it == index.end()) continue;
             MonthListRow& row = rows[it->second];

@@ -6,6 +6,7 @@
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
 #include "core/text/Money.h"
+#include "core/values/Period.h"
 #include "reports/views/ReportViews.h"
 #include "reports/yearchoice/YearChoice.h"
 
@@ -64,8 +65,11 @@ YearStatistics ComputeYearStatistics(int year, int group)
             if (IsInViewGroup(employee, group)) members.insert(employee.GetRecordId());
     }
     if (members.empty()) return sums;
+    CPeriod wholeYear;
+    wholeYear.m_start = CDate(1, 1, year);
+    wholeYear.SetEnd(CDate(31, 12, year));
     CZeitItem entry;
-    while (entry.GetNext()) {
+    while (entry.GetNextIn(wholeYear)) {
         if (entry.m_dateFrom.GetYear() != year || !members.count(entry.m_nEmployeeId)) continue;
         // Month 1-12 to the index 0-11; a month out of range counts in January or December.
         const int month = std::clamp(entry.m_dateFrom.Month(), 1, 12) - 1;
