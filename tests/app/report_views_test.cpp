@@ -2,12 +2,14 @@
 // against hand-computed figures, the journal's rows, footer and period spin, the employee list's
 // fields and kept sort field, the statistics' rounding; each view rendered to a PNG, and the
 // monthly list printed through the page document to a PDF read back with pdftotext.
+#include "app/timeentry/ZeitEditDlg.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
 #include "core/ui/UiServices.h"
+#include "core/store/VarBase.h"
 #include "core/values/Period.h"
 #include "controls/columnstrip/ColumnWnd.h"
 #include "core/text/Money.h"
@@ -292,6 +294,67 @@ TEST_F(ReportViews, JournalDeletesSelectedRowsAndKeepsTheFooterTrue)
     EXPECT_EQ(0, view.m_list.GetItemCount());
     CZeitItem e;
     EXPECT_FALSE(e.GetNext());
+}
+
+TEST_F(ReportViews, JournalPastesACopyIntoTheMonthOfItsDateAndForgetsAGoneCopy)
+{
+    const DWORD a = Employee("7", "Hans Müller", MA_HERR, TRUE, 1200);
+    const DWORD original = Entry(a, CDate(5, 12, 2011), CTimeOfDay(8, 0), CDate(), CTimeOfDay(12, 0), 1200, 0, "Lager");
+    SetPeriod(CDate(1, 12, 2011), CDate(31, 12, 2011));
+    CJournalDlg& view = Open<CJournalDlg>();
+    view.m_list.SelectItem(0);
+    view.SendMessage(WM_COMMAND, 32905);
+    EXPECT_EQ(static_cast<int>(original), g_nCopiedZeitItem);
+
+    // The copy is dated in January: saving it moves the period there and selects it.
+    std::string note;
+    LaterOn<CZeitEditDlg>("time entry", [&](CZeitEditDlg& dlg) {
+        note = std::string(ItemText(dlg.m_hWnd, 1021));
+        ::SetWindowText(::GetDlgItem(dlg.m_hWnd, 1016), CDate(10, 1, 2012).Format());
+        ::SetWindowText(::GetDlgItem(dlg.m_hWnd, 1018), CDate(10, 1, 2012).Format());
+        ClickItem(dlg.m_hWnd, IDOK);
+    });
+    view.SendMessage(WM_COMMAND, 32906);
+    ExpectNoStepWaiting();
+    EXPECT_EQ("Lager", note);
+    EXPECT_EQ(CDate(1, 1, 2012), GetViewPeriod().m_start);
+    EXPECT_EQ(CDate(31, 1, 2012), GetViewPeriod().m_end);
+    ASSERT_EQ(1, view.m_list.GetItemCount());
+    EXPECT_TRUE(view.m_list.IsItemSelected(0));
+    EXPECT_NE(original, static_cast<DWORD>(view.m_list.GetItemData(0)));
+    EXPECT_EQ("48,00 EUR", std::string(view.m_pFooter->GetColumnText(7)));
+    EXPECT_EQ(static_cast<int>(original), g_nCopiedZeitItem);  // kept for further pastes
+
+    // A copy that is gone meanwhile is forgotten without a dialog.
+    CZeitItem gone;
+    ASSERT_TRUE(gone.LoadById(original));
+    ASSERT_TRUE(gone.Delete());
+    view.SendMessage(WM_COMMAND, 32906);
+    EXPECT_EQ(0, g_nCopiedZeitItem);
+    EXPECT_EQ(1, view.m_list.GetItemCount());
+}
+
+TEST_F(ReportViews, AFailedDeleteIsReportedAndTheRowStays)
+{
+    const DWORD a = Employee("7", "Hans Müller", MA_HERR);
+    Entry(a, CDate(5, 12, 2011), CTimeOfDay(8, 0), CDate(), CTimeOfDay(12, 0), 1000);
+    SetPeriod(CDate(1, 12, 2011), CDate(31, 12, 2011));
+    CJournalDlg& view = Open<CJournalDlg>();
+    view.m_list.SelectItem(0);
+    CVarBase::SetIoHook([](VarIo io, ULONGLONG, UINT) { return io != VAR_IO_WRITE; });
+    GetRecordingUiServices().QueueAnswer(IDOK);
+    view.SendMessage(WM_COMMAND, 32791);
+    CVarBase::SetIoHook(nullptr);
+    EXPECT_EQ(1, view.m_list.GetItemCount());
+    EXPECT_EQ("40,00 EUR", std::string(view.m_pFooter->GetColumnText(7)));
+    bool reported = false;
+    for (const UiCall& call : GetRecordingUiServices().TakeCalls())
+        if (std::string(call.text).find("konnte nicht gel") != std::string::npos) reported = true;
+    EXPECT_TRUE(reported);
+    CZeitItem e;
+    EXPECT_TRUE(e.GetNext());
+    e.SkipToEnd();
+    e.GetNext();
 }
 
 TEST_F(ReportViews, EmployeeListFieldsAndKeptSortField)
