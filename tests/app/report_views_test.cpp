@@ -446,4 +446,36 @@ TEST_F(ReportViews, StatisticsRoundEachMonthAndCountEntriesInTheirStartMonth)
     g_nStatisticsYear = 2012;
 }
 
+// Each view as the user sees it on the five employees of the March fixture.
+TEST_F(ReportViews, EveryViewShowsTheFiveEmployees)
+{
+    MarchFixture();
+    for (int d = 1; d <= 30; ++d) {
+        const CDate day(d, 3, 2012);
+        if (day.GetDayOfWeek() >= 5) continue;
+        Entry(m_noWage, day, CTimeOfDay(7, 30), CDate(), CTimeOfDay(16, 0), 0, 30, "Montage");
+        Entry(m_idle, day, CTimeOfDay(9, 0), CDate(), CTimeOfDay(13, 15), 1850, 0, "Buchhaltung");
+    }
+    g_nStatisticsYear = 2012;
+    {
+        CJournalDlg& journal = Open<CJournalDlg>();
+        EXPECT_EQ(2 + 1 + 2 * 22, journal.m_list.GetItemCount());
+        Save("report_journal_five.png");
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+    {
+        CStatistikDlg& statistics = Open<CStatistikDlg>();
+        statistics.SetMode(1);
+        EXPECT_GT(statistics.m_nTotalMoney, 0);
+        Save("report_statistics_five.png");
+        statistics.SetMode(0);
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+    CListenDlg& list = Open<CListenDlg>();
+    EXPECT_EQ(5, list.m_list.GetItemCount());
+    Save("report_employee_list_five.png");
+}
+
 }  // namespace
