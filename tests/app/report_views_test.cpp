@@ -446,6 +446,42 @@ TEST_F(ReportViews, StatisticsRoundEachMonthAndCountEntriesInTheirStartMonth)
     g_nStatisticsYear = 2012;
 }
 
+TEST_F(ReportViews, CsvFilesOfTheJournalAndTheMonthlyList)
+{
+    const DWORD a = Employee("7", "Hans M\xFCller", MA_HERR);
+    Entry(a, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 30), 1000, 0, "Lager; Hof");
+    SetPeriod(CDate(1, 3, 2012), CDate(31, 3, 2012));
+    {
+        CJournalDlg& journal = Open<CJournalDlg>();
+        GetRecordingUiServices().QueueAnswer(TRUE, DataPath("liste.csv").c_str());
+        journal.SendMessage(WM_COMMAND, 32845);
+        const auto calls = GetRecordingUiServices().TakeCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(CString("liste.csv"), calls[0].path);
+        const std::string day = std::string(CDate(5, 3, 2012).Format());
+        EXPECT_EQ("\"Nummer\";\"Mitarbeiter\";\"Datum\";\"Uhrzeit\";\"Stunden\";\"Pause\";\"Lohn/h\";\"Gesamt\";"
+                  "\"Notiz\"\r\n\"7\";\"M\xFCller, Hans\";\"" + day + "\";\"08:00 - 09:30\";\"1:30\";\"\";\"10,00\";"
+                  "\"15,00 EUR\";\"Lager; Hof\"\r\n",
+                  ReadData("liste.csv"));
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+    CMonatDlg& monthly = Open<CMonatDlg>();
+    CurrentLanguage(1);
+    GetRecordingUiServices().QueueAnswer(FALSE);
+    monthly.SendMessage(WM_COMMAND, 32845);
+    CurrentLanguage(0);
+    GetRecordingUiServices().QueueAnswer(TRUE, DataPath("monat.csv").c_str());
+    monthly.SendMessage(WM_COMMAND, 32845);
+    const auto calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ(CString("times.csv"), calls[0].path);
+    EXPECT_EQ(CString("arbeitszeiten.csv"), calls[1].path);
+    EXPECT_EQ("\"Nummer\";\"Mitarbeiter\";\"Urlaub\";\"Fehltage\";\"Stunden\";\"Gesamt\"\r\n"
+              "\"7\";\"M\xFCller, Hans\";\"\";\"\";\"1:30\";\"15,00 EUR\"\r\n",
+              ReadData("monat.csv"));
+}
+
 // Each view as the user sees it on the five employees of the March fixture.
 TEST_F(ReportViews, EveryViewShowsTheFiveEmployees)
 {
