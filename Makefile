@@ -38,6 +38,8 @@ bench: build
 	$(BUILD)/bench/bench_reports
 	$(BUILD)/bench/bench_report_list
 	$(BUILD)/bench/bench_start
+	$(BUILD)/bench/bench_pdf
+	$(BUILD)/bench/bench_preview
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BUILD).configure.log $(ASAN_BUILD).configure.log

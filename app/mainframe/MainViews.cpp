@@ -1,6 +1,7 @@
 #include "app/mainframe/MainViews.h"
 
 #include "app/checkin/CheckinDlg.h"
+#include "reports/preview/DruckenDlg.h"
 #include "reports/views/JournalDlg.h"
 #include "reports/views/ListenDlg.h"
 #include "reports/views/MonatDlg.h"
@@ -45,11 +46,16 @@ CMainChildDlg* MakeCheckinView()
     return new CCheckinDlg;
 }
 
+CMainChildDlg* MakePreviewView()
+{
+    return new CDruckenDlg;
+}
+
 MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[0],   // employees
     kEmptyViews[1],   // options
     kEmptyViews[2],   // year planner
-    kEmptyViews[3],   // print preview
+    MakePreviewView,  // print preview
     MakeView<CMonatDlg>,  // monthly list
     MakeCheckinView,  // check-in/out
     MakeView<CListenDlg>,  // employee list
