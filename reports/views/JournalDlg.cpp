@@ -371,9 +371,15 @@ void CJournalDlg::OnEditEntry()
     if (!LoadSelected(entry, row)) return;
     if (!entry.Edit(this)) return;
     if (!entry.Update()) {
-        // The row keeps what the store holds.
+        // The row shows what the store holds: the entry as stored, or no row when it is gone.
         ReportStoreFailure(IDS_SAVE_FAILED);
-        if (!entry.LoadById(static_cast<DWORD>(m_list.GetItemData(row)))) return;
+        const DWORD id = static_cast<DWORD>(m_list.GetItemData(row));
+        if (!entry.LoadById(id)) {
+            m_list.DeleteItem(row);
+            m_totals.erase(id);
+            UpdateFooter();
+            return;
+        }
     }
     ShowEntry(entry, row);
 }

@@ -239,9 +239,12 @@ void CListenDlg::OnEditEmployee()
     CMitarbeiter employee;
     if (!employee.LoadById(id) || !EditMitarbeiter(this, employee, 0)) return;
     if (!employee.Update()) {
-        // The row keeps what the store holds.
+        // The row shows what the store holds: the employee as stored, or no row when it is gone.
         ReportStoreFailure(IDS_SAVE_FAILED);
-        if (!employee.LoadById(id)) return;
+        if (!employee.LoadById(id)) {
+            m_list.DeleteItem(row);
+            return;
+        }
     }
     SetMitarbeiterRow(employee, row);
 }

@@ -309,6 +309,7 @@ void CMonatDlg::OnEditEmployee()
     if (!employee.LoadById(static_cast<DWORD>(m_list.GetItemData(row)))) return;
     if (!EditMitarbeiter(this, employee, 0)) return;
     if (!employee.Update()) {
+        // The row shows the employee as stored; its figures follow at the next fill.
         ReportStoreFailure(IDS_SAVE_FAILED);
         if (!employee.LoadById(static_cast<DWORD>(m_list.GetItemData(row)))) return;
     }

@@ -3,6 +3,7 @@
 // fields and kept sort field, the statistics' rounding; each view rendered to a PNG, and the
 // monthly list printed through the page document to a PDF read back with pdftotext.
 #include "app/timeentry/ZeitEditDlg.h"
+#include "controls/sheet/BgPropertySheet.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
@@ -227,10 +228,15 @@ TEST_F(ReportViews, MonthlyListPrintsThroughThePageDocumentToPdf)
         EXPECT_TRUE(job.EndDoc());
     }
     ::unsetenv("QUENDAL_PRINT_TO_PDF");
-    const QString text = pdffiles::PageText(file, 1);
-    for (const char* expected : {"Arbeitszeiten", "M\xC3\xA4rz 2012", "M\xC3\xBCller, Hans", "2:00", "25,00 EUR", "Urlaub",
-                                 "5 Mitarbeiter"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    // The same pages through the program's own PDF writer, as the preview's PDF command writes them.
+    const QString written = dir.filePath(QStringLiteral("monat-writer.pdf"));
+    ASSERT_TRUE(g_PageDocument.SavePdf(QFile::encodeName(written).constData(), FALSE));
+    for (const QString& pdf : {file, written}) {
+        const QString text = pdffiles::PageText(pdf, 1);
+        for (const char* expected : {"Arbeitszeiten", "M\xC3\xA4rz 2012", "M\xC3\xBCller, Hans", "2:00", "25,00 EUR",
+                                     "Urlaub", "5 Mitarbeiter"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    }
 }
 
 TEST_F(ReportViews, JournalRowsFooterAndPeriodSpin)
@@ -480,6 +486,59 @@ TEST_F(ReportViews, CsvFilesOfTheJournalAndTheMonthlyList)
     EXPECT_EQ("\"Nummer\";\"Mitarbeiter\";\"Urlaub\";\"Fehltage\";\"Stunden\";\"Gesamt\"\r\n"
               "\"7\";\"M\xFCller, Hans\";\"\";\"\";\"1:30\";\"15,00 EUR\"\r\n",
               ReadData("monat.csv"));
+}
+
+// New goes through the employee sheet with the configured yearly vacation; edit and delete
+// follow what the store holds.
+TEST_F(ReportViews, EmployeeListCreatesEditsAndDeletesEmployees)
+{
+    CGlobalDaten().SetInt("Jahresurlaub", 27);
+    const DWORD berg = Employee("1", "Jan Berg", MA_HERR);
+    const DWORD lang = Employee("2", "Ute Lang", MA_FRAU);
+    Entry(berg, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 0));
+    Absence(berg, CDate(6, 3, 2012), CDate(6, 3, 2012), CUrlaubItem::KIND_VACATION);
+    CListenDlg& view = Open<CListenDlg>();
+    LaterOn<CBgPropertySheet>("the employee sheet", [](CBgPropertySheet& sheet) {
+        ::SetWindowText(::GetDlgItem(sheet.GetPage(0)->m_hWnd, 1010), "9");
+        ::SetWindowText(::GetDlgItem(sheet.GetPage(0)->m_hWnd, 1004), "Olaf Neu");
+        sheet.PressButton(PSBTN_OK);
+    });
+    view.SendMessage(WM_COMMAND, 32773);
+    ExpectNoStepWaiting();
+    ASSERT_EQ(3, view.m_list.GetItemCount());
+    int selected = -1;
+    selected = view.m_list.GetNextSelectedItem(&selected);
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ("Neu, Olaf", std::string(view.m_list.GetCellText(selected, 1)));
+    CMitarbeiter created;
+    ASSERT_TRUE(created.LoadById(static_cast<DWORD>(view.m_list.GetItemData(selected))));
+    ASSERT_EQ(1, created.m_aEntitlement.GetSize());
+    EXPECT_EQ(27u, created.m_aEntitlement[0]);
+
+    // Edited while another station deleted the employee: reported, and the row goes.
+    view.m_list.SelectItem(view.m_list.FindItemData(lang));
+    LaterOn<CBgPropertySheet>("the employee sheet", [&](CBgPropertySheet& sheet) {
+        CMitarbeiter gone;
+        ASSERT_TRUE(gone.LoadById(lang) && gone.Delete());
+        sheet.PressButton(PSBTN_OK);
+    });
+    GetRecordingUiServices().ClearCalls();
+    view.SendMessage(WM_COMMAND, 32785);
+    ExpectNoStepWaiting();
+    EXPECT_EQ(-1, view.m_list.FindItemData(lang));
+    bool told = false;
+    for (const UiCall& c : GetRecordingUiServices().TakeCalls()) told = told || c.text.Find("nicht gespeichert") >= 0;
+    EXPECT_TRUE(told);
+
+    // Delete takes the entries and absences with the employee.
+    view.m_list.SelectItem(view.m_list.FindItemData(berg));
+    GetRecordingUiServices().QueueAnswer(IDOK);
+    view.SendMessage(WM_COMMAND, 32787);
+    EXPECT_EQ(-1, view.m_list.FindItemData(berg));
+    CZeitItem entry;
+    EXPECT_FALSE(entry.GetNext());
+    CUrlaubItem absence;
+    EXPECT_FALSE(absence.GetNext());
 }
 
 // Each view as the user sees it on the five employees of the March fixture.
