@@ -331,6 +331,27 @@ TEST_F(ReportViews, JournalPastesACopyIntoTheMonthOfItsDateAndForgetsAGoneCopy)
     EXPECT_EQ("48,00 EUR", std::string(view.m_pFooter->GetColumnText(7)));
     EXPECT_EQ(static_cast<int>(original), g_nCopiedZeitItem);  // kept for further pastes
 
+    // A new entry takes the selected entry's employee with the employee's wage and default note;
+    // Cancel stores nothing.
+    CMitarbeiter employee;
+    ASSERT_TRUE(employee.LoadById(a));
+    employee.m_strDefaultNote = "Montage";
+    ASSERT_TRUE(employee.Update());
+    std::string newNote;
+    int newEmployee = 0, newWage = 0;
+    LaterOn<CZeitEditDlg>("time entry", [&](CZeitEditDlg& dlg) {
+        newNote = std::string(ItemText(dlg.m_hWnd, 1021));
+        newEmployee = dlg.m_nMitarbeiter;
+        newWage = dlg.m_nLohn;
+        ClickItem(dlg.m_hWnd, IDCANCEL);
+    });
+    view.SendMessage(WM_COMMAND, 32783);
+    ExpectNoStepWaiting();
+    EXPECT_EQ("Montage", newNote);
+    EXPECT_EQ(static_cast<int>(a), newEmployee);
+    EXPECT_EQ(1200, newWage);
+    EXPECT_EQ(1, view.m_list.GetItemCount());
+
     // A copy that is gone meanwhile is forgotten without a dialog.
     CZeitItem gone;
     ASSERT_TRUE(gone.LoadById(original));
@@ -443,6 +464,15 @@ TEST_F(ReportViews, StatisticsRoundEachMonthAndCountEntriesInTheirStartMonth)
     EXPECT_EQ(40, view.m_nTotalMoney);  // 9 in March (999 cents cut), 31 in May
     EXPECT_NE(std::string::npos, std::string(TextOf(view.GetDlgItem(1013)->m_hWnd)).find("Monatlicher Gesamtlohn (EUR)"));
     EXPECT_EQ("Alle Statistik-Angaben in EUR", std::string(TextOf(view.GetDlgItem(1005)->m_hWnd)));
+    // The chart prints at once, with the mode's title.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("statistik.pdf"));
+    ::setenv("QUENDAL_PRINT_TO_PDF", QFile::encodeName(file).constData(), 1);
+    view.SendMessage(WM_COMMAND, 32800);
+    ::unsetenv("QUENDAL_PRINT_TO_PDF");
+    const QString printed = pdffiles::PageText(file, 1);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Gesamtlohn in EUR"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("2012"))) << printed.toStdString();
     g_nStatisticsYear = 2099;
     Spin(-1);
     EXPECT_EQ(2099, g_nStatisticsYear);
