@@ -10,6 +10,9 @@
 #include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/TestWindows.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,7 @@ TEST_F(ColumnDialogs, JournalCheckBoxGreysItsColourAndOkHandsTheArraysBack)
     int items = 0;
     Later([&] {
         HWND h = ActiveDialog();
+        EXPECT_TRUE(Render(h).save(QDir::current().filePath(QStringLiteral("column_dialog_journal.png"))));
         before = Enabled(h, 1040);
         items = static_cast<int>(::SendMessage(::GetDlgItem(h, 1040), CB_GETCOUNT, 0, 0));
         ClickItem(h, 1039);  // "Pause" off
@@ -119,6 +123,7 @@ TEST_F(ColumnDialogs, TimeListColumnsAreStoredOnOkOnly)
     bool absenceEnabled = false;
     Later([&] {
         HWND h = ActiveDialog();
+        EXPECT_TRUE(Render(h).save(QDir::current().filePath(QStringLiteral("column_dialog_time_list.png"))));
         ClickItem(h, 1033);  // "Stunden" off
         absenceEnabled = Enabled(h, 1046);
         Later([h] { ClickItem(h, IDOK); });
@@ -140,6 +145,7 @@ TEST_F(ColumnDialogs, FieldListShowsTheExtraFieldCaptionsAndReturnsTheChecks)
     std::string caption;
     int rows = 0;
     Later([&] {
+        EXPECT_TRUE(Render(ActiveDialog()).save(QDir::current().filePath(QStringLiteral("column_dialog_fields.png"))));
         caption = std::string(dlg.m_list.GetCellText(11, 0));
         rows = dlg.m_list.GetItemCount();
         EXPECT_TRUE(dlg.m_list.GetCheck(11));
@@ -178,6 +184,7 @@ TEST_F(ColumnDialogs, YearButtonsAroundTheGivenYear)
         std::string first, last, edit;
         Later([&] {
             HWND h = ActiveDialog();
+            if (c.given == 2011) EXPECT_TRUE(Render(h).save(QDir::current().filePath(QStringLiteral("year_choice.png"))));
             first = std::string(ItemText(h, 1013));
             last = std::string(ItemText(h, 1090));
             edit = std::string(ItemText(h, 1085));
