@@ -25,6 +25,8 @@
 #include "reports/exchange/ImportDlg.h"
 #include "reports/exchange/TimeExchange.h"
 #include "reports/pagedoc/PageDocument.h"
+#include "reports/views/ReportViews.h"
+#include "platform/ui/controls/SpinButtonCtrl.h"
 
 #include <vector>
 
@@ -172,6 +174,9 @@ BEGIN_MESSAGE_MAP(CMitarbeiterDlg, CMainChildDlg)
     ON_COMMAND(ID_ABSENCE_DELETE, &CMitarbeiterDlg::OnDeleteAbsences)
     ON_BN_CLICKED(IDC_EMP_CARD, &CMitarbeiterDlg::OnCardClicked)
     ON_BN_CLICKED(IDC_EMP_PERIOD_TITLE, &CMitarbeiterDlg::OnPeriodTitleClicked)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_EMP_SPIN, &CMitarbeiterDlg::OnDeltaEmployee)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_EMP_PERIOD_SPIN, &CMitarbeiterDlg::OnDeltaPeriod)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_EMP_YEAR_SPIN, &CMitarbeiterDlg::OnDeltaYear)
     ON_NOTIFY(NM_DBLCLK, IDC_EMP_TIME_LIST, &CMitarbeiterDlg::OnDblClkTimes)
     ON_NOTIFY(NM_DBLCLK, IDC_EMP_ABSENCE_LIST, &CMitarbeiterDlg::OnDblClkAbsences)
     ON_UPDATE_COMMAND_UI(ID_EMP_OUTPUT, &CMitarbeiterDlg::OnUpdateAlways)
@@ -203,9 +208,6 @@ CMitarbeiterDlg::CMitarbeiterDlg()
     InitAbsencePeriod();
     m_listZeit.m_pOther = &m_listUrlaub;
     m_listUrlaub.m_pOther = &m_listZeit;
-    m_spinEmployee.m_onDelta = [this](int delta) { OnSpinEmployee(delta); };
-    m_spinPeriod.m_onDelta = [this](int delta) { OnSpinPeriod(delta); };
-    m_spinYear.m_onDelta = [this](int delta) { OnSpinYear(delta); };
 }
 
 CMitarbeiterDlg::~CMitarbeiterDlg() = default;
@@ -239,9 +241,6 @@ BOOL CMitarbeiterDlg::OnInitDialog()
     m_wndFieldCard.SubclassDlgItem(IDC_EMP_CARD, this);
     m_wndPeriodTitle.SubclassDlgItem(IDC_EMP_PERIOD_TITLE, this);
     m_wndYearTitle.SubclassDlgItem(IDC_EMP_YEAR_TITLE, this);
-    m_spinEmployee.SubclassDlgItem(IDC_EMP_SPIN, this);
-    m_spinPeriod.SubclassDlgItem(IDC_EMP_PERIOD_SPIN, this);
-    m_spinYear.SubclassDlgItem(IDC_EMP_YEAR_SPIN, this);
     CMainChildDlg::OnInitDialog();
     AddToolbarMenu(ID_EMP_OUTPUT, IDR_EMPLOYEES_OUTPUT_MENU);
 
@@ -550,6 +549,24 @@ void CMitarbeiterDlg::OnUpdatePasteAddress(CCmdUI* pCmdUI)
     pCmdUI->Enable(IsClipboardFormatAvailable(CF_TEXT));
 }
 
+void CMitarbeiterDlg::OnDeltaEmployee(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    OnSpinEmployee(reinterpret_cast<NMUPDOWN*>(pNMHDR)->iDelta);
+}
+
+void CMitarbeiterDlg::OnDeltaPeriod(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    OnSpinPeriod(reinterpret_cast<NMUPDOWN*>(pNMHDR)->iDelta);
+}
+
+void CMitarbeiterDlg::OnDeltaYear(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    OnSpinYear(reinterpret_cast<NMUPDOWN*>(pNMHDR)->iDelta);
+}
+
 void CMitarbeiterDlg::OnDblClkTimes(NMHDR*, LRESULT* pResult)
 {
     *pResult = 0;
@@ -763,21 +780,7 @@ void CMitarbeiterDlg::OnPasteTime()
 
 void CMitarbeiterDlg::OnSpinPeriod(int delta)
 {
-    CPeriod& period = GetViewPeriod();
-    const bool yearMode = period.m_start.Month() == 1 && period.m_end.Month() == 12;
-    CDate s(1, period.m_start.Month(), period.m_start.GetYear());
-    if (delta > 0)
-        s = yearMode ? CDate(1, 1, s.GetYear() - 1) : CDate(1, s.Month() == 1 ? 12 : s.Month() - 1, s.Month() == 1 ? s.GetYear() - 1 : s.GetYear());
-    else if (delta < 0)
-        s = yearMode ? CDate(1, 1, s.GetYear() + 1) : CDate(1, s.Month() == 12 ? 1 : s.Month() + 1, s.Month() == 12 ? s.GetYear() + 1 : s.GetYear());
-    period.m_start = s;
-    if (yearMode) {
-        period.m_end = CDate(31, 12, s.GetYear());
-    } else {
-        CDate end = s;
-        end.SetDayMax31(31);
-        period.m_end = end;
-    }
+    StepViewPeriod(GetViewPeriod(), delta);
     FillZeitList();
     UpdateSums();
     UpdatePeriodTitles();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "app/employees/KalenderCtrl.h"
-#include "app/employees/SpinArrows.h"
 #include "controls/colorlist/NewListCtrl4.h"
 #include "controls/columnstrip/ColumnWnd.h"
 #include "controls/fieldpanel/FieldCtrl.h"
@@ -99,9 +98,6 @@ public:
     CColumnWnd m_footerUrlaub;
     CTextWnd m_wndPeriodTitle;
     CTextWnd m_wndYearTitle;
-    CSpinArrows m_spinEmployee;
-    CSpinArrows m_spinPeriod;
-    CSpinArrows m_spinYear;
 
 protected:
     BOOL OnInitDialog() override;
@@ -132,6 +128,9 @@ protected:
     afx_msg void OnDeleteAbsences();
     afx_msg void OnCardClicked();
     afx_msg void OnPeriodTitleClicked();
+    afx_msg void OnDeltaEmployee(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnDeltaPeriod(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnDeltaYear(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDblClkTimes(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDblClkAbsences(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnUpdateAlways(CCmdUI* pCmdUI);

@@ -3,6 +3,10 @@
 #include "app/checkin/CheckinDlg.h"
 #include "app/employees/MitarbeiterDlg.h"
 #include "reports/preview/DruckenDlg.h"
+#include "reports/views/JournalDlg.h"
+#include "reports/views/ListenDlg.h"
+#include "reports/views/MonatDlg.h"
+#include "reports/views/StatistikDlg.h"
 
 #include <new>
 
@@ -32,9 +36,10 @@ constexpr MainViewFactory kEmptyViews[kMainViewCount] = {
     MakeEmpty<203, 199, 188, 201>,                    // statistics
 };
 
-CMainChildDlg* MakeEmployeeView()
+template <class View>
+CMainChildDlg* MakeView()
 {
-    return new CMitarbeiterDlg;
+    return new View;
 }
 
 CMainChildDlg* MakeCheckinView()
@@ -48,15 +53,15 @@ CMainChildDlg* MakePreviewView()
 }
 
 MainViewFactory g_views[kMainViewCount] = {
-    MakeEmployeeView,  // employees
+    MakeView<CMitarbeiterDlg>,  // employees
     kEmptyViews[1],   // options
     kEmptyViews[2],   // year planner
     MakePreviewView,  // print preview
-    kEmptyViews[4],   // monthly list
+    MakeView<CMonatDlg>,  // monthly list
     MakeCheckinView,  // check-in/out
-    kEmptyViews[6],   // employee list
-    kEmptyViews[7],   // time journal
-    kEmptyViews[8],   // statistics
+    MakeView<CListenDlg>,  // employee list
+    MakeView<CJournalDlg>,  // time journal
+    MakeView<CStatistikDlg>,  // statistics
 };
 
 }  // namespace

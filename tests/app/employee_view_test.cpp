@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -198,6 +200,11 @@ protected:
         return *m_view;
     }
     void Command(UINT id) { m_view->SendMessage(WM_COMMAND, id); }
+    void ClickSpin(int id, bool left)
+    {
+        QWidget* w = WidgetOf(m_view->GetDlgItem(id)->m_hWnd);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(left ? 3 : w->width() - 3, w->height() / 2));
+    }
     std::string Headline()
     {
         CString text;
@@ -287,6 +294,8 @@ TEST_F(EmployeeView, StepsThroughEmployeesAndStopsAtTheEnds)
         {"spin forward on the last", [&] { view.OnSpinEmployee(-1); }, c},
         {"spin back", [&] { view.OnSpinEmployee(1); }, b},
         {"previous", [&] { Command(ID_EMP_PREVIOUS); }, a},
+        {"the spin's right arrow clicked", [&] { ClickSpin(IDC_EMP_SPIN, false); }, b},
+        {"the spin's left arrow clicked", [&] { ClickSpin(IDC_EMP_SPIN, true); }, a},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
