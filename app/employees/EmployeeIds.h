@@ -11,7 +11,7 @@ inline constexpr UINT IDR_EMPLOYEES_NAVIGATION = 138;
 inline constexpr UINT IDR_EMPLOYEES_OUTPUT_MENU = 168;
 inline constexpr UINT IDR_TIME_CONTEXT_MENU = 160;
 inline constexpr UINT IDR_ABSENCE_CONTEXT_MENU = 164;
-inline constexpr UINT IDB_LIST_PICTURES = 141;
+inline constexpr UINT IDB_EMP_LIST_PICTURES = 141;
 
 inline constexpr int IDC_EMP_SPIN = 1011;
 inline constexpr int IDC_EMP_HEADLINE = 1012;
@@ -68,7 +68,7 @@ inline constexpr UINT IDS_WEB_REFUSED = 30423;
 inline constexpr UINT IDS_MAIL_REFUSED = 30424;
 inline constexpr UINT IDS_NEW_MESSAGE = 30425;
 inline constexpr UINT IDS_UPDATE_FAILED = 30426;
-inline constexpr UINT IDS_DELETE_FAILED = 30427;
+inline constexpr UINT IDS_EMP_DELETE_FAILED = 30427;
 
 // Rows deleted one by one below this count; from it on the list is rebuilt.
 inline constexpr int kRebuildFromRows = 20;

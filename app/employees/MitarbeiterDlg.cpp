@@ -25,7 +25,6 @@
 #include "reports/exchange/ImportDlg.h"
 #include "reports/exchange/TimeExchange.h"
 #include "reports/pagedoc/PageDocument.h"
-#include "reports/views/ReportViews.h"
 #include "platform/ui/controls/SpinButtonCtrl.h"
 
 #include <vector>
@@ -219,7 +218,7 @@ CString CMitarbeiterDlg::DisplayText(const CMitarbeiter& employee)
 
 void CMitarbeiterDlg::SetupList(CEmployeeListCtrl& list, CColumnWnd& footer, UINT contextMenu)
 {
-    list.SetSmallImages(IDB_LIST_PICTURES, 24);
+    list.SetSmallImages(IDB_EMP_LIST_PICTURES, 24);
     list.ModifyStyle(WS_BORDER, 0);
     list.ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
     list.EnableGridLines();
@@ -387,7 +386,7 @@ void CMitarbeiterDlg::OnDeleteEmployee()
     if (!employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) return;
     if (!employee.DeleteWithEntries()) {
         // Kept (with what could not be deleted): show what the store holds.
-        Report(IDS_DELETE_FAILED);
+        Report(IDS_EMP_DELETE_FAILED);
         ReloadCurrent();
         return;
     }
@@ -749,7 +748,7 @@ void CMitarbeiterDlg::OnDeleteTimes()
     }
     if (n >= kRebuildFromRows) FillZeitList();
     UpdateSums();
-    if (failed) Report(IDS_DELETE_FAILED);
+    if (failed) Report(IDS_EMP_DELETE_FAILED);
 }
 
 void CMitarbeiterDlg::OnCopyTime()
@@ -778,9 +777,25 @@ void CMitarbeiterDlg::OnPasteTime()
     if (Dialogs().editTime(entry, this) && entry.Insert()) ShowZeitItem(entry, -1);
 }
 
+// The period starts on the first of its month; a step back from January goes to December of the
+// year before (year mode: a period from a January to a December steps whole years).
 void CMitarbeiterDlg::OnSpinPeriod(int delta)
 {
-    StepViewPeriod(GetViewPeriod(), delta);
+    CPeriod& period = GetViewPeriod();
+    const bool yearMode = period.m_start.Month() == 1 && period.m_end.Month() == 12;
+    int month = period.m_start.Month(), year = period.m_start.GetYear();
+    if (yearMode) {
+        month = 1;
+        year += delta > 0 ? -1 : delta < 0 ? 1 : 0;
+    } else if (delta > 0) {
+        month == 1 ? (month = 12, --year) : --month;
+    } else if (delta < 0) {
+        month == 12 ? (month = 1, ++year) : ++month;
+    }
+    period.m_start = CDate(1, month, year);
+    CDate end = yearMode ? CDate(31, 12, year) : CDate(1, month, year);
+    if (!yearMode) end.SetDayMax31(31);
+    period.m_end = end;
     FillZeitList();
     UpdateSums();
     UpdatePeriodTitles();
@@ -938,7 +953,7 @@ void CMitarbeiterDlg::OnDeleteAbsences()
         FillUrlaubList(employee);
     }
     UpdateSums();
-    if (failed) Report(IDS_DELETE_FAILED);
+    if (failed) Report(IDS_EMP_DELETE_FAILED);
 }
 
 void CMitarbeiterDlg::OnSpinYear(int delta)

@@ -70,7 +70,9 @@ TEST_F(EmployeeDialogs, TheOutputChoiceAnswersTheListOrCancel)
         EXPECT_EQ(c.choice, RunOutputChoice(c.csv, nullptr));
         EXPECT_EQ(!c.csv, printPicture);
         EXPECT_EQ(c.csv != FALSE, csvPicture);
-        if (c.csv) EXPECT_NE(std::string::npos, headline.find("CSV-Export")) << headline;
+        if (c.csv) {
+            EXPECT_NE(std::string::npos, headline.find("CSV-Export")) << headline;
+        }
     }
 }
 

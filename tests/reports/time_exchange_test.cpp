@@ -208,7 +208,9 @@ TEST_F(TimeExchange, ARefusedInsertStopsTheImportAndTellsHowManyWereStored)
     EXPECT_EQ(result.stored, Count(7));
     CZeitItem z;
     ASSERT_EQ(result.stored > 0, z.GetNext() != FALSE);
-    if (result.stored > 0) EXPECT_EQ(CString("Arbeitszeit"), z.GetNote());
+    if (result.stored > 0) {
+        EXPECT_EQ(CString("Arbeitszeit"), z.GetNote());
+    }
 }
 
 TEST_F(TimeExchange, FormatsAreDetectedAndSplitByTheFirstLine)
@@ -267,7 +269,9 @@ TEST(ImportWage, WageTextsAsCents)
     for (const Case& c : cases) {
         int cents = -1;
         EXPECT_EQ(c.ok, ParseImportWage(c.text, cents)) << c.text;
-        if (c.ok) EXPECT_EQ(c.cents, cents) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(c.cents, cents) << c.text;
+        }
     }
 }
 
