@@ -36,6 +36,7 @@ bench: build
 	$(BUILD)/bench/bench_walk
 	$(BUILD)/bench/bench_swipe
 	$(BUILD)/bench/bench_start
+	$(BUILD)/bench/bench_listprint
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BUILD).configure.log $(ASAN_BUILD).configure.log

@@ -3,6 +3,8 @@
 #include "tests/platform_ui/PdfFiles.h"
 #include "tests/reports/PdfPrintTest.h"
 
+#include <QDir>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +47,31 @@ TEST_F(ChartPrint, OneLandscapePageWithTitleLegendAndLabels)
     EXPECT_FALSE(chart.m_bPrintMode);
     EXPECT_FALSE(chart.m_picture.GetSafeHandle());
     EXPECT_EQ(2, chart.m_nSeriesCount);
+}
+
+// The title stands in its own band above the chart: every dark pixel of it lies above the top grid
+// line (read back from the page at 100 dpi).
+TEST_F(ChartPrint, TheTitleStandsAboveTheTopGridLine)
+{
+    ASSERT_TRUE(chart.PrintChart("Arbeitszeiten in Stunden", 0));
+    const QImage page = pdffiles::PageImage(file, 1, 100);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(page.save(QDir::current().filePath(QStringLiteral("chart-print.png"))));
+    const int from = page.width() / 4, to = page.width() * 3 / 4;
+    int gridRow = -1, lastTitleRow = -1;
+    for (int y = 0; y < page.height() / 2 && gridRow < 0; ++y) {
+        int grey = 0, dark = 0;
+        for (int x = from; x < to; ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() == c.green() && c.green() == c.blue() && c.red() >= 200 && c.red() < 250) ++grey;
+            if (c.lightness() < 128) ++dark;
+        }
+        if (grey > (to - from) / 2) gridRow = y;
+        else if (dark > 0) lastTitleRow = y;
+    }
+    ASSERT_GT(gridRow, 0);
+    ASSERT_GT(lastTitleRow, 0);
+    EXPECT_LT(lastTitleRow, gridRow);
 }
 
 TEST_F(ChartPrint, AnEmptyTitleIsStatistikAndTheFirstColumnIsHonoured)
