@@ -562,6 +562,7 @@ TEST_F(ListPrinting, PageLabelsCountThePrintedPages)
         ASSERT_TRUE(list.PrintList("Stundenliste", FALSE, 0, 0, 0, 0, TRUE, rows == 73));
         const int pages = pdffiles::PageCount(file);
         ASSERT_GE(pages, 2);
+        if (rows == 73) EXPECT_TRUE(pdffiles::PageImage(file, 1, 100).save(QDir::current().filePath(QStringLiteral("list-print.png"))));
         for (int page : {1, pages}) {
             const QString text = pdffiles::PageText(file, page);
             EXPECT_TRUE(text.contains(QStringLiteral("Seite %1 von %2").arg(page).arg(pages))) << text.toStdString();
