@@ -380,6 +380,34 @@ TEST_F(ListOutput, NumbersTooWideForThePageAreCutAtTheirEnd)
     EXPECT_EQ(15, numbers);
 }
 
+// The narrowed list with bold umlauts saved through the PDF writer and read back: the numbers
+// and the umlauts whole, the long text cut at its end, the file sound.
+TEST_F(ListOutput, ANarrowedListSavedAsPdfReadsBackWhole)
+{
+    g_nMinPrintFontSize = 6;
+    Columns({"Name", "Betrag", "Kurz"}, 1);
+    const std::string name(150, 'W');
+    Row({name.c_str(), "100,00", "x"});
+    Row({"Anna", "-1.234,56", "y"});
+    Row({"Bernd", "<b>\xC4\xD6\xDC\xDF\xC4\xD6\xDC\xDF", "z"});  // right-aligned
+    ASSERT_TRUE(Print());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
+    ASSERT_TRUE(doc.SavePdf(FromQString(pdf), FALSE));
+    EXPECT_EQ(QStringLiteral("OK"), pdffiles::Check(pdf));
+    const QString text = pdffiles::PageText(pdf, 1);
+    for (const QString& whole : {QStringLiteral("100,00"), QStringLiteral("-1.234,56"),
+                                 QStringLiteral("\u00c4\u00d6\u00dc\u00df\u00c4\u00d6\u00dc\u00df")})
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\\s)") + QRegularExpression::escape(whole) +
+                                       QStringLiteral("(\\s|$)"))
+                        .match(text)
+                        .hasMatch())
+            << whole.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("WWW+\\.\\.\\.")).match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(pdffiles::PageImage(pdf, 1, 100).save(QDir::current().filePath(QStringLiteral("list-narrowed.png"))));
+}
+
 // Bold umlauts are measured by their real widths: a right-aligned cell of them gets the room it
 // needs (5666 units in Helvetica-Bold) and prints whole.
 TEST_F(ListOutput, BoldUmlautsGetTheirWholeWidth)
