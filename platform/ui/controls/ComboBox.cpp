@@ -758,7 +758,7 @@ namespace platform::ui {
 
 void RegisterComboBoxClass()
 {
-    RegisterControlClass<CComboBox>("ComboBox", CS_DBLCLKS | CS_PARENTDC, &ComboProc);
+    RegisterControlClass<CComboBox>("ComboBox", CS_DBLCLKS | CS_PARENTDC, &ComboProc, nullptr, true);
 }
 
 }  // namespace platform::ui
