@@ -1,6 +1,7 @@
 #include "app/mainframe/MainViews.h"
 
 #include "app/checkin/CheckinDlg.h"
+#include "app/options/OptionDlg.h"
 
 #include <new>
 
@@ -30,6 +31,11 @@ constexpr MainViewFactory kEmptyViews[kMainViewCount] = {
     MakeEmpty<203, 199, 188, 201>,                    // statistics
 };
 
+CMainChildDlg* MakeOptionView()
+{
+    return new COptionDlg;
+}
+
 CMainChildDlg* MakeCheckinView()
 {
     return new CCheckinDlg;
@@ -37,7 +43,7 @@ CMainChildDlg* MakeCheckinView()
 
 MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[0],   // employees
-    kEmptyViews[1],   // options
+    MakeOptionView,   // options
     kEmptyViews[2],   // year planner
     kEmptyViews[3],   // print preview
     kEmptyViews[4],   // monthly list
