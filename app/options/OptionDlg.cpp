@@ -113,8 +113,12 @@ void COptionDlg::OnDatenSichern()
 void COptionDlg::OnDatenWiederherstellen()
 {
     // The restored files are read only at the next start: the program ends through its
-    // ordinary exit, after the message has been confirmed.
-    if (RestoreDataFolder()) PostMessage(WM_COMMAND, ID_APP_EXIT, 0);
+    // ordinary exit, after the message has been confirmed. The main window routes the command
+    // to the application; a view on its own hands commands to nobody.
+    if (!RestoreDataFolder()) return;
+    CWnd* target = AfxGetMainWnd();
+    if (!target) target = this;
+    target->PostMessage(WM_COMMAND, ID_APP_EXIT, 0);
 }
 
 void COptionDlg::OnSpracheWaehlen()

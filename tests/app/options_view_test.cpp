@@ -2,6 +2,7 @@
 // release of a link, the view with its nine entries, and the backup and restore commands.
 #include "app/options/OptionDialogs.h"
 #include "app/options/OptionDlg.h"
+#include "app/mainframe/MainViews.h"
 #include "core/backup/Backup.h"
 #include "core/files/Folders.h"
 #include "tests/app/OptionsFixture.h"
@@ -232,15 +233,37 @@ TEST_F(OptionView, BackupWritesTheArchiveThatRestoreTakesBack)
     EXPECT_EQ(boxes.back(), Text(IDS_RESTORE_DONE));
 }
 
-// A restore that is cancelled at its question shows nothing more and the view stays.
+// A restore that is cancelled shows nothing more and the program goes on; after a restore the
+// main window gets the exit command.
 TEST_F(OptionView, RestoreEndsTheProgramOnlyAfterSuccess)
 {
     COptionDlg& view = Open();
+    CWnd* oldMain = theTestApp().m_pMainWnd;
+    theTestApp().m_pMainWnd = m_frame;
+    WriteData("data.ini", "[GLOBAL]\r\n");
+    GetRecordingUiServices().QueueAnswer(TRUE, m_tmp.Path("sicherung.bk3").c_str());
+    ASSERT_TRUE(BackupDataFolder());
+    GetRecordingUiServices().QueueAnswer(TRUE, m_tmp.Path("sicherung.bk3").c_str());
+    GetRecordingUiServices().QueueAnswer(IDOK);
+    view.SendMessage(WM_COMMAND, ID_OPTIONS_RESTORE);
+    PumpPending();
+    EXPECT_EQ(m_frame->commands, std::vector<UINT>{ID_APP_EXIT});
+    m_frame->commands.clear();
+    Boxes();
+
     GetRecordingUiServices().QueueAnswer(FALSE);  // the file dialog cancelled
     view.SendMessage(WM_COMMAND, ID_OPTIONS_RESTORE);
     PumpPending();
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(m_frame->commands.empty());
+    theTestApp().m_pMainWnd = oldMain;
+}
+
+TEST(OptionViewTable, ViewOneIsTheOptionsView)
+{
+    CMainChildDlg* view = MakeMainView(1);
+    EXPECT_NE(dynamic_cast<COptionDlg*>(view), nullptr);
+    delete view;
 }
 
 }  // namespace
