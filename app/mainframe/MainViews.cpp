@@ -2,6 +2,7 @@
 
 #include "app/checkin/CheckinDlg.h"
 #include "app/options/OptionDlg.h"
+#include "reports/preview/DruckenDlg.h"
 
 #include <new>
 
@@ -41,17 +42,23 @@ CMainChildDlg* MakeCheckinView()
     return new CCheckinDlg;
 }
 
+CMainChildDlg* MakePreviewView()
+{
+    return new CDruckenDlg;
+}
+
 MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[0],   // employees
     MakeOptionView,   // options
     kEmptyViews[2],   // year planner
-    kEmptyViews[3],   // print preview
+    MakePreviewView,  // print preview
     kEmptyViews[4],   // monthly list
     MakeCheckinView,  // check-in/out
     kEmptyViews[6],   // employee list
     kEmptyViews[7],   // time journal
     kEmptyViews[8],   // statistics
 };
+
 
 }  // namespace
 

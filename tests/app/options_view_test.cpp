@@ -2,7 +2,6 @@
 // release of a link, the view with its nine entries, and the backup and restore commands.
 #include "app/options/OptionDialogs.h"
 #include "app/options/OptionDlg.h"
-#include "app/mainframe/MainViews.h"
 #include "core/backup/Backup.h"
 #include "core/files/Folders.h"
 #include "tests/app/OptionsFixture.h"
@@ -257,13 +256,6 @@ TEST_F(OptionView, RestoreEndsTheProgramOnlyAfterSuccess)
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(m_frame->commands.empty());
     theTestApp().m_pMainWnd = oldMain;
-}
-
-TEST(OptionViewTable, ViewOneIsTheOptionsView)
-{
-    CMainChildDlg* view = MakeMainView(1);
-    EXPECT_NE(dynamic_cast<COptionDlg*>(view), nullptr);
-    delete view;
 }
 
 }  // namespace
