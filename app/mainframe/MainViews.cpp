@@ -3,6 +3,10 @@
 #include "app/checkin/CheckinDlg.h"
 #include "app/options/OptionDlg.h"
 #include "reports/preview/DruckenDlg.h"
+#include "reports/views/JournalDlg.h"
+#include "reports/views/ListenDlg.h"
+#include "reports/views/MonatDlg.h"
+#include "reports/views/StatistikDlg.h"
 
 #include <new>
 
@@ -32,9 +36,10 @@ constexpr MainViewFactory kEmptyViews[kMainViewCount] = {
     MakeEmpty<203, 199, 188, 201>,                    // statistics
 };
 
-CMainChildDlg* MakeOptionView()
+template <class View>
+CMainChildDlg* MakeView()
 {
-    return new COptionDlg;
+    return new View;
 }
 
 CMainChildDlg* MakeCheckinView()
@@ -49,14 +54,14 @@ CMainChildDlg* MakePreviewView()
 
 MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[0],   // employees
-    MakeOptionView,   // options
+    MakeView<COptionDlg>,  // options
     kEmptyViews[2],   // year planner
     MakePreviewView,  // print preview
-    kEmptyViews[4],   // monthly list
+    MakeView<CMonatDlg>,  // monthly list
     MakeCheckinView,  // check-in/out
-    kEmptyViews[6],   // employee list
-    kEmptyViews[7],   // time journal
-    kEmptyViews[8],   // statistics
+    MakeView<CListenDlg>,  // employee list
+    MakeView<CJournalDlg>,  // time journal
+    MakeView<CStatistikDlg>,  // statistics
 };
 
 
