@@ -1,6 +1,7 @@
 #include "app/mainframe/MainViews.h"
 
 #include "app/checkin/CheckinDlg.h"
+#include "app/options/OptionDlg.h"
 #include "reports/preview/DruckenDlg.h"
 #include "reports/views/JournalDlg.h"
 #include "reports/views/ListenDlg.h"
@@ -53,7 +54,7 @@ CMainChildDlg* MakePreviewView()
 
 MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[0],   // employees
-    kEmptyViews[1],   // options
+    MakeView<COptionDlg>,  // options
     kEmptyViews[2],   // year planner
     MakePreviewView,  // print preview
     MakeView<CMonatDlg>,  // monthly list
@@ -62,6 +63,7 @@ MainViewFactory g_views[kMainViewCount] = {
     MakeView<CJournalDlg>,  // time journal
     MakeView<CStatistikDlg>,  // statistics
 };
+
 
 }  // namespace
 
