@@ -2,6 +2,8 @@
 // transient parent, and changes of style at run time.
 #include "TestWindows.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -107,3 +109,22 @@ TEST(WindowStyles, StyleChangesAtRunTimeTakeEffectAndTheOwnerIsTheTransientParen
 }
 
 }  // namespace
+
+// A window shown maximised takes the screen's available area at once and keeps it: without a
+// window manager (a kiosk terminal) nobody else would size it.
+TEST(WindowStyles, ShownMaximisedTheWindowTakesTheAvailableArea)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "Rahmen", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480, nullptr, nullptr));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const CRect want(area.x(), area.y(), area.x() + area.width(), area.y() + area.height());
+    ::ShowWindow(wnd.m_hWnd, SW_SHOWMAXIMIZED);
+    CRect r;
+    wnd.GetWindowRect(&r);
+    EXPECT_EQ(r, want);
+    EXPECT_TRUE(wnd.GetStyle() & WS_MAXIMIZE);
+    PumpPending();
+    wnd.GetWindowRect(&r);
+    EXPECT_EQ(r, want);
+    wnd.DestroyWindow();
+}
