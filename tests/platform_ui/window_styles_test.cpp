@@ -110,21 +110,24 @@ TEST(WindowStyles, StyleChangesAtRunTimeTakeEffectAndTheOwnerIsTheTransientParen
 
 }  // namespace
 
-// A window shown maximised takes the screen's available area at once and keeps it: without a
-// window manager (a kiosk terminal) nobody else would size it.
-TEST(WindowStyles, ShownMaximisedTheWindowTakesTheAvailableArea)
+// A window shown maximised covers the screen's available area at once: without a window
+// manager (a kiosk terminal) nobody else would size it. (A platform that maximises by itself may
+// add its frame around the area.)
+TEST(WindowStyles, ShownMaximisedTheWindowCoversTheAvailableArea)
 {
     CWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "Rahmen", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480, nullptr, nullptr));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const CRect want(area.x(), area.y(), area.x() + area.width(), area.y() + area.height());
+    auto covers = [&] {
+        CRect r;
+        wnd.GetWindowRect(&r);
+        return r.left <= area.x() && r.top <= area.y() && r.right >= area.x() + area.width() &&
+               r.bottom >= area.y() + area.height();
+    };
     ::ShowWindow(wnd.m_hWnd, SW_SHOWMAXIMIZED);
-    CRect r;
-    wnd.GetWindowRect(&r);
-    EXPECT_EQ(r, want);
+    EXPECT_TRUE(covers());
     EXPECT_TRUE(wnd.GetStyle() & WS_MAXIMIZE);
     PumpPending();
-    wnd.GetWindowRect(&r);
-    EXPECT_EQ(r, want);
+    EXPECT_TRUE(covers());
     wnd.DestroyWindow();
 }
