@@ -2,6 +2,10 @@
 
 #include "app/checkin/CheckinDlg.h"
 #include "reports/preview/DruckenDlg.h"
+#include "reports/views/JournalDlg.h"
+#include "reports/views/ListenDlg.h"
+#include "reports/views/MonatDlg.h"
+#include "reports/views/StatistikDlg.h"
 
 #include <new>
 
@@ -31,6 +35,12 @@ constexpr MainViewFactory kEmptyViews[kMainViewCount] = {
     MakeEmpty<203, 199, 188, 201>,                    // statistics
 };
 
+template <class View>
+CMainChildDlg* MakeView()
+{
+    return new View;
+}
+
 CMainChildDlg* MakeCheckinView()
 {
     return new CCheckinDlg;
@@ -46,11 +56,11 @@ MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[1],   // options
     kEmptyViews[2],   // year planner
     MakePreviewView,  // print preview
-    kEmptyViews[4],   // monthly list
+    MakeView<CMonatDlg>,  // monthly list
     MakeCheckinView,  // check-in/out
-    kEmptyViews[6],   // employee list
-    kEmptyViews[7],   // time journal
-    kEmptyViews[8],   // statistics
+    MakeView<CListenDlg>,  // employee list
+    MakeView<CJournalDlg>,  // time journal
+    MakeView<CStatistikDlg>,  // statistics
 };
 
 }  // namespace
