@@ -279,6 +279,27 @@ TEST_F(HtmlPage, ClicksOpenOnlyCheckedAddressesAndButtonAreasReachTheParent)
     EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
 }
 
+// The page's mouse moves reach the button's own tracking of a press: a press dragged off the
+// page and released there is no click; dragged back and released on the page it is one.
+TEST_F(HtmlPage, APressDraggedOffThePageIsNoClick)
+{
+    ctrl->SetWindowText("<button>Knopf</button>");
+    Render(ctrl->m_hWnd);
+    QWidget* widget = WidgetOf(ctrl->m_hWnd);
+    const CRect r = ctrl->m_areaRects[0];
+    const QPoint on(r.left + 2, r.top + 2), off(r.left + 2, 300);
+    QTest::mousePress(widget, Qt::LeftButton, {}, on);
+    QTest::mouseMove(widget, off);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, off);
+    EXPECT_TRUE(parent.clicked.empty());
+
+    QTest::mousePress(widget, Qt::LeftButton, {}, on);
+    QTest::mouseMove(widget, off);
+    QTest::mouseMove(widget, on);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, on);
+    EXPECT_EQ(parent.clicked, std::vector<UINT>{2000});
+}
+
 TEST_F(HtmlPage, HostileTextNeverCrashesLoopsOrGrowsThePageWithoutBound)
 {
     std::mt19937 random(2468);
