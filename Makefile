@@ -41,6 +41,8 @@ bench: build
 	$(BUILD)/bench/bench_walk
 	$(BUILD)/bench/bench_swipe
 	$(BUILD)/bench/bench_start
+	$(BUILD)/bench/bench_pdf
+	$(BUILD)/bench/bench_preview
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BUILD).configure.log $(ASAN_BUILD).configure.log

@@ -1,6 +1,7 @@
 #include "app/mainframe/MainViews.h"
 
 #include "app/checkin/CheckinDlg.h"
+#include "reports/preview/DruckenDlg.h"
 
 #include <new>
 
@@ -35,11 +36,16 @@ CMainChildDlg* MakeCheckinView()
     return new CCheckinDlg;
 }
 
+CMainChildDlg* MakePreviewView()
+{
+    return new CDruckenDlg;
+}
+
 MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[0],   // employees
     kEmptyViews[1],   // options
     kEmptyViews[2],   // year planner
-    kEmptyViews[3],   // print preview
+    MakePreviewView,  // print preview
     kEmptyViews[4],   // monthly list
     MakeCheckinView,  // check-in/out
     kEmptyViews[6],   // employee list

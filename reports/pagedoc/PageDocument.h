@@ -12,6 +12,15 @@
 #include <vector>
 
 class CDC;
+class CPdfWriter;
+class CWnd;
+
+// How a printout through the print dialog ended.
+enum PrintOutcome {
+    kPrintDone,       // every page went to the printer
+    kPrintCancelled,  // the user cancelled the dialog: nothing printed
+    kPrintFailed,     // the job or one of its pages could not be started or ended
+};
 
 // Advance width of one character (a signed byte) in thousandths of the font size: Helvetica, or
 // Helvetica-Bold when bold, for codes 32 to 122 of the standard encoding; every other code 500.
@@ -105,6 +114,23 @@ public:
     // Draws the page's items on a printer context whose job and page the caller has started,
     // fitted to the physical sheet, with the items' line widths; no sheet, no frame.
     void PrintPage(CDC* pDC, int page);
+
+    // Printing and PDF export (reports/pageoutput). Print asks for the printer and prints every
+    // page that holds an item; TRUE when the job was ended. PrintDocument tells a cancelled
+    // dialog from a failure.
+    BOOL Print(BOOL bLandscape, CWnd* pParent);
+    PrintOutcome PrintDocument(BOOL bLandscape, CWnd* pParent);
+    // The walk over the items on a printer context whose job has started, fitted to its sheet:
+    // a page is started at its first item and ended at its page break. A page that cannot be
+    // started or ended aborts the job (nothing stays with the spooler) and answers FALSE.
+    BOOL PrintItems(CDC* pDC);
+    void ExportItemToPdf(CPdfWriter& writer, const CPageItem& item);
+    // Builds the document in the writer, fitted to an A4 portrait page of 595 x 842 points.
+    BOOL WritePdf(CPdfWriter& writer, BOOL bAscii85);
+    // Builds the PDF in memory, then asks for the file ("Dokument" proposed) unless bAsk is
+    // FALSE and a name is given, and writes it. A file that cannot be written is reported
+    // (ShowLastFileError) and answers FALSE, as does a cancelled dialog (without a message).
+    BOOL SavePdf(const char* name, BOOL bAsk);
 
     CRect m_rcPage;
     double m_dZoom;  // output units per 0.1 mm

@@ -110,6 +110,19 @@ BOOL Transfer(DeviceContext& dst, const QRect& target, bool flipX, bool flipY, D
     QPainter::CompositionMode mode;
     if (!src || !SourceMode(rop, &mode)) return FALSE;
     if (target.isEmpty() || source.isEmpty()) return TRUE;
+    // A plain copy between two colour surfaces reads the source where it stands: a copy of a
+    // large picture (the preview's page, every paint) would cost more than all its drawing.
+    if (rop == SRCCOPY && src != &dst && src->image && !flipX && !flipY && !transparent && !IsMono(*src) &&
+        !IsMono(dst) && target.size() == source.size()) {
+        const QRect at = src->baseTransform.mapRect(source);
+        if (src->image->rect().contains(at) && src->image->format() == QImage::Format_RGB32) {
+            QPainter* p = Ready(dst);
+            if (!p) return TRUE;
+            CompositionScope scope(*p, QPainter::CompositionMode_Source);
+            p->drawImage(target.topLeft(), *src->image, at);
+            return TRUE;
+        }
+    }
     QImage img = SourcePixels(*src, source);
     if (img.isNull()) return FALSE;
     ConvertDepth(*src, dst, img);

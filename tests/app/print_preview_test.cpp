@@ -1,0 +1,157 @@
+// A printout from the check-in/out view through the main window: the list lands in the print
+// preview, prints through the print dialog into the PDF printer and saves as a PDF file that
+// other readers accept.
+#include "app/checkin/CheckinDlg.h"
+#include "app/checkin/CheckinIds.h"
+#include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainViews.h"
+#include "controls/frame/MainChildFrame.h"
+#include "core/records/Mitarbeiter.h"
+#include "core/ui/UiServices.h"
+#include "platform/ui/queue/internal/MessagePump.h"
+#include "reports/pagedoc/PageDocument.h"
+#include "reports/preview/DruckenDlg.h"
+#include "tests/core/records/DataFolderFixture.h"
+#include "tests/platform_ui/PdfFiles.h"
+#include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/TestWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QString Utf8(const CString& path)
+{
+    return QString::fromUtf8(path.GetString());
+}
+
+bool QpdfAccepts(const QString& file)
+{
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+    return qpdf.waitForFinished(20000) && qpdf.exitCode() == 0;
+}
+
+class CheckinPrintout : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_oldServices = SetUiServices(nullptr);
+        GetRecordingUiServices().Reset();
+        RegisterMainView(kCheckInView, [] { return static_cast<CMainChildDlg*>(new CCheckinDlg); });
+        RegisterMainView(kPreviewView, [] { return static_cast<CMainChildDlg*>(new CDruckenDlg); });
+        for (const char* name : {"Müller", "Schmidt", "Kraus"}) {
+            CMitarbeiter m;
+            m.m_strFields[MA_NUMBER] = CString(name).Left(1);
+            m.m_strFields[MA_NAME] = name;
+            m.m_dateCheckIn = CDate(15, 6, 2012);
+            m.m_timeCheckIn = CTimeOfDay(8, 15);
+            EXPECT_TRUE(m.Insert());
+        }
+        ASSERT_TRUE(m_out.isValid());
+        ASSERT_TRUE(m_modules.isValid());
+        platform::ui::SetModuleFolderForTests(CString(QFile::encodeName(m_modules.path()).constData()));
+    }
+    void TearDown() override
+    {
+        if (CWnd* main = theTestApp().m_pMainWnd; main && ::IsWindow(main->m_hWnd)) main->DestroyWindow();
+        theTestApp().Reset();
+        platform::ui::SetPrintDialogHook(nullptr);
+        platform::ui::SetModuleFolderForTests(CString());
+        for (int n = 0; n < kMainViewCount; ++n) RegisterMainView(n, nullptr);
+        ResetPageDocuments(FALSE);
+        PumpPending();
+        platform::ui::ClearQuit();
+        GetRecordingUiServices().Reset();
+        SetUiServices(m_oldServices == &GetRecordingUiServices() ? nullptr : m_oldServices);
+        DataFolderTest::TearDown();
+    }
+    CString OutPath(const char* name) const
+    {
+        return CString(QFile::encodeName(m_out.filePath(QString::fromLatin1(name))).constData());
+    }
+
+    CUiServices* m_oldServices = nullptr;
+    QTemporaryDir m_out;
+    QTemporaryDir m_modules;
+};
+
+TEST_F(CheckinPrintout, ReachesThePreviewPrintsAndSavesAPdf)
+{
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    frame->MoveWindow(0, 0, 900, 640);
+    frame->SendMessage(WM_COMMAND, 32860);
+    PumpPending();
+    ASSERT_EQ(kCheckInView, frame->m_nCurrentView);
+
+    // The list's print command records the list and asks the frame for the preview.
+    frame->m_pChildFrame->m_pView->SendMessage(WM_COMMAND, ID_CHECKIN_PRINT);
+    PumpPending();
+    ASSERT_EQ(kPreviewView, frame->m_nCurrentView);
+    auto* preview = dynamic_cast<CDruckenDlg*>(frame->m_pChildFrame->m_pView);
+    ASSERT_NE(nullptr, preview);
+    CString label;
+    preview->GetDlgItemText(IDC_DRUCKEN_LABEL, label);
+    EXPECT_EQ(CString("<b>Seite 1 von 1"), label);
+    const QImage image = Render(frame->m_hWnd);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("checkin_preview.png"))));
+
+    // Printing through the print dialog, which chooses the PDF printer.
+    const CString printed = OutPath("gedruckt.pdf");
+    int asked = 0;
+    platform::ui::SetPrintDialogHook([&](const platform::ui::PrintDialogRequest& rq, platform::ui::PrintDialogAnswer& a) {
+        ++asked;
+        a = platform::ui::PdfPrinterAnswer(rq, printed);
+        return TRUE;
+    });
+    frame->SendMessage(WM_COMMAND, ID_DRUCKEN_PRINT);
+    PumpPending();
+    EXPECT_EQ(1, asked);
+    EXPECT_TRUE(QpdfAccepts(Utf8(printed)));
+    EXPECT_EQ(1, pdffiles::PageCount(Utf8(printed)));
+    EXPECT_TRUE(pdffiles::PageText(Utf8(printed), 1).contains(QStringLiteral("Müller")));
+
+    // The PDF command asks for the file with "Dokument" proposed and writes it.
+    const CString saved = OutPath("Dokument.pdf");
+    GetRecordingUiServices().QueueAnswer(TRUE, saved);
+    frame->SendMessage(WM_COMMAND, ID_DRUCKEN_PDF);
+    PumpPending();
+    EXPECT_TRUE(QpdfAccepts(Utf8(saved)));
+    EXPECT_EQ(QSize(595, 842), pdffiles::PageSize(Utf8(saved)));
+    const QString text = pdffiles::PageText(Utf8(saved), 1);
+    for (const QString& s : {QStringLiteral("Check-In/Out"), QStringLiteral("Müller"), QStringLiteral("Anwesend seit")})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString();
+    // The saved page as a picture beside the preview's, to be looked at.
+    QProcess ppm;
+    ppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                           QStringLiteral("-singlefile"), Utf8(saved),
+                                           QDir::current().filePath(QStringLiteral("checkin_preview_pdf"))});
+    EXPECT_TRUE(ppm.waitForFinished(20000) && ppm.exitCode() == 0);
+
+    // A print the printer fails tells the user: here the PDF printer's folder is missing.
+    GetRecordingUiServices().ClearCalls();
+    const CString missing = OutPath("fehlt/gedruckt.pdf");
+    platform::ui::SetPrintDialogHook([&](const platform::ui::PrintDialogRequest& rq, platform::ui::PrintDialogAnswer& a) {
+        a = platform::ui::PdfPrinterAnswer(rq, missing);
+        return TRUE;
+    });
+    frame->SendMessage(WM_COMMAND, ID_DRUCKEN_PRINT);
+    PumpPending();
+    bool told = false;
+    for (const UiCall& c : GetRecordingUiServices().TakeCalls())
+        told = told || (c.kind == UiCallKind::ShowMessageBox && c.text.Find("Druckfehler") >= 0);
+    EXPECT_TRUE(told);
+}
+
+}  // namespace
