@@ -470,7 +470,9 @@ TEST_F(MainWindow, SwipesOnTheReadersLineBookTheRunningProgram)
     LaterOn<CKommenDlg>("the first confirmation", [&](CKommenDlg&) { pty.Write("18\r17\r"); });
     ASSERT_TRUE(pty.Write("17\r"));
     EXPECT_TRUE(PumpUntil([&] { return present(ids[0]) && present(ids[1]); }, 10000));
-    PumpUntil([] { return false; }, 1500);  // a wrongly booked repeat would check out by now
+    // The router is idle only when no card waits: a repeat taken in would be booked (checked
+    // out) before then.
+    EXPECT_TRUE(PumpUntil([] { return !GetCardRouter().IsBusy() && GetCardRouter().GetWaitingCount() == 0; }, 10000));
     EXPECT_TRUE(present(ids[0]));
     EXPECT_TRUE(present(ids[1]));
     CZeitItem entry;
