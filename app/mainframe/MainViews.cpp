@@ -2,6 +2,7 @@
 
 #include "app/checkin/CheckinDlg.h"
 #include "app/employees/MitarbeiterDlg.h"
+#include "app/options/OptionDlg.h"
 #include "reports/preview/DruckenDlg.h"
 #include "reports/views/JournalDlg.h"
 #include "reports/views/ListenDlg.h"
@@ -54,7 +55,7 @@ CMainChildDlg* MakePreviewView()
 
 MainViewFactory g_views[kMainViewCount] = {
     MakeView<CMitarbeiterDlg>,  // employees
-    kEmptyViews[1],   // options
+    MakeView<COptionDlg>,  // options
     kEmptyViews[2],   // year planner
     MakePreviewView,  // print preview
     MakeView<CMonatDlg>,  // monthly list
@@ -63,6 +64,7 @@ MainViewFactory g_views[kMainViewCount] = {
     MakeView<CJournalDlg>,  // time journal
     MakeView<CStatistikDlg>,  // statistics
 };
+
 
 }  // namespace
 

@@ -61,11 +61,13 @@ void Steps(std::vector<std::function<void()>> steps)
     auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
     auto index = std::make_shared<size_t>(0);
     auto next = std::make_shared<std::function<void()>>();
-    *next = [shared, index, next] {
+    // The pending timer holds the chain; the chain itself only refers to it weakly, so it goes
+    // when the last step has run.
+    *next = [shared, index, weak = std::weak_ptr<std::function<void()>>(next)] {
         if (*index >= shared->size()) return;
         auto step = (*shared)[(*index)++];
         step();
-        QTimer::singleShot(0, [next] { (*next)(); });
+        if (auto self = weak.lock()) QTimer::singleShot(0, [self] { (*self)(); });
     };
     QTimer::singleShot(0, [next] { (*next)(); });
 }
@@ -627,10 +629,20 @@ TEST_F(Dialogs, ArrowsMoveInsideAGroupAndMnemonicsReachTheirControl)
     dlg.commands.clear();
     QTest::keyClick(FocusWidget(), Qt::Key_L, Qt::AltModifier);
     EXPECT_EQ(std::vector<int>{400}, dlg.commands);
-    // A plain letter in an edit is typed, not a mnemonic.
+    // A plain letter in an edit is typed, not a mnemonic; Alt+letter there is a mnemonic or
+    // nothing, never typed.
     dlg.GetDlgItem(201)->SetFocus();
     QTest::keyClicks(FocusWidget(), QStringLiteral("l"));
     EXPECT_EQ(std::vector<int>{400}, dlg.commands);
+    dlg.SetDlgItemText(201, "");
+    dlg.GetDlgItem(201)->SetFocus();
+    QTest::keyClick(FocusWidget(), Qt::Key_L, Qt::AltModifier);
+    dlg.GetDlgItem(201)->SetFocus();
+    QTest::keyClick(FocusWidget(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ((std::vector<int>{400, 400}), dlg.commands);
+    CString typed;
+    dlg.GetDlgItemText(201, typed);
+    EXPECT_EQ(CString(""), typed);
     dlg.DestroyWindow();
 }
 
