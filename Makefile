@@ -40,6 +40,7 @@ bench: build
 	$(BUILD)/bench/bench_ownermap
 	$(BUILD)/bench/bench_walk
 	$(BUILD)/bench/bench_swipe
+	$(BUILD)/bench/bench_employees
 	$(BUILD)/bench/bench_reports
 	$(BUILD)/bench/bench_report_list
 	$(BUILD)/bench/bench_start

@@ -1,6 +1,7 @@
 // Walks of the time entries against a plain read() of the same record file, timed in turns in
 // the same run. The ratio counter is the walk's CPU time over the read's; wall_ratio the same
 // by wall time, which a loaded machine distorts.
+#include "bench/BesideRead.h"
 #include "bench/PageCache.h"
 #include "bench/RecordFileWriter.h"
 #include "core/records/ZeitItem.h"
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 namespace {
+
+using bench::RunBesideRawRead;
 
 constexpr int kWorkingDays = 2500;
 
@@ -50,60 +53,10 @@ const RecordFile& File(int entries)
     return it->second;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-// CPU time of this thread, the kernel's copying from the page cache included: unlike the wall
-// time it does not grow when other processes share the machine.
-double CpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Each iteration reads the file once (not timed by the framework) and then runs the walk; the
-// counters give both means and their ratio, by CPU time and by wall time.
-template <class Walk>
-void RunBesideRawRead(benchmark::State& state, const RecordFile& f, Walk walk)
-{
-    CString path(f.path.c_str());
-    g_VarBase.m_strPath = path;
-    double raw = 0, walked = 0, rawCpu = 0, walkedCpu = 0;
-    long long found = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto t = Clock::now();
-        double c = CpuSeconds();
-        benchmark::DoNotOptimize(RawRead(f.path));
-        rawCpu += CpuSeconds() - c;
-        raw += Seconds(t);
-        state.ResumeTiming();
-        t = Clock::now();
-        c = CpuSeconds();
-        found = walk();
-        walkedCpu += CpuSeconds() - c;
-        walked += Seconds(t);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["raw_cpu_ms"] = rawCpu / n * 1e3;
-    state.counters["walk_cpu_ms"] = walkedCpu / n * 1e3;
-    state.counters["ratio"] = walkedCpu / rawCpu;
-    state.counters["raw_wall_ms"] = raw / n * 1e3;
-    state.counters["walk_wall_ms"] = walked / n * 1e3;
-    state.counters["wall_ratio"] = walked / raw;
-    state.counters["found"] = static_cast<double>(found);
-    state.counters["MB"] = static_cast<double>(f.bytes) / 1e6;
-}
-
 void BM_WalkAllTimeEntries(benchmark::State& state)
 {
     const RecordFile& f = File(static_cast<int>(state.range(0)));
-    RunBesideRawRead(state, f, [] {
+    RunBesideRawRead(state, f.path, f.bytes, [] {
         long long n = 0;
         CZeitItem entry;
         while (entry.GetNext()) ++n;
@@ -135,7 +88,7 @@ void BM_WalkEmployeeMonthFilterAfter(benchmark::State& state)
     const RecordFile& f = File(static_cast<int>(state.range(0)));
     const DWORD employee = f.firstEmployee + 17;
     const CPeriod period = March2008();
-    RunBesideRawRead(state, f, [&] { return CountFilterAfter(employee, period); });
+    RunBesideRawRead(state, f.path, f.bytes, [&] { return CountFilterAfter(employee, period); });
 }
 BENCHMARK(BM_WalkEmployeeMonthFilterAfter)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -145,7 +98,7 @@ void BM_WalkEmployeeMonth(benchmark::State& state)
     const RecordFile& f = File(static_cast<int>(state.range(0)));
     const DWORD employee = f.firstEmployee + 17;
     const CPeriod period = March2008();
-    RunBesideRawRead(state, f, [&] {
+    RunBesideRawRead(state, f.path, f.bytes, [&] {
         long long n = 0;
         CZeitItem entry;
         while (entry.GetNextOf(employee, period)) ++n;

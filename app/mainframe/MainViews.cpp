@@ -1,6 +1,7 @@
 #include "app/mainframe/MainViews.h"
 
 #include "app/checkin/CheckinDlg.h"
+#include "app/employees/MitarbeiterDlg.h"
 #include "app/options/OptionDlg.h"
 #include "reports/preview/DruckenDlg.h"
 #include "reports/views/JournalDlg.h"
@@ -53,7 +54,7 @@ CMainChildDlg* MakePreviewView()
 }
 
 MainViewFactory g_views[kMainViewCount] = {
-    kEmptyViews[0],   // employees
+    MakeView<CMitarbeiterDlg>,  // employees
     MakeView<COptionDlg>,  // options
     kEmptyViews[2],   // year planner
     MakePreviewView,  // print preview

@@ -76,6 +76,13 @@ public:
     // not yet reached).
     BOOL DeleteWithEntries();
 
+    // The postal address as text on the clipboard; TRUE when it is there. Defined with the
+    // employee view.
+    BOOL CopyAddress() const;
+    // Clears the record and reads an address from the clipboard's text into it; TRUE when one was
+    // read. A text of one line is reported to the user.
+    BOOL PasteAddress();
+
     // Booking, defined with the confirmation window in the application. CheckIn sets the stamp
     // (today, now, rounded as the settings say) after the window confirmed; FALSE when it was
     // cancelled. CheckOut turns the stamp and now into a time entry (none when now is not after

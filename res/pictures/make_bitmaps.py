@@ -853,6 +853,11 @@ def toolbar_strip(icons):
 CHECKIN_BAR = [arrow(-1, 0), person, pen, arrow(1, 0), door, people, small_key, printer, info]
 
 
+# Back, new employee, edit employee, new absence, edit absence, delete absence, new time entry,
+# change time entry, delete time entry, output, information.
+EMPLOYEE_BAR = [arrow(-1, 0), person, pen, flag, pen, trash, clock, pen, trash, printer, info]
+
+
 BITMAPS = {
     "msgimages.bmp": message_images(),
     "checkbox.bmp": check_boxes(),
@@ -884,6 +889,13 @@ BITMAPS = {
     "rounding.bmp": picture((32, 32), WHITE, rounding_clock),
     "presence.bmp": strip(PRESENCE, (32, 32), PURPLE),
     "checkinbar.bmp": toolbar_strip(CHECKIN_BAR),
+    "employeebar.bmp": toolbar_strip(EMPLOYEE_BAR),
+    "outputprint.bmp": picture((32, 32), WHITE, doubled(printer)),
+    "outputcsv.bmp": picture((32, 32), WHITE, doubled(listing)),
+    "outputtimes.bmp": picture((16, 16), WHITE, clock),
+    "outputabsences.bmp": picture((16, 16), WHITE, calendar),
+    "fieldchooser.bmp": picture((32, 32), WHITE, doubled(grid)),
+    "timeimport.bmp": picture((32, 32), WHITE, doubled(into_box(False))),
     "search.bmp": picture((32, 32), WHITE, search_glass),
     "smallclock.bmp": picture((16, 16), WHITE, clock),
 }

@@ -1,0 +1,33 @@
+// The hand-over of a prepared mail to the desktop's mail program (xdg-email): the program shows
+// its compose window; nothing is sent from here. The recipient and the texts travel only inside
+// one percent-encoded mailto URI and the attachment as an absolute path, each a separate argument
+// of a program started without a shell, so no text can become an option or a command.
+#pragma once
+
+#include "platform/base/CString.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct MailRequest
+{
+    CString address;     // may be empty: the user fills it in the mail program
+    CString subject;
+    CString body;
+    CString attachment;  // a file path, or empty
+};
+
+// The mailto URI of address, subject and body (cp1252 texts, written as UTF-8 and percent-encoded);
+// an empty text when the address holds a line break, another control character or a blank.
+CString BuildMailtoUri(const CString& address, const CString& subject, const CString& body);
+// The program's arguments: "xdg-email", "--utf8", then "--attach" and the absolute path when
+// there is an attachment, then the URI. Empty when the URI cannot be built.
+std::vector<std::string> BuildMailArguments(const MailRequest& request);
+// TRUE when the mail program was started (and did not fail at once); FALSE when it is missing,
+// refused the hand-over, or the request cannot be handed over.
+BOOL LaunchMailClient(const MailRequest& request);
+
+// Tests: replaces the start of the program (argv as built above); null puts the real one back.
+using MailLauncher = std::function<BOOL(const std::vector<std::string>& argv)>;
+MailLauncher SetMailLauncher(MailLauncher launcher);

@@ -1,0 +1,214 @@
+#include "reports/exchange/ImportDlg.h"
+
+#include "core/files/Shell.h"
+#include "core/lang/LangString.h"
+#include "core/ui/UiServices.h"
+
+namespace {
+
+constexpr UINT IDS_NO_EMPLOYEE_INTRO = 225;
+constexpr UINT IDS_DEFAULT_NOTE_TEXT = 226;
+constexpr UINT IDS_IMPORTED = 227;
+constexpr UINT IDS_NOTHING_IMPORTED = 228;
+constexpr UINT IDS_FORMAT_UNKNOWN = 224;
+constexpr UINT IDS_UNREADABLE_LINES = 30420;
+constexpr UINT IDS_IMPORT_STOPPED = 30421;
+
+constexpr int kIntro = 1125;
+constexpr int kEmployeeLabel = 1124;
+constexpr int kEmployeePanel = 1004;
+constexpr int kAssignHeading = 1071;
+constexpr int kCardLabel = 1123;
+constexpr int kCombos[kImportColumns] = {1113, 1114, 1115, 1116, 1030, 1021, 1032};
+constexpr int kLabels[kImportColumns] = {1117, 1118, 1119, 1120, 1121, 1122, 1123};
+constexpr COLORREF kPanelColor = 0xFFDCC0;
+
+void Inform(const CString& text)
+{
+    GetUiServices().ShowMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CImportDlg, CNewDialog)
+    ON_BN_CLICKED(IDC_IMPORT_BROWSE, &CImportDlg::OnBrowse)
+    ON_BN_CLICKED(IDC_IMPORT_READ, &CImportDlg::OnReadFields)
+    ON_BN_CLICKED(IDC_IMPORT_START, &CImportDlg::OnStartImport)
+    ON_BN_CLICKED(IDC_IMPORT_RESET, &CImportDlg::OnReset)
+    ON_EN_CHANGE(IDC_IMPORT_FILE, &CImportDlg::OnFieldChanged)
+    ON_CBN_SELCHANGE(1113, &CImportDlg::OnFieldChanged)
+    ON_CBN_SELCHANGE(1114, &CImportDlg::OnFieldChanged)
+    ON_CBN_SELCHANGE(1115, &CImportDlg::OnFieldChanged)
+    ON_CBN_SELCHANGE(1116, &CImportDlg::OnFieldChanged)
+    ON_CBN_SELCHANGE(1030, &CImportDlg::OnFieldChanged)
+    ON_CBN_SELCHANGE(1021, &CImportDlg::OnFieldChanged)
+    ON_CBN_SELCHANGE(1032, &CImportDlg::OnFieldChanged)
+END_MESSAGE_MAP()
+
+CImportDlg::CImportDlg(CWnd* pParent) : CNewDialog(IDD_IMPORT, pParent)
+{
+    CLangString note;
+    note.LoadString(IDS_DEFAULT_NOTE_TEXT);
+    m_strDefaultNote = note;
+}
+
+BOOL CImportDlg::OnInitDialog()
+{
+    m_wndMitarbeiter.SubclassDlgItem(kEmployeePanel, this);
+    CNewDialog::OnInitDialog();
+    m_wndMitarbeiter.SetBackColor(kPanelColor);
+    m_wndMitarbeiter.SetText(m_strMitarbeiter);
+    if (m_nMitarbeiterId == 0) {
+        if (CWnd* w = GetDlgItem(kEmployeeLabel)) w->ShowWindow(SW_HIDE);
+        m_wndMitarbeiter.ShowWindow(SW_HIDE);
+        CLangString intro;
+        intro.LoadString(IDS_NO_EMPLOYEE_INTRO);
+        SetDlgItemText(kIntro, intro);
+    }
+    UpdateControls();
+    UpdateData(FALSE);
+    if (!m_strFile.IsEmpty()) PostMessage(WM_COMMAND, IDC_IMPORT_READ);
+    return TRUE;
+}
+
+void CImportDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CNewDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_IMPORT_FILE, m_strFile);
+    for (int i = 0; i < kImportColumns; ++i) {
+        // A stored number beyond the current names shows no choice.
+        if (!pDX->m_bSaveAndValidate && m_nColumns[i] >= static_cast<int>(m_arrFieldNames.size())) {
+            int none = -1;
+            DDX_CBIndex(pDX, kCombos[i], none);
+            continue;
+        }
+        DDX_CBIndex(pDX, kCombos[i], m_nColumns[i]);
+    }
+}
+
+void CImportDlg::UpdateControls()
+{
+    if (CWnd* w = GetDlgItem(IDC_IMPORT_READ)) w->EnableWindow(!m_strFile.IsEmpty());
+    const BOOL fields = !m_arrFieldNames.empty();
+    const int show = fields ? SW_SHOW : SW_HIDE;
+    auto showItem = [this](int id, int how) {
+        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(how);
+    };
+    showItem(kAssignHeading, show);
+    showItem(IDC_IMPORT_START, show);
+    showItem(IDC_IMPORT_RESET, show);
+    for (int i = 0; i < 6; ++i) {
+        showItem(kLabels[i], show);
+        showItem(kCombos[i], show);
+    }
+    const int card = fields && m_nMitarbeiterId == 0 ? SW_SHOW : SW_HIDE;
+    showItem(kCardLabel, card);
+    showItem(kCombos[6], card);
+    const BOOL assigned = m_nColumns[0] >= 0 && m_nColumns[1] >= 0 && m_nColumns[2] >= 0 && m_nColumns[3] >= 0;
+    if (CWnd* w = GetDlgItem(IDC_IMPORT_START))
+        w->EnableWindow(assigned && (m_nMitarbeiterId != 0 || m_nColumns[6] >= 0));
+}
+
+void CImportDlg::FillFieldCombos()
+{
+    for (int id : kCombos) {
+        auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
+        if (!combo) continue;
+        combo->ResetContent();
+        for (const CString& name : m_arrFieldNames) combo->AddString(name);
+    }
+}
+
+void CImportDlg::OnBrowse()
+{
+    UpdateData(TRUE);
+    CString name = "*.txt", path;
+    if (!ShowOpenFileDialog("Text-Export (*.txt)|*.txt||", nullptr, name, path)) return;
+    m_strFile = path;
+    UpdateData(FALSE);
+    UpdateControls();
+    if (!m_strFile.IsEmpty()) PostMessage(WM_COMMAND, IDC_IMPORT_READ);
+}
+
+void CImportDlg::OnReadFields()
+{
+    UpdateData(TRUE);
+    m_arrFieldNames.clear();
+    FillFieldCombos();
+    std::vector<CString> names;
+    CString separator;
+    BOOL quoted = m_bQuoted;
+    if (!ReadImportHeader(m_strFile, names, separator, quoted)) {
+        UpdateControls();
+        return;
+    }
+    if (separator.IsEmpty() || names.size() < 3) {
+        UpdateControls();
+        CLangString text;
+        text.LoadString(IDS_FORMAT_UNKNOWN);
+        Inform(text);
+        return;
+    }
+    m_strSeparator = separator;
+    m_bQuoted = quoted;
+    m_arrFieldNames = names;
+    FillFieldCombos();
+    UpdateData(FALSE);
+    UpdateControls();
+}
+
+void CImportDlg::OnFieldChanged()
+{
+    UpdateData(TRUE);
+    UpdateControls();
+}
+
+void CImportDlg::OnReset()
+{
+    UpdateData(TRUE);
+    for (int& column : m_nColumns) column = -1;
+    UpdateData(FALSE);
+    UpdateControls();
+}
+
+void CImportDlg::OnStartImport()
+{
+    UpdateData(TRUE);
+    ImportSettings settings;
+    settings.employeeId = m_nMitarbeiterId;
+    for (int i = 0; i < kImportColumns; ++i) settings.columns[i] = m_nColumns[i];
+    settings.defaultNote = m_strDefaultNote;
+    settings.separator = m_strSeparator;
+    settings.quoted = m_bQuoted;
+    if (!RunTimeImport(m_strFile, settings, m_result) || m_result.lines <= 0) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    m_dateEarliest = m_result.earliest;
+    ReportResult();
+    EndDialog(IDOK);
+}
+
+void CImportDlg::ReportResult()
+{
+    CLangString text;
+    if (m_result.insertFailed)
+        text.Format(IDS_IMPORT_STOPPED, m_result.stored);
+    else if (m_result.stored > 0)
+        text.Format(IDS_IMPORTED, m_result.stored);
+    else
+        text.LoadString(IDS_NOTHING_IMPORTED);
+    Inform(text);
+    if (m_result.unreadable > 0) {
+        CString numbers;
+        for (size_t i = 0; i < m_result.firstUnreadable.size(); ++i) {
+            CString n;
+            n.Format(i == 0 ? "%d" : ", %d", m_result.firstUnreadable[i]);
+            numbers += n;
+        }
+        if (m_result.unreadable > static_cast<int>(m_result.firstUnreadable.size())) numbers += ", ...";
+        CLangString lines;
+        lines.Format(IDS_UNREADABLE_LINES, m_result.unreadable, numbers.GetString());
+        Inform(lines);
+    }
+}

@@ -1,0 +1,80 @@
+// The exchange of time entries as separated text: the export file (header "DATUM_VON;DATUM_BIS;
+// ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ;PAUSE", one line per entry, CR LF, cp1252) and the import of
+// such a file or any text with a header line and ";", "," or TAB between its fields.
+#pragma once
+
+#include "core/text/Tokenizer.h"
+#include "core/values/Date.h"
+#include "platform/base/CString.h"
+
+#include <vector>
+
+class CPeriod;
+class CZeitItem;
+
+inline constexpr const char* kExportHeader = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ;PAUSE";
+// The header name of the break column, read back by the import wherever it stands.
+inline constexpr const char* kBreakFieldName = "PAUSE";
+// Limits of an import line: longer lines, longer notes and numbers outside these are not read.
+inline constexpr int kMaxImportLineLength = 4096;
+inline constexpr int kMaxImportNoteLength = 1000;
+inline constexpr int kMaxImportWageCents = 10000000;
+inline constexpr int kMaxImportBreakMinutes = 24 * 60;
+
+// One export line without its end: dates and times as the settings write them, the wage only with
+// the wage flag, the note without ";", CR and LF, and the break minutes.
+CString FormatExportLine(const CZeitItem& entry);
+// Writes the export of the employee's entries (0: every employee's) whose date from lies in the
+// period, in record-file order; count receives the number of lines. FALSE with the file-error box
+// when the file cannot be written.
+BOOL WriteTimeExport(LPCTSTR path, DWORD employeeId, const CPeriod& period, int* count = nullptr);
+// The export commands of the employee view for the employee on display (0: every employee): the
+// save dialog (bMail FALSE) or "export.txt" in the data folder handed to the mail program with the
+// employee's address (bMail TRUE). FALSE when cancelled or not written. Without a mail program
+// the user is told where the file is.
+BOOL ExportZeitItems(CPeriod& period, BOOL bMail, DWORD employeeId);
+
+// ---- import ----------------------------------------------------------------------------------
+
+// Separator and quoting from the first line: quote-;-quote, quote-,-quote, TAB, ";", ","; an empty
+// separator when none is found (quoted then stays as it was).
+void DetectImportFormat(const CString& line, CString& separator, BOOL& quoted);
+// The fields of a line by the detected format; none with an empty separator.
+int SplitImportLine(const CString& line, const CString& separator, BOOL quoted, CTokenizer& fields);
+// A wage text as cents: "12,50 EUR" 1250, "12.5" 1250, "12" 1200, "1.250,00" 125000, empty 0.
+// FALSE for a text without a number, a negative one or one above the limit.
+BOOL ParseImportWage(CString text, int& cents);
+
+inline constexpr int kImportColumns = 7;  // date from, date to, time from, time to, wage, note, card
+
+struct ImportSettings
+{
+    DWORD employeeId = 0;
+    int columns[kImportColumns] = {-1, -1, -1, -1, -1, -1, -1};
+    CString defaultNote;
+    CString separator;
+    BOOL quoted = FALSE;
+};
+
+struct ImportResult
+{
+    BOOL opened = FALSE;      // the file could be read
+    int lines = 0;            // lines after the header
+    int read = 0;             // lines read into entries
+    int stored = 0;           // entries stored
+    int duplicates = 0;       // lines equal to a stored entry
+    int unreadable = 0;       // lines that could not be read
+    std::vector<int> firstUnreadable;  // their line numbers in the file (the header is line 1), the first few
+    BOOL insertFailed = FALSE;         // the store refused an entry; the import stopped there
+    CDate earliest;                    // earliest date from of the stored entries
+};
+
+// Reads the file after its header line, leaves out every line equal to a stored entry (each stored
+// entry cancels one line) and stores the rest for the employee in file order. A line that cannot
+// be read (fewer than 3 fields, a missing or unreadable date or time, a bad wage or break, a line
+// or note over its limit) is counted; blank lines are passed over. FALSE when the file cannot be
+// opened (the file-error box was shown).
+BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& result);
+// The field names of the first line; FALSE when the file cannot be opened (file-error box).
+// separator empty or fewer than 3 names: the format is not known.
+BOOL ReadImportHeader(LPCTSTR path, std::vector<CString>& names, CString& separator, BOOL& quoted);

@@ -1,0 +1,690 @@
+// The employee view on a real record file with a fixed clock and stand-in dialogs: which employee
+// it opens on and shows after a delete, previous and next, the header card and its clicks, the
+// time list with its sums, the absence list with the vacation account, and a drive as a user
+// would do it (new employee through the sheet, a time entry and an absence, print and CSV).
+#include "app/employees/EmployeeIds.h"
+#include "app/employees/MitarbeiterDlg.h"
+#include "app/shell/QuendalApp.h"
+#include "core/records/Mitarbeiter.h"
+#include "core/records/UrlaubItem.h"
+#include "core/records/ZeitItem.h"
+#include "core/settings/GlobalDaten.h"
+#include "core/settings/Settings.h"
+#include "core/text/Money.h"
+#include "core/ui/UiServices.h"
+#include "core/values/AbsencePeriod.h"
+#include "platform/base/MailLaunch.h"
+#include "reports/pagedoc/PageDocument.h"
+#include "tests/core/records/DataFolderFixture.h"
+#include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/TestWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the stand-in dialogs do: the sheet names a new employee, the time-entry and absence
+// dialogs fill the record they are given; each answers OK.
+struct Fakes
+{
+    CString newName = "Neu, Nina";
+    int newSalutation = MA_FRAU;
+    int sheetPage = -1;
+    int sheetRuns = 0;
+    CDate timeFrom = CDate(12, 6, 2012);
+    int absenceFromDay = 4;
+    int absenceKind = CUrlaubItem::KIND_VACATION;
+    int output = 0;
+} g_fakes;
+
+BOOL FakeNew(CMitarbeiter& employee, CWnd*)
+{
+    employee.PrepareNew();
+    if (employee.m_strFields[MA_NAME].IsEmpty()) {
+        employee.m_strFields[MA_NAME] = g_fakes.newName;
+        employee.m_nSalutation = g_fakes.newSalutation;
+    }
+    return TRUE;
+}
+
+BOOL FakeSheet(CWnd*, CMitarbeiter& employee, int page)
+{
+    ++g_fakes.sheetRuns;
+    g_fakes.sheetPage = page;
+    employee.m_strFields[MA_PHONE] = "0815";
+    return TRUE;
+}
+
+BOOL FakeTime(CZeitItem& entry, CWnd*)
+{
+    if (entry.m_dateFrom.IsEmpty()) {
+        entry.m_dateFrom = entry.m_dateTo = g_fakes.timeFrom;
+        entry.m_timeFrom = CTimeOfDay(8, 0);
+        entry.m_timeTo = CTimeOfDay(16, 30);
+        entry.m_nBreak = 30;
+    } else {
+        entry.m_timeTo = CTimeOfDay(17, 0);
+    }
+    return TRUE;
+}
+
+BOOL FakeAbsence(CUrlaubItem& absence, CWnd*)
+{
+    absence.m_dateFrom = CDate(g_fakes.absenceFromDay, 6, 2012);
+    absence.m_dateTo = CDate(g_fakes.absenceFromDay + 1, 6, 2012);
+    absence.m_nKind = g_fakes.absenceKind;
+    for (int d = 0; d < 5; ++d) absence.m_bWeekdays[d] = TRUE;
+    absence.m_strNote = "Sommer";
+    return TRUE;
+}
+
+int FakeOutput(BOOL, CWnd*)
+{
+    return g_fakes.output;
+}
+
+int CellTenths(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return std::atoi(text.c_str());
+}
+
+DWORD AddEmployee(LPCTSTR name, int salutation, LPCTSTR number = "")
+{
+    CMitarbeiter m;
+    m.m_strFields[MA_NAME] = name;
+    m.m_strFields[MA_NUMBER] = number;
+    m.m_nSalutation = salutation;
+    m.m_nFirstYear = 2012;
+    m.m_aEntitlement.RemoveAll();
+    m.m_aEntitlement.Add(25);
+    EXPECT_TRUE(m.Insert());
+    return m.GetRecordId();
+}
+
+DWORD AddTime(DWORD employee, CDate date, CTimeOfDay from, CTimeOfDay to, int breakMinutes = 0, int wage = 0,
+              LPCTSTR note = "Arbeit")
+{
+    CZeitItem z;
+    z.m_nEmployeeId = employee;
+    z.m_dateFrom = z.m_dateTo = date;
+    z.m_timeFrom = from;
+    z.m_timeTo = to;
+    z.m_nBreak = breakMinutes;
+    z.m_bWage = wage > 0;
+    z.m_nWage = wage;
+    z.SetNote(note);
+    EXPECT_TRUE(z.Insert());
+    return z.GetRecordId();
+}
+
+DWORD AddAbsence(DWORD employee, CDate from, CDate to, int kind, LPCTSTR note = "")
+{
+    CUrlaubItem u;
+    u.m_nEmployeeId = employee;
+    u.m_dateFrom = from;
+    u.m_dateTo = to;
+    u.m_nKind = kind;
+    for (int d = 0; d < 5; ++d) u.m_bWeekdays[d] = TRUE;
+    u.m_strNote = note;
+    EXPECT_TRUE(u.Insert());
+    return u.GetRecordId();
+}
+
+class EmployeeView : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_oldSeparator = DecimalSeparator();
+        DecimalSeparator(",");
+        m_oldServices = SetUiServices(nullptr);
+        GetRecordingUiServices().Reset();
+        g_fakes = Fakes();
+        EmployeeViewDialogs dialogs;
+        dialogs.editNew = FakeNew;
+        dialogs.editEmployee = FakeSheet;
+        dialogs.editTime = FakeTime;
+        dialogs.editAbsence = FakeAbsence;
+        dialogs.chooseOutput = FakeOutput;
+        SetEmployeeViewDialogs(dialogs);
+        g_nCurrentMitarbeiter = 0;
+        g_nCopiedZeitItem = 0;
+        SetAbsenceYear(2012);
+        GetViewPeriod().SetStart(1, 6, 2012);
+        GetViewPeriod().SetEnd(CDate(30, 6, 2012));
+    }
+    void TearDown() override
+    {
+        if (m_frame) m_frame->DestroyWindow();
+        SetEmployeeViewDialogs(EmployeeViewDialogs());
+        SetMailLauncher(nullptr);
+        GetRecordingUiServices().Reset();
+        SetUiServices(m_oldServices == &GetRecordingUiServices() ? nullptr : m_oldServices);
+        g_nCurrentMitarbeiter = 0;
+        g_nCopiedZeitItem = 0;
+        const char separator[2] = {m_oldSeparator, 0};
+        DecimalSeparator(separator);
+        DataFolderTest::TearDown();
+    }
+
+    void Close()
+    {
+        if (m_frame) m_frame->DestroyWindow();
+        m_frame = nullptr;
+        m_view = nullptr;
+    }
+    CMitarbeiterDlg& Open()
+    {
+        Close();
+        m_frame = new CFrameWnd;
+        EXPECT_TRUE(m_frame->Create(nullptr, "Rahmen"));
+        m_frame->MoveWindow(0, 0, 900, 560);
+        m_view = new CMitarbeiterDlg;
+        EXPECT_TRUE(m_view->Create(m_view->m_nTemplateId, m_view->m_nMenuId, m_frame));
+        m_view->MoveWindow(0, 0, 900, 560);
+        m_view->ShowWindow(SW_SHOW);
+        m_frame->ShowWindow(SW_SHOW);
+        return *m_view;
+    }
+    void Command(UINT id) { m_view->SendMessage(WM_COMMAND, id); }
+    void ClickSpin(int id, bool left)
+    {
+        QWidget* w = WidgetOf(m_view->GetDlgItem(id)->m_hWnd);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(left ? 3 : w->width() - 3, w->height() / 2));
+    }
+    std::string Headline()
+    {
+        CString text;
+        m_view->GetDlgItem(IDC_EMP_HEADLINE)->GetWindowText(text);
+        return std::string(text);
+    }
+    std::string TimeCell(int row, int column) { return std::string(m_view->m_listZeit.GetCellText(row, column)); }
+    std::string AbsenceCell(int row, int column)
+    {
+        return std::string(m_view->m_listUrlaub.GetCellText(row, column));
+    }
+    std::string TimeFooter(int column) { return std::string(m_view->m_footerZeit.GetColumnText(column)); }
+    std::string AbsenceFooter(int column) { return std::string(m_view->m_footerUrlaub.GetColumnText(column)); }
+
+    CFrameWnd* m_frame = nullptr;
+    CMitarbeiterDlg* m_view = nullptr;
+    CUiServices* m_oldServices = nullptr;
+    char m_oldSeparator = ',';
+};
+
+TEST_F(EmployeeView, OpensOnTheCurrentEmployeeElseLastIdElseTheFirstByDisplayText)
+{
+    const DWORD schmidt = AddEmployee("Eva Schmidt", MA_FRAU);
+    const DWORD kraus = AddEmployee("Kraus GmbH", MA_NONE);
+    const DWORD mueller = AddEmployee("Hans Müller", MA_HERR);
+    struct Case
+    {
+        const char* what;
+        int current;
+        int lastId;
+        DWORD shown;
+        const char* headline;
+    } cases[] = {
+        {"current", static_cast<int>(schmidt), static_cast<int>(mueller), schmidt, " Schmidt, Eva"},
+        {"none current, LastID", 0, static_cast<int>(mueller), mueller, " Müller, Hans"},
+        {"LastID deleted", 0, 999, kraus, " Kraus GmbH"},
+        {"current deleted", 998, static_cast<int>(schmidt), schmidt, " Schmidt, Eva"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Close();
+        g_nCurrentMitarbeiter = c.current;
+        CGlobalDaten().SetInt("LastID", c.lastId);
+        Open();
+        EXPECT_EQ(static_cast<int>(c.shown), g_nCurrentMitarbeiter);
+        EXPECT_EQ(c.headline, Headline());
+    }
+    // The view remembers the employee on display when it closes.
+    Close();
+    EXPECT_EQ(static_cast<int>(schmidt), CGlobalDaten().GetInt("LastID", 0));
+}
+
+TEST_F(EmployeeView, AnEmptyFolderShowsNoEmployeeAndOnlyTheAccountRow)
+{
+    CMitarbeiterDlg& view = Open();
+    EXPECT_EQ(0, g_nCurrentMitarbeiter);
+    EXPECT_EQ(0, view.m_listZeit.GetItemCount());
+    ASSERT_EQ(1, view.m_listUrlaub.GetItemCount());
+    EXPECT_EQ("<b>Jahresurlaub 2012", AbsenceCell(0, 1));
+    EXPECT_EQ("", AbsenceFooter(3));
+    // The commands that need an employee do nothing.
+    Command(ID_TIME_NEW);
+    Command(ID_ABSENCE_NEW);
+    Command(ID_EMP_DELETE);
+    EXPECT_EQ(0, view.m_listZeit.GetItemCount());
+    EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
+}
+
+TEST_F(EmployeeView, StepsThroughEmployeesAndStopsAtTheEnds)
+{
+    const DWORD a = AddEmployee("Anna Alt", MA_FRAU);
+    const DWORD b = AddEmployee("Bert Berg", MA_HERR);
+    const DWORD c = AddEmployee("Carl Cech", MA_HERR);
+    g_nCurrentMitarbeiter = static_cast<int>(a);
+    CMitarbeiterDlg& view = Open();
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        DWORD shown;
+    } steps[] = {
+        {"previous on the first", [&] { Command(ID_EMP_PREVIOUS); }, a},
+        {"spin back on the first", [&] { view.OnSpinEmployee(1); }, a},
+        {"next", [&] { Command(ID_EMP_NEXT); }, b},
+        {"spin forward", [&] { view.OnSpinEmployee(-1); }, c},
+        {"next on the last", [&] { Command(ID_EMP_NEXT); }, c},
+        {"spin forward on the last", [&] { view.OnSpinEmployee(-1); }, c},
+        {"spin back", [&] { view.OnSpinEmployee(1); }, b},
+        {"previous", [&] { Command(ID_EMP_PREVIOUS); }, a},
+        {"the spin's right arrow clicked", [&] { ClickSpin(IDC_EMP_SPIN, false); }, b},
+        {"the spin's left arrow clicked", [&] { ClickSpin(IDC_EMP_SPIN, true); }, a},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(static_cast<int>(s.shown), g_nCurrentMitarbeiter);
+    }
+}
+
+TEST_F(EmployeeView, DeleteShowsTheEmployeeBeforeItOrTheNewFirstOrNone)
+{
+    const DWORD a = AddEmployee("Anna Alt", MA_FRAU);
+    const DWORD b = AddEmployee("Bert Berg", MA_HERR);
+    const DWORD c = AddEmployee("Carl Cech", MA_HERR);
+    AddTime(b, CDate(12, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(9, 0));
+    struct Case
+    {
+        const char* what;
+        DWORD deleted;
+        DWORD shown;
+    } cases[] = {{"middle", b, a}, {"first", a, c}, {"only", c, 0}};
+    g_nCurrentMitarbeiter = static_cast<int>(b);
+    Open();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        g_nCurrentMitarbeiter = static_cast<int>(k.deleted);
+        GetRecordingUiServices().QueueAnswer(IDOK);
+        Command(ID_EMP_DELETE);
+        EXPECT_EQ(static_cast<int>(k.shown), g_nCurrentMitarbeiter);
+        CMitarbeiter gone;
+        EXPECT_FALSE(gone.LoadById(k.deleted));
+    }
+    // Cancel keeps the employee.
+    const DWORD d = AddEmployee("Dora Dorn", MA_FRAU);
+    Open();
+    ASSERT_EQ(static_cast<int>(d), g_nCurrentMitarbeiter);
+    GetRecordingUiServices().QueueAnswer(IDCANCEL);
+    Command(ID_EMP_DELETE);
+    CMitarbeiter kept;
+    EXPECT_TRUE(kept.LoadById(d));
+    EXPECT_EQ(static_cast<int>(d), g_nCurrentMitarbeiter);
+}
+
+TEST_F(EmployeeView, TheCardShowsTheDefaultFieldsAndItsClicksActSafely)
+{
+    CMitarbeiter m;
+    m.m_strFields[MA_NAME] = "Hans Müller";
+    m.m_strFields[MA_NUMBER] = "17";
+    m.m_strFields[MA_STREET] = "Hauptstr. 1";
+    m.m_strFields[MA_CITY] = "Bonn";
+    m.m_strFields[MA_PHONE] = "0228 1";
+    m.m_strFields[MA_EMAIL] = "hans@example.de";
+    m.m_dateBirthday = CDate(3, 4, 1970);
+    m.m_dateCheckIn = CDate(15, 6, 2012);
+    m.m_timeCheckIn = CTimeOfDay(8, 15);
+    ASSERT_TRUE(m.Insert());
+    g_nCurrentMitarbeiter = static_cast<int>(m.GetRecordId());
+    CMitarbeiterDlg& view = Open();
+    CFieldCtrl& card = view.m_wndFieldCard;
+    const char* labels[11] = {"Nummer:", "Name:", "Strasse:", "Stadt:", "Geb.Dat.:", "", "Telefon:", "Handy:",
+                              "E-Mail:", "Gruppen:", "Anwesend:"};
+    const std::string values[11] = {"17", "Hans Müller", "Hauptstr. 1", "Bonn", std::string(CDate(3, 4, 1970).Format()),
+                                    "", "0228 1", "", "hans@example.de", "", "seit 08:15 Uhr"};
+    for (int i = 0; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(labels[i], std::string(card.m_strLabels[i]));
+        EXPECT_EQ(values[i], std::string(card.m_strValues[i]));
+    }
+    EXPECT_TRUE(card.m_bBold[1]);
+    EXPECT_EQ(1, card.m_nLink[8]);
+
+    view.m_nFieldKind[7] = 9;  // the mobile row shows the web address for the clicks below
+    std::vector<std::vector<std::string>> launched;
+    SetMailLauncher([&](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return TRUE;
+    });
+    struct Click
+    {
+        const char* what;
+        int row;
+        CString value;  // written into the row before the click
+        std::vector<std::string> mail;  // the mail program's last argument, when one starts
+        const char* opened;             // the shell's target, when one opens
+        bool refused;                   // a message instead
+        int sheetPage;                  // -1 no sheet
+    } clicks[] = {
+        {"mail", 8, "hans@example.de", {"mailto:hans@example.de?subject=Neue%20Nachricht"}, nullptr, false, -1},
+        {"mail with a line break", 8, "a@b.de\r\nBcc: x@y.de", {}, nullptr, true, -1},
+        {"mail that looks like an option", 8, "--attach=/etc/passwd@x", {"mailto:--attach%3D%2Fetc%2Fpasswd@x?subject=Neue%20Nachricht"}, nullptr, false, -1},
+        {"mail without at sign", 8, "hans", {}, nullptr, false, -1},
+        {"web without scheme", 7, "www.example.de", {}, "http://www.example.de", false, -1},
+        {"https", 7, "https://example.de/x", {}, "https://example.de/x", false, -1},
+        {"another scheme", 7, "javascript:alert(1)", {}, nullptr, true, -1},
+        {"file", 7, "file:///etc/passwd", {}, nullptr, true, -1},
+        {"blank inside", 7, "www.a.de -x", {}, nullptr, true, -1},
+        {"empty web", 7, "", {}, nullptr, false, -1},
+        {"present row", 10, "seit 08:15 Uhr", {}, nullptr, false, -1},
+        {"empty row", 5, "", {}, nullptr, false, -1},
+        {"street opens the address page", 2, "Hauptstr. 1", {}, nullptr, false, 0},
+        {"groups open the groups page", 9, "", {}, nullptr, false, 1},
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.what);
+        launched.clear();
+        g_fakes.sheetRuns = 0;
+        GetRecordingUiServices().ClearCalls();
+        card.m_strValues[c.row] = c.value;
+        card.m_nClickedRow = c.row;
+        view.OnFieldCardClick();
+        PumpPending();
+        if (c.mail.empty()) {
+            EXPECT_TRUE(launched.empty());
+        } else {
+            ASSERT_EQ(1u, launched.size());
+            EXPECT_EQ("xdg-email", launched[0].front());
+            EXPECT_EQ(c.mail[0], launched[0].back());
+            EXPECT_EQ(3u, launched[0].size());  // program, --utf8, the URI: nothing else
+        }
+        int shellOpens = 0, boxes = 0;
+        for (const UiCall& call : GetRecordingUiServices().TakeCalls()) {
+            if (call.kind == UiCallKind::ShellOpen) {
+                ++shellOpens;
+                EXPECT_EQ(c.opened ? c.opened : "", std::string(call.text));
+            }
+            if (call.kind == UiCallKind::ShowMessageBox) ++boxes;
+        }
+        EXPECT_EQ(c.opened ? 1 : 0, shellOpens);
+        EXPECT_EQ(c.refused ? 1 : 0, boxes);
+        if (c.sheetPage >= 0) {
+            EXPECT_EQ(1, g_fakes.sheetRuns);
+            EXPECT_EQ(c.sheetPage, g_fakes.sheetPage);
+        } else {
+            EXPECT_EQ(0, g_fakes.sheetRuns);
+        }
+    }
+    // The sheet's change is stored and shown.
+    CMitarbeiter stored;
+    ASSERT_TRUE(stored.LoadById(m.GetRecordId()));
+    EXPECT_EQ(CString("0815"), stored.GetField(MA_PHONE));
+    EXPECT_EQ("0815", std::string(card.m_strValues[6]));
+}
+
+TEST_F(EmployeeView, TimeRowsAndSumsFollowTheShownColumns)
+{
+    const DWORD e = AddEmployee("Hans Müller", MA_HERR);
+    AddTime(e, CDate(12, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(16, 30), 30, 1250, "Büro");
+    AddTime(e, CDate(2, 6, 2012), CTimeOfDay(9, 0), CTimeOfDay(9, 45));
+    AddTime(e, CDate(3, 6, 2012), CTimeOfDay(9, 0), CTimeOfDay(9, 10), 30);  // break longer than the span
+    AddTime(e, CDate(1, 7, 2012), CTimeOfDay(9, 0), CTimeOfDay(10, 0));     // outside the period
+    {
+        CGlobalDaten settings;
+        SetListenFeld(settings, 3, 1);
+        SetListenFeld(settings, 4, 1);
+        SetListenColor(settings, 4, 9);  // an index outside the colours is white
+    }
+    g_nCurrentMitarbeiter = static_cast<int>(e);
+    CMitarbeiterDlg& view = Open();
+    ASSERT_EQ(3, view.m_listZeit.GetItemCount());
+    EXPECT_EQ(std::string(CDate(2, 6, 2012).Format()), TimeCell(0, 0));
+    EXPECT_EQ("09:00 - 09:45", TimeCell(0, 1));
+    EXPECT_EQ("0:45", TimeCell(0, 2));
+    EXPECT_EQ("", TimeCell(0, 3));
+    EXPECT_EQ("0:00", TimeCell(1, 2));
+    EXPECT_EQ("8:00", TimeCell(2, 2));
+    EXPECT_EQ("12,50", TimeCell(2, 3));
+    EXPECT_EQ("100,00", TimeCell(2, 4));
+    EXPECT_EQ("Büro", TimeCell(2, 5));
+    EXPECT_EQ(RGB(255, 255, 255), view.m_listZeit.m_columnBackColors[4]);
+    EXPECT_EQ("<b>Gesamt:", TimeFooter(0));
+    EXPECT_EQ("<b>8:45", TimeFooter(2));
+    EXPECT_EQ("<b>100,00", TimeFooter(4));
+
+    // The sums read the cells, whichever separator they hold.
+    struct Cells
+    {
+        const char* hours;
+        const char* wage;
+        const char* hourSum;
+        const char* wageSum;
+    } cells[] = {{"7:30", "12,34", "<b>7:30", "<b>12,34"}, {"0:05", "12.34", "<b>0:05", "<b>12,34"}};
+    for (const Cells& c : cells) {
+        SCOPED_TRACE(c.hours);
+        for (int row = 0; row < 3; ++row) {
+            view.m_listZeit.SetCellText(row, 2, row == 0 ? c.hours : "");
+            view.m_listZeit.SetCellText(row, 4, row == 0 ? c.wage : "");
+        }
+        view.UpdateSums();
+        EXPECT_EQ(c.hourSum, TimeFooter(2));
+        EXPECT_EQ(c.wageSum, TimeFooter(4));
+    }
+
+    // Hours hidden: the wage is the only sum, in the list column of the wage.
+    {
+        CGlobalDaten settings;
+        SetListenFeld(settings, 2, 0);
+        SetListenFeld(settings, 3, 0);
+    }
+    view.SetupColumns();
+    view.FillZeitList();
+    view.UpdateSums();
+    EXPECT_EQ(2, view.m_nWageColumn);
+    EXPECT_EQ("100,00", TimeCell(2, 2));
+    EXPECT_EQ("<b>100,00", TimeFooter(2));
+}
+
+TEST_F(EmployeeView, PeriodSpinStepsMonthsOrYears)
+{
+    const DWORD e = AddEmployee("Hans Müller", MA_HERR);
+    g_nCurrentMitarbeiter = static_cast<int>(e);
+    CMitarbeiterDlg& view = Open();
+    struct Step
+    {
+        CDate start, end;
+        int delta;
+        CDate newStart, newEnd;
+    } steps[] = {
+        {CDate(1, 6, 2012), CDate(30, 6, 2012), 1, CDate(1, 5, 2012), CDate(31, 5, 2012)},
+        {CDate(1, 1, 2012), CDate(31, 1, 2012), 1, CDate(1, 12, 2011), CDate(31, 12, 2011)},
+        {CDate(1, 12, 2012), CDate(31, 12, 2012), -1, CDate(1, 1, 2013), CDate(31, 1, 2013)},
+        {CDate(1, 2, 2012), CDate(29, 2, 2012), 0, CDate(1, 2, 2012), CDate(29, 2, 2012)},
+        {CDate(15, 1, 2012), CDate(10, 12, 2012), 1, CDate(1, 1, 2011), CDate(31, 12, 2011)},
+        {CDate(1, 1, 2012), CDate(31, 12, 2012), -1, CDate(1, 1, 2013), CDate(31, 12, 2013)},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.start.Format()) + " " + std::to_string(s.delta));
+        GetViewPeriod().m_start = s.start;
+        GetViewPeriod().m_end = s.end;
+        view.OnSpinPeriod(s.delta);
+        EXPECT_EQ(s.newStart, GetViewPeriod().m_start);
+        EXPECT_EQ(s.newEnd, GetViewPeriod().m_end);
+    }
+    EXPECT_EQ(" 2013", std::string(view.m_wndPeriodTitle.GetText()));
+}
+
+TEST_F(EmployeeView, AbsencesOfTheYearWithTheAccountAndTheYearsShareOfAnAbsenceAcrossNewYear)
+{
+    const DWORD e = AddEmployee("Hans Müller", MA_HERR);  // 25 days a year from 2012
+    // 27., 28. and 31.12.2012, then 2.-4.1.2013 (New Year's Day is a holiday).
+    const DWORD winter = AddAbsence(e, CDate(27, 12, 2012), CDate(4, 1, 2013), CUrlaubItem::KIND_VACATION, "Winter");
+    const DWORD ill = AddAbsence(e, CDate(4, 6, 2012), CDate(5, 6, 2012), CUrlaubItem::KIND_OTHER, "krank");
+    const DWORD along = AddAbsence(e, CDate(1, 12, 2011), CDate(31, 1, 2014), CUrlaubItem::KIND_OTHER, "lang");
+    g_nCurrentMitarbeiter = static_cast<int>(e);
+    CMitarbeiterDlg& view = Open();
+    auto row = [&](DWORD id) { return view.m_listUrlaub.FindItemData(id); };
+    ASSERT_EQ(4, view.m_listUrlaub.GetItemCount());
+    EXPECT_EQ(0, view.m_listUrlaub.GetItemData(0));
+    EXPECT_EQ("<b>Jahresurlaub 2012", AbsenceCell(0, 1));
+    EXPECT_EQ("<b>25,0", AbsenceCell(0, 3));
+    EXPECT_EQ("27.12 - 31.12.2012", AbsenceCell(row(winter), 0));
+    EXPECT_EQ("3,0", AbsenceCell(row(winter), 3));
+    EXPECT_EQ("", AbsenceCell(row(winter), 2));
+    EXPECT_EQ("2,0", AbsenceCell(row(ill), 2));
+    EXPECT_EQ(kAbsencePicture, view.m_listUrlaub.GetItemImage(row(ill)));
+    EXPECT_EQ(kVacationPicture, view.m_listUrlaub.GetItemImage(row(winter)));
+    EXPECT_EQ("<b>22,0", AbsenceFooter(3));  // 25 less 3 days in 2012
+
+    view.OnSpinYear(-1);  // 2013
+    ASSERT_EQ(3, view.m_listUrlaub.GetItemCount());
+    EXPECT_EQ(" Urlaub/Fehltage 2013", std::string(view.m_wndYearTitle.GetText()));
+    EXPECT_EQ("<b>47,0", AbsenceCell(0, 3));  // 25 + 25 less the 3 taken in 2012
+    EXPECT_EQ("01.01 - 04.01.2013", AbsenceCell(row(winter), 0));
+    EXPECT_EQ("3,0", AbsenceCell(row(winter), 3));
+    // Neither end in 2013: listed all the same, with the days of 2013 only.
+    ASSERT_GE(row(along), 1);
+    EXPECT_EQ("01.01 - 31.12.2013", AbsenceCell(row(along), 0));
+    CUrlaubItem whole;
+    ASSERT_TRUE(whole.LoadById(along));
+    EXPECT_LT(CellTenths(AbsenceCell(row(along), 2)), whole.GetDayTenths());
+    EXPECT_GT(CellTenths(AbsenceCell(row(along), 2)), 2000);
+    EXPECT_EQ("<b>44,0", AbsenceFooter(3));
+
+    // More vacation than available: the rest is bold and red. 2.7.-3.8.2012: 25 days.
+    view.OnSpinYear(1);
+    AddAbsence(e, CDate(2, 7, 2012), CDate(3, 8, 2012), CUrlaubItem::KIND_VACATION);
+    view.ReloadCurrent();
+    EXPECT_EQ("<b><red>-3,0", AbsenceFooter(3));
+    view.OnSpinYear(-1);
+    EXPECT_EQ("<b>22,0", AbsenceCell(0, 3));  // 50 less the 28 taken in 2012
+}
+
+// A user's round: a new employee through the sheet, a time entry and an absence, an edit, a
+// copy and paste, deleting both, printing into the preview and a CSV file.
+TEST_F(EmployeeView, CreateBookEditDeletePrintAndWriteCsv)
+{
+    AddEmployee("Eva Schmidt", MA_FRAU, "2");
+    AddEmployee("Kraus GmbH", MA_NONE, "3");
+    CMitarbeiterDlg& view = Open();
+    Command(ID_EMP_NEW);
+    EXPECT_EQ(" Neu, Nina", Headline());
+    const int nina = g_nCurrentMitarbeiter;
+    CMitarbeiter stored;
+    ASSERT_TRUE(stored.LoadById(static_cast<DWORD>(nina)));
+    ASSERT_EQ(1, stored.m_aEntitlement.GetSize());  // the yearly vacation of the settings
+
+    Command(ID_TIME_NEW);
+    ASSERT_EQ(1, view.m_listZeit.GetItemCount());
+    EXPECT_TRUE(view.m_listZeit.IsItemSelected(0));
+    EXPECT_EQ("8:00", TimeCell(0, 2));
+    EXPECT_EQ("<b>8:00", TimeFooter(2));
+    Command(ID_TIME_EDIT);
+    EXPECT_EQ("08:00 - 17:00", TimeCell(0, 1));
+    EXPECT_EQ("8:30", TimeCell(0, 2));
+    Command(ID_TIME_COPY);
+    EXPECT_NE(0, g_nCopiedZeitItem);
+    Command(ID_TIME_PASTE);  // the break is not copied
+    ASSERT_EQ(2, view.m_listZeit.GetItemCount());
+    EXPECT_EQ("<b>17:30", TimeFooter(2));
+
+    // A new entry outside the view period moves the period to its month and selects it.
+    g_fakes.timeFrom = CDate(3, 8, 2012);
+    Command(ID_TIME_NEW);
+    EXPECT_EQ(CDate(1, 8, 2012), GetViewPeriod().m_start);
+    ASSERT_EQ(1, view.m_listZeit.GetItemCount());
+    EXPECT_TRUE(view.m_listZeit.IsItemSelected(0));
+    GetRecordingUiServices().QueueAnswer(IDOK);
+    Command(ID_TIME_DELETE);
+    EXPECT_EQ(0, view.m_listZeit.GetItemCount());
+
+    Command(ID_ABSENCE_NEW);
+    ASSERT_EQ(2, view.m_listUrlaub.GetItemCount());
+    EXPECT_TRUE(view.m_listUrlaub.IsItemSelected(1));
+    EXPECT_EQ("2,0", AbsenceCell(1, 3));
+    EXPECT_EQ("<b>18,0", AbsenceFooter(3));
+    // The account row opens the sheet on its vacation page.
+    view.m_listUrlaub.SelectItem(0);
+    Command(ID_ABSENCE_EDIT);
+    PumpPending();
+    EXPECT_EQ(3, g_fakes.sheetPage);
+
+    // Print: the time list into both page documents, then the preview is asked for.
+    GetViewPeriod().SetStart(1, 6, 2012);
+    GetViewPeriod().SetEnd(CDate(30, 6, 2012));
+    view.FillZeitList();
+    g_fakes.output = 0;
+    Command(ID_EMP_PRINT);
+    EXPECT_GT(g_PageDocument.GetPageCount(), 0);
+    EXPECT_GT(g_LandscapeDocument.GetPageCount(), 0);
+    // CSV of the absence list.
+    g_fakes.output = 1;
+    const std::string path = DataPath("liste.csv");
+    GetRecordingUiServices().QueueAnswer(TRUE, path.c_str());
+    Command(ID_EMP_CSV);
+    const std::string csv = ReadData("liste.csv");
+    EXPECT_NE(std::string::npos, csv.find("\"Jahresurlaub 2012\"")) << csv;
+    EXPECT_NE(std::string::npos, csv.find("Sommer")) << csv;
+
+    // Delete the absence (the account row in the selection is passed over).
+    view.m_listUrlaub.SetItemSelected(0, TRUE);
+    view.m_listUrlaub.SetItemSelected(1, TRUE);
+    GetRecordingUiServices().QueueAnswer(IDOK);
+    Command(ID_ABSENCE_DELETE);
+    EXPECT_EQ(1, view.m_listUrlaub.GetItemCount());
+    EXPECT_EQ("", AbsenceFooter(3));
+}
+
+TEST_F(EmployeeView, AFailedUpdateIsReportedAndTheRowShowsTheStoredEntry)
+{
+    const DWORD e = AddEmployee("Hans Müller", MA_HERR);
+    AddTime(e, CDate(12, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(16, 0));
+    g_nCurrentMitarbeiter = static_cast<int>(e);
+    CMitarbeiterDlg& view = Open();
+    view.m_listZeit.SelectItem(0);
+    CVarBase::SetIoHook([](VarIo, ULONGLONG, UINT) { return FALSE; });
+    Command(ID_TIME_EDIT);
+    CVarBase::SetIoHook(nullptr);
+    EXPECT_EQ("08:00 - 16:00", TimeCell(0, 1));
+    bool reported = false;
+    for (const UiCall& call : GetRecordingUiServices().TakeCalls())
+        if (call.kind == UiCallKind::ShowMessageBox && call.text.Find("nicht gespeichert") >= 0) reported = true;
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(EmployeeView, RendersThreeEmployees)
+{
+    const DWORD mueller = AddEmployee("Hans Müller", MA_HERR, "1");
+    AddEmployee("Eva Schmidt", MA_FRAU, "2");
+    AddEmployee("Kraus GmbH", MA_NONE, "3");
+    AddTime(mueller, CDate(11, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(16, 30), 30, 1250, "Büro");
+    AddTime(mueller, CDate(12, 6, 2012), CTimeOfDay(7, 45), CTimeOfDay(15, 15), 30, 1250, "Lager");
+    AddTime(mueller, CDate(13, 6, 2012), CTimeOfDay(9, 0), CTimeOfDay(12, 0), 0, 0, "Schulung");
+    AddAbsence(mueller, CDate(4, 6, 2012), CDate(8, 6, 2012), CUrlaubItem::KIND_VACATION, "Pfingsten");
+    AddAbsence(mueller, CDate(20, 3, 2012), CDate(20, 3, 2012), CUrlaubItem::KIND_OTHER, "Arzt");
+    g_nCurrentMitarbeiter = static_cast<int>(mueller);
+    CMitarbeiterDlg& view = Open();
+    view.m_listZeit.SelectItem(1);
+    PumpPending();
+    const QImage image = Render(view.m_hWnd);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("employee_view.png"))));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The vacation account: entitlement per year, the start year, and the share of an absence in a year.
+#include "core/records/Mitarbeiter.h"
+#include "core/records/UrlaubItem.h"
+#include "core/records/VacationAccount.h"
+#include "core/text/StringValueList.h"
+#include "core/values/Period.h"
+
+#include "tests/core/records/DataFolderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+void Entitle(CMitarbeiter& m, int firstYear, std::initializer_list<int> days)
+{
+    m.m_nFirstYear = firstYear;
+    m.m_aEntitlement.RemoveAll();
+    for (int d : days) m.m_aEntitlement.Add(static_cast<DWORD>(d));
+}
+
+CStringValueList Taken(std::initializer_list<std::pair<int, int>> years)
+{
+    CStringValueList list;
+    for (const auto& [year, tenths] : years) list.AddNumber(static_cast<DWORD>(year), static_cast<DWORD>(tenths));
+    list.Sort();
+    return list;
+}
+
+TEST(VacationAccount, AvailableDaysCarryTheRestOfEarlierYears)
+{
+    struct Case
+    {
+        const char* what;
+        int firstYear;
+        std::initializer_list<int> days;
+        std::initializer_list<std::pair<int, int>> taken;
+        int year;
+        int available;
+    } cases[] = {
+        // 25 and 28 days from 2007, 20 taken in 2007 and 30 in 2008: 25 + 28 + 28 - 50 in 2009.
+        {"the example", 2007, {25, 28}, {{2007, 200}, {2008, 300}}, 2009, 310},
+        {"vacation of the year itself is not taken off", 2007, {25, 28}, {{2009, 100}}, 2009, 810},
+        {"an empty list counts 20 a year", 2010, {}, {}, 2011, 400},
+        {"before 2000", 2007, {25}, {}, 1999, 0},
+        {"before the first year, nothing taken", 2007, {25}, {}, 2006, 0},
+        {"taken before the first year moves the start back", 2007, {25, 30}, {{2005, 50}}, 2007, 700},
+        {"never before 2000", 2007, {25}, {{1998, 50}}, 2001, 500},
+        {"after the list its last entry", 2007, {25, 30}, {}, 2010, 25 * 10 + 30 * 30},
+        {"overdrawn", 2012, {20}, {{2012, 250}}, 2013, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMitarbeiter employee;
+        Entitle(employee, c.firstYear, c.days);
+        EXPECT_EQ(c.available, AvailableVacationTenths(employee, Taken(c.taken), c.year));
+    }
+}
+
+class AbsenceShare : public DataFolderTest
+{
+};
+
+void Span(CUrlaubItem& u, CDate from, CDate to)
+{
+    u.m_dateFrom = from;
+    u.m_dateTo = to;
+    for (int d = 0; d < 5; ++d) u.m_bWeekdays[d] = TRUE;
+}
+
+TEST_F(AbsenceShare, AnAbsenceTouchesAYearWhenAnyDayLiesInIt)
+{
+    CPeriod year2013;
+    year2013.SetStart(1, 1, 2013);
+    year2013.SetEnd(CDate(31, 12, 2013));
+    struct Case
+    {
+        CDate from, to;
+        bool touches;
+    } cases[] = {
+        {CDate(28, 12, 2012), CDate(3, 1, 2013), true},
+        {CDate(30, 12, 2013), CDate(2, 1, 2014), true},
+        {CDate(1, 12, 2012), CDate(31, 1, 2014), true},  // neither end inside
+        {CDate(1, 12, 2012), CDate(31, 12, 2012), false},
+        {CDate(1, 1, 2014), CDate(2, 1, 2014), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from.Format()) + " - " + std::string(c.to.Format()));
+        CUrlaubItem absence;
+        Span(absence, c.from, c.to);
+        EXPECT_EQ(c.touches, AbsenceTouchesPeriod(absence, year2013) != FALSE);
+    }
+}
+
+TEST_F(AbsenceShare, ItsDaysAreSplitExactlyByYear)
+{
+    // Thursday 27.12.2012 to Friday 4.1.2013: 27., 28., 31. and 2.-4. (1.1. is a holiday).
+    CUrlaubItem winter;
+    Span(winter, CDate(27, 12, 2012), CDate(4, 1, 2013));
+    EXPECT_EQ(30, AbsenceTenthsInYear(winter, 2012));
+    EXPECT_EQ(30, AbsenceTenthsInYear(winter, 2013));
+    EXPECT_EQ(0, AbsenceTenthsInYear(winter, 2014));
+    EXPECT_EQ(winter.GetDayTenths(), AbsenceTenthsInYear(winter, 2012) + AbsenceTenthsInYear(winter, 2013));
+    // Inside one year: the whole count, the half day included.
+    CUrlaubItem half;
+    Span(half, CDate(5, 3, 2013), CDate(5, 3, 2013));
+    half.m_bHalfDay = TRUE;
+    EXPECT_EQ(half.GetDayTenths(), AbsenceTenthsInYear(half, 2013));
+    EXPECT_EQ(5, AbsenceTenthsInYear(half, 2013));
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The import dialog as a user works it: the stored file's fields read at once, the assignment
+// enabling the start, the import and its report, and a file with nothing after its header.
+#include "core/records/ZeitItem.h"
+#include "core/ui/UiServices.h"
+#include "reports/exchange/ImportDlg.h"
+#include "tests/controls/ModalSteps.h"
+#include "tests/core/records/DataFolderFixture.h"
+#include "tests/platform_ui/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+namespace {
+
+class ImportDialog : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_old = SetUiServices(nullptr);
+        GetRecordingUiServices().Reset();
+    }
+    void TearDown() override
+    {
+        EndOpenDialogs();
+        ExpectNoStepWaiting();
+        GetRecordingUiServices().Reset();
+        SetUiServices(m_old == &GetRecordingUiServices() ? nullptr : m_old);
+        DataFolderTest::TearDown();
+    }
+    CUiServices* m_old = nullptr;
+};
+
+TEST_F(ImportDialog, ReadsTheFieldsAtOnceAndImportsWhenTheColumnsAreAssigned)
+{
+    WriteData("export.txt", "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ;PAUSE\r\n"
+                            "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;12,50 EUR;Büro;30\r\n"
+                            "05.06.2012;05.06.2012;08:00 Uhr;12:00 Uhr;;;0\r\n"
+                            "kaputt\r\n");
+    CImportDlg dialog;
+    dialog.m_nMitarbeiterId = 4;
+    dialog.m_strMitarbeiter = "Hans Müller (1)";
+    dialog.m_strFile = DataPath("export.txt").c_str();
+    bool startEnabledBefore = true, startEnabledAfter = false, cardHidden = false;
+    int names = 0;
+    Later([&] {
+        // The posted "Weiter >>" has read the field names by the time the loop runs this.
+        PumpUntil([&] { return ::IsWindowVisible(::GetDlgItem(ActiveDialog(), IDC_IMPORT_START)) != FALSE; });
+        HWND h = ActiveDialog();
+        auto combo = [&](int id) { return static_cast<CComboBox*>(CWnd::FromHandle(::GetDlgItem(h, id))); };
+        names = combo(1113)->GetCount();
+        startEnabledBefore = ::IsWindowEnabled(::GetDlgItem(h, IDC_IMPORT_START)) != FALSE;
+        cardHidden = !::IsWindowVisible(::GetDlgItem(h, 1032));
+        const int ids[6] = {1113, 1114, 1115, 1116, 1030, 1021};
+        for (int i = 0; i < 6; ++i) {
+            combo(ids[i])->SetCurSel(i);
+            ::SendMessage(h, WM_COMMAND, MAKEWPARAM(ids[i], CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(h, ids[i])));
+        }
+        startEnabledAfter = ::IsWindowEnabled(::GetDlgItem(h, IDC_IMPORT_START)) != FALSE;
+        Render(h).save(QDir::current().filePath(QStringLiteral("import_dialog.png")));
+        ClickItem(h, IDC_IMPORT_START);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(7, names);
+    EXPECT_FALSE(startEnabledBefore);
+    EXPECT_TRUE(startEnabledAfter);
+    EXPECT_TRUE(cardHidden);
+    EXPECT_EQ(2, dialog.m_result.stored);
+    EXPECT_EQ(CDate(4, 6, 2012), dialog.m_dateEarliest);
+    EXPECT_EQ(4, dialog.m_nColumns[4]);
+    std::vector<CString> boxes;
+    for (const UiCall& call : GetRecordingUiServices().TakeCalls())
+        if (call.kind == UiCallKind::ShowMessageBox) boxes.push_back(call.text);
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_NE(-1, boxes[0].Find("Es wurden 2 Arbeitszeit-Einträge"));
+    EXPECT_NE(-1, boxes[1].Find("(Zeile 4)")) << boxes[1];
+    CZeitItem z;
+    ASSERT_TRUE(z.GetNext());
+    EXPECT_EQ(30, z.m_nBreak);
+}
+
+TEST_F(ImportDialog, AHeaderAloneCancelsAndAnUnknownFormatIsTold)
+{
+    WriteData("header.txt", "a;b;c;d\r\n");
+    WriteData("plain.txt", "nur Text\r\n1 2 3\r\n");
+    CImportDlg dialog;
+    dialog.m_nMitarbeiterId = 4;
+    for (int i = 0; i < 4; ++i) dialog.m_nColumns[i] = i;
+    dialog.m_strFile = DataPath("plain.txt").c_str();
+    bool assignmentShown = true, startEnabled = false;
+    Later([&] {
+        PumpUntil([] { return !GetRecordingUiServices().GetCalls().empty(); });
+        HWND h = ActiveDialog();
+        assignmentShown = ::IsWindowVisible(::GetDlgItem(h, 1113)) != FALSE;
+        // Another file: its fields are read, then the import finds no line after the header.
+        ::SetDlgItemText(h, IDC_IMPORT_FILE, DataPath("header.txt").c_str());
+        ClickItem(h, IDC_IMPORT_READ);
+        const int ids[4] = {1113, 1114, 1115, 1116};
+        for (int i = 0; i < 4; ++i) {
+            static_cast<CComboBox*>(CWnd::FromHandle(::GetDlgItem(h, ids[i])))->SetCurSel(i);
+            ::SendMessage(h, WM_COMMAND, MAKEWPARAM(ids[i], CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(h, ids[i])));
+        }
+        startEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_IMPORT_START)) != FALSE;
+        ClickItem(h, IDC_IMPORT_START);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_FALSE(assignmentShown);
+    EXPECT_TRUE(startEnabled);
+    const auto calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_NE(-1, calls[0].text.Find("Import nicht möglich"));
+    CZeitItem z;
+    EXPECT_FALSE(z.GetNext());
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+// The time export file, its import back (duplicates, the break, unreadable lines, a refused
+// insert), the detection and split of foreign files, the wage texts, and the mail hand-over.
+#include "core/records/ZeitItem.h"
+#include "core/text/Money.h"
+#include "core/ui/UiServices.h"
+#include "core/values/Period.h"
+#include "platform/base/MailLaunch.h"
+#include "reports/exchange/MapiMail.h"
+#include "reports/exchange/TimeExchange.h"
+#include "tests/core/records/DataFolderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TimeExchange : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_oldSeparator = DecimalSeparator();
+        DecimalSeparator(",");
+        m_oldCurrency = CurrencySymbol();
+        CurrencySymbol("EUR");
+        m_oldServices = SetUiServices(nullptr);
+        GetRecordingUiServices().Reset();
+        m_june.SetStart(1, 6, 2012);
+        m_june.SetEnd(CDate(30, 6, 2012));
+    }
+    void TearDown() override
+    {
+        SetMailLauncher(nullptr);
+        GetRecordingUiServices().Reset();
+        SetUiServices(m_oldServices == &GetRecordingUiServices() ? nullptr : m_oldServices);
+        const char separator[2] = {m_oldSeparator, 0};
+        DecimalSeparator(separator);
+        CurrencySymbol(m_oldCurrency);
+        DataFolderTest::TearDown();
+    }
+
+    static DWORD Add(DWORD employee, CDate from, CDate to, CTimeOfDay start, CTimeOfDay end, int wage, int pause,
+                     LPCTSTR note)
+    {
+        CZeitItem z;
+        z.m_nEmployeeId = employee;
+        z.m_dateFrom = from;
+        z.m_dateTo = to;
+        z.m_timeFrom = start;
+        z.m_timeTo = end;
+        z.m_bWage = wage >= 0;
+        z.m_nWage = wage < 0 ? 0 : wage;
+        z.m_nBreak = pause;
+        z.SetNote(note);
+        EXPECT_TRUE(z.Insert());
+        return z.GetRecordId();
+    }
+    static int Count(DWORD employee)
+    {
+        int n = 0;
+        CZeitItem z;
+        while (z.GetNext())
+            if (z.m_nEmployeeId == employee) ++n;
+        return n;
+    }
+    static ImportSettings OwnFormat(DWORD employee)
+    {
+        ImportSettings s;
+        s.employeeId = employee;
+        for (int i = 0; i < 6; ++i) s.columns[i] = i;
+        s.separator = ";";
+        return s;
+    }
+    void FillJune()
+    {
+        Add(7, CDate(4, 6, 2012), CDate(4, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(16, 30), 1250, 30, "Bü;ro\r\nzwei");
+        Add(7, CDate(30, 6, 2012), CDate(1, 7, 2012), CTimeOfDay(22, 0), CTimeOfDay(6, 0), -1, 0, "Nacht");
+        Add(8, CDate(5, 6, 2012), CDate(5, 6, 2012), CTimeOfDay(9, 0), CTimeOfDay(10, 0), -1, 0, "andere");
+        Add(7, CDate(31, 5, 2012), CDate(1, 6, 2012), CTimeOfDay(22, 0), CTimeOfDay(6, 0), -1, 0, "davor");
+        Add(7, CDate(2, 6, 2012), CDate(2, 6, 2012), CTimeOfDay(7, 5), CTimeOfDay(9, 0), 1200, 0, "Später eingetragen");
+    }
+
+    CPeriod m_june;
+    char m_oldSeparator = ',';
+    CString m_oldCurrency;
+    CUiServices* m_oldServices = nullptr;
+};
+
+TEST_F(TimeExchange, TheExportWritesTheEmployeesEntriesOfThePeriodInRecordOrder)
+{
+    FillJune();
+    int lines = 0;
+    ASSERT_TRUE(WriteTimeExport(DataPath("export.txt").c_str(), 7, m_june, &lines));
+    EXPECT_EQ(3, lines);
+    EXPECT_EQ("DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ;PAUSE\r\n"
+              "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;12,50 EUR;Bürozwei;30\r\n"
+              "30.06.2012;01.07.2012;22:00 Uhr;06:00 Uhr;;Nacht;0\r\n"
+              "02.06.2012;02.06.2012;07:05 Uhr;09:00 Uhr;12,00 EUR;Später eingetragen;0\r\n",
+              ReadData("export.txt"));
+    // Every employee: the other employee's entry too.
+    ASSERT_TRUE(WriteTimeExport(DataPath("all.txt").c_str(), 0, m_june, &lines));
+    EXPECT_EQ(4, lines);
+    // An empty period: the header alone.
+    CPeriod july;
+    july.SetStart(2, 7, 2012);
+    july.SetEnd(CDate(31, 7, 2012));
+    ASSERT_TRUE(WriteTimeExport(DataPath("none.txt").c_str(), 7, july, &lines));
+    EXPECT_EQ(std::string(kExportHeader) + "\r\n", ReadData("none.txt"));
+    // A file that cannot be written is reported.
+    EXPECT_FALSE(WriteTimeExport(DataPath("missing/export.txt").c_str(), 7, m_june));
+    const auto calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(UiCallKind::ShowMessageBox, calls[0].kind);
+}
+
+TEST_F(TimeExchange, ReimportingTheExportStoresNothingBreaksIncluded)
+{
+    FillJune();
+    ASSERT_TRUE(WriteTimeExport(DataPath("export.txt").c_str(), 7, m_june));
+    // Into another employee: every line is new, with dates, times, wage, note and break.
+    ImportResult result;
+    ASSERT_TRUE(RunTimeImport(DataPath("export.txt").c_str(), OwnFormat(9), result));
+    EXPECT_EQ(3, result.stored);
+    EXPECT_EQ(0, result.unreadable);
+    EXPECT_EQ(CDate(2, 6, 2012), result.earliest);
+    CZeitItem z;
+    bool found = false;
+    while (z.GetNext())
+        if (z.m_nEmployeeId == 9 && z.m_dateFrom == CDate(4, 6, 2012)) {
+            found = true;
+            EXPECT_EQ(CTimeOfDay(8, 0), z.m_timeFrom);
+            EXPECT_EQ(CTimeOfDay(16, 30), z.m_timeTo);
+            EXPECT_TRUE(z.m_bWage);
+            EXPECT_EQ(1250, z.m_nWage);
+            EXPECT_EQ(30, z.m_nBreak);
+            EXPECT_EQ(CString("Bürozwei"), z.GetNote());
+        }
+    EXPECT_TRUE(found);
+    // Into the employee it came from (the note of the first entry differs: it lost ";" and the
+    // line break) and again into the other: only that one line is new, then nothing.
+    ASSERT_TRUE(RunTimeImport(DataPath("export.txt").c_str(), OwnFormat(7), result));
+    EXPECT_EQ(1, result.stored);
+    EXPECT_EQ(2, result.duplicates);
+    ASSERT_TRUE(RunTimeImport(DataPath("export.txt").c_str(), OwnFormat(9), result));
+    EXPECT_EQ(0, result.stored);
+    EXPECT_EQ(3, result.duplicates);
+    EXPECT_TRUE(result.earliest.IsEmpty());
+}
+
+TEST_F(TimeExchange, EachStoredEntryCancelsOneEqualLineAndNotesCompareWithoutCase)
+{
+    Add(7, CDate(4, 6, 2012), CDate(4, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(9, 0), -1, 0, "Büro");
+    WriteData("in.txt",
+              "von;bis;start;ende;lohn;notiz\r\n"
+              "04.06.2012;04.06.2012;08:00;09:00;;BÜRO\r\n"
+              "04.06.2012;04.06.2012;8:00;9:00;;büro\r\n"
+              "04.06.2012;04.06.2012;0800;0900;;Büro\r\n");
+    ImportResult result;
+    ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), OwnFormat(7), result));
+    EXPECT_EQ(1, result.duplicates);
+    EXPECT_EQ(2, result.stored);
+    EXPECT_EQ(3, Count(7));
+}
+
+TEST_F(TimeExchange, UnreadableLinesAreCountedWithTheirNumbersAndBlankLinesPassed)
+{
+    std::string text = "a;b;c;d;e;f\n"
+                       "04.06.2012;04.06.2012;08:00;09:00;12;ok\n"  // 2: read, 12 means 12.00
+                       "04.06.2012;04.06.2012\n"                     // 3: two fields
+                       "\n"                                          // 4: blank
+                       "heute;04.06.2012;08:00;09:00;;x\n"           // 5: no date
+                       "04.06.2012;04.06.2012;;09:00;;x\n"           // 6: empty time
+                       "04.06.2012;04.06.2012;08:00;09:00;-5;x\n"    // 7: negative wage
+                       "04.06.2012;04.06.2012;08:00;09:00;999999999;x\n"  // 8: wage beyond the limit
+                       "04.06.2012;04.06.2012;08:00;09:00;;" + std::string(kMaxImportNoteLength + 1, 'n') + "\n"  // 9
+                       "05.06.2012;05.06.2012;25:00;09:00;;x\n";     // 10: no such time
+    WriteData("in.txt", text);
+    ImportResult result;
+    ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), OwnFormat(7), result));
+    EXPECT_EQ(1, result.stored);
+    EXPECT_EQ(7, result.unreadable);
+    EXPECT_EQ((std::vector<int>{3, 5, 6, 7, 8}), result.firstUnreadable);
+    CZeitItem z;
+    ASSERT_TRUE(z.GetNext());
+    EXPECT_EQ(1200, z.m_nWage);
+    EXPECT_TRUE(z.m_bWage);
+}
+
+TEST_F(TimeExchange, ARefusedInsertStopsTheImportAndTellsHowManyWereStored)
+{
+    WriteData("in.txt",
+              "a;b;c;d\n04.06.2012;04.06.2012;08:00;09:00\n05.06.2012;05.06.2012;08:00;09:00\n"
+              "06.06.2012;06.06.2012;08:00;09:00\n");
+    int writes = 0;
+    CVarBase::SetIoHook([&](VarIo, ULONGLONG, UINT) { return ++writes < 6; });
+    ImportSettings settings = OwnFormat(7);
+    settings.columns[4] = settings.columns[5] = -1;
+    settings.defaultNote = "Arbeitszeit";
+    ImportResult result;
+    const BOOL ran = RunTimeImport(DataPath("in.txt").c_str(), settings, result);
+    CVarBase::SetIoHook(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(result.insertFailed);
+    EXPECT_LT(result.stored, 3);
+    EXPECT_EQ(result.stored, Count(7));
+    CZeitItem z;
+    ASSERT_EQ(result.stored > 0, z.GetNext() != FALSE);
+    if (result.stored > 0) {
+        EXPECT_EQ(CString("Arbeitszeit"), z.GetNote());
+    }
+}
+
+TEST_F(TimeExchange, FormatsAreDetectedAndSplitByTheFirstLine)
+{
+    struct Case
+    {
+        const char* line;
+        const char* separator;
+        BOOL quoted;
+        int fields;
+    } cases[] = {
+        {"\"Datum\";\"Von\";\"Bis\"", ";", TRUE, 3},
+        {"\"Datum\",\"Von\",\"Bis\",\"x\"", ",", TRUE, 4},
+        {"Datum\tVon;x\tBis", "\t", FALSE, 3},
+        {"Datum,Von;Bis;x", ";", FALSE, 3},
+        {"Datum,Von,Bis,,", ",", FALSE, 5},
+        {"Datum Von Bis", "", FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CString separator = "?";
+        BOOL quoted = FALSE;
+        DetectImportFormat(c.line, separator, quoted);
+        EXPECT_EQ(CString(c.separator), separator);
+        EXPECT_EQ(c.quoted, quoted);
+        CTokenizer fields;
+        EXPECT_EQ(c.fields, SplitImportLine(c.line, separator, quoted, fields));
+    }
+    CTokenizer fields;
+    SplitImportLine("\"a\";\"b \"\"c\"\";\"d\"", ";", TRUE, fields);
+    EXPECT_EQ(CString("a"), fields.GetAt(0));
+    EXPECT_EQ(CString("d"), fields.GetAt(2));
+
+    std::vector<CString> names;
+    CString separator;
+    BOOL quoted = FALSE;
+    WriteData("h.txt", std::string(kExportHeader) + "\r\n");
+    ASSERT_TRUE(ReadImportHeader(DataPath("h.txt").c_str(), names, separator, quoted));
+    EXPECT_EQ(7u, names.size());
+    EXPECT_EQ(CString(";"), separator);
+    EXPECT_FALSE(ReadImportHeader(DataPath("nichtda.txt").c_str(), names, separator, quoted));
+}
+
+TEST(ImportWage, WageTextsAsCents)
+{
+    struct Case
+    {
+        const char* text;
+        BOOL ok;
+        int cents;
+    } cases[] = {
+        {"12,50 EUR", TRUE, 1250}, {"12.5", TRUE, 1250},  {"12", TRUE, 1200},    {"", TRUE, 0},
+        {"1.250,00", TRUE, 125000}, {" 7,05 ", TRUE, 705}, {"0,00 EUR", TRUE, 0}, {"EUR", FALSE, 0},
+        {"-3", FALSE, 0},           {"100001", FALSE, 0},  {"1.234", TRUE, 123400},
+    };
+    for (const Case& c : cases) {
+        int cents = -1;
+        EXPECT_EQ(c.ok, ParseImportWage(c.text, cents)) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(c.cents, cents) << c.text;
+        }
+    }
+}
+
+TEST_F(TimeExchange, TheMailExportHandsTheFileToTheMailProgramOrSaysWhereItIs)
+{
+    FillJune();
+    std::vector<std::string> argv;
+    SetMailLauncher([&](const std::vector<std::string>& args) {
+        argv = args;
+        return TRUE;
+    });
+    ASSERT_TRUE(ExportZeitItems(m_june, TRUE, 0));
+    ASSERT_EQ(5u, argv.size());
+    EXPECT_EQ("xdg-email", argv[0]);
+    EXPECT_EQ("--attach", argv[2]);
+    EXPECT_EQ(DataPath("export.txt"), argv[3]);
+    EXPECT_EQ("mailto:?subject=Zeitexport%20Juni%202012", argv[4]);
+    EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
+
+    SetMailLauncher([](const std::vector<std::string>&) { return FALSE; });
+    ASSERT_TRUE(ExportZeitItems(m_june, TRUE, 0));
+    const auto calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_NE(-1, calls[0].text.Find(DataPath("export.txt").c_str())) << calls[0].text;
+}
+
+TEST(MailHandOver, TextsTravelPercentEncodedInOneUriAndTheSubjectIsCut)
+{
+    EXPECT_EQ(CString("mailto:a.b@c.de?subject=Gr%C3%BC%C3%9Fe%20%26%20mehr&body=x%0D%0Ay"),
+              BuildMailtoUri("a.b@c.de", "Grüße & mehr", "x\r\ny"));
+    EXPECT_EQ(CString("mailto:a%2Bb%3Fcc%3Dx@c.de"), BuildMailtoUri("a+b?cc=x@c.de", "", ""));
+    for (const char* bad : {"a@b.de\r\nBcc: c@d.de", "a b@c.de", "a@b.de\n"})
+        EXPECT_TRUE(BuildMailtoUri(bad, "s", "").IsEmpty()) << bad;
+
+    std::vector<std::string> argv;
+    SetMailLauncher([&](const std::vector<std::string>& args) {
+        argv = args;
+        return TRUE;
+    });
+    const std::string subject(300, 'x');
+    EXPECT_TRUE(CMapiMail().SendMail("-x@y.de", subject.c_str(), "", nullptr, TRUE));
+    ASSERT_EQ(3u, argv.size());
+    EXPECT_EQ("mailto:-x@y.de?subject=" + std::string(kMailSubjectLimit, 'x'), argv[2]);
+    EXPECT_FALSE(CMapiMail().MailTo("a@b.de\r\nx"));
+    // A relative attachment travels as an absolute path, never as an option.
+    EXPECT_TRUE(CMapiMail().SendFile("", "s", "", "-rf", TRUE));
+    ASSERT_EQ(5u, argv.size());
+    EXPECT_EQ('/', argv[3][0]);
+    SetMailLauncher(nullptr);
+}
+
+}  // namespace
