@@ -52,7 +52,7 @@ void StepViewPeriod(CPeriod& period, int delta)
         if (yearMode)
             start = CDate(1, 1, endYear - 1);
         else
-            start.AddMonths(-1, 0);
+            start.Subtract(0, 1, 0);  // AddMonths only carries upwards: January back is December
     } else if (delta < 0) {
         if (yearMode)
             start = CDate(1, 1, endYear + 1);

@@ -231,10 +231,10 @@ TEST_F(AbsenceDialog, PickingTheFromDateMovesAnEmptyOrEqualToDate)
         m_dlg.m_dateVon = CDate(1, 5, 2017);
         m_dlg.m_dateBis = c.to;
         HWND h = Open();
-        LaterOn<CDialog>("the calendar", [](CDialog& calendar) {
-            // The calendar opens on the from date; move it on by nine days and confirm.
+        LaterOn<CDialog>("the calendar", [](CDialog&) {
+            // The calendar opens on the from date; move it on by nine days and take it with Enter.
             for (int i = 0; i < 9; ++i) PressKey(Qt::Key_Right);
-            calendar.EndDialog(IDOK);
+            PressKey(Qt::Key_Return);
         });
         ClickItem(h, 1013);
         EXPECT_EQ(m_dlg.m_dateBis, c.expectedTo) << c.to.Format();

@@ -19,6 +19,7 @@
 #include "reports/views/JournalDlg.h"
 #include "reports/views/ListenDlg.h"
 #include "reports/views/MonatDlg.h"
+#include "reports/views/ReportViews.h"
 #include "reports/views/StatistikDlg.h"
 #include "platform/ui/controls/SpinButtonCtrl.h"
 #include "tests/controls/ModalSteps.h"
@@ -604,3 +605,21 @@ TEST_F(ReportViews, EveryViewShowsTheFiveEmployees)
 }
 
 }  // namespace
+
+// The period spin steps a month or a year back and forth across the turn of the year.
+TEST(ViewPeriodStep, MonthsAndYearsAcrossTheTurnOfTheYear)
+{
+    CPeriod p;
+    p.m_start = CDate(1, 1, 2012);
+    p.SetEnd(CDate(31, 1, 2012));
+    StepViewPeriod(p, 1);  // back
+    EXPECT_EQ(p.m_start.Format(), CDate(1, 12, 2011).Format());
+    EXPECT_EQ(p.m_end.Format(), CDate(31, 12, 2011).Format());
+    StepViewPeriod(p, -1);  // forward
+    EXPECT_EQ(p.m_start.Format(), CDate(1, 1, 2012).Format());
+    EXPECT_EQ(p.m_end.Format(), CDate(31, 1, 2012).Format());
+    p.SetEnd(CDate(31, 12, 2012));  // a whole year steps by years
+    StepViewPeriod(p, 1);
+    EXPECT_EQ(p.m_start.Format(), CDate(1, 1, 2011).Format());
+    EXPECT_EQ(p.m_end.Format(), CDate(31, 12, 2011).Format());
+}
