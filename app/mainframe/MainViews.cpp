@@ -1,6 +1,7 @@
 #include "app/mainframe/MainViews.h"
 
 #include "app/checkin/CheckinDlg.h"
+#include "reports/planner/PlanungDlg.h"
 #include "reports/preview/DruckenDlg.h"
 
 #include <new>
@@ -36,6 +37,11 @@ CMainChildDlg* MakeCheckinView()
     return new CCheckinDlg;
 }
 
+CMainChildDlg* MakePlannerView()
+{
+    return new CPlanungDlg;
+}
+
 CMainChildDlg* MakePreviewView()
 {
     return new CDruckenDlg;
@@ -44,7 +50,7 @@ CMainChildDlg* MakePreviewView()
 MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[0],   // employees
     kEmptyViews[1],   // options
-    kEmptyViews[2],   // year planner
+    MakePlannerView,  // year planner
     MakePreviewView,  // print preview
     kEmptyViews[4],   // monthly list
     MakeCheckinView,  // check-in/out
