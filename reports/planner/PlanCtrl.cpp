@@ -331,7 +331,7 @@ void CPlanCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         const int month = m_nMonthRequest;
         m_nMonthRequest = 0;
         ScrollToMonth(month);
-        Repaint();
+        Invalidate(FALSE);
     }
 }
 

@@ -271,12 +271,28 @@ void CPlanungDlg::OnNewAbsence()
     } else if (m_grid.m_nHitKind == kPlanHitName) {
         absence.m_nEmployeeId = RowEmployee(m_grid.m_nSelectedRow);
     }
-    if (!absence.Edit(this)) return;
+    if (absence.Edit(this)) AddAbsence(absence);
+}
+
+BOOL CPlanungDlg::AddAbsence(CUrlaubItem& absence)
+{
     if (!absence.Insert()) {
         ReportWriteFailure(absence);
-        return;
+        return FALSE;
     }
     SetBar(absence, -1);
+    return TRUE;
+}
+
+BOOL CPlanungDlg::SaveAbsence(CUrlaubItem& absence, int index)
+{
+    // The bar shows what is stored: a failed write leaves it as it was.
+    if (!absence.Update()) {
+        ReportWriteFailure(absence);
+        return FALSE;
+    }
+    SetBar(absence, index);
+    return TRUE;
 }
 
 void CPlanungDlg::OnEditAbsence()
@@ -285,13 +301,7 @@ void CPlanungDlg::OnEditAbsence()
     if (m_grid.m_nHitKind != kPlanHitBar || index < 0 || index >= static_cast<int>(m_grid.m_bars.size())) return;
     CUrlaubItem absence;
     if (!absence.LoadById(m_grid.m_bars[static_cast<size_t>(index)]->m_nAbsenceId)) return;
-    if (!absence.Edit(this)) return;
-    // The bar shows what is stored: a failed write leaves it as it was.
-    if (!absence.Update()) {
-        ReportWriteFailure(absence);
-        return;
-    }
-    SetBar(absence, index);
+    if (absence.Edit(this)) SaveAbsence(absence, index);
 }
 
 void CPlanungDlg::OnDeleteAbsence()

@@ -76,6 +76,10 @@ public:
     // Copies the absence into bar index (-1 a new bar); the index, or -1. A bar whose absence no
     // longer touches the planned year leaves the grid (then -1).
     int SetBar(const CUrlaubItem& absence, int index);
+    // After the absence dialog: stores the absence and sets its bar; a failed write is reported
+    // and leaves the grid as it was.
+    BOOL AddAbsence(CUrlaubItem& absence);
+    BOOL SaveAbsence(CUrlaubItem& absence, int index);
     // A positive step goes a year back, a negative one a year on (1 to 2099).
     void StepYear(int nDelta);
     // The chosen months into both page documents; FALSE when none was chosen.
