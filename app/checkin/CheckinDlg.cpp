@@ -7,6 +7,7 @@
 #include "app/shell/QuendalApp.h"
 #include "core/groups/Gruppen.h"
 #include "core/lang/LangString.h"
+#include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/WorkingDays.h"
 #include "core/settings/GlobalDaten.h"
@@ -18,10 +19,16 @@
 
 namespace {
 
-// The options dialog stands in this library; the employee sheet is installed by the program.
+BOOL EditOnFirstPage(CMitarbeiter& employee, CWnd* parent)
+{
+    return EditMitarbeiter(parent, employee, 0);
+}
+
+// The employee sheet on its first page and the check-in/out options.
 CheckinViewDialogs DefaultDialogs()
 {
     CheckinViewDialogs dialogs;
+    dialogs.editEmployee = EditOnFirstPage;
     dialogs.editOptions = EditCheckinOptions;
     return dialogs;
 }
@@ -278,7 +285,7 @@ void CCheckinDlg::OnBearbeiten()
     CMitarbeiter employee;
     int row = -1;
     if (!LoadSelected(employee, row) || !g_dialogs.editEmployee) return;
-    if (g_dialogs.editEmployee(employee, this) && employee.Update()) employee.FillCheckinRow(this, row);
+    if (g_dialogs.editEmployee(employee, this) && StoreMitarbeiter(employee)) employee.FillCheckinRow(this, row);
 }
 
 // "Kommen" (checkIn) or "Gehen": one already in that state is asked whether to do the other;

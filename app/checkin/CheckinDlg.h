@@ -11,8 +11,9 @@
 class CMitarbeiter;
 
 // The dialogs the view opens that live elsewhere in the program; a command whose dialog is not
-// installed does nothing. Each answers TRUE after OK. The options are EditCheckinOptions unless
-// another is given.
+// installed does nothing. Each answers TRUE after OK. Until SetCheckinViewDialogs the employee
+// sheet is EditMitarbeiter on its first page; the options are EditCheckinOptions unless another
+// is given.
 struct CheckinViewDialogs
 {
     BOOL (*editEmployee)(CMitarbeiter& employee, CWnd* parent) = nullptr;  // the employee sheet, page 0

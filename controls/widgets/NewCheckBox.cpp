@@ -84,5 +84,9 @@ void ExchangeNewCheckBox(HWND hCtrl, BOOL bSave, int& value)
     }
     const BOOL changed = box->m_nState != value;
     box->m_nState = value;
+    // A box converted from a "<check>" caption keeps the system drawing: its own check follows,
+    // or it shows a state the exchange did not load.
+    if ((box->GetStyle() & 0xF) != BS_OWNERDRAW)
+        box->SendMessage(BM_SETCHECK, value == 2 ? BST_INDETERMINATE : (value ? BST_CHECKED : BST_UNCHECKED));
     if (changed) RepaintNow(box);
 }

@@ -5,6 +5,7 @@
 #include "app/booking/CardRouter.h"
 #include "app/checkin/CheckinDlg.h"
 #include "app/checkin/CheckinIds.h"
+#include "controls/sheet/BgPropertySheet.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
 #include "core/ui/UiServices.h"
@@ -293,3 +294,39 @@ TEST_F(CheckinView, RendersThreeEmployees)
 }
 
 }  // namespace
+
+// "Bearbeiten" opens the employee sheet on the address page; OK stores the record and the row
+// shows the new name. When the record cannot be stored (deleted meanwhile), the user is told and
+// the row keeps what is stored.
+TEST_F(CheckinView, EditOpensTheEmployeeSheetAndStoresItsChanges)
+{
+    CCheckinDlg& view = Open();
+    Select(m_kraus);
+    LaterOn<CBgPropertySheet>("the employee sheet", [](CBgPropertySheet& sheet) {
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        ::SetWindowText(::GetDlgItem(sheet.GetPage(0)->m_hWnd, 1004), "Kraus & Co");
+        sheet.PressButton(PSBTN_OK);
+    });
+    Command(ID_CHECKIN_EDIT);
+    ExpectNoStepWaiting();
+    CMitarbeiter stored;
+    ASSERT_TRUE(stored.LoadById(m_kraus));
+    EXPECT_EQ(stored.GetField(MA_NAME), "Kraus & Co");
+    EXPECT_NE(view.m_list.GetCellText(RowOf(m_kraus), 1).Find("Kraus & Co"), -1);
+
+    Select(m_schmidt);
+    LaterOn<CBgPropertySheet>("the employee sheet", [&](CBgPropertySheet& sheet) {
+        CMitarbeiter gone;
+        ASSERT_TRUE(gone.LoadById(m_schmidt) && gone.Delete());
+        ::SetWindowText(::GetDlgItem(sheet.GetPage(0)->m_hWnd, 1004), "Eva Neu");
+        sheet.PressButton(PSBTN_OK);
+    });
+    GetRecordingUiServices().ClearCalls();
+    Command(ID_CHECKIN_EDIT);
+    ExpectNoStepWaiting();
+    EXPECT_EQ(view.m_list.GetCellText(RowOf(m_schmidt), 1).Find("Neu"), -1);
+    bool told = false;
+    for (const UiCall& c : GetRecordingUiServices().TakeCalls())
+        told = told || c.text.Find("Mitarbeiter nicht gespeichert") >= 0;
+    EXPECT_TRUE(told);
+}

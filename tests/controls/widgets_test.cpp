@@ -188,6 +188,20 @@ TEST_F(CheckBoxTest, DataExchangeTalksOnlyToTheLibrarysCheckBox)
     EXPECT_EQ(plain.GetCheck(), 1);
     DDX_NewCheckBox(&load, 99, value);  // no such control
     EXPECT_EQ(value, 7);
+
+    // A box that keeps the system drawing (a "<check>" caption) shows the state loaded, and a
+    // click keeps both in step.
+    CNewCheckBox drawn;
+    ASSERT_TRUE(drawn.Create("Lohn", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, R(10, 60, 110, 76), &host, 11));
+    value = 1;
+    DDX_NewCheckBox(&load, 11, value);
+    EXPECT_EQ(drawn.GetCheck(), 1);
+    QTest::mouseClick(WidgetOf(drawn.m_hWnd), Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_TRUE(PumpUntil([&] { return drawn.m_nState == 0; }));
+    EXPECT_EQ(drawn.GetCheck(), 0);
+    DDX_NewCheckBox(&save, 11, value);
+    EXPECT_EQ(value, 0);
+    drawn.DestroyWindow();
 }
 
 // Tab strips ------------------------------------------------------------------------------------

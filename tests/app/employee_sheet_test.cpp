@@ -1,0 +1,739 @@
+// The employee sheet driven through its real pages: what OK copies back and Cancel leaves, the
+// number proposal and clash, the city list, the groups, the card receiver while the hours page
+// is active, and the vacation table with its entitlement dialog.
+#include "app/booking/Booking.h"
+#include "app/booking/CardRouter.h"
+#include "app/employeesheet/AdressNamePage.h"
+#include "app/employeesheet/EmployeeSheet.h"
+#include "app/employeesheet/UrlaubPage.h"
+#include "app/employeesheet/VacationRows.h"
+#include "app/mainframe/MainFrame.h"
+#include "app/cardreader/CardReader.h"
+#include "controls/columnstrip/ColumnWnd.h"
+#include "controls/lists/NewListCtrl3.h"
+#include "controls/sheet/BgPropertySheet.h"
+#include "core/groups/Gruppen.h"
+#include "core/records/EmployeeStore.h"
+#include "core/records/Mitarbeiter.h"
+#include "core/records/UrlaubItem.h"
+#include "core/settings/Settings.h"
+#include "core/store/RecordBuffer.h"
+#include "core/text/Money.h"
+#include "core/text/StringValueList.h"
+#include "core/ui/UiServices.h"
+#include "platform/ui/queue/internal/MessagePump.h"
+#include "tests/controls/ModalSteps.h"
+#include "tests/core/records/DataFolderFixture.h"
+#include "tests/platform_ui/TestApp.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kNumber = 1010, kName = 1004, kCity = 1008, kBirthday = 1009;
+constexpr int kGroupList = 1015, kExtra1 = 1069, kExtraCaption1 = 1066;
+constexpr int kWageFlag = 1029, kWage = 1030, kNote = 1031, kCard = 1032, kOwnWeek = 1075, kMonday = 1036;
+constexpr int kYearList = 1015, kYearFooter = 1022, kFirstYear = 1095, kUpdateYear = 1096, kAdd = 1013;
+constexpr int kMemo = 1070;
+constexpr int kDaysLabel = 1013, kDays = 1097;
+
+std::string Bytes(CMitarbeiter& employee)
+{
+    CRecordBuffer buffer(TRUE);
+    employee.Serialize(buffer);
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+}
+
+// Every field the sheet edits with a value of its own, and the fields it leaves alone set too.
+void FillEveryField(CMitarbeiter& m)
+{
+    m.m_nSalutation = MA_FRAU;
+    const char* texts[MA_FIELD_COUNT] = {"42", "z. Hd.", "Berger, Anna", "Hauptstr. 5", "K\xF6ln", "Hinterhaus",
+                                         "0221 123", "sieben", "0170 555", "0221 124", "anna@example.org",
+                                         "www.example.org", "zw\xF6lf", "Lager", "Schicht B", "Spind 9",
+                                         "Zeile 1\r\nZeile 2"};
+    for (int i = 0; i < MA_FIELD_COUNT; ++i) m.m_strFields[i] = texts[i];
+    m.m_dateBirthday = CDate(3, 4, 1980);
+    m.m_bGroups[0] = TRUE;
+    m.m_bGroups[3] = TRUE;
+    m.m_bWage = TRUE;
+    m.m_nWage = 1250;
+    m.m_strDefaultNote = "Montage";
+    m.m_strCardNumber = "0042";
+    m.m_bOwnWeek = TRUE;
+    m.m_bWeek[0] = m.m_bWeek[2] = m.m_bWeek[4] = TRUE;
+    m.m_bAutoBreak = TRUE;
+    m.m_dateCheckIn = CDate(15, 6, 2012);
+    m.m_timeCheckIn = CTimeOfDay(7, 30);
+    m.m_nFirstYear = 2010;
+    m.m_aEntitlement.RemoveAll();
+    for (DWORD days : {25u, 28u, 30u}) m.m_aEntitlement.Add(days);
+}
+
+HWND Page(CBgPropertySheet& sheet, int index)
+{
+    EXPECT_TRUE(sheet.SetActivePage(index));
+    CPropertyPage* page = sheet.GetPage(index);
+    return page ? page->m_hWnd : nullptr;
+}
+
+void Type(HWND page, int id, LPCTSTR text)
+{
+    ::SetWindowText(::GetDlgItem(page, id), text);
+}
+
+std::vector<UiCall> Messages()
+{
+    std::vector<UiCall> out;
+    for (const UiCall& c : GetRecordingUiServices().TakeCalls())
+        if (c.kind == UiCallKind::ShowMessageBox) out.push_back(c);
+    return out;
+}
+
+int g_confirmed = 0;
+INT_PTR CountingConfirm(CWnd*, const BookingPrompt&, CString&)
+{
+    ++g_confirmed;
+    return IDOK;
+}
+
+class EmployeeSheet : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_oldServices = SetUiServices(nullptr);
+        GetRecordingUiServices().Reset();
+        m_oldSeparator = DecimalSeparator();
+        DecimalSeparator(",");
+        CMitarbeitergruppen& groups = *GetMitarbeitergruppen();
+        groups.Clear();
+        const char* names[] = {"Standardgruppe", "Lager", "B\xFCro"};
+        const int groupSlots[] = {0, 3, 7};
+        for (int i = 0; i < 3; ++i) {
+            groups.m_strName[groupSlots[i]] = names[i];
+            groups.m_nSymbol[groupSlots[i]] = 6;
+        }
+        m_oldConfirm = SetBookingConfirm(CountingConfirm);
+        g_confirmed = 0;
+    }
+    void TearDown() override
+    {
+        ExpectNoStepWaiting();
+        EndOpenDialogs();
+        GetCardRouter() = CCardRouter();
+        SetBookingConfirm(m_oldConfirm);
+        GetMitarbeitergruppen()->SetDefaults();
+        char separator[2] = {m_oldSeparator, 0};
+        DecimalSeparator(separator);
+        GetRecordingUiServices().Reset();
+        SetUiServices(m_oldServices == &GetRecordingUiServices() ? nullptr : m_oldServices);
+        DataFolderTest::TearDown();
+    }
+
+    // The sheet on the employee from the page, with inside run from its loop (it ends the sheet).
+    static BOOL Run(CMitarbeiter& employee, int page, std::function<void(CBgPropertySheet&)> inside)
+    {
+        LaterOn<CBgPropertySheet>("the employee sheet", std::move(inside));
+        return EditMitarbeiter(nullptr, employee, page);
+    }
+    static DWORD Add(LPCTSTR number, LPCTSTR city = "", LPCTSTR card = "")
+    {
+        CMitarbeiter m;
+        m.m_strFields[MA_NUMBER] = number;
+        m.m_strFields[MA_CITY] = city;
+        m.m_strCardNumber = card;
+        EXPECT_TRUE(m.Insert());
+        return m.GetRecordId();
+    }
+
+    CUiServices* m_oldServices = nullptr;
+    BookingConfirm m_oldConfirm = nullptr;
+    char m_oldSeparator = '.';
+};
+
+// Every page opened and OK: the record is what it was, byte for byte; and a look at each page.
+TEST_F(EmployeeSheet, OkAfterVisitingEveryPageKeepsEveryField)
+{
+    CMitarbeiter employee;
+    FillEveryField(employee);
+    ASSERT_TRUE(employee.Insert());
+    const std::string before = Bytes(employee);
+    ASSERT_TRUE(Run(employee, 0, [](CBgPropertySheet& sheet) {
+        for (int page = 0; page < 5; ++page) {
+            Page(sheet, page);
+            Render(sheet.m_hWnd).save(QDir::current().filePath(QStringLiteral("employee_sheet_%1.png").arg(page)));
+        }
+        sheet.PressButton(PSBTN_OK);
+    }));
+    EXPECT_EQ(Bytes(employee), before);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// One field changed on one page: only that field of the record changes.
+TEST_F(EmployeeSheet, OneChangeOnAPageChangesOnlyThatField)
+{
+    struct Case
+    {
+        const char* what;
+        int page;
+        std::function<void(HWND)> edit;
+        std::function<void(CMitarbeiter&)> expect;
+    } cases[] = {
+        {"name", 0, [](HWND p) { Type(p, kName, "Anna Meier"); },
+         [](CMitarbeiter& m) { m.m_strFields[MA_NAME] = "Anna Meier"; }},
+        {"birthday", 0, [](HWND p) { Type(p, kBirthday, "4.5.81"); },
+         [](CMitarbeiter& m) { m.m_dateBirthday = CDate(4, 5, 1981); }},
+        {"extra field 1", 1, [](HWND p) { Type(p, kExtra1, "Schl\xFCssel"); },
+         [](CMitarbeiter& m) { m.m_strFields[MA_EXTRA1] = "Schl\xFC" "ssel"; }},
+        {"a group", 1,
+         [](HWND p) {
+             auto* list = dynamic_cast<CNewListCtrl3*>(CWnd::FromHandlePermanent(::GetDlgItem(p, kGroupList)));
+             ASSERT_NE(list, nullptr);
+             ASSERT_EQ(list->GetItemCount(), 3);
+             list->SetCheck(2, TRUE);  // slot 7
+         },
+         [](CMitarbeiter& m) { m.m_bGroups[7] = TRUE; }},
+        {"wage", 2, [](HWND p) { Type(p, kWage, "13,75"); }, [](CMitarbeiter& m) { m.m_nWage = 1375; }},
+        {"wage flag", 2, [](HWND p) { ClickItem(p, kWageFlag); }, [](CMitarbeiter& m) { m.m_bWage = FALSE; }},
+        {"card number", 2, [](HWND p) { Type(p, kCard, "00815"); },
+         [](CMitarbeiter& m) { m.m_strCardNumber = "00815"; }},
+        {"own week off", 2, [](HWND p) { ClickItem(p, kOwnWeek); }, [](CMitarbeiter& m) { m.m_bOwnWeek = FALSE; }},
+        {"first year", 3,
+         [](HWND p) {
+             Type(p, kFirstYear, "2011");
+             GetRecordingUiServices().QueueAnswer(IDOK);  // drop 2010
+             ClickItem(p, kUpdateYear);
+         },
+         [](CMitarbeiter& m) {
+             m.m_nFirstYear = 2011;
+             m.m_aEntitlement.RemoveAt(0);
+         }},
+        {"memo", 4, [](HWND p) { Type(p, kMemo, "Neu"); }, [](CMitarbeiter& m) { m.m_strFields[MA_MEMO] = "Neu"; }},
+    };
+    for (const Case& c : cases) {
+        CMitarbeiter employee;
+        FillEveryField(employee);
+        ASSERT_TRUE(employee.Insert());
+        CMitarbeiter expected;
+        ASSERT_TRUE(expected.LoadById(employee.GetRecordId()));
+        c.expect(expected);
+        EXPECT_TRUE(Run(employee, 0, [&](CBgPropertySheet& sheet) {
+            c.edit(Page(sheet, c.page));
+            sheet.PressButton(PSBTN_OK);
+        })) << c.what;
+        EXPECT_EQ(Bytes(employee), Bytes(expected)) << c.what;
+        ASSERT_TRUE(employee.Delete());
+    }
+}
+
+TEST_F(EmployeeSheet, CancelAfterEditsOnSeveralPagesLeavesRecordAndFileAsTheyWere)
+{
+    CMitarbeiter employee;
+    FillEveryField(employee);
+    ASSERT_TRUE(employee.Insert());
+    const std::string before = Bytes(employee);
+    const std::vector<unsigned char> file = StoreBytes();
+    EXPECT_FALSE(Run(employee, 0, [](CBgPropertySheet& sheet) {
+        Type(Page(sheet, 0), kName, "Jemand");
+        Type(Page(sheet, 2), kNote, "Anders");
+        ClickItem(Page(sheet, 2), kOwnWeek);
+        Type(Page(sheet, 4), kMemo, "weg");
+        sheet.PressButton(PSBTN_CANCEL);
+    }));
+    EXPECT_EQ(Bytes(employee), before);
+    EXPECT_EQ(StoreBytes(), file);
+}
+
+// Started on the vacation page, OK checks no number, though another employee holds it; started
+// on the address page the same OK asks.
+TEST_F(EmployeeSheet, TheNumberIsCheckedOnlyWhenTheAddressPageIsLeft)
+{
+    Add("7");
+    CMitarbeiter employee;
+    employee.m_strFields[MA_NUMBER] = "7";
+    ASSERT_TRUE(employee.Insert());
+    const std::string before = Bytes(employee);
+    EXPECT_TRUE(Run(employee, 3, [](CBgPropertySheet& sheet) { sheet.PressButton(PSBTN_OK); }));
+    EXPECT_EQ(Bytes(employee), before);
+    EXPECT_TRUE(Messages().empty());
+
+    GetRecordingUiServices().QueueAnswer(IDNO);
+    EXPECT_FALSE(Run(employee, 0, [](CBgPropertySheet& sheet) {
+        EXPECT_FALSE(sheet.PressButton(PSBTN_OK) && !sheet.m_hWnd);
+        EXPECT_TRUE(::IsWindow(sheet.m_hWnd));
+        HWND page = sheet.GetPage(0)->m_hWnd;
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(page, kNumber));  // No: back to the number
+        sheet.PressButton(PSBTN_CANCEL);
+    }));
+    const std::vector<UiCall> asked = Messages();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].text.Find("Nummer bereits vergeben"), -1);
+    EXPECT_EQ(asked[0].type & 0xF, static_cast<UINT>(MB_YESNO));
+}
+
+TEST_F(EmployeeSheet, NumberProposalAndClash)
+{
+    struct Case
+    {
+        std::vector<const char*> stored;
+        const char* entered;
+        int own;  // index of the stored employee being edited, -1 a new one
+        BOOL clash;
+        LONGLONG next;
+    } cases[] = {
+        {{}, "1", -1, FALSE, 1},
+        {{"3", "7", "A12"}, "7", -1, TRUE, 8},
+        {{"3", "7", "A12"}, " 7 ", -1, TRUE, 8},   // the entered blanks do not count
+        {{"3", " 7", "A12"}, "7", -1, TRUE, 8},    // nor those of the stored number
+        {{"3", "7", "A12"}, "a12", -1, TRUE, 8},   // letter case does not count
+        {{"3", "7", "A12"}, "7", 1, FALSE, 8},     // the employee's own number
+        {{"3", "7", "A12"}, "12", -1, FALSE, 8},
+        {{"12b", "4"}, "12", -1, FALSE, 13},       // "12b" reads as 12, but is another text
+        {{"99999999999"}, "5", -1, FALSE, 100000000000LL},  // beyond 32 bits
+    };
+    for (const Case& c : cases) {
+        std::vector<DWORD> ids;
+        for (const char* number : c.stored) ids.push_back(Add(number));
+        const DWORD own = c.own >= 0 ? ids[static_cast<size_t>(c.own)] : 0;
+        const CAdressNamePage::NumberCheck check = CAdressNamePage::CheckNumber(c.entered, own);
+        EXPECT_EQ(check.bAnyEmployee, c.stored.empty() ? FALSE : TRUE) << c.entered;
+        EXPECT_EQ(check.bClash, c.clash) << c.entered;
+        EXPECT_EQ(check.nNext, c.next) << c.entered;
+        CMitarbeiter m;
+        for (DWORD id : ids) ASSERT_TRUE(m.LoadById(id) && m.Delete());
+    }
+}
+
+// A new employee: the next free number is proposed; entering a taken one and answering Yes takes
+// the next free one, and OK closes the sheet.
+TEST_F(EmployeeSheet, ANewEmployeeGetsTheNextFreeNumberAndYesReplacesATakenOne)
+{
+    Add("3");
+    Add("7");
+    Add("A12");
+    CGlobalDaten().SetInt("Jahresurlaub", 27);
+    CMitarbeiter employee;
+    GetRecordingUiServices().QueueAnswer(IDYES);
+    LaterOn<CBgPropertySheet>("the employee sheet", [](CBgPropertySheet& sheet) {
+        HWND page = sheet.GetPage(0)->m_hWnd;
+        EXPECT_EQ(ItemText(page, kNumber), "8");
+        Type(page, kNumber, "7");
+        sheet.PressButton(PSBTN_OK);
+    });
+    ASSERT_TRUE(employee.EditNew(nullptr));
+    EXPECT_EQ(employee.GetField(MA_NUMBER), "8");
+    EXPECT_EQ(employee.m_nFirstYear, 2012);
+    ASSERT_EQ(employee.m_aEntitlement.GetSize(), 1);
+    EXPECT_EQ(employee.m_aEntitlement[0], 27u);
+    EXPECT_EQ(Messages().size(), 1u);
+
+    // With no employee stored the first one is number 1, and leaving the page asks nothing.
+    CMitarbeiter m;
+    while (m.GetNext()) m.Delete();
+    CMitarbeiter first;
+    LaterOn<CBgPropertySheet>("the employee sheet", [](CBgPropertySheet& sheet) { sheet.PressButton(PSBTN_OK); });
+    ASSERT_TRUE(first.EditNew(nullptr));
+    EXPECT_EQ(first.GetField(MA_NUMBER), "1");
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(EmployeeSheet, TheCityListOffersEveryStoredCityOnce)
+{
+    Add("1", "K\xF6ln");
+    Add("2", "Bonn");
+    Add("3", "K\xD6LN");
+    Add("4", "");
+    Add("5", "Bonn");
+    CMitarbeiter employee;
+    EXPECT_FALSE(Run(employee, 0, [](CBgPropertySheet& sheet) {
+        auto* city = static_cast<CComboBox*>(CWnd::FromHandle(::GetDlgItem(sheet.GetPage(0)->m_hWnd, kCity)));
+        ASSERT_EQ(city->GetCount(), 2);
+        CString first, second;
+        city->GetLBText(0, first);
+        city->GetLBText(1, second);
+        EXPECT_EQ(first, "Bonn");
+        EXPECT_EQ(second, "K\xF6ln");
+        sheet.PressButton(PSBTN_CANCEL);
+    }));
+}
+
+// A group deleted since keeps its flag while the groups page is not opened; opened and confirmed,
+// only existing groups stay set. The captions follow the settings.
+TEST_F(EmployeeSheet, GroupFlagsOfDeletedGroupsLastUntilThePageIsConfirmed)
+{
+    CGlobalDaten settings;
+    SetZusatz(settings, 0, "Abteilung:");
+    CMitarbeiter employee;
+    employee.m_bGroups[3] = TRUE;
+    employee.m_bGroups[50] = TRUE;  // no such group
+    ASSERT_TRUE(employee.Insert());
+    EXPECT_TRUE(Run(employee, 0, [](CBgPropertySheet& sheet) { sheet.PressButton(PSBTN_OK); }));
+    EXPECT_TRUE(employee.m_bGroups[50]);
+
+    EXPECT_TRUE(Run(employee, 1, [](CBgPropertySheet& sheet) {
+        HWND page = sheet.GetPage(1)->m_hWnd;
+        EXPECT_EQ(ItemText(page, kExtraCaption1), "Abteilung:");
+        auto* list = dynamic_cast<CNewListCtrl3*>(CWnd::FromHandlePermanent(::GetDlgItem(page, kGroupList)));
+        EXPECT_FALSE(list->GetCheck(0));
+        EXPECT_TRUE(list->GetCheck(1));
+        EXPECT_FALSE(list->GetCheck(2));
+        sheet.PressButton(PSBTN_OK);
+    }));
+    EXPECT_TRUE(employee.m_bGroups[3]);
+    EXPECT_FALSE(employee.m_bGroups[50]);
+}
+
+TEST_F(EmployeeSheet, UntickedWageAndOwnWeekDisableTheirFieldsButKeepTheValues)
+{
+    CMitarbeiter employee;
+    FillEveryField(employee);
+    EXPECT_TRUE(Run(employee, 2, [](CBgPropertySheet& sheet) {
+        HWND page = sheet.GetPage(2)->m_hWnd;
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page, kWage)));
+        ClickItem(page, kWageFlag);
+        ClickItem(page, kOwnWeek);
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindowEnabled(::GetDlgItem(page, kWage)); }));
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindowEnabled(::GetDlgItem(page, kMonday)); }));
+        sheet.PressButton(PSBTN_OK);
+    }));
+    EXPECT_FALSE(employee.m_bWage);
+    EXPECT_EQ(employee.m_nWage, 1250);
+    EXPECT_FALSE(employee.m_bOwnWeek);
+    EXPECT_TRUE(employee.m_bWeek[0] && employee.m_bWeek[2] && employee.m_bWeek[4]);
+}
+
+// While the hours page is shown a swipe that reaches the main window fills the card field and
+// books nothing; after another page is shown the same swipe books; a long number survives as
+// typed text and matches.
+TEST_F(EmployeeSheet, TheHoursPageTakesSwipesOnlyWhileItIsActive)
+{
+    CGlobalDaten().SetInt("CheckinMelden", 1);
+    const DWORD kurt = Add("1", "", "4711");
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    CWnd* frame = theTestApp().m_pMainWnd;
+    ASSERT_NE(frame, nullptr);
+    const auto swipe = [frame](ULONGLONG card) { frame->PostMessage(WM_CARDNUMBER, 1, static_cast<LPARAM>(card)); };
+
+    CMitarbeiter employee;
+    employee.m_strFields[MA_NAME] = "Neu";
+    const ULONGLONG longCard = 12345678901234ULL;
+    LaterOn<CBgPropertySheet>("the employee sheet", [&](CBgPropertySheet& sheet) {
+        HWND page = Page(sheet, 2);
+        EXPECT_EQ(GetCardRouter().m_pCardReceiver, sheet.GetPage(2));
+        swipe(4711);
+        EXPECT_TRUE(PumpUntil([&] { return ItemText(page, kCard) == "4711"; }));
+        swipe(longCard);
+        EXPECT_TRUE(PumpUntil([&] { return ItemText(page, kCard) == "12345678901234"; }));
+        EXPECT_EQ(g_confirmed, 0);  // the fake booking window was never asked
+
+        Page(sheet, 3);
+        EXPECT_EQ(GetCardRouter().m_pCardReceiver, nullptr);
+        swipe(4711);
+        EXPECT_TRUE(PumpUntil([&] { return g_confirmed == 1; }));  // Kurt is booked
+        EXPECT_EQ(ItemText(page, kCard), "12345678901234");
+
+        Page(sheet, 2);  // active again when OK is pressed on it
+        sheet.PressButton(PSBTN_OK);
+    });
+    const BOOL ok = EditMitarbeiter(frame, employee, 0);
+    frame->DestroyWindow();
+    theTestApp().Reset();
+    PumpPending();
+    platform::ui::ClearQuit();  // the main window's end asked the program to quit
+
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(GetCardRouter().m_pCardReceiver, nullptr);
+    EXPECT_EQ(g_confirmed, 1);
+    EXPECT_EQ(employee.GetCardNumber(), "12345678901234");
+    EXPECT_TRUE(employee.HasCardNumber(longCard));
+    CMitarbeiter stamped;
+    ASSERT_TRUE(stamped.LoadById(kurt));
+    EXPECT_TRUE(stamped.IsCheckedIn());
+
+    // Typed with leading zeros, a card still matches the reader's number.
+    employee.m_strCardNumber = "0042";
+    EXPECT_TRUE(employee.HasCardNumber(42));
+}
+
+// A sheet that ends while the hours page is active gives the receiver back to whoever had it.
+TEST_F(EmployeeSheet, CancelOnTheHoursPageGivesTheReceiverBack)
+{
+    CWnd other;
+    GetCardRouter().m_pCardReceiver = &other;
+    CMitarbeiter employee;
+    EXPECT_FALSE(Run(employee, 2, [](CBgPropertySheet& sheet) {
+        EXPECT_EQ(GetCardRouter().m_pCardReceiver, sheet.GetPage(2));
+        sheet.PressButton(PSBTN_CANCEL);
+    }));
+    EXPECT_EQ(GetCardRouter().m_pCardReceiver, &other);
+    GetCardRouter().m_pCardReceiver = nullptr;
+}
+
+TEST(VacationRows, FromTheFirstYearToTheCurrentOne)
+{
+    CStringValueList taken;
+    taken.AddNumber(2012, 25);
+    taken.AddNumber(2013, 220);
+    CDWordArray twenty;
+    twenty.Add(20);
+    std::vector<VacationRow> rows = BuildVacationRows(2012, twenty, taken, 2014);
+    ASSERT_EQ(rows.size(), 3u);
+    const VacationRow expected[] = {{2012, 20, 25, 175, TRUE}, {2013, 20, 220, -20, FALSE}, {2014, 20, 0, 200, FALSE}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].year, expected[i].year);
+        EXPECT_EQ(rows[i].days, expected[i].days);
+        EXPECT_EQ(rows[i].taken, expected[i].taken);
+        EXPECT_EQ(rows[i].rest, expected[i].rest);
+        EXPECT_EQ(rows[i].stored, expected[i].stored);
+    }
+    // An emptied list shows 20 days a year, none of them stored; a stored year after the current
+    // one is shown.
+    CDWordArray empty;
+    rows = BuildVacationRows(2012, empty, CStringValueList(), 2014);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const VacationRow& r : rows) EXPECT_TRUE(r.days == 20 && !r.stored);
+    CDWordArray ahead;
+    for (DWORD d : {20u, 22u, 24u, 26u}) ahead.Add(d);
+    EXPECT_EQ(BuildVacationRows(2012, ahead, CStringValueList(), 2013).size(), 4u);
+}
+
+TEST(VacationRows, MovingTheFirstYear)
+{
+    struct Case
+    {
+        std::vector<DWORD> list;
+        int from, to;
+        std::vector<DWORD> moved;
+    } cases[] = {
+        {{25, 28}, 2010, 2008, {25, 25, 25, 28, 28}},  // earlier: copies of the first entry in front
+        {{25, 28, 30}, 2010, 2011, {28, 30}},           // later: the years before it are dropped
+        {{}, 2010, 2011, {20, 20}},
+        {{25, 28, 30, 31, 32}, 2010, 2010, {25, 28, 30, 31, 32}},  // a year ahead of the current stays
+    };
+    for (const Case& c : cases) {
+        CDWordArray list;
+        for (DWORD d : c.list) list.Add(d);
+        MoveEntitlementStart(list, c.from, c.to, 2012);
+        std::vector<DWORD> got;
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) got.push_back(list[i]);
+        EXPECT_EQ(got, c.moved) << c.from << " -> " << c.to;
+    }
+}
+
+class VacationPage : public EmployeeSheet
+{
+protected:
+    static void AddVacation(DWORD employee, CDate from, CDate to, BOOL halfDay, int kind = 0)
+    {
+        CUrlaubItem absence;
+        absence.m_nEmployeeId = employee;
+        absence.m_dateFrom = from;
+        absence.m_dateTo = to;
+        absence.m_nKind = kind;
+        absence.m_bHalfDay = halfDay;
+        for (int day = 0; day < 5; ++day) absence.m_bWeekdays[day] = TRUE;
+        ASSERT_TRUE(absence.Insert());
+    }
+    static CNewListCtrl3* List(HWND page)
+    {
+        return dynamic_cast<CNewListCtrl3*>(CWnd::FromHandlePermanent(::GetDlgItem(page, kYearList)));
+    }
+};
+
+// In 2014 an employee with first year 2012 and [20], who took 2.5 days in 2012 and 22 in 2013.
+TEST_F(VacationPage, RowsTakenAndRestInTheTableAndTheSum)
+{
+    SetTestClock(2014, 3, 10, 9, 0, 0);
+    CMitarbeiter employee;
+    employee.m_nFirstYear = 2012;
+    employee.m_aEntitlement.RemoveAll();
+    employee.m_aEntitlement.Add(20);
+    ASSERT_TRUE(employee.Insert());
+    const DWORD id = employee.GetRecordId();
+    AddVacation(id, CDate(2, 7, 2012), CDate(3, 7, 2012), FALSE);  // Mon-Tue
+    AddVacation(id, CDate(4, 7, 2012), CDate(4, 7, 2012), TRUE);
+    AddVacation(id, CDate(7, 1, 2013), CDate(5, 2, 2013), FALSE);   // 22 working days
+    AddVacation(id, CDate(9, 7, 2012), CDate(13, 7, 2012), FALSE, 1);  // absence days: not counted
+    AddVacation(id + 100, CDate(9, 7, 2012), CDate(13, 7, 2012), FALSE);  // someone else's
+    const std::string before = Bytes(employee);
+    EXPECT_TRUE(Run(employee, 3, [](CBgPropertySheet& sheet) {
+        HWND page = Page(sheet, 3);
+        CNewListCtrl3* list = List(page);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetItemCount(), 3);
+        const char* cells[3][4] = {{"2012", "20 Tag(e)", "2,5", "17,5"},
+                                   {"2013", "20 Tag(e)", "22,0", "<red>-2,0"},
+                                   {"2014", "20 Tag(e)", "0,0", "20,0"}};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column) EXPECT_EQ(list->GetCellText(row, column), cells[row][column]);
+        auto* footer = dynamic_cast<CColumnWnd*>(CWnd::FromHandlePermanent(::GetDlgItem(page, kYearFooter)));
+        ASSERT_NE(footer, nullptr);
+        EXPECT_EQ(footer->GetColumnText(2), "<b>Summe:");
+        EXPECT_EQ(footer->GetColumnText(3), "<b>35,5");
+        sheet.PressButton(PSBTN_OK);
+    }));
+    EXPECT_EQ(Bytes(employee), before);  // rows shown after the list are not stored
+}
+
+// Adding in 2014 to [20] from 2012 opens the dialog for 2015; the shown years are stored first,
+// so the days typed belong to 2015.
+TEST_F(VacationPage, AddingPadsTheListSoTheDaysLandOnTheYearShown)
+{
+    SetTestClock(2014, 3, 10, 9, 0, 0);
+    CMitarbeiter employee;
+    employee.m_nFirstYear = 2012;
+    employee.m_aEntitlement.RemoveAll();
+    employee.m_aEntitlement.Add(20);
+    EXPECT_TRUE(Run(employee, 3, [](CBgPropertySheet& sheet) {
+        HWND page = Page(sheet, 3);
+        LaterOn<CUrlaubstageEditDlg>("the days dialog", [](CUrlaubstageEditDlg& dlg) {
+            EXPECT_NE(ItemText(dlg.m_hWnd, kDaysLabel).Find("<b>2015</b>"), -1);
+            EXPECT_EQ(ItemText(dlg.m_hWnd, kDays), "20 Tag(e)");
+            Render(dlg.m_hWnd).save(QDir::current().filePath(QStringLiteral("vacation_days_dialog.png")));
+            Type(dlg.m_hWnd, kDays, "24");
+            ClickItem(dlg.m_hWnd, IDOK);
+        });
+        ClickItem(page, kAdd);
+        CNewListCtrl3* list = List(page);
+        ASSERT_EQ(list->GetItemCount(), 4);
+        EXPECT_EQ(list->GetCellText(3, 0), "2015");
+        EXPECT_EQ(list->GetCellText(3, 1), "24 Tag(e)");
+        sheet.PressButton(PSBTN_OK);
+    }));
+    std::vector<DWORD> got;
+    for (INT_PTR i = 0; i < employee.m_aEntitlement.GetSize(); ++i) got.push_back(employee.m_aEntitlement[i]);
+    EXPECT_EQ(got, (std::vector<DWORD>{20, 20, 20, 24}));
+}
+
+TEST_F(VacationPage, AFirstYearBefore2000OrAfterThisYearIsRefused)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* text;
+    } cases[] = {{"1999", "Startjahr korrigieren"}, {"2013", "Beginjahr liegt nach aktuellem Jahr"}};
+    for (const Case& c : cases) {
+        CMitarbeiter employee;
+        employee.m_nFirstYear = 2010;
+        EXPECT_TRUE(Run(employee, 3, [&](CBgPropertySheet& sheet) {
+            HWND page = Page(sheet, 3);
+            Type(page, kFirstYear, c.typed);
+            ClickItem(page, kUpdateYear);
+            EXPECT_EQ(ItemText(page, kFirstYear), "2010");
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(page, kFirstYear));
+            sheet.PressButton(PSBTN_OK);
+        }));
+        EXPECT_EQ(employee.m_nFirstYear, 2010);
+        const std::vector<UiCall> shown = Messages();
+        ASSERT_EQ(shown.size(), 1u) << c.typed;
+        EXPECT_NE(shown[0].text.Find(c.text), -1) << c.typed;
+    }
+}
+
+// In 2014 with [20, 22, 24, 26] from 2012: the future last year and the past first year can be
+// deleted, the rows between cannot; a row shown after the list cannot be changed.
+TEST_F(VacationPage, DeletingTheFutureLastOrThePastFirstYearAndChangingStoredRowsOnly)
+{
+    SetTestClock(2014, 3, 10, 9, 0, 0);
+    CMitarbeiter employee;
+    employee.m_nFirstYear = 2012;
+    employee.m_aEntitlement.RemoveAll();
+    for (DWORD d : {20u, 22u, 24u, 26u}) employee.m_aEntitlement.Add(d);
+    EXPECT_TRUE(Run(employee, 3, [](CBgPropertySheet& sheet) {
+        HWND page = Page(sheet, 3);
+        CNewListCtrl3* list = List(page);
+        const auto select = [&](int row) {
+            list->SetItemSelected(row, TRUE);
+            return PumpUntil([&] { return ::IsWindowEnabled(::GetDlgItem(page, 1026)) != 0; });
+        };
+        const auto deletable = [&] { return ::IsWindowEnabled(::GetDlgItem(page, 49174)) != 0; };
+        ASSERT_TRUE(select(1));
+        EXPECT_FALSE(deletable());
+        ASSERT_TRUE(select(3));  // 2015
+        EXPECT_TRUE(PumpUntil(deletable));
+        GetRecordingUiServices().QueueAnswer(IDCANCEL);
+        ClickItem(page, 49174);
+        EXPECT_EQ(list->GetItemCount(), 4);
+        GetRecordingUiServices().QueueAnswer(IDOK);
+        ClickItem(page, 49174);
+        EXPECT_EQ(list->GetItemCount(), 3);
+        ASSERT_TRUE(select(0));  // 2012, before this year
+        GetRecordingUiServices().QueueAnswer(IDOK);
+        ClickItem(page, 49174);
+        EXPECT_EQ(ItemText(page, kFirstYear), "2013");
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->GetCellText(1, 1), "24 Tag(e)");
+        sheet.PressButton(PSBTN_OK);
+    }));
+    EXPECT_EQ(employee.m_nFirstYear, 2013);
+    ASSERT_EQ(employee.m_aEntitlement.GetSize(), 2);
+    EXPECT_EQ(employee.m_aEntitlement[0], 22u);
+    EXPECT_EQ(employee.m_aEntitlement[1], 24u);
+
+    // The only entry deleted: 20 days shown for every year, and rows after the list stay unchangeable.
+    CMitarbeiter single;
+    single.m_nFirstYear = 2013;
+    single.m_aEntitlement.RemoveAll();
+    single.m_aEntitlement.Add(30);
+    EXPECT_TRUE(Run(single, 3, [](CBgPropertySheet& sheet) {
+        HWND page = Page(sheet, 3);
+        CNewListCtrl3* list = List(page);
+        list->SetItemSelected(0, TRUE);
+        EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(::GetDlgItem(page, 49174)) != 0; }));
+        GetRecordingUiServices().QueueAnswer(IDOK);
+        ClickItem(page, 49174);
+        ASSERT_EQ(list->GetItemCount(), 1);  // 2014 only
+        EXPECT_EQ(list->GetCellText(0, 1), "20 Tag(e)");
+        list->SetItemSelected(0, TRUE);
+        ClickItem(page, 1026);  // no dialog for a row that is not stored
+        sheet.PressButton(PSBTN_OK);
+    }));
+    EXPECT_EQ(single.m_nFirstYear, 2014);
+    EXPECT_EQ(single.m_aEntitlement.GetSize(), 0);
+}
+
+TEST_F(EmployeeSheet, LeavingTheBirthdayShowsItInTheDateFormat)
+{
+    CMitarbeiter employee;
+    EXPECT_TRUE(Run(employee, 0, [](CBgPropertySheet& sheet) {
+        HWND page = Page(sheet, 0);
+        HWND birthday = ::GetDlgItem(page, kBirthday);
+        ::SetWindowText(birthday, "4.5.81");
+        ::SendMessage(page, WM_COMMAND, MAKEWPARAM(kBirthday, EN_KILLFOCUS), reinterpret_cast<LPARAM>(birthday));
+        EXPECT_EQ(ItemText(page, kBirthday), "04.05.1981");
+        ::SetWindowText(birthday, "kein Datum");
+        sheet.PressButton(PSBTN_OK);
+    }));
+    EXPECT_TRUE(employee.GetBirthday().IsEmpty());
+}
+
+TEST_F(EmployeeSheet, AFailedStoreIsToldAndAnswersFalse)
+{
+    CMitarbeiter employee;
+    ASSERT_TRUE(StoreMitarbeiter(employee));
+    EXPECT_TRUE(Messages().empty());
+    // Deleted meanwhile (at another station): the update fails and says so.
+    CMitarbeiter gone;
+    ASSERT_TRUE(gone.LoadById(employee.GetRecordId()) && gone.Delete());
+    EXPECT_FALSE(StoreMitarbeiter(employee));
+    const std::vector<UiCall> told = Messages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].text.Find("Mitarbeiter nicht gespeichert"), -1);
+    employee.Clear();
+    g_VarBase.m_strPath = GetDataFilePath("missing/quendal.vdt");
+    employee.m_strFields[MA_NAME] = "Neu";
+    EXPECT_FALSE(StoreMitarbeiter(employee));
+    // The store's file-error box, and no second message on top of it.
+    const std::vector<UiCall> calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, UiCallKind::MessageBox);
+}
+
+}  // namespace
