@@ -301,6 +301,7 @@ void CPlanCtrl::UpdateDayKinds()
     }
     ComputePlanDayKinds(m_nYear, week, holidays, daysOff, m_nDayKinds);
     m_nDayKindsYear = m_nYear;
+    m_nBackgroundKey[0] = 0;  // the shading follows
 }
 
 void CPlanCtrl::EnsureFonts(CDC* pDC)
@@ -356,16 +357,44 @@ void CPlanCtrl::BuildGrid(CDC* pDC, const CRect& client)
     const PlanMetrics& m = m_metrics;
     const int height = std::max<LONG>(client.Height(), 1);
 
-    m_gridPicture.DeleteObject();
-    if (!m_gridPicture.CreateCompatibleBitmap(pDC, std::max(m.gridWidth, 1), height)) return;
+    CDate today;
+    today.SetToday();
+    const int key[4] = {m_nYear, m.gridWidth, height, static_cast<int>(today.Pack())};
+    if (!m_background.GetSafeHandle() || !std::equal(key, key + 4, m_nBackgroundKey)) {
+        m_background.DeleteObject();
+        if (!m_background.CreateCompatibleBitmap(pDC, std::max(m.gridWidth, 1), height)) return;
+        DrawBackground(pDC, height, today);
+        std::copy(key, key + 4, m_nBackgroundKey);
+    }
+    if (!m_gridPicture.GetSafeHandle() || m_nPictureSize[0] != m.gridWidth || m_nPictureSize[1] != height) {
+        m_gridPicture.DeleteObject();
+        if (!m_gridPicture.CreateCompatibleBitmap(pDC, std::max(m.gridWidth, 1), height)) return;
+        m_nPictureSize[0] = m.gridWidth;
+        m_nPictureSize[1] = height;
+    }
     CDC dc;
     dc.CreateCompatibleDC(pDC);
     CBitmap* oldBitmap = dc.SelectObject(&m_gridPicture);
+    {
+        CDC source;
+        source.CreateCompatibleDC(pDC);
+        CBitmap* old = source.SelectObject(&m_background);
+        dc.BitBlt(0, 0, m.gridWidth, height, &source, 0, 0, SRCCOPY);
+        source.SelectObject(old);
+    }
+    for (size_t i = 0; i < m_bars.size(); ++i)
+        DrawBar(&dc, *m_bars[i], m_nHitKind == kPlanHitBar && m_nSelectedBar == static_cast<int>(i));
+    dc.SelectObject(oldBitmap);
+}
+
+void CPlanCtrl::DrawBackground(CDC* pDC, int height, const CDate& today)
+{
+    const PlanMetrics& m = m_metrics;
+    CDC dc;
+    dc.CreateCompatibleDC(pDC);
+    CBitmap* oldBitmap = dc.SelectObject(&m_background);
     dc.FillSolidRect(0, 0, m.gridWidth, height, kPlanBackColor);
     dc.SetBkMode(TRANSPARENT);
-
-    CDate today;
-    today.SetToday();
     CPen light(PS_SOLID, 1, kPlanLightLineColor);
     CPen dark(PS_SOLID, 1, kPlanDarkLineColor);
     CPen* oldPen = dc.SelectObject(&light);
@@ -412,8 +441,6 @@ void CPlanCtrl::BuildGrid(CDC* pDC, const CRect& client)
         Line(&dc, x - 1, 0, x - 1, height);
     }
     dc.SelectObject(oldPen);
-    for (size_t i = 0; i < m_bars.size(); ++i)
-        DrawBar(&dc, *m_bars[i], m_nHitKind == kPlanHitBar && m_nSelectedBar == static_cast<int>(i));
     dc.SelectObject(oldBitmap);
 }
 
@@ -506,6 +533,7 @@ BOOL CPlanCtrl::OnEraseBkgnd(CDC*)
 void CPlanCtrl::OnDestroy()
 {
     m_gridPicture.DeleteObject();
+    m_background.DeleteObject();
     CButton::OnDestroy();
 }
 

@@ -175,7 +175,10 @@ protected:
 
 private:
     void EnsureFonts(CDC* pDC);
+    // The grid picture: the year's background (drawn again only for another year, size or
+    // today), with the bars of the rows in view on it.
     void BuildGrid(CDC* pDC, const CRect& client);
+    void DrawBackground(CDC* pDC, int height, const CDate& today);
     void DrawBar(CDC* pDC, CPlanItem& bar, BOOL selected);
     void DrawFrame(CDC* pDC, const CRect& client);
     void DrawRowNames(CDC* pDC, const CRect& client);
@@ -184,6 +187,9 @@ private:
     void SetVPos(int pos);
     void SetHPos(int pos);
 
+    CBitmap m_background;
+    int m_nBackgroundKey[4] = {};  // year, width, height, today
+    int m_nPictureSize[2] = {};
     CFont m_font;
     CFont m_monthFont;
     CFont m_smallFont;

@@ -2,6 +2,7 @@
 // rows and bars of the year and the group, the grid driven by the mouse, absences stored and
 // deleted from the view, the year steps, the printout of chosen months, and one offscreen render
 // kept as a picture.
+#include "app/absence/UrlaubEditDlg.h"
 #include "app/shell/QuendalApp.h"
 #include "core/records/BetriebsferienItem.h"
 #include "core/records/Mitarbeiter.h"
@@ -267,6 +268,36 @@ TEST_F(PlannerView, DeleteAsksFirstAndRemovesTheBar)
     Grid().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(m.nameWidth / 2, m.rowHeight * 3 + 3));
     PumpPending();
     EXPECT_EQ(static_cast<int>(m_kraus), g_nCurrentMitarbeiter);
+}
+
+TEST_F(PlannerView, DoubleClickOnADayEntersAnAbsenceThere)
+{
+    Open();
+    const PlanMetrics& m = Grid().m_metrics;
+    // 20 June in Bauer's row (the first).
+    const CPoint day(m.nameWidth + m.MonthLeft(6) + 19 * m.dayWidth + m.dayWidth / 2 - Grid().m_nHPos, m.rowHeight * 2 + 5);
+    Click(day);
+    ASSERT_EQ(kPlanHitDay, Grid().m_nHitKind);
+    const size_t bars = Grid().m_bars.size();
+    CDate from, to;
+    int employee = 0;
+    LaterOn<CUrlaubEditDlg>("the absence dialog", [&](CUrlaubEditDlg& dlg) {
+        from = dlg.m_dateVon;
+        to = dlg.m_dateBis;
+        employee = dlg.m_nMitarbeiter;
+        ClickItem(dlg.m_hWnd, IDOK);
+    });
+    Grid().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(day.x, day.y));
+    PumpPending();
+    EXPECT_EQ(CDate(20, 6, 2012), from);
+    EXPECT_EQ(CDate(20, 6, 2012), to);
+    EXPECT_EQ(static_cast<int>(m_bauer), employee);
+    ASSERT_EQ(bars + 1, Grid().m_bars.size());
+    const CPlanItem* added = Grid().m_bars.back();
+    EXPECT_EQ(m_bauer, added->m_nEmployeeId);
+    CUrlaubItem stored;
+    EXPECT_TRUE(stored.LoadById(added->m_nAbsenceId));
+    EXPECT_EQ(CDate(20, 6, 2012), stored.m_dateFrom);
 }
 
 TEST_F(PlannerView, PrintsTheChosenMonthsThroughTheMonthChoice)
