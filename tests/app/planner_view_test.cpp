@@ -3,7 +3,11 @@
 // deleted from the view, the year steps, the printout of chosen months, and one offscreen render
 // kept as a picture.
 #include "app/absence/UrlaubEditDlg.h"
+#include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainViews.h"
 #include "app/shell/QuendalApp.h"
+#include "controls/frame/MainChildFrame.h"
+#include "reports/preview/DruckenDlg.h"
 #include "core/records/BetriebsferienItem.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
@@ -359,6 +363,40 @@ TEST_F(PlannerView, RenderShowsTheSelectedBarAndTheDaysOff)
     EXPECT_EQ(QColor(255, 247, 247), image.pixelColor(dayOffX, m.rowHeight * 7 + m.rowHeight / 2));
     const int sundayX = m.nameWidth + m.MonthLeft(6) + 9 * m.dayWidth + m.dayWidth / 2 - Grid().m_nHPos;
     EXPECT_EQ(QColor(247, 247, 247), image.pixelColor(sundayX, m.rowHeight * 7 + m.rowHeight / 2));
+}
+
+// In the running main window: the planner from its command, a printout of June in the preview.
+TEST_F(PlannerView, PrintsIntoThePreviewOfTheMainWindow)
+{
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    frame->MoveWindow(0, 0, 1200, 560);
+    frame->SendMessage(WM_COMMAND, 32823);
+    PumpPending();
+    ASSERT_EQ(kPlannerView, frame->m_nCurrentView);
+    auto* planner = dynamic_cast<CPlanungDlg*>(frame->m_pChildFrame->m_pView);
+    ASSERT_NE(nullptr, planner);
+    EXPECT_EQ(5, planner->m_grid.m_rows.GetCount());
+    EXPECT_TRUE(Render(frame->m_hWnd).save(QDir::current().filePath(QStringLiteral("planner_main.png"))));
+
+    LaterOn<CPlanungDruckenDlg>("the month choice", [](CPlanungDruckenDlg& dlg) {
+        ClickItem(dlg.m_hWnd, IDC_PLANUNG_NONE);
+        dlg.m_list.SetCheck(5, TRUE);
+        ClickItem(dlg.m_hWnd, IDOK);
+    });
+    planner->SendMessage(WM_COMMAND, ID_PLANUNG_PRINT);
+    PumpPending();
+    ASSERT_EQ(kPreviewView, frame->m_nCurrentView);
+    auto* preview = dynamic_cast<CDruckenDlg*>(frame->m_pChildFrame->m_pView);
+    ASSERT_NE(nullptr, preview);
+    EXPECT_TRUE(preview->m_bShowLandscape);
+    EXPECT_TRUE(Render(frame->m_hWnd).save(QDir::current().filePath(QStringLiteral("planner_preview.png"))));
+    frame->DestroyWindow();
+    theTestApp().Reset();
+    PumpPending();
+    platform::ui::ClearQuit();
 }
 
 }  // namespace
