@@ -3,6 +3,10 @@
 #include "app/checkin/CheckinDlg.h"
 #include "reports/planner/PlanungDlg.h"
 #include "reports/preview/DruckenDlg.h"
+#include "reports/views/JournalDlg.h"
+#include "reports/views/ListenDlg.h"
+#include "reports/views/MonatDlg.h"
+#include "reports/views/StatistikDlg.h"
 
 #include <new>
 
@@ -32,6 +36,12 @@ constexpr MainViewFactory kEmptyViews[kMainViewCount] = {
     MakeEmpty<203, 199, 188, 201>,                    // statistics
 };
 
+template <class View>
+CMainChildDlg* MakeView()
+{
+    return new View;
+}
+
 CMainChildDlg* MakeCheckinView()
 {
     return new CCheckinDlg;
@@ -52,11 +62,11 @@ MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[1],   // options
     MakePlannerView,  // year planner
     MakePreviewView,  // print preview
-    kEmptyViews[4],   // monthly list
+    MakeView<CMonatDlg>,  // monthly list
     MakeCheckinView,  // check-in/out
-    kEmptyViews[6],   // employee list
-    kEmptyViews[7],   // time journal
-    kEmptyViews[8],   // statistics
+    MakeView<CListenDlg>,  // employee list
+    MakeView<CJournalDlg>,  // time journal
+    MakeView<CStatistikDlg>,  // statistics
 };
 
 }  // namespace

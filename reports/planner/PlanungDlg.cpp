@@ -11,50 +11,20 @@
 #include "core/settings/Settings.h"
 #include "core/ui/UiServices.h"
 #include "reports/pagedoc/PageDocument.h"
+#include "reports/views/ReportViews.h"
 #include "reports/yearchoice/YearChoice.h"
 
 #include <new>
-
-// Defined by the application shell: the employee the employee view shows.
-extern int g_nCurrentMitarbeiter;
 
 int g_nPlannerYear = 0;
 int g_nPlannerGroup = 100;
 
 namespace {
 
-// The up-down control's step notification (UDN_DELTAPOS) and its record (NMUPDOWN).
-constexpr UINT kSpinDeltaPos = 0U - 722U;
-struct SpinDelta
-{
-    NMHDR hdr;
-    int iPos;
-    int iDelta;
-};
-
-constexpr UINT kShowEmployeeView = 32775;
-constexpr UINT kShowPreview = 32840;
-constexpr UINT kQuestion = MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
-constexpr int kAllGroups = 100;
-
-void PostToMain(UINT command)
-{
-    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, command);
-}
-
 // A write that failed for another reason than the file (whose error box the store shows).
-void ReportWriteFailure(const CVarData& record)
+void ReportWriteFailure(const CVarData& record, UINT textId)
 {
-    if (record.GetLastStatus() == VAR_FILE_ERROR) return;
-    CLangString text;
-    text.LoadString(IDS_PLANUNG_WRITE_FAILED);
-    GetUiServices().ShowMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-}
-
-BOOL InGroup(const CMitarbeiter& employee, int group)
-{
-    if (group == kAllGroups) return TRUE;
-    return group >= 0 && group < MA_GROUP_COUNT && employee.m_bGroups[group];
+    if (record.GetLastStatus() != VAR_FILE_ERROR) ReportStoreFailure(textId);
 }
 
 }  // namespace
@@ -126,7 +96,7 @@ BEGIN_MESSAGE_MAP(CPlanungDlg, CMainChildDlg)
     ON_COMMAND(ID_PLANUNG_DELETE, &CPlanungDlg::OnDeleteAbsence)
     ON_UPDATE_COMMAND_UI(ID_PLANUNG_EDIT, &CPlanungDlg::OnUpdateAbsenceCommand)
     ON_UPDATE_COMMAND_UI(ID_PLANUNG_DELETE, &CPlanungDlg::OnUpdateAbsenceCommand)
-    ON_NOTIFY(kSpinDeltaPos, IDC_PLANUNG_SPIN, &CPlanungDlg::OnYearSpin)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_PLANUNG_SPIN, &CPlanungDlg::OnYearSpin)
     ON_CBN_SELCHANGE(IDC_PLANUNG_GROUP, &CPlanungDlg::OnSelChangeGroup)
     ON_COMMAND(ID_PLANUNG_PRINT, &CPlanungDlg::OnPrint)
     ON_COMMAND(ID_PLANUNG_CHOOSE_YEAR, &CPlanungDlg::OnChooseYear)
@@ -156,10 +126,7 @@ BOOL CPlanungDlg::OnInitDialog()
     m_grid.AttachDlgItem(IDC_PLANUNG_GRID, this);
     CMainChildDlg::OnInitDialog();
     m_groups.LoadImages(GetThemeBitmapId(3), 24);
-    GetMitarbeitergruppen()->FillComboBox(m_groups);
-    CLangString all;
-    all.LoadString(IDS_ALL_GROUPS);
-    m_groups.InsertItem(0, all, 6, kAllGroups);
+    FillViewGroupCombo(this, IDC_PLANUNG_GROUP);
     m_grid.m_nContextMenu = IDR_PLANUNG_CONTEXT;
     CDate today;
     today.SetToday();
@@ -207,7 +174,7 @@ void CPlanungDlg::LoadPlan()
     CStringValueList rows;
     CMitarbeiter employee;
     while (employee.GetNext())
-        if (InGroup(employee, g_nPlannerGroup)) rows.Add(RowText(employee), employee.GetRecordId());
+        if (IsInViewGroup(employee, g_nPlannerGroup)) rows.Add(RowText(employee), employee.GetRecordId());
     rows.Sort();
     for (int i = 0; i < rows.GetCount(); ++i) m_grid.m_rows.Add(rows.GetText(i), rows.GetValue(i));
     m_grid.m_bRebuild = TRUE;
@@ -277,7 +244,7 @@ void CPlanungDlg::OnNewAbsence()
 BOOL CPlanungDlg::AddAbsence(CUrlaubItem& absence)
 {
     if (!absence.Insert()) {
-        ReportWriteFailure(absence);
+        ReportWriteFailure(absence, IDS_SAVE_FAILED);
         return FALSE;
     }
     SetBar(absence, -1);
@@ -288,7 +255,7 @@ BOOL CPlanungDlg::SaveAbsence(CUrlaubItem& absence, int index)
 {
     // The bar shows what is stored: a failed write leaves it as it was.
     if (!absence.Update()) {
-        ReportWriteFailure(absence);
+        ReportWriteFailure(absence, IDS_SAVE_FAILED);
         return FALSE;
     }
     SetBar(absence, index);
@@ -310,11 +277,12 @@ void CPlanungDlg::OnDeleteAbsence()
     if (m_grid.m_nHitKind != kPlanHitBar || index < 0 || index >= static_cast<int>(m_grid.m_bars.size())) return;
     CUrlaubItem absence;
     if (!absence.LoadById(m_grid.m_bars[static_cast<size_t>(index)]->m_nAbsenceId)) return;
-    CLangString text;
-    text.LoadString(IDS_PLANUNG_DELETE);
-    if (GetUiServices().ShowMessageBox(text, kQuestion) != IDOK) return;
+    if (!AskDeletion(IDS_PLANUNG_DELETE)) return;
     const DWORD id = absence.GetRecordId();
-    if (!absence.Delete()) return;
+    if (!absence.Delete()) {
+        ReportWriteFailure(absence, IDS_DELETE_FAILED);
+        return;
+    }
     // The question's loop may have moved the selection; the bar of that absence goes.
     for (size_t i = 0; i < m_grid.m_bars.size(); ++i)
         if (m_grid.m_bars[i]->m_nAbsenceId == id) {
@@ -326,10 +294,7 @@ void CPlanungDlg::OnDeleteAbsence()
 void CPlanungDlg::OnShowEmployee()
 {
     if (m_grid.m_nHitKind != kPlanHitName) return;
-    const DWORD id = RowEmployee(m_grid.m_nSelectedRow);
-    if (id == 0) return;
-    g_nCurrentMitarbeiter = static_cast<int>(id);
-    PostToMain(kShowEmployeeView);
+    ShowEmployeeInMainView(static_cast<int>(RowEmployee(m_grid.m_nSelectedRow)));
 }
 
 void CPlanungDlg::OnEditEmployee()
@@ -341,7 +306,7 @@ void CPlanungDlg::OnEditEmployee()
     if (id == 0 || !employee.LoadById(id)) return;
     if (!EditMitarbeiter(this, employee, 0)) return;
     if (!employee.Update()) {
-        ReportWriteFailure(employee);
+        ReportWriteFailure(employee, IDS_SAVE_FAILED);
         return;
     }
     if (row >= m_grid.m_rows.GetCount()) return;
@@ -387,7 +352,7 @@ void CPlanungDlg::StepYear(int nDelta)
 
 void CPlanungDlg::OnYearSpin(NMHDR* pNMHDR, LRESULT* pResult)
 {
-    StepYear(reinterpret_cast<SpinDelta*>(pNMHDR)->iDelta);
+    StepYear(reinterpret_cast<LPNMUPDOWN>(pNMHDR)->iDelta);
     *pResult = 0;
 }
 
@@ -418,7 +383,7 @@ BOOL CPlanungDlg::PrintMonths(const int months[12])
     g_LandscapeDocument.Reset();
     g_LandscapeDocument.m_rcPage.SetRect(0, 0, 2970, 2100);
     g_bLandscapeDocument = 1;
-    const CString group = g_nPlannerGroup == kAllGroups ? CString() : GetMitarbeitergruppen()->GetName(g_nPlannerGroup);
+    const CString group = ViewGroupName(g_nPlannerGroup);
     CLangString title;
     title.Format(IDS_PLANUNG_PRINT_TITLE, group.GetString());
     int margins[4] = {};
@@ -444,5 +409,5 @@ void CPlanungDlg::OnPrint()
     if (dialog.DoModal() != IDOK) return;
     if (!PrintMonths(dialog.m_bMonths)) return;
     g_bPreviewShowLandscape = 1;
-    PostToMain(kShowPreview);
+    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_MAIN_PREVIEW);
 }

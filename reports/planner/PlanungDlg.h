@@ -37,9 +37,7 @@ inline constexpr UINT ID_PLANUNG_PRINT = 32800;
 inline constexpr UINT ID_PLANUNG_CHOOSE_YEAR = 32855;
 inline constexpr UINT IDS_PLANUNG_DELETE = 151;
 inline constexpr UINT IDS_PLANUNG_TITLE = 152;
-inline constexpr UINT IDS_ALL_GROUPS = 155;
 inline constexpr UINT IDS_PLANUNG_PRINT_TITLE = 158;
-inline constexpr UINT IDS_PLANUNG_WRITE_FAILED = 30430;
 
 extern int g_nPlannerYear;   // 0 until the first view sets the current year
 extern int g_nPlannerGroup;  // 0-99 a group, 100 all

@@ -1,5 +1,6 @@
 // The window classes the layer knows without registration ("Button", "Static", "Edit",
 // "ComboBox", "ListBox", "ScrollBar", "msctls_progress32",
+// "msctls_updown32",
 // "SysTabControl32", "SysMonthCal32").
 #pragma once
 
@@ -14,6 +15,7 @@ void RegisterComboBoxClass();
 void RegisterListBoxClass();
 void RegisterScrollBarClass();
 void RegisterProgressClass();
+void RegisterSpinClass();
 void RegisterTabClass();
 void RegisterMonthCalClass();
 }  // namespace platform::ui
