@@ -119,6 +119,12 @@ protected:
         Grid().SendMessage(message, MK_LBUTTON, MAKELPARAM(p.x, p.y));
         Grid().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
     }
+    DWORD AbsenceOf(DWORD employee)
+    {
+        for (const CPlanItem* bar : Grid().m_bars)
+            if (bar->m_nEmployeeId == employee) return bar->m_nAbsenceId;
+        return 0;
+    }
     CPoint BarCentre(int bar)
     {
         const CRect r = Grid().m_bars[static_cast<size_t>(bar)]->m_rcDrawn;
@@ -203,6 +209,36 @@ TEST_F(PlannerView, MouseSelectsScrollsAndPans)
     EXPECT_EQ(0, Grid().m_ranges.maxV);
     Grid().SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
     EXPECT_EQ(0, Grid().m_nVPos);
+}
+
+TEST_F(PlannerView, ScrolledOutRowsLoseTheirBars)
+{
+    // Room for three rows: two of the five are below.
+    Open();
+    Grid().MoveWindow(0, 0, 1000, Grid().m_metrics.rowHeight * 5 + 2);
+    Render(Grid().m_hWnd);
+    const int maxV = Grid().m_ranges.maxV;
+    ASSERT_GE(maxV, 2);
+    const int urlaub = BarOf(AbsenceOf(m_mueller));  // Müller's, the third row
+    ASSERT_GE(urlaub, 0);
+    const CPoint krausAt = BarCentre(BarOf(m_sick));  // the second row
+    ASSERT_FALSE(Grid().m_bars[static_cast<size_t>(urlaub)]->m_rcDrawn.IsRectEmpty());
+
+    for (int notch = 0; notch < maxV + 2; ++notch)
+        Grid().SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(maxV, Grid().m_nVPos);  // not beyond the range
+    Grid().SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    while (Grid().m_nVPos > 2) Grid().SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    ASSERT_EQ(2, Grid().m_nVPos);
+    Render(Grid().m_hWnd);
+    // Müller's row is now the first; Kraus's (above) is out of view and its bar is not drawn.
+    EXPECT_TRUE(Grid().m_bars[static_cast<size_t>(BarOf(m_sick))]->m_rcDrawn.IsRectEmpty());
+    Click(krausAt);  // now Schmidt's row, without a bar in June
+    EXPECT_EQ(kPlanHitDay, Grid().m_nHitKind);
+    EXPECT_EQ(3, Grid().m_nHitRow);
+    Click(BarCentre(urlaub));
+    EXPECT_EQ(kPlanHitBar, Grid().m_nHitKind);
+    EXPECT_EQ(urlaub, Grid().m_nSelectedBar);
 }
 
 TEST_F(PlannerView, StoredEditsMoveTheirBarsAndFailedWritesAreReported)
