@@ -38,6 +38,7 @@ bench: build
 	$(BUILD)/bench/bench_reports
 	$(BUILD)/bench/bench_report_list
 	$(BUILD)/bench/bench_start
+	$(BUILD)/bench/bench_listprint
 	$(BUILD)/bench/bench_pdf
 	$(BUILD)/bench/bench_preview
 	$(BUILD)/bench/bench_planner

@@ -1,6 +1,7 @@
 #include "app/mainframe/MainViews.h"
 
 #include "app/checkin/CheckinDlg.h"
+#include "app/options/OptionDlg.h"
 #include "reports/planner/PlanungDlg.h"
 #include "reports/preview/DruckenDlg.h"
 #include "reports/views/JournalDlg.h"
@@ -59,7 +60,7 @@ CMainChildDlg* MakePreviewView()
 
 MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[0],   // employees
-    kEmptyViews[1],   // options
+    MakeView<COptionDlg>,  // options
     MakePlannerView,  // year planner
     MakePreviewView,  // print preview
     MakeView<CMonatDlg>,  // monthly list
@@ -68,6 +69,7 @@ MainViewFactory g_views[kMainViewCount] = {
     MakeView<CJournalDlg>,  // time journal
     MakeView<CStatistikDlg>,  // statistics
 };
+
 
 }  // namespace
 

@@ -47,7 +47,7 @@ BOOL CLanguageTable::Load(LPCTSTR fileName)
             other += '/';
         other += fileName;
         if (!ReadWholeFile(other, text)) {
-            ShowLastFileError(fileName);
+            ShowLastFileError(other);
             return FALSE;
         }
     }

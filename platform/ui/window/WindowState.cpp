@@ -5,6 +5,7 @@
 #include "platform/ui/text/internal/QtText.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 #include <cstring>
@@ -114,8 +115,9 @@ void LayoutNonClient(WindowRecord& rec)
     if (rec.exStyle & WS_EX_CLIENTEDGE) edge += 2;
     if (rec.exStyle & WS_EX_STATICEDGE) edge += 1;
     const int bar = 17;
-    rec.insets = QMargins(edge, edge + rec.menuBarHeight, edge + ((rec.style & WS_VSCROLL) ? bar : 0),
-                          edge + ((rec.style & WS_HSCROLL) ? bar : 0));
+    const DWORD bars = WindowScrollBarStyles(rec);
+    rec.insets = QMargins(edge, edge + rec.menuBarHeight, edge + ((bars & WS_VSCROLL) ? bar : 0),
+                          edge + ((bars & WS_HSCROLL) ? bar : 0));
     UpdateScrollBarWidgets(rec);
 }
 
@@ -535,6 +537,18 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
             break;
         case SW_SHOWMAXIMIZED:
             rec->style = (rec->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+            if (!rec->IsChild() && rec->widget) {
+                // The screen's available area at once: without a window manager (a kiosk
+                // terminal) nobody else maximises the window.
+                const QScreen* screen = rec->widget->screen() ? rec->widget->screen() : QGuiApplication::primaryScreen();
+                if (screen) {
+                    const QRect area = screen->availableGeometry();
+                    ::SetWindowPos(hWnd, nullptr, area.x(), area.y(), area.width(), area.height(),
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+                    rec = FindWindowRecord(hWnd);
+                    if (!rec) return wasVisible;
+                }
+            }
             SetVisibility(hWnd, true, activate);
             if (rec->IsChild()) {
                 RECT pr{};

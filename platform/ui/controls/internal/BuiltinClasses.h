@@ -25,7 +25,8 @@ namespace platform::ui {
 // Registers a built-in class whose temporary object (CWnd::FromHandle) is a Wnd.
 template <class Wnd>
 void RegisterControlClass(const char* name, UINT style, WNDPROC proc,
-                          QWidget* (*createWidget)(WindowRecord&, QWidget*) = nullptr)
+                          QWidget* (*createWidget)(WindowRecord&, QWidget*) = nullptr,
+                          bool scrollStylesForList = false)
 {
     WindowClassInfo info;
     info.name = name;
@@ -33,6 +34,7 @@ void RegisterControlClass(const char* name, UINT style, WNDPROC proc,
     info.proc = proc;
     info.createWidget = createWidget;
     info.wrapsQtWidget = createWidget != nullptr;
+    info.scrollStylesForList = scrollStylesForList;
     info.createTempWnd = []() -> CWnd* { return new Wnd; };
     RegisterWindowClass(info);
 }
