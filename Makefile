@@ -47,6 +47,7 @@ bench: build
 	$(BUILD)/bench/bench_listprint
 	$(BUILD)/bench/bench_pdf
 	$(BUILD)/bench/bench_preview
+	$(BUILD)/bench/bench_planner
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BUILD).configure.log $(ASAN_BUILD).configure.log

@@ -3,6 +3,7 @@
 #include "app/checkin/CheckinDlg.h"
 #include "app/employees/MitarbeiterDlg.h"
 #include "app/options/OptionDlg.h"
+#include "reports/planner/PlanungDlg.h"
 #include "reports/preview/DruckenDlg.h"
 #include "reports/views/JournalDlg.h"
 #include "reports/views/ListenDlg.h"
@@ -48,6 +49,11 @@ CMainChildDlg* MakeCheckinView()
     return new CCheckinDlg;
 }
 
+CMainChildDlg* MakePlannerView()
+{
+    return new CPlanungDlg;
+}
+
 CMainChildDlg* MakePreviewView()
 {
     return new CDruckenDlg;
@@ -56,7 +62,7 @@ CMainChildDlg* MakePreviewView()
 MainViewFactory g_views[kMainViewCount] = {
     MakeView<CMitarbeiterDlg>,  // employees
     MakeView<COptionDlg>,  // options
-    kEmptyViews[2],   // year planner
+    MakePlannerView,  // year planner
     MakePreviewView,  // print preview
     MakeView<CMonatDlg>,  // monthly list
     MakeCheckinView,  // check-in/out
