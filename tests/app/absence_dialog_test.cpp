@@ -2,6 +2,7 @@
 // weekdays of the chosen employee, the calendar buttons, the checks of OK in their order, and
 // what CUrlaubItem::Edit hands back.
 #include "app/absence/UrlaubEditDlg.h"
+#include "controls/calendar/CalendarIds.h"
 
 #include "controls/combos/BitmapCombo.h"
 #include "controls/panels/TextWnd.h"
@@ -231,8 +232,9 @@ TEST_F(AbsenceDialog, PickingTheFromDateMovesAnEmptyOrEqualToDate)
         m_dlg.m_dateVon = CDate(1, 5, 2017);
         m_dlg.m_dateBis = c.to;
         HWND h = Open();
-        LaterOn<CDialog>("the calendar", [](CDialog&) {
+        LaterOn<CDialog>("the calendar", [](CDialog& calendar) {
             // The calendar opens on the from date; move it on by nine days and take it with Enter.
+            if (CWnd* month = calendar.GetDlgItem(kCalendarCtrlId)) month->SetFocus();
             for (int i = 0; i < 9; ++i) PressKey(Qt::Key_Right);
             PressKey(Qt::Key_Return);
         });
