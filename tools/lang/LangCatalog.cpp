@@ -154,7 +154,7 @@ std::vector<ProgramText> CollectProgramTexts()
 const Record* Source::Find(const CString& german) const
 {
     for (const Record& r : records)
-        if (r.text[0] == german) return &r;
+        if (r.text[0].CompareNoCase(german) == 0) return &r;
     return nullptr;
 }
 

@@ -41,7 +41,8 @@ struct Record
 struct Source
 {
     std::vector<Record> records;
-    // The record of a German text (exact), or null.
+    // The record of a German text, or null. Letter case is ignored as the language table ignores
+    // it: "LOS" shows the translation of "Los".
     const Record* Find(const CString& german) const;
 };
 
