@@ -35,7 +35,10 @@ bench: build
 	$(BUILD)/bench/bench_ownermap
 	$(BUILD)/bench/bench_walk
 	$(BUILD)/bench/bench_swipe
+	$(BUILD)/bench/bench_reports
+	$(BUILD)/bench/bench_report_list
 	$(BUILD)/bench/bench_start
+	$(BUILD)/bench/bench_listprint
 	$(BUILD)/bench/bench_pdf
 	$(BUILD)/bench/bench_preview
 

@@ -1,7 +1,12 @@
 #include "app/mainframe/MainViews.h"
 
 #include "app/checkin/CheckinDlg.h"
+#include "app/options/OptionDlg.h"
 #include "reports/preview/DruckenDlg.h"
+#include "reports/views/JournalDlg.h"
+#include "reports/views/ListenDlg.h"
+#include "reports/views/MonatDlg.h"
+#include "reports/views/StatistikDlg.h"
 
 #include <new>
 
@@ -31,6 +36,12 @@ constexpr MainViewFactory kEmptyViews[kMainViewCount] = {
     MakeEmpty<203, 199, 188, 201>,                    // statistics
 };
 
+template <class View>
+CMainChildDlg* MakeView()
+{
+    return new View;
+}
+
 CMainChildDlg* MakeCheckinView()
 {
     return new CCheckinDlg;
@@ -43,15 +54,16 @@ CMainChildDlg* MakePreviewView()
 
 MainViewFactory g_views[kMainViewCount] = {
     kEmptyViews[0],   // employees
-    kEmptyViews[1],   // options
+    MakeView<COptionDlg>,  // options
     kEmptyViews[2],   // year planner
     MakePreviewView,  // print preview
-    kEmptyViews[4],   // monthly list
+    MakeView<CMonatDlg>,  // monthly list
     MakeCheckinView,  // check-in/out
-    kEmptyViews[6],   // employee list
-    kEmptyViews[7],   // time journal
-    kEmptyViews[8],   // statistics
+    MakeView<CListenDlg>,  // employee list
+    MakeView<CJournalDlg>,  // time journal
+    MakeView<CStatistikDlg>,  // statistics
 };
+
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "app/options/CheckinOptionDlg.h"
 
+#include "app/options/OptionSupport.h"
+
 #include "controls/ddx/ValueExchange.h"
 #include "controls/widgets/NewCheckBox.h"
 #include "core/lang/LangString.h"
@@ -25,19 +27,6 @@ constexpr UINT kIdsDblClkBook = 259;
 constexpr UINT kIdsDblClkShow = 260;
 constexpr UINT kIdsRoundTypes[] = {1104, 1105, 1106};
 
-// A check box as the converter left it: its own state when it became a CNewCheckBox.
-void ExchangeCheck(CDataExchange* pDX, int id, int& value)
-{
-    DDX_Check(pDX, id, value);
-    DDX_NewCheckBox(pDX, id, value);
-}
-
-CString Unit(UINT id)
-{
-    CLangString text;
-    text.LoadString(id);
-    return text;
-}
 
 void FillList(CWnd* dlg, int id, std::initializer_list<UINT> texts)
 {
@@ -100,7 +89,7 @@ BOOL CCheckinOptionDlg::OnInitDialog()
 void CCheckinOptionDlg::DoDataExchange(CDataExchange* pDX)
 {
     CNewDialog::DoDataExchange(pDX);
-    const CString seconds = Unit(kIdsSeconds), minutes = Unit(kIdsMinutes);
+    const CString seconds = LoadText(kIdsSeconds), minutes = LoadText(kIdsMinutes);
     DDX_CBIndex(pDX, kDblClkList, m_nDblClkAktion);
     ExchangeCheck(pDX, kMeldenCheck, m_bMelden);
     DDX_IntUnit(pDX, kSecondsEdit, m_nMeldenSekunden, seconds);
@@ -133,9 +122,7 @@ void CCheckinOptionDlg::OnCheckClicked()
 
 void CCheckinOptionDlg::OnNumberKillFocus()
 {
-    CWnd* focus = GetFocus();
-    if (UpdateData(TRUE)) UpdateData(FALSE);
-    if (focus && ::IsWindow(focus->m_hWnd)) focus->SetFocus();
+    ReformatFields(this);
 }
 
 BOOL EditCheckinOptions(CWnd* pParent)

@@ -106,7 +106,8 @@ BOOL CIE4Bar::AddDropDown(UINT nCommand, UINT nMenuId)
         info.cbSize = sizeof info;
         info.dwMask = TBIF_STYLE | TBIF_BYINDEX;
         SendMessage(TB_GETBUTTONINFO, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&info));
-        info.fsStyle |= static_cast<BYTE>(TBSTYLE_DROPDOWN);
+        // The whole button opens the menu, and its arrow says so.
+        info.fsStyle |= static_cast<BYTE>(TBSTYLE_DROPDOWN | BTNS_WHOLEDROPDOWN);
         SendMessage(TB_SETBUTTONINFO, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&info));
     }
     m_dropDownCommands[slot] = nCommand;

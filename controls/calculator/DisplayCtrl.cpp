@@ -19,6 +19,12 @@ int CDisplayCtrl::ImageOf(char c)
             return 11;
         case '-':
             return 13;
+        case 'E':
+            return 14;
+        case 'r':
+            return 15;
+        case 'o':
+            return 16;
         default:
             return 12;
     }

@@ -2,9 +2,9 @@
 
 #include "controls/calculator/CalculatorIds.h"
 
+#include "platform/base/AnsiNumber.h"
+
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr COLORREF kDisplayMask = 0x800000;
 
 double Value(const CString& text)
 {
-    return std::atof(text);
+    return AnsiToDouble(text);  // with a point, whatever the locale
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ double CMyRechnerDlg::Apply(int operation, double a, double e)
         case kMultiply:
             return a * e;
         case kDivide:
-            return e == 0 ? 0 : a / e;
+            return e == 0 ? std::nan("") : a / e;
         default:  // none, equals, and percent (whose step was made at its key): a new operand
             return e;
     }
@@ -84,8 +84,14 @@ void CMyRechnerDlg::Show(const CString& text)
     }
 }
 
+BOOL CMyRechnerDlg::ResultFits(double value)
+{
+    return std::isfinite(value) && FormatResult(value).GetLength() <= kMaxEntry;
+}
+
 void CMyRechnerDlg::Append(char c)
 {
+    m_bError = FALSE;
     if (m_strEntry.GetLength() >= kMaxEntry) return;
     m_strEntry += c;
     m_bOperand = TRUE;
@@ -106,12 +112,22 @@ void CMyRechnerDlg::OnDecimal()
 
 void CMyRechnerDlg::Operate(int operation)
 {
-    if (m_bOperand)
-        m_strAccumulator = FormatResult(Apply(m_nOperation, Value(m_strAccumulator), Value(m_strEntry)));
-    if (operation == kPercent) m_strAccumulator = FormatResult(Percent(Value(m_strAccumulator)));
-    m_nOperation = operation;
+    if (m_bError) return;  // until C, CL or a new number
+    double result = Value(m_strAccumulator);
+    if (m_bOperand) result = Apply(m_nOperation, result, Value(m_strEntry));
+    if (operation == kPercent && std::isfinite(result)) result = Percent(result);
     m_bOperand = FALSE;
     m_strEntry.Empty();
+    if (!ResultFits(result)) {
+        // A division by zero or a result the display cannot hold: no number is shown for it.
+        m_bError = TRUE;
+        m_nOperation = kNone;
+        m_strAccumulator = "0";
+        Show(kErrorText);
+        return;
+    }
+    m_strAccumulator = FormatResult(result);
+    m_nOperation = operation;
     Show(m_strAccumulator);
 }
 
@@ -133,6 +149,7 @@ void CMyRechnerDlg::OnOK()
 
 void CMyRechnerDlg::OnClear()
 {
+    m_bError = FALSE;
     m_nOperation = kNone;
     m_strEntry = m_strAccumulator;
     m_bOperand = TRUE;
@@ -141,6 +158,7 @@ void CMyRechnerDlg::OnClear()
 
 void CMyRechnerDlg::OnClearAll()
 {
+    m_bError = FALSE;
     m_nOperation = kNone;
     m_strEntry.Empty();
     m_bOperand = FALSE;

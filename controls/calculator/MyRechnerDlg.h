@@ -18,6 +18,7 @@ public:
         kPercent = 8
     };
     static constexpr int kMaxEntry = 12;
+    static constexpr const char* kErrorText = "Error";  // what the display shows for an error
 
     CMyRechnerDlg();
 
@@ -26,11 +27,14 @@ public:
     BOOL m_bOperand = FALSE;   // an operand was entered since the last operation
     CString m_strAccumulator;  // the running result; after IDOK the result
     int m_nOperation = kNone;  // pending
+    BOOL m_bError = FALSE;     // a division by zero or an overflow is shown
 
     // The result written as the display shows it: "%.2lf" without trailing zeros and point.
     static CString FormatResult(double value);
-    // a op e; division by 0 gives 0.
+    // a op e; division by 0 gives NaN.
     static double Apply(int operation, double a, double e);
+    // A finite result whose text fits the display's 12 characters.
+    static BOOL ResultFits(double value);
     // a / 100 rounded to two decimals, halves away from zero.
     static double Percent(double a);
 

@@ -50,14 +50,28 @@ BOOL CMyKalenderDlg::OnInitDialog()
     return TRUE;
 }
 
+// A day chosen with the mouse ends the dialog at once; one reached by the keyboard only moves
+// the choice, which Enter then takes.
 void CMyKalenderDlg::OnSelect(NMHDR* /*pNMHDR*/, LRESULT* pResult)
 {
     if (pResult) *pResult = 0;
+    for (int vk : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END})
+        if (::GetKeyState(vk) & 0x8000) return;
+    if (TakeSelection()) EndDialog(IDOK);
+}
+
+void CMyKalenderDlg::OnOK()
+{
+    if (TakeSelection()) EndDialog(IDOK);
+}
+
+BOOL CMyKalenderDlg::TakeSelection()
+{
     SYSTEMTIME st{};
     CWnd* cal = GetDlgItem(kCalendarCtrlId);
-    if (!cal || !cal->SendMessage(MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&st))) return;
+    if (!cal || !cal->SendMessage(MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&st))) return FALSE;
     m_date.SetDate(st.wDay, st.wMonth, st.wYear);
-    EndDialog(IDOK);
+    return TRUE;
 }
 
 // ---- CMyZeitraumDlg ---------------------------------------------------------------------------
@@ -85,6 +99,7 @@ void CMyZeitraumDlg::PickInto(CDate& field)
 {
     UpdateData(TRUE);
     CMyKalenderDlg calendar(this);
+    if (!field.IsEmpty()) calendar.m_date = field;  // opens on the field's date
     if (calendar.DoModal() != IDOK) return;
     field = calendar.m_date;
     UpdateData(FALSE);

@@ -15,8 +15,12 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void OnOK() override;  // Enter takes the day chosen by the keyboard
     afx_msg void OnSelect(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL TakeSelection();  // the calendar's day into m_date
 };
 
 class CMyZeitraumDlg : public CNewDialog

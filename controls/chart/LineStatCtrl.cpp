@@ -29,39 +29,20 @@ CString IntText(double value)
     return s;
 }
 
-// Digit count n and leading digit d of a value's "%d" text, without the sign.
-void LeadingDigit(int value, int* digits, long long* power, int* leading)
+// The step of the scale's ten intervals: the smallest number of one significant digit (1 ... 9
+// times a power of ten) at which ten steps from a multiple of the step at or below lo reach hi.
+// lo <= 0 <= hi, so zero is always a grid line.
+long long ScaleStep(long long lo, long long hi, long long* base)
 {
-    long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
-    *digits = 1;
-    *power = 1;
-    while (magnitude >= 10) {
-        magnitude /= 10;
-        *power *= 10;
-        ++*digits;
-    }
-    *leading = static_cast<int>(magnitude);
-}
-
-int ScaleTop(int value)
-{
-    int n, d;
-    long long p;
-    LeadingDigit(value, &n, &p, &d);
-    return static_cast<int>(value >= 0 ? (d + 1) * p : -((d - 1) * p));
-}
-
-int ScaleBottom(int value)
-{
-    int n, d;
-    long long p;
-    LeadingDigit(value, &n, &p, &d);
-    if (value >= 0) {
-        const long long bottom = d * p;
-        return bottom < 10 ? 0 : static_cast<int>(bottom);
-    }
-    const long long bottom = -((d + 1) * p);
-    return bottom > -10 ? -10 : static_cast<int>(bottom);
+    for (long long power = 1;; power *= 10)
+        for (long long digit = 1; digit <= 9; ++digit) {
+            const long long step = digit * power;
+            const long long bottom = lo >= 0 ? 0 : -((-lo + step - 1) / step) * step;
+            if (bottom + 10 * step >= hi) {
+                *base = bottom;
+                return step;
+            }
+        }
 }
 
 void FrameChanged(CWnd* pWnd)
@@ -299,11 +280,13 @@ void CLineStatCtrl::CalcScale()
         maxValue = std::max(maxValue, first.m_dTarget);
         minValue = std::min(minValue, first.m_dTarget);
     }
-    int top = ScaleTop(TruncateChartValue(maxValue));
-    const int bottom = ScaleBottom(TruncateChartValue(minValue));
-    if (top - bottom < 10) top = bottom + 10;
-    m_nScaleStep = (top - bottom) / 10;
-    m_nScaleBase = bottom;
+    // The scale holds zero, the smallest and the largest value.
+    const double lowest = std::floor(std::min(minValue, 0.0));
+    const double highest = std::ceil(std::max(maxValue, 0.0));
+    long long base = 0;
+    const long long step = ScaleStep(TruncateChartValue(lowest), TruncateChartValue(highest), &base);
+    m_nScaleStep = static_cast<int>(step);
+    m_nScaleBase = static_cast<int>(base);
 }
 
 void CLineStatCtrl::CalcLayout(CDC* pDC, const CRect& rect)
@@ -347,9 +330,7 @@ CPoint CLineStatCtrl::ValueToPoint(int column, double value) const
 {
     const int plotHeight = m_rcPlot.Height();
     const double share = (value - m_nScaleBase) / (10.0 * m_nScaleStep) * 100.0;
-    int offset = plotHeight - TruncateChartValue(plotHeight * share / 100.0);
-    const int type = GetChartType();
-    if (type != kStatLines && type != kStatStackedAreas && offset >= plotHeight - 2) offset = plotHeight - 3;
+    const int offset = plotHeight - TruncateChartValue(plotHeight * share / 100.0);
     return CPoint(ColumnX(column), m_rcPlot.top + offset);
 }
 
@@ -623,14 +604,15 @@ void CLineStatCtrl::DrawAreas(CDC* pDC, int shift)
             tops[j][c] = ValueToPoint(c, running) - CPoint(shift, 0);
         }
     }
+    const int zeroY = ValueToPoint(0, 0.0).y;
     CPen black(PS_SOLID, 1, kBlack);
     for (int c = 0; c + 1 < columns; ++c) {
         if (m_bPrintMode && tops[0][c].x < m_rcPlot.left) continue;
         for (int j = 0; j < n; ++j) {
             POINT shape[4] = {tops[j][c], tops[j][c + 1], {}, {}};
             if (j == 0) {
-                shape[2] = {tops[j][c + 1].x, m_rcPlot.bottom};
-                shape[3] = {tops[j][c].x, m_rcPlot.bottom};
+                shape[2] = {tops[j][c + 1].x, zeroY};
+                shape[3] = {tops[j][c].x, zeroY};
             } else {
                 shape[2] = tops[j - 1][c + 1];
                 shape[3] = tops[j - 1][c];
@@ -662,6 +644,8 @@ void CLineStatCtrl::DrawBars(CDC* pDC, int shift)
         pDC->SelectObject(&printFont);
     }
     const int margin = (m_nColumnWidth - m_nBarWidth * m_nSeriesCount) / 2;
+    // Bars stand on zero: up for values above it, down for values below it.
+    const int zeroY = ValueToPoint(0, 0.0).y;
     const int gap = std::max(m_nBarWidth / 16, 1);
     CPen black(PS_SOLID, 1, kBlack);
     pDC->SelectObject(&black);
@@ -674,11 +658,25 @@ void CLineStatCtrl::DrawBars(CDC* pDC, int shift)
             CPoint p = ValueToPoint(c, s.m_values[c]);
             p.x -= shift;
             if (m_bPrintMode && p.x < m_rcPlot.left) continue;
-            CRect bar(p.x + j * m_nBarWidth + gap + margin, p.y, p.x + (j + 1) * m_nBarWidth - gap + margin,
-                      m_rcPlot.bottom);
-            pDC->Rectangle(&bar);
-            CRect label(bar.left, std::max<LONG>(p.y - m_nLabelHeight, m_rcPlot.top + 1), bar.right,
-                        m_rcPlot.bottom);
+            const int left = p.x + j * m_nBarWidth + gap + margin;
+            const int right = p.x + (j + 1) * m_nBarWidth - gap + margin;
+            // A zero draws no bar; any other value at least the outline's two pixels.
+            const BOOL below = s.m_values[c] < 0;
+            int end = p.y;
+            if (s.m_values[c] != 0 && std::abs(end - zeroY) < 2) end = below ? zeroY + 2 : zeroY - 2;
+            if (s.m_values[c] != 0) {
+                CRect bar(left, std::min(end, zeroY), right, std::max(end, zeroY) + (below ? 1 : 0));
+                pDC->Rectangle(&bar);
+            }
+            // The value beside the bar's end: above a bar up, below a bar down.
+            CRect label(left, 0, right, 0);
+            if (below) {
+                label.top = std::min(end + 2, static_cast<int>(m_rcPlot.bottom) + m_nRowHeight / 2 - m_nLabelHeight);
+                label.bottom = label.top + m_nLabelHeight;
+            } else {
+                label.top = std::max<LONG>(end - m_nLabelHeight, m_rcPlot.top + 1);
+                label.bottom = std::max(zeroY, static_cast<int>(label.top) + m_nLabelHeight);
+            }
             pDC->DrawText(IntText(s.m_values[c]), &label, DT_SINGLELINE | DT_CENTER | DT_TOP | DT_NOPREFIX);
         }
         pDC->SelectObject(oldBrush);

@@ -93,19 +93,51 @@ BOOL CMyFeiertageDlg::OnInitDialog()
     return TRUE;
 }
 
-void CMyFeiertageDlg::FillList()
+void FillHolidayRows(CNewListCtrl3& list, CHolidayCalendar& calendar, int dateColumn)
 {
     CDate today;
     today.SetToday();
-    m_pCalendar->ComputeDates(today.GetYear());
-    if (!m_pList) return;
-    m_pList->DeleteAllRows();
-    for (int i = 0; i < m_pCalendar->GetCount(); ++i) {
-        const int row = m_pList->AddItem(m_pCalendar->GetDate(i).Format(), -1);
-        m_pList->SetCellText(row, 1, m_pCalendar->GetName(i));
-        m_pList->SetItemData(row, static_cast<DWORD_PTR>(static_cast<DWORD>(m_pCalendar->GetNumber(i))));
+    calendar.ComputeDates(today.GetYear());
+    list.DeleteAllRows();
+    for (int i = 0; i < calendar.GetCount(); ++i) {
+        const CString date = calendar.GetDate(i).Format(), name = calendar.GetName(i);
+        const int row = list.AddItem(dateColumn == 0 ? date : name, -1);
+        list.SetCellText(row, 1, dateColumn == 0 ? name : date);
+        list.SetItemData(row, static_cast<DWORD_PTR>(static_cast<DWORD>(calendar.GetNumber(i))));
     }
-    m_pList->SortByColumn(0);
+    list.SortByColumn(dateColumn);
+}
+
+BOOL AddChosenHoliday(CHolidayCalendar& calendar, CWnd* parent)
+{
+    CMyFeierAuswahlDlg choice(parent);
+    if (choice.DoModal() != IDOK) return FALSE;
+    const int number = static_cast<int>(choice.m_nHoliday);
+    for (int i = 0; i < calendar.GetCount(); ++i)
+        if (calendar.GetNumber(i) == number) return FALSE;
+    calendar.Add(number);
+    return TRUE;
+}
+
+BOOL RemoveSelectedHoliday(CHolidayCalendar& calendar, CNewListCtrl3& list)
+{
+    const int row = list.GetNextItem(-1, LVNI_SELECTED);
+    if (row < 0) return FALSE;
+    const int number = static_cast<int>(static_cast<DWORD>(list.GetItemData(row)));
+    if (!calendar.Remove(number)) return FALSE;
+    list.DeleteItem(row);
+    return TRUE;
+}
+
+void CMyFeiertageDlg::FillList()
+{
+    if (m_pList) {
+        FillHolidayRows(*m_pList, *m_pCalendar, 0);
+    } else {
+        CDate today;
+        today.SetToday();
+        m_pCalendar->ComputeDates(today.GetYear());
+    }
     // The rows and their selection are new: the remove button follows.
     UpdateRemoveButton();
 }
@@ -129,22 +161,13 @@ void CMyFeiertageDlg::OnApplyRegion()
 void CMyFeiertageDlg::OnRemoveHoliday()
 {
     if (!m_pList) return;
-    const int row = m_pList->GetNextItem(-1, LVNI_SELECTED);
-    if (row < 0) return;
-    const int number = static_cast<int>(static_cast<DWORD>(m_pList->GetItemData(row)));
-    if (m_pCalendar->Remove(number)) m_pList->DeleteItem(row);
+    RemoveSelectedHoliday(*m_pCalendar, *m_pList);
     UpdateRemoveButton();
 }
 
 void CMyFeiertageDlg::OnAddHoliday()
 {
-    CMyFeierAuswahlDlg choice(this);
-    if (choice.DoModal() != IDOK) return;
-    const int number = static_cast<int>(choice.m_nHoliday);
-    for (int i = 0; i < m_pCalendar->GetCount(); ++i)
-        if (m_pCalendar->GetNumber(i) == number) return;
-    m_pCalendar->Add(number);
-    FillList();
+    if (AddChosenHoliday(*m_pCalendar, this)) FillList();
 }
 
 LRESULT CMyFeiertageDlg::OnListSelChanged(WPARAM, LPARAM)

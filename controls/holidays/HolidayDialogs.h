@@ -8,6 +8,16 @@
 
 class CHolidayCalendar;
 
+// The calendar's holidays with their dates of the current year into the list (emptied first):
+// the date in dateColumn, the name in the other of columns 0 and 1, the number as item data;
+// sorted by the date.
+void FillHolidayRows(CNewListCtrl3& list, CHolidayCalendar& calendar, int dateColumn);
+// The choice of one holiday; it is appended unless it is selected already. TRUE when added.
+BOOL AddChosenHoliday(CHolidayCalendar& calendar, CWnd* parent);
+// Takes the first selected row's holiday out of the calendar and the row out of the list; TRUE
+// when it went.
+BOOL RemoveSelectedHoliday(CHolidayCalendar& calendar, CNewListCtrl3& list);
+
 class CMyFeierAuswahlDlg : public CNewDialog
 {
     DECLARE_DYNAMIC(CMyFeierAuswahlDlg)

@@ -53,11 +53,40 @@ CString Quoted(const CString& text)
     return out;
 }
 
-// A text with its ";" turned into ",", unquoted.
+// A text with its ";" turned into ",", unquoted; one holding a line break or starting with a
+// double quote is quoted, so that a reader keeps it one field of one record.
 CString Unquoted(const CString& text)
 {
     CString out = text;
     out.Replace(";", ",");
+    if (out.FindOneOf("\r\n") >= 0 || (!out.IsEmpty() && out[0] == '"')) return Quoted(out);
+    return out;
+}
+
+// A text for an HTML page: its mark-up characters as entities.
+CString HtmlText(const CString& text)
+{
+    CString out;
+    const int n = text.GetLength();
+    for (int i = 0; i < n; ++i) {
+        switch (const char c = text[i]) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+                break;
+        }
+    }
     return out;
 }
 
@@ -118,7 +147,7 @@ BOOL CNewListCtrl3::ExportHtml(LPCTSTR path, LPCTSTR title)
     static const char* const kFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#000000>";
     static const char* const kGreenFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#20c080>";
     static const char* const kRedFont = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#df0000>";
-    const CString name = title ? title : "";
+    const CString name = HtmlText(title ? title : "");
     const int columns = GetColumnCount();
     const int rows = GetItemCount();
     CString bytes;
@@ -129,6 +158,7 @@ BOOL CNewListCtrl3::ExportHtml(LPCTSTR path, LPCTSTR title)
     CString s;
     line("<html>");
     line("<head>");
+    line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">");
     line("<title>");
     line(name);
     line("</title>");
@@ -140,7 +170,7 @@ BOOL CNewListCtrl3::ExportHtml(LPCTSTR path, LPCTSTR title)
     line("<p align=center><table border=0 cellpadding=2 cellspacing=1>");
     line("<tr bgcolor=#e0e0e0>");
     for (int i = 0; i < columns; ++i) {
-        s.Format("<td align=center>%s%s</font></td>", kFont, GetColumnTitle(i).GetString());
+        s.Format("<td align=center>%s%s</font></td>", kFont, HtmlText(GetColumnTitle(i)).GetString());
         line(s);
     }
     line("</tr>");
@@ -148,11 +178,11 @@ BOOL CNewListCtrl3::ExportHtml(LPCTSTR path, LPCTSTR title)
         CString first = GetCellText(row, 0);
         if (CutLeadingTag(first, "<group>")) {
             s.Format("<tr bgcolor=#90c0f0><td colspan=%d>&nbsp;<b>%s%s</font></b></td></tr>", columns, kFont,
-                     first.GetString());
+                     HtmlText(first).GetString());
             line(s);
         } else if (CutLeadingTag(first, "<subgroup>")) {
             s.Format("<tr bgcolor=#f0f0f0><td colspan=%d>&nbsp;%s%s</font></td></tr>", columns, kFont,
-                     first.GetString());
+                     HtmlText(first).GetString());
             line(s);
         } else if (StartsWith(first, "<line>")) {
             s.Format("<tr bgcolor=#f0f0f0><td colspan=%d><hr size=1 color=#000000></td></tr>", columns);
@@ -176,7 +206,7 @@ BOOL CNewListCtrl3::ExportHtml(LPCTSTR path, LPCTSTR title)
                                               LVCFMT_RIGHT, LVCFMT_CENTER);
                 s.Format(bold ? "<td align=%s>&nbsp;%s<b>%s</b></font>&nbsp;</td>"
                               : "<td align=%s>&nbsp;%s%s</font>&nbsp;</td>",
-                         align, font, text.GetString());
+                         align, font, HtmlText(text).GetString());
                 line(s);
             }
             line("</tr>");
@@ -187,7 +217,7 @@ BOOL CNewListCtrl3::ExportHtml(LPCTSTR path, LPCTSTR title)
         for (int i = 0; i < columns; ++i) {
             const UINT align = i < kMaxColumnCells ? pFooter->m_aligns[i] & (DT_RIGHT | DT_CENTER) : 0;
             s.Format("<td align=%s>&nbsp;%s%s</font>&nbsp;</td>", HtmlAlign(align, DT_RIGHT, DT_CENTER),
-                     kFont, pFooter->GetColumnText(i).GetString());
+                     kFont, HtmlText(pFooter->GetColumnText(i)).GetString());
             line(s);
         }
         line("</tr>");

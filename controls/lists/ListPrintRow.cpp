@@ -78,7 +78,8 @@ void CNewListCtrl2::PrintCells(CDC* pDC, const CRect& rect, const int* widths, i
             value = GetCellText(row, i);
             if (COLORREF color; bMarkup && CutCellMarkup(value, color)) pDC->SetTextColor(color);
         }
-        if (!value.IsEmpty()) pDC->DrawText(value, &cell, align | kCellFormat);
+        // A cell the page edge narrows is cut at its end with a mark, never at its start.
+        if (!value.IsEmpty()) pDC->DrawText(value, &cell, align | kCellFormat | DT_END_ELLIPSIS);
         if (row >= 0) pDC->SetTextColor(text);
     }
 }

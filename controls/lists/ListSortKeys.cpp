@@ -3,20 +3,17 @@
 #include "controls/lists/NewListCtrl2.h"
 #include "core/text/Money.h"
 #include "core/text/Tokenizer.h"
+#include "platform/base/AnsiCollate.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-int Sign(int v)
-{
-    return v < 0 ? -1 : (v > 0 ? 1 : 0);
-}
-
+// Texts sort as in the list and combo boxes: ä as a, without regard to case.
 int CompareTexts(const ListSortKey& a, const ListSortKey& b)
 {
-    return Sign(std::strcmp(a.text, b.text));
+    return AnsiCollateKeys(a.letters, a.text, b.letters, b.text);
 }
 
 int CompareData(const ListSortKey& a, const ListSortKey& b, BOOL tieBreak)
@@ -57,6 +54,7 @@ ListSortKey MakeListSortKey(const CString& plainText, int type, LPARAM data)
     ListSortKey key;
     key.text = plainText;
     key.text.MakeUpper();
+    key.letters = AnsiSortLetters(plainText);
     key.data = data;
     switch (type) {
         case kColNumber:

@@ -7,9 +7,12 @@
 #include "core/values/TimeOfDay.h"
 #include "platform/base/CString.h"
 
+#include <string>
+
 struct ListSortKey
 {
-    CString text;  // the plain text in upper case
+    CString text;         // the plain text in upper case
+    std::string letters;  // the letters it sorts by (AnsiSortLetters)
     double number = 0;
     int trailing = 0;
     CDate date;

@@ -150,7 +150,11 @@ int CHtmlTextCtrl::RenderText(CDC* pDC, RECT rect, BOOL measureOnly)
     const int right = rect.right - kMargin;
     CRect box(left, rect.top, right, rect.top + m_nLineHeight);
     BOOL big = FALSE;
-    const auto nextLine = [&] { box.SetRect(left, box.bottom, right, box.bottom + m_nLineHeight); };
+    BOOL afterRule = FALSE;  // text after a rule starts a line below it
+    const auto nextLine = [&] {
+        box.SetRect(left, box.bottom, right, box.bottom + m_nLineHeight);
+        afterRule = FALSE;
+    };
 
     CString text;
     if (m_hWnd) GetWindowText(text);
@@ -159,6 +163,7 @@ int CHtmlTextCtrl::RenderText(CDC* pDC, RECT rect, BOOL measureOnly)
     for (int pos = 0; TakeToken(text, pos, token, id);) {
         switch (id) {
             case kText: {
+                if (afterRule) nextLine();
                 const int cx = pDC->GetTextExtent(token).cx;
                 if (cx > box.right - box.left && cx < right - left) nextLine();
                 CRect wordRect = box;
@@ -220,6 +225,7 @@ int CHtmlTextCtrl::RenderText(CDC* pDC, RECT rect, BOOL measureOnly)
                     m_pLayout->push_back({MarkupPieceKind::Rule, CString(),
                                           CRect(box.left, box.top + 2, box.right, box.top + 3), 400, FALSE, 0,
                                           m_ruleColor});
+                afterRule = TRUE;
                 break;
         }
     }

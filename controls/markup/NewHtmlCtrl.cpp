@@ -74,6 +74,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_SETTEXT, &CNewHtmlCtrl::OnSetText)
 END_MESSAGE_MAP()
 
 CNewHtmlCtrl::CNewHtmlCtrl()
@@ -397,21 +398,9 @@ void CNewHtmlCtrl::Render()
     CRect client;
     GetClientRect(&client);
 
-    // The bar is needed when the text does not fit at the width without it; the text is then
-    // laid out at the width beside it. Deciding so, the bar never comes and goes by turns.
-    const BOOL hasBar = (GetStyle() & WS_VSCROLL) != 0;
-    const int fullWidth = client.Width() + (hasBar ? ::GetSystemMetrics(SM_CXVSCROLL) : 0);
-    const int fullHeight = MeasureAt(fullWidth);
-    const BOOL needBar = fullHeight > client.Height();
-    if (needBar != hasBar) {
-        if (needBar) {
-            SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS, 0, 1, 0, 0, 0};
-            SetScrollInfo(SB_VERT, &si, FALSE);
-        } else {
-            ShowScrollBar(SB_VERT, FALSE);
-        }
-        GetClientRect(&client);
-    }
+    int fullWidth = 0, fullHeight = 0;
+    DecideScrollBar(fullWidth, fullHeight);
+    GetClientRect(&client);
 
     const int measured = client.Width() == fullWidth ? fullHeight : MeasureAt(client.Width());
     const int pageHeight = std::min(std::max(measured, static_cast<int>(client.Height())), kMaxPageHeight);
@@ -429,6 +418,40 @@ void CNewHtmlCtrl::Render()
     m_bLayoutValid = TRUE;
     UpdateScrollBar();
     m_bRendering = FALSE;
+}
+
+void CNewHtmlCtrl::DecideScrollBar(int& fullWidth, int& fullHeight)
+{
+    // The bar is needed when the text does not fit at the width without it; the text is then
+    // laid out at the width beside it. Deciding so, the bar never comes and goes by turns.
+    m_bDecidingBar = TRUE;
+    CRect client;
+    GetClientRect(&client);
+    const BOOL hasBar = (GetStyle() & WS_VSCROLL) != 0;
+    fullWidth = client.Width() + (hasBar ? ::GetSystemMetrics(SM_CXVSCROLL) : 0);
+    fullHeight = MeasureAt(fullWidth);
+    const BOOL needBar = fullHeight > client.Height();
+    if (needBar != hasBar) {
+        if (needBar) {
+            SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS, 0, 1, 0, 0, 0};
+            SetScrollInfo(SB_VERT, &si, FALSE);
+        } else {
+            ShowScrollBar(SB_VERT, FALSE);
+        }
+    }
+    m_bDecidingBar = FALSE;
+}
+
+// The bar is settled as soon as the text or the size changes, not at the first paint: a paint
+// that changed it would already be clipped to the old width (a window drawn in one pass).
+LRESULT CNewHtmlCtrl::OnSetText(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    if (!m_bRendering && !m_bDecidingBar) {
+        int fullWidth = 0, fullHeight = 0;
+        DecideScrollBar(fullWidth, fullHeight);
+    }
+    return result;
 }
 
 void CNewHtmlCtrl::UpdateScrollBar()
@@ -495,7 +518,10 @@ void CNewHtmlCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 void CNewHtmlCtrl::OnSize(UINT nType, int cx, int cy)
 {
     CButton::OnSize(nType, cx, cy);
-    if (!m_bRendering) m_bLayoutValid = FALSE;
+    if (m_bRendering || m_bDecidingBar) return;
+    m_bLayoutValid = FALSE;
+    int fullWidth = 0, fullHeight = 0;
+    DecideScrollBar(fullWidth, fullHeight);
 }
 
 int CNewHtmlCtrl::HitArea(CPoint point) const

@@ -84,15 +84,20 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     void PostNcDestroy() override;
     DECLARE_MESSAGE_MAP()
 
 private:
     void Render();
+    // Shows the scroll bar when the text does not fit at the width without it and hides it
+    // otherwise; the full width and the text's height there come back.
+    void DecideScrollBar(int& fullWidth, int& fullHeight);
     void UpdateScrollBar();
     int MeasureAt(int width);
     int HitArea(CPoint point) const;
     BOOL OpenLink(int area);
 
     BOOL m_bRendering = FALSE;
+    BOOL m_bDecidingBar = FALSE;
 };

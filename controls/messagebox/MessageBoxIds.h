@@ -9,3 +9,7 @@ inline constexpr int kMessageBoxSecondButtonId = 2011;  // "&Abbrechen" or "Nein
 inline constexpr int kMessageBoxThirdButtonId = 2009;   // "Abbrechen" beside "Ja" and "Nein"
 inline constexpr unsigned kIdsYes = 29029;              // "Ja"
 inline constexpr unsigned kIdsNo = 29030;               // "Nein"
+inline constexpr unsigned kIdsRetry = 29050;            // "&Wiederholen"
+inline constexpr unsigned kIdsIgnore = 29051;           // "&Ignorieren"
+inline constexpr unsigned kIdsContinue = 29052;         // "&Weiter"
+inline constexpr unsigned kIdsAbort = 29053;            // "&Abbrechen"

@@ -44,14 +44,35 @@ CString MessageBoxPageText(int image, const CString& text)
     return shown;
 }
 
-// What each of the buttons 2010, 2011 and 2009 answers; 0 hides the button.
-void MessageBoxResults(UINT type, int results[3])
+constexpr int kIdTryAgain = 10;
+constexpr int kIdContinue = 11;
+
+// The buttons 2010, 2011 and 2009 of a type, as the standard box has them: what each answers
+// (0 hides it) and the text it shows instead of the template's (0 keeps that).
+struct MessageBoxButtons
 {
-    const bool cancel = (type & 1) != 0;
-    const bool yesNo = (type & 4) != 0 || (type & 3) == 3;
-    results[0] = yesNo ? IDYES : IDOK;
-    results[1] = yesNo ? IDNO : (cancel ? IDCANCEL : 0);
-    results[2] = yesNo && cancel ? IDCANCEL : 0;
+    int results[3];
+    unsigned captions[3];
+};
+
+MessageBoxButtons ButtonsOfType(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            return {{IDOK, IDCANCEL, 0}, {0, 0, 0}};
+        case MB_ABORTRETRYIGNORE:
+            return {{IDABORT, IDRETRY, IDIGNORE}, {kIdsAbort, kIdsRetry, kIdsIgnore}};
+        case MB_YESNOCANCEL:
+            return {{IDYES, IDNO, IDCANCEL}, {kIdsYes, kIdsNo, 0}};
+        case MB_YESNO:
+            return {{IDYES, IDNO, 0}, {kIdsYes, kIdsNo, 0}};
+        case MB_RETRYCANCEL:
+            return {{IDRETRY, IDCANCEL, 0}, {kIdsRetry, 0, 0}};
+        case MB_CANCELTRYCONTINUE:
+            return {{IDCANCEL, kIdTryAgain, kIdContinue}, {kIdsAbort, kIdsRetry, kIdsContinue}};
+        default:
+            return {{IDOK, 0, 0}, {0, 0, 0}};
+    }
 }
 
 // The left edge of button index of count, all w wide, 8 apart and centred in the client width.
@@ -74,14 +95,13 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
 {
     CNewDialog::OnInitDialog();
 
-    MessageBoxResults(m_nType, m_nResult);
-    if (m_nResult[0] == IDYES) {
+    const MessageBoxButtons buttons = ButtonsOfType(m_nType);
+    for (int i = 0; i < 3; ++i) {
+        m_nResult[i] = buttons.results[i];
+        if (!buttons.captions[i]) continue;
         CLangString caption;
-        caption.LoadString(kIdsYes);
-        SetDlgItemText(kMessageBoxFirstButtonId, caption);
-        caption.Empty();
-        caption.LoadString(kIdsNo);
-        SetDlgItemText(kMessageBoxSecondButtonId, caption);
+        caption.LoadString(buttons.captions[i]);
+        SetDlgItemText(kButtonIds[i], caption);
     }
     for (int i = 1; i < 3; ++i)
         if (CWnd* button = GetDlgItem(kButtonIds[i])) button->ShowWindow(m_nResult[i] ? SW_SHOW : SW_HIDE);

@@ -14,6 +14,12 @@ bool InTable(int nTab)
 {
     return nTab >= 0 && nTab < kBgTabColours;
 }
+
+// The edge of a tab that is not selected: its fill a quarter darker.
+COLORREF EdgeOf(COLORREF fill)
+{
+    return RGB(GetRValue(fill) * 3 / 4, GetGValue(fill) * 3 / 4, GetBValue(fill) * 3 / 4);
+}
 }  // namespace
 
 CBgTabCtrl::CBgTabCtrl() : m_stripColor(GetThemeColor(18))
@@ -63,11 +69,14 @@ void CBgTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
     const int nTab = static_cast<int>(lpDrawItemStruct->itemID);
     const CRect tab = lpDrawItemStruct->rcItem;
+    const bool selected = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0;
     CRect body = tab;
-    if (lpDrawItemStruct->itemState & ODS_SELECTED) body.bottom += kSelectedReach;
+    if (selected) body.bottom += kSelectedReach;
 
+    // The selected tab merges with the pane below and has bold text; the others are framed, so
+    // it stands out even when every page has the same colour.
     const int saved = pDC->SaveDC();
-    CPen pen(PS_SOLID, 1, TabFill(nTab));
+    CPen pen(PS_SOLID, 1, selected ? TabFill(nTab) : EdgeOf(TabFill(nTab)));
     CBrush brush(TabFill(nTab));
     pDC->SelectObject(&pen);
     pDC->SelectObject(&brush);
@@ -77,7 +86,15 @@ void CBgTabCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     TCITEM item{TCIF_TEXT, 0, 0, text, static_cast<int>(sizeof text), -1, 0};
     if (m_hWnd) GetItem(nTab, &item);
     // The owner-draw context does not carry the control's font.
-    if (CFont* font = GetFont()) pDC->SelectObject(font);
+    CFont bold;
+    if (CFont* font = GetFont()) {
+        pDC->SelectObject(font);
+        LOGFONT lf{};
+        if (selected && font->GetLogFont(&lf)) {
+            lf.lfWeight = FW_BOLD;
+            if (bold.CreateFontIndirect(&lf)) pDC->SelectObject(&bold);
+        }
+    }
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(TabText(nTab));
     CRect textRect = tab;

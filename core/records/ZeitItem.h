@@ -36,6 +36,8 @@ public:
     // returns, the dates and times follow every entry passed over as in a full walk (a stored
     // date or time that is not valid leaves the field as it was).
     BOOL GetNextOf(DWORD employeeId, const CPeriod& period);
+    // The same for the entries of every employee whose date from lies in the period.
+    BOOL GetNextIn(const CPeriod& period);
     // Runs the time-entry dialog on the entry; defined with the dialog in the application library.
     BOOL Edit(CWnd* parent);
 

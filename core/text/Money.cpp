@@ -2,8 +2,10 @@
 
 #include "core/text/Tokenizer.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -82,6 +84,24 @@ char DecimalSeparator(LPCTSTR text)
 CString FormatMoney(int cents)
 {
     return FormatAmount(cents, Currency());
+}
+
+CString FormatMoney64(LONGLONG cents)
+{
+    // The digits of the magnitude, at least three, so that one whole digit stands before the
+    // separator; the sign in front.
+    const unsigned long long magnitude =
+        cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    std::string text(digits, end);
+    if (text.size() < 3) text.insert(0, 3 - text.size(), '0');
+    text.insert(text.size() - 2, 1, DecimalSeparator());
+    if (cents < 0) text.insert(0, 1, '-');
+    CString out(text.c_str());
+    out += ' ';
+    out += Currency();
+    return out;
 }
 
 CString FormatCents(int cents, LPCTSTR unit)

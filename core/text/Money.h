@@ -14,6 +14,8 @@ char DecimalSeparator(LPCTSTR text = nullptr);
 
 // "12,34 EUR": at least one whole digit, the separator, two decimals, a blank and the currency.
 CString FormatMoney(int cents);
+// FormatMoney of a 64-bit amount (the sums of long lists).
+CString FormatMoney64(LONGLONG cents);
 // "12,34", then a blank and the unit when the unit is not empty.
 CString FormatCents(int cents, LPCTSTR unit);
 // "%ld %s".

@@ -10,6 +10,7 @@ inline constexpr UINT MB_ABORTRETRYIGNORE = 0x00000002;
 inline constexpr UINT MB_YESNOCANCEL = 0x00000003;
 inline constexpr UINT MB_YESNO = 0x00000004;
 inline constexpr UINT MB_RETRYCANCEL = 0x00000005;
+inline constexpr UINT MB_CANCELTRYCONTINUE = 0x00000006;
 inline constexpr UINT MB_TYPEMASK = 0x0000000F;
 
 // Icons

@@ -271,7 +271,7 @@ int PrintTabbedText(const CString& text, int size, const CRect& rect, BOOL bMeas
 int CBigListCtrl::PrintToGlobalDocument(LPCTSTR title, int left, int top, int right, int bottom)
 {
     if (GetItemCount() == 0) return 0;
-    const CRect area(left * 10, top * 10, kPageWidth - right * 10, kPageHeight - bottom * 10);
+    const CRect area = GetPageAreaInsideMargins(CRect(0, 0, kPageWidth, kPageHeight), left, top, right, bottom);
     const CString heading = title ? title : "";
     const ListFit fit = FitList(*this, area.Width());
     const int pages = LayOut(*this, fit, heading, area, FALSE, 0);

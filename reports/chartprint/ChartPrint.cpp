@@ -30,7 +30,8 @@ BOOL CLineStatCtrl::PrintChart(CString title, int firstColumn)
     const int titleHeight = 3 * pDC->GetTextExtent(CString("aBq")).cy;
     area.bottom -= titleHeight;
 
-    chart->Paint(pDC, area);
+    // The chart between the title's band and the legend's.
+    chart->Paint(pDC, CRect(area.left, area.top + titleHeight, area.right, area.bottom));
     pDC->SelectObject(&measure);
     chart->m_picture.DeleteObject();
     chart->m_chartFont.DeleteObject();

@@ -29,9 +29,23 @@ ListRowKind GetListRowKind(const CString& column0)
     return kListRowData;
 }
 
-namespace {
-
-}  // namespace
+CString FitTextToWidth(const CString& text, int width, const std::function<int(const CString&)>& measure)
+{
+    if (measure(text) <= width) return text;
+    static const char kMark[] = "...";
+    // The longest start that fits beside the mark; binary search, as the widths only grow.
+    int lo = 0, hi = text.GetLength();
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (measure(text.Left(mid) + kMark) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    CString start = text.Left(lo);
+    start.TrimRight();
+    return start + kMark;
+}
 
 ListCellMarkup ParseListCell(const CString& raw, BOOL bPercent)
 {
@@ -129,6 +143,21 @@ protected:
         if (row == m_nListRows + 1) return column == 0 ? CString("<line>") : CString();
         return m_pList->GetFooter()->GetColumnText(column);
     }
+    // Right-aligned columns hold numbers; the others are text columns.
+    BOOL IsTextColumn(int column) const
+    {
+        return CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(column)) != DT_RIGHT;
+    }
+    // The text as it fits the width in the back-end's font: whole, or cut at its end with a mark.
+    CString Fitted(const CString& text, int width, BOOL bBold)
+    {
+        return FitTextToWidth(text, width, [&](const CString& t) { return TextWidth(t, bBold); });
+    }
+    // The title, the page label and the two header rows.
+    int HeaderHeight() const { return m_nTitleHeight + 3 * m_spacing.rowHeight; }
+    // One pass over the rows; without bDraw only the pages are counted (m_nPage ends on the last
+    // one). FALSE when a page could not be started.
+    BOOL LayRows(BOOL bDraw);
     CString FooterText(int column)
     {
         return m_bFooter ? m_pList->GetFooter()->GetColumnText(column) : CString();
@@ -169,6 +198,7 @@ protected:
     virtual int ZeroWidth() = 0;
     virtual int ColumnWidth(int column) = 0;  // without inset
     virtual int LineHeight() = 0;
+    virtual int TextWidth(const CString& text, BOOL bBold) = 0;  // in the regular or bold font
     virtual int TitleHeight() = 0;
     virtual BOOL PageBreak() = 0;
     virtual void Header() = 0;
@@ -197,6 +227,7 @@ protected:
     ListPrintSpacing m_spacing;
     int m_nTitleHeight = 0;
     int m_nPage = 1;
+    int m_nPages = 1;  // counted by a pass before the drawing one
     int m_y = 0;
 };
 
@@ -214,6 +245,24 @@ void ListLayout::Narrow(int stretchColumn)
             w = CPageDocument::GetTextWidth(m_pList->GetColumnTitle(stretchColumn), m_nSize, FALSE);
         }
         sum = SumWidths();
+    }
+    if (sum > room) {
+        // Text columns give up width first, each down to room for six digits, so that the numbers
+        // keep the width they need.
+        const int floorWidth = 8 * m_e;
+        long long spare = 0;
+        for (int i = 0; i < m_nColumns; ++i)
+            if (IsTextColumn(i)) spare += std::max(m_widths[static_cast<size_t>(i)] - floorWidth, 0);
+        const long long need = std::min<long long>(sum - room, spare);
+        if (need > 0) {
+            for (int i = 0; i < m_nColumns; ++i) {
+                int& w = m_widths[static_cast<size_t>(i)];
+                if (!IsTextColumn(i) || w <= floorWidth) continue;
+                const long long excess = w - floorWidth;
+                w -= static_cast<int>(std::min(excess, (excess * need + spare - 1) / spare));
+            }
+            sum = SumWidths();
+        }
     }
     if (sum > room) {
         const long long divisor = sum == 0 ? 1 : sum;
@@ -244,7 +293,13 @@ BOOL ListLayout::Run(int startSize, int stretchColumn)
             GetListRowKind(m_pList->GetCellText(row, 0)) == kListRowRule ? kListRowRule : kListRowData;
     m_spacing = EstimateListPages(kinds, m_bFooter, m_area.Height(), m_h, m_nTitleHeight);
 
-    BOOL ok = TRUE;
+    LayRows(FALSE);
+    m_nPages = m_nPage;
+    return LayRows(TRUE);
+}
+
+BOOL ListLayout::LayRows(BOOL bDraw)
+{
     m_nPage = 1;
     BOOL bNewPage = TRUE;
     m_y = m_area.top;
@@ -257,44 +312,48 @@ BOOL ListLayout::Run(int startSize, int stretchColumn)
             ++m_nPage;
             bNewPage = TRUE;
             m_y = m_area.top;
-            if (!PageBreak()) {
-                ok = FALSE;
-                break;
-            }
+            if (bDraw && !PageBreak()) return FALSE;
         }
         if (bNewPage) {
-            Header();
+            if (bDraw) {
+                const int top = m_y;
+                Header();
+                m_y = top;
+            }
+            m_y += HeaderHeight();
             bNewPage = FALSE;
         }
-        if (m_bGrid) GridRow();
+        if (bDraw && m_bGrid) GridRow();
         switch (kind) {
             case kListRowGroup:
-                GroupRow(column0.Mid(7));
+                if (bDraw) GroupRow(column0.Mid(7));
                 m_y += rowHeight;
                 break;
             case kListRowSubgroup:
-                SubgroupRow(column0.Mid(10));
+                if (bDraw) SubgroupRow(column0.Mid(10));
                 m_y += rowHeight;
                 break;
             case kListRowRule:
                 if (!m_bGrid) {
-                    RuleRow();
+                    if (bDraw) RuleRow();
                     m_y += m_spacing.ruleHeight;
                 }
                 break;
             case kListRowData: {
-                int x = m_area.left;
-                for (int i = 0; i < m_nColumns; ++i) {
-                    const int w = m_widths[static_cast<size_t>(i)];
-                    DataCell(i, CRect(x, m_y, x + w, m_y + rowHeight), RawCell(row, i));
-                    x += w;
+                if (bDraw) {
+                    int x = m_area.left;
+                    for (int i = 0; i < m_nColumns; ++i) {
+                        const int w = m_widths[static_cast<size_t>(i)];
+                        DataCell(i, CRect(x, m_y, x + w, m_y + rowHeight), RawCell(row, i));
+                        x += w;
+                    }
                 }
                 m_y += rowHeight;
                 break;
             }
         }
     }
-    return ok;
+    return TRUE;
 }
 
 // ---- the page document ---------------------------------------------------------------------------
@@ -326,6 +385,10 @@ protected:
         return w;
     }
     int LineHeight() override { return CPageDocument::GetLineHeight(m_nSize); }
+    int TextWidth(const CString& text, BOOL bBold) override
+    {
+        return CPageDocument::GetTextWidthExact(text, m_nSize, bBold);
+    }
     int TitleHeight() override
     {
         CRect rect(m_area);
@@ -344,7 +407,7 @@ protected:
                         14, TRUE, 0);
         m_y += m_nTitleHeight;
         CLangString label;
-        label.Format(IDS_PAGE_OF_PAGES, m_nPage, m_spacing.pages);
+        label.Format(IDS_PAGE_OF_PAGES, m_nPage, m_nPages);
         m_pDoc->AddText(label, CRect(m_area.left, m_area.top, m_area.right, m_y - 2),
                         DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX, m_nSize, FALSE, 0);
         m_y += rowHeight;
@@ -352,7 +415,8 @@ protected:
         int x = m_area.left;
         for (int i = 0; i < m_nColumns; ++i) {
             const int w = m_widths[static_cast<size_t>(i)];
-            m_pDoc->AddText(m_pList->GetColumnTitle(i), CRect(x + m_e, m_y, x + w - m_e, m_y + rowHeight),
+            m_pDoc->AddText(Fitted(m_pList->GetColumnTitle(i), w - 2 * m_e, TRUE),
+                            CRect(x + m_e, m_y, x + w - m_e, m_y + rowHeight),
                             CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(i)) | kCellFormat, m_nSize, TRUE, 0);
             x += w;
         }
@@ -414,7 +478,8 @@ protected:
             }
             return;
         }
-        m_pDoc->AddText(markup.text, text, CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(column)) | kCellFormat, m_nSize,
+        m_pDoc->AddText(Fitted(markup.text, text.Width(), markup.bBold), text,
+                        CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(column)) | kCellFormat, m_nSize,
                         markup.bBold, 0);
     }
     void Frame(int left, int top, int right, int bottom) override
@@ -476,6 +541,13 @@ protected:
         return w;
     }
     int LineHeight() override { return m_pDC->GetTextExtent(CString("0")).cy; }
+    int TextWidth(const CString& text, BOOL bBold) override
+    {
+        CFont* old = m_pDC->SelectObject(bBold ? &m_boldFont : &m_regularFont);
+        const int width = m_pDC->GetTextExtent(text).cx;
+        m_pDC->SelectObject(old);
+        return width;
+    }
     int TitleHeight() override
     {
         CFont* old = m_pDC->SelectObject(&m_titleFont);
@@ -496,9 +568,10 @@ protected:
         m_pDC->SetTextColor(RGB(0, 0, 0));
         m_pDC->SelectObject(&m_titleFont);
         CRect rect(m_area.left, m_y, m_area.right, m_area.bottom);
-        m_y += m_pDC->DrawText(m_strTitle, &rect, DT_NOPREFIX);
+        m_pDC->DrawText(m_strTitle, &rect, DT_NOPREFIX);
+        m_y += m_nTitleHeight;
         CString label;
-        label.Format("Seite %d von %d", m_nPage, m_spacing.pages);
+        label.Format("Seite %d von %d", m_nPage, m_nPages);
         m_pDC->SelectObject(&m_regularFont);
         rect.SetRect(m_area.left, m_area.top, m_area.right, m_y - 2);
         m_pDC->DrawText(label, &rect, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
@@ -510,7 +583,9 @@ protected:
         for (int i = 0; i < m_nColumns; ++i) {
             const int w = m_widths[static_cast<size_t>(i)];
             CRect cell(x, m_y, x + w, m_y + rowHeight);
-            m_pDC->DrawText(m_pList->GetColumnTitle(i), &cell, DT_CENTER | kCellFormat);
+            const CString title = Fitted(m_pList->GetColumnTitle(i), w, FALSE);
+            m_pDC->SelectObject(&m_underlineFont);
+            m_pDC->DrawText(title, &cell, DT_CENTER | kCellFormat);
             x += w;
         }
         if (m_bGrid) {
@@ -558,7 +633,8 @@ protected:
         if (markup.bIndent) cell.left += 3 * m_e;
         cell.DeflateRect(m_e, 0);
         if (markup.text.IsEmpty()) return;
-        m_pDC->DrawText(markup.text, &cell, CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(column)) | kCellFormat);
+        m_pDC->DrawText(Fitted(markup.text, cell.Width(), markup.bBold), &cell,
+                        CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(column)) | kCellFormat);
     }
     void Frame(int left, int top, int right, int bottom) override
     {
@@ -624,13 +700,8 @@ BOOL CNewListCtrl3::PrintToDocument(CPageDocument* pDoc, LPCTSTR title, int left
                                     int bottom, BOOL bColors, BOOL bGrid, int stretchColumn, BOOL bLandscape)
 {
     if (!pDoc || GetItemCount() <= 0) return FALSE;
-    CRect area = bLandscape ? CRect(0, 0, 2970, 2100) : CRect(0, 0, 2100, 2970);
-    if (left || top || right || bottom) {
-        area.left += left * 10;
-        area.top += top * 10;
-        area.right -= right * 10;
-        area.bottom -= bottom * 10;
-    }
+    const CRect area = GetPageAreaInsideMargins(bLandscape ? CRect(0, 0, 2970, 2100) : CRect(0, 0, 2100, 2970),
+                                                left, top, right, bottom);
     DocumentLayout layout(this, pDoc, area, title ? title : "", bColors, bGrid);
     pDoc->SetLineColor(RGB(230, 230, 230));
     layout.Run(12, stretchColumn);

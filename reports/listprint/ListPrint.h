@@ -5,6 +5,7 @@
 #include "platform/base/afx.h"
 #include "platform/ui/defs/Geometry.h"
 
+#include <functional>
 #include <vector>
 
 enum ListRowKind {
@@ -28,6 +29,10 @@ struct ListCellMarkup
     BOOL bPercent = FALSE;
 };
 ListCellMarkup ParseListCell(const CString& raw, BOOL bPercent);
+
+// The text whole when measure() finds it no wider than width, else its longest start that fits with
+// "..." after it: a printed cell is cut at its end, never at its start.
+CString FitTextToWidth(const CString& text, int width, const std::function<int(const CString&)>& measure);
 
 // The page estimate of a printout and the row height it leaves.
 struct ListPrintSpacing

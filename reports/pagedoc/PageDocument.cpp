@@ -338,6 +338,34 @@ void CPageDocument::PrintPage(CDC* pDC, int page)
     m_bPrinting = wasPrinting;
 }
 
+CRect GetPrinterHardwareMargins()
+{
+    CPrintDialog dialog(TRUE);
+    dialog.m_pd.Flags |= PD_RETURNDC;
+    if (!dialog.GetDefaults() || !dialog.GetPrinterDC()) return CRect(0, 0, 0, 0);
+    CDC dc;
+    dc.Attach(dialog.GetPrinterDC());
+    const int dpiX = std::max(dc.GetDeviceCaps(LOGPIXELSX), 1);
+    const int dpiY = std::max(dc.GetDeviceCaps(LOGPIXELSY), 1);
+    const int offsetX = dc.GetDeviceCaps(PHYSICALOFFSETX);
+    const int offsetY = dc.GetDeviceCaps(PHYSICALOFFSETY);
+    const int right = dc.GetDeviceCaps(PHYSICALWIDTH) - dc.GetDeviceCaps(HORZRES) - offsetX;
+    const int bottom = dc.GetDeviceCaps(PHYSICALHEIGHT) - dc.GetDeviceCaps(VERTRES) - offsetY;
+    dc.DeleteDC();
+    // Device pixels to tenths of a millimetre, rounded up so that the strip is always covered.
+    const auto tenths = [](int pixels, int dpi) { return pixels <= 0 ? 0 : (pixels * 254 + dpi - 1) / dpi; };
+    return CRect(tenths(offsetX, dpiX), tenths(offsetY, dpiY), tenths(right, dpiX), tenths(bottom, dpiY));
+}
+
+CRect GetPageAreaInsideMargins(const CRect& page, int left, int top, int right, int bottom)
+{
+    const CRect strip = GetPrinterHardwareMargins();
+    return CRect(page.left + std::max(left * 10, static_cast<int>(strip.left)),
+                 page.top + std::max(top * 10, static_cast<int>(strip.top)),
+                 page.right - std::max(right * 10, static_cast<int>(strip.right)),
+                 page.bottom - std::max(bottom * 10, static_cast<int>(strip.bottom)));
+}
+
 void ResetPageDocuments(BOOL bLandscapeFilled)
 {
     g_PageDocument.Reset();

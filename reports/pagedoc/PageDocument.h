@@ -22,8 +22,8 @@ enum PrintOutcome {
     kPrintFailed,     // the job or one of its pages could not be started or ended
 };
 
-// Advance width of one character (a signed byte) in thousandths of the font size: Helvetica, or
-// Helvetica-Bold when bold, for codes 32 to 122 of the standard encoding; every other code 500.
+// Advance width of one Windows-1252 character (a signed or unsigned byte) in thousandths of the
+// font size: Helvetica, or Helvetica-Bold when bold; control codes and unused codes 500.
 int GetHelveticaCharWidth(int code, BOOL bold);
 
 enum PageItemKind {
@@ -160,6 +160,13 @@ extern int g_bLandscapeDocument;           // the last print command filled the 
 extern int g_bPreviewShowLandscape;        // the next preview opens on the landscape document (once)
 extern int g_bPreviewZoom;                 // the preview's zoom, kept from one preview to the next
 extern int g_nMinPrintFontSize;            // smallest size list printing may shrink to ("MinFontsize")
+
+// The unprintable strip of the default printer on each side (left, top, right, bottom) in 0.1 mm,
+// rounded up; all 0 without a printer.
+CRect GetPrinterHardwareMargins();
+// The area of a page (0.1 mm) inside margins given in millimetres, each margin at least the default
+// printer's unprintable strip, so that nothing recorded falls where the printer cannot print.
+CRect GetPageAreaInsideMargins(const CRect& page, int left, int top, int right, int bottom);
 
 // Resets both documents, makes the landscape one's page 2970 x 2100 and stores the flag in
 // g_bLandscapeDocument.

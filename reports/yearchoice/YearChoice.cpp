@@ -1,7 +1,82 @@
-// Stand-in until the year choice dialog is built.
 #include "reports/yearchoice/YearChoice.h"
 
-int ChooseYear(int year, CWnd*)
+#include "core/lang/LangString.h"
+#include "core/ui/UiServices.h"
+#include "core/values/Date.h"
+
+namespace {
+
+constexpr int kYearButtons[5] = {1013, 1087, 1088, 1089, 1090};
+constexpr int kYearEdit = 1085;
+constexpr UINT IDS_YEAR_BEFORE_2000 = 232;
+constexpr int kMinYear = 1;
+constexpr int kMaxYear = 9999;
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CJahrAuswahlDlg, CNewDialog)
+
+CJahrAuswahlDlg::CJahrAuswahlDlg(CWnd* pParent) : CNewDialog(IDD_JAHR_AUSWAHL, pParent) {}
+
+BOOL CJahrAuswahlDlg::OnInitDialog()
 {
-    return year;
+    CNewDialog::OnInitDialog();
+    if (m_nYear == 0) {
+        CDate today;
+        today.SetToday();
+        m_nYear = today.GetYear();
+    }
+    m_nCenterYear = m_nYear >= 2002 ? m_nYear : 2002;
+    for (int i = 0; i < 5; ++i) {
+        CString caption;
+        caption.Format("%04d", m_nCenterYear - 2 + i);
+        SetDlgItemText(kYearButtons[i], caption);
+    }
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CJahrAuswahlDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CNewDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, kYearEdit, m_nYear);
+    // A year the calendar cannot hold is refused like a text that is no number.
+    if (pDX->m_bSaveAndValidate && (m_nYear < kMinYear || m_nYear > kMaxYear)) {
+        CString text;
+        text.Format("Geben Sie eine ganze Zahl zwischen %d und %d ein.", kMinYear, kMaxYear);
+        ShowDataExchangeMessage(text);
+        pDX->Fail();
+    }
+}
+
+BOOL CJahrAuswahlDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == BN_CLICKED)
+        for (int i = 0; i < 5; ++i)
+            if (LOWORD(wParam) == kYearButtons[i]) {
+                m_nYear = m_nCenterYear - 2 + i;
+                EndDialog(IDOK);
+                return TRUE;
+            }
+    return CNewDialog::OnCommand(wParam, lParam);
+}
+
+void CJahrAuswahlDlg::OnOK()
+{
+    if (!UpdateData(TRUE)) return;
+    CLangString question;
+    if (m_nYear < 2000) question.LoadString(IDS_YEAR_BEFORE_2000);
+    if (m_nYear >= 2000 || GetUiServices().ShowMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK) {
+        EndDialog(IDOK);
+        return;
+    }
+    if (CWnd* edit = GetDlgItem(kYearEdit)) edit->SetFocus();
+}
+
+int ChooseYear(int year, CWnd* parent)
+{
+    CJahrAuswahlDlg dlg(parent);
+    dlg.m_nYear = year;
+    dlg.m_nCenterYear = 0;
+    return dlg.DoModal() == IDOK ? dlg.m_nYear : year;
 }

@@ -1,7 +1,27 @@
-// The year choice of the year planner and the statistics.
+// The year choice of the year planner and the statistics: five buttons around the given year
+// and an edit for any other year.
 #pragma once
 
-class CWnd;
+#include "controls/dialogs/NewDialog.h"
+
+inline constexpr UINT IDD_JAHR_AUSWAHL = 204;
+
+class CJahrAuswahlDlg : public CNewDialog
+{
+    DECLARE_DYNAMIC(CJahrAuswahlDlg)
+
+public:
+    explicit CJahrAuswahlDlg(CWnd* pParent);
+
+    int m_nYear = 0;        // in and out; 0 starts on the current year
+    int m_nCenterYear = 0;  // the middle button's year
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnOK() override;
+};
 
 // The chosen year after OK, else the year given (0 starts on the current year).
 int ChooseYear(int year, CWnd* parent);

@@ -604,7 +604,8 @@ def sigma(c):
 
 
 # The calculator display's characters, 12 x 22 on the mask colour 0x800000: seven segments of
-# light green; images 0-9 the digits, 10 ":", 11 ".", 12 blank, 13 "-".
+# light green; images 0-9 the digits, 10 ":", 11 ".", 12 blank, 13 "-", 14-16 "E", "r", "o" (for
+# "Error").
 NAVY = (0, 0, 128)  # COLORREF 0x800000
 SEGMENT = (90, 255, 90)
 SEGMENTS = {
@@ -628,6 +629,9 @@ DISPLAY_CHARACTERS = [display_character(d) for d in DIGIT_SEGMENTS] + [
     display_character(dots=((5, 19),)),
     display_character(),
     display_character("g"),
+    display_character("adefg"),
+    display_character("eg"),
+    display_character("cdeg"),
 ]
 
 

@@ -177,7 +177,8 @@ TEST_F(BgPropertySheet, TabsTakeTheirPagesColoursUpToThirty)
             tabs.DrawItem(&dis);
             const COLORREF fill = tab == 30 ? RGB(0, 100, 200) : RGB(8, 100, 200);
             EXPECT_EQ(canvas.At(1, 1), fill);
-            EXPECT_EQ(canvas.At(39, 17), fill);
+            EXPECT_EQ(canvas.At(38, 16), fill);
+            EXPECT_NE(canvas.At(39, 17), fill);  // an unselected tab is framed
             EXPECT_EQ(canvas.At(20, 19), RGB(255, 255, 255));  // an unselected tab stays in its rectangle
         }
     });
@@ -259,6 +260,25 @@ TEST_F(BgPropertySheet, BackgroundLeavesThePageAloneAndTheSelectedTabReachesDown
         }
         EXPECT_EQ(At(tabs, r1.right + 20, 1), sheet.m_backColor);  // the strip beside the tabs
         EXPECT_TRUE(Render(sheet.m_hWnd).save(QDir::current().filePath(QStringLiteral("sheet.png"))));
+    });
+}
+
+// With every page in one colour, the selected tab still stands out: the others are framed.
+TEST_F(BgPropertySheet, TheSelectedTabIsMarkedWhenAllPagesShareOneColour)
+{
+    CBgPropertySheet sheet("Mitarbeiter");
+    p0.m_backColor = p1.m_backColor = RGB(240, 240, 240);
+    AddPages(sheet);
+    RunInside(sheet, [&] {
+        const QImage tabs = Render(sheet.m_tabCtrl.m_hWnd);
+        CRect r0, r1;
+        sheet.m_tabCtrl.GetItemRect(0, &r0);
+        sheet.m_tabCtrl.GetItemRect(1, &r1);
+        EXPECT_EQ(At(tabs, r0.left, r0.top), p0.m_backColor);
+        EXPECT_EQ(At(tabs, r0.left, r0.CenterPoint().y), p0.m_backColor);
+        EXPECT_NE(At(tabs, r1.left, r1.CenterPoint().y), p1.m_backColor);
+        EXPECT_NE(At(tabs, r1.CenterPoint().x, r1.top), p1.m_backColor);
+        EXPECT_EQ(At(tabs, r1.CenterPoint().x, r1.top + 1), p1.m_backColor);
     });
 }
 

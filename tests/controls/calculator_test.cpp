@@ -61,7 +61,14 @@ TEST(Calculator, KeySequencesShowTheirResult)
         {"1 / 3 =", "0.33"},
         {"2 / 3 =", "0.67"},
         {"1 0 / 4 =", "2.5"},
-        {"5 / 0 =", "0"},       // division by 0 gives 0
+        {"5 / 0 =", "Error"},  // no number for a division by 0
+        {"5 / 0 = +", "Error"},  // the error stays until a new number or C/CL
+        {"5 / 0 = + 2 =", "2"},
+        {"5 / 0 = 3 + 2 =", "5"},
+        {"5 / 0 = CL", "0"},
+        {"9 9 9 9 9 9 9 9 9 9 9 9 x 9 =", "Error"},  // more digits than the display holds
+        {"9 9 9 9 9 9 9 9 9 9 9 9 + 0 =", "999999999999"},
+        {"5 0 0 0 0 0 0 0 0 0 0 , 5 x 2 0 =", "Error"},  // 100000000010 with its decimal too long
         {"2 + 3 x 4 =", "20"},  // left to right
         {"1 + 2 = = =", "3"},   // "=" without a new operand changes nothing
         {"2 + + 3 =", "5"},     // the last operation counts
@@ -134,6 +141,9 @@ TEST(Calculator, DisplayDrawsTheCharacterImagesRightAligned)
     EXPECT_EQ(CDisplayCtrl::ImageOf('.'), 11);
     EXPECT_EQ(CDisplayCtrl::ImageOf('-'), 13);
     EXPECT_EQ(CDisplayCtrl::ImageOf(','), 12);
+    EXPECT_EQ(CDisplayCtrl::ImageOf('E'), 14);
+    EXPECT_EQ(CDisplayCtrl::ImageOf('r'), 15);
+    EXPECT_EQ(CDisplayCtrl::ImageOf('o'), 16);
     EXPECT_EQ(CDisplayCtrl::PaddedText("-1.5", 6, TRUE), "  -1.5");
     EXPECT_EQ(CDisplayCtrl::PaddedText("-1.5", 6, FALSE), "-1.5");
 
@@ -145,7 +155,8 @@ TEST(Calculator, DisplayDrawsTheCharacterImagesRightAligned)
     const CDisplayCtrl& d = dlg.m_display;
     ASSERT_GT(d.m_nCharsFit, 3);
     EXPECT_EQ(d.m_nCharHeight, 22);
-    EXPECT_EQ(d.m_images.GetImageCount(), 14);
+    EXPECT_EQ(d.m_images.GetImageCount(), 17);
+    EXPECT_GE(d.m_nCharsFit, CMyRechnerDlg::kMaxEntry);  // every result shown whole
     // Lit pixels (neither the black inside nor the mask colour) per character cell.
     const int x0 = (image.width() - d.m_nCharsFit * d.m_nCharWidth) / 2;
     const int y0 = (image.height() - d.m_nCharHeight) / 2;

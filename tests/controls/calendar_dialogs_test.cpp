@@ -163,19 +163,29 @@ TEST_F(CalendarDialogs, CalendarOpensOnItsDateAndClosesOnAClickWithThatDay)
     EXPECT_EQ(opened.wMonth, 2);
     EXPECT_EQ(Str(dlg.m_date), "23.2.2012");
 
-    // An empty date opens on today; a day chosen by the keyboard closes it as well.
+    // An empty date opens on today; the arrow keys move the choice without closing it, and
+    // Enter takes the day reached.
     CMyKalenderDlg empty;
     empty.m_date = CDate();
+    SYSTEMTIME moved{};
+    bool openAfterArrows = false;
     Later([&] {
         HWND d = ActiveDialog();
         opened = Selection(d);
         ::SetFocus(::GetDlgItem(d, kCalendarCtrlId));
         PressKey(Qt::Key_Right);
+        PressKey(Qt::Key_Down);
+        PressKey(Qt::Key_Left);
+        openAfterArrows = ::IsWindow(d) && ActiveDialog() == d;
+        moved = Selection(d);
+        PressKey(Qt::Key_Return);
     });
     EXPECT_EQ(empty.DoModal(), IDOK);
     EXPECT_EQ(opened.wDay, 15);
     EXPECT_EQ(opened.wMonth, 3);
-    EXPECT_EQ(Str(empty.m_date), "16.3.2012");
+    EXPECT_TRUE(openAfterArrows);
+    EXPECT_EQ(moved.wDay, 22);
+    EXPECT_EQ(Str(empty.m_date), "22.3.2012");
 }
 
 TEST_F(CalendarDialogs, PickDateGivesTheClickedDayAndLeavesTheDateOnCancel)
@@ -208,6 +218,7 @@ TEST_F(CalendarDialogs, CalendarButtonsFillTheirFieldFromANestedCalendar)
     Later([&] {
         period = ActiveDialog();
         SetItem(period, kPeriodFromEditId, "02.03.2012");
+        SetItem(period, kPeriodToEditId, "05.03.2012");
         Later([&] {
             HWND cal = ActiveDialog();
             EXPECT_NE(cal, period);
@@ -223,7 +234,7 @@ TEST_F(CalendarDialogs, CalendarButtonsFillTheirFieldFromANestedCalendar)
         ClickItem(period, IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(opened.wDay, 15);  // the calendar opens on today, not on the field's date
+    EXPECT_EQ(opened.wDay, 5);  // the calendar opens on the field's date
     EXPECT_EQ(Str(dlg.m_dateVon), "2.3.2012");
     EXPECT_EQ(Str(dlg.m_dateBis), "20.3.2012");
 }

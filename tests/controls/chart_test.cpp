@@ -4,6 +4,7 @@
 #include <QDir>
 #include <cmath>
 #include <set>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,7 +156,7 @@ TEST(LineStatCtrl, TenSeriesAtMostAndRemovalMovesTheLaterOnesDown)
     EXPECT_FALSE(chart.m_bLayoutValid);
 }
 
-// Scale: the lowest grid line and the step of the eleven lines.
+// Scale: the lowest grid line and the step of the eleven lines, from zero to the values.
 TEST(LineStatCtrl, ScaleFromTheLargestAndSmallestValues)
 {
     struct Case
@@ -169,16 +170,19 @@ TEST(LineStatCtrl, ScaleFromTheLargestAndSmallestValues)
     const Case cases[] = {
         {"no series", {}, kStatBars, 0, 0, 1},
         {"monthly hours up to 162", {{0, 120, 162, 80}}, kStatBars, 0, 0, 20},
-        {"a largest value of 100", {{0, 100}}, kStatBars, 0, 0, 20},
+        {"a largest value of 100 on the top line", {{0, 100}}, kStatBars, 0, 0, 10},
+        {"140 to 171 hours from zero", {{140, 171, 155}}, kStatBars, 0, 0, 20},
         {"values between 5 and 8", {{5, 8, 6}}, kStatLines, 0, 0, 1},
         {"37 rounds up to 40", {{0, 37}}, kStatBars, 0, 0, 4},
         {"95 rounds up to 100", {{0, 95}}, kStatLines, 0, 0, 10},
-        {"bottom 25 gives 20, top 150 gives 200", {{25, 150}}, kStatLines, 0, 20, 18},
-        {"negatives: -3 gives -2, -25 gives -30", {{-25, -3}}, kStatLines, 0, -30, 2},
-        {"-5 to 5", {{-5, 5}}, kStatLines, 0, -10, 1},
+        {"25 to 150 from zero", {{25, 150}}, kStatLines, 0, 0, 20},
+        {"negatives up to zero", {{-25, -3}}, kStatLines, 0, -27, 3},
+        {"-5 to 5", {{-5, 5}}, kStatLines, 0, -5, 1},
+        {"-3 to 3, both on the scale", {{-3, 3}}, kStatLines, 0, -3, 1},
+        {"-25 to 100 bars", {{100, -25, 0}}, kStatBars, 0, -40, 20},
         {"two series, own counts", {{10, 20}, {0, 0, 390}}, kStatLines, 0, 0, 40},
         {"stacked totals from 0", {{30, 60}, {40, 50}}, kStatStackedAreas, 0, 0, 20},
-        {"the target widens the scale", {{10, 20}}, kStatBarsWithTarget, 50, 10, 5},
+        {"the target widens the scale", {{10, 20}}, kStatBarsWithTarget, 50, 0, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,6 +195,26 @@ TEST(LineStatCtrl, ScaleFromTheLargestAndSmallestValues)
         chart.CalcScale();
         EXPECT_EQ(c.base, chart.m_nScaleBase);
         EXPECT_EQ(c.step, chart.m_nScaleStep);
+    }
+}
+
+// Whatever the values: zero is a grid line and the eleven lines reach the smallest and the largest.
+TEST(LineStatCtrl, TheScaleHoldsZeroAndEveryValue)
+{
+    const std::pair<int, int> ranges[] = {{-3, 3},     {-1, 95},     {7, 7},       {-999, -998}, {140, 171},
+                                          {-25, 1234}, {-9999, 11},  {0, 1000001}, {-2, 0},      {1, 1},
+                                          {-150, 160}, {-999999999, 999999999}};
+    for (auto [low, high] : ranges) {
+        CLineStatCtrl chart;
+        chart.AddSeries(Series({low, high}, kGreen, kStatBars));
+        chart.CalcScale();
+        const long long base = chart.m_nScaleBase, step = chart.m_nScaleStep;
+        SCOPED_TRACE(std::to_string(low) + ".." + std::to_string(high) + ": " + std::to_string(base) + " + 10 x " +
+                     std::to_string(step));
+        ASSERT_GT(step, 0);
+        EXPECT_EQ(0, base % step);
+        EXPECT_LE(base, std::min(low, 0));
+        EXPECT_GE(base + 10 * step, std::max(high, 0));
     }
 }
 
@@ -230,9 +254,12 @@ TEST_F(ChartWindow, BarsStandOnThePlotWithTheirHeightsColourAndPlace)
         const int left = ScreenX(plot.left + c * chart.m_nColumnWidth + gap + margin);
         const int right = ScreenX(plot.left + c * chart.m_nColumnWidth + chart.m_nBarWidth - gap + margin);
         const int mid = (left + right) / 2;
-        // Height from the value; a zero still stands 3 pixels high (outline included).
-        int expectedTop = plot.top + plot.Height() - plot.Height() * values[c] / 200;
-        if (expectedTop >= plot.bottom - 2) expectedTop = plot.bottom - 3;
+        // Height from the value; a zero draws no bar.
+        const int expectedTop = plot.top + plot.Height() - plot.Height() * values[c] / 200;
+        if (values[c] == 0) {
+            EXPECT_EQ(0, CountIn(image, kGreen, CRect(left, plot.top, right, plot.bottom + 1)));
+            continue;
+        }
         EXPECT_EQ(RGB(0, 0, 0), At(image, mid, expectedTop));  // the outline's top
         EXPECT_NE(RGB(0, 0, 0), At(image, mid, expectedTop - 1));
         EXPECT_EQ(kGreen, At(image, mid, expectedTop + 1));
@@ -244,6 +271,34 @@ TEST_F(ChartWindow, BarsStandOnThePlotWithTheirHeightsColourAndPlace)
     EXPECT_EQ(kGrid, At(image, ScreenX(plot.left + 1), plot.top));
     // The value-label column ends in a black line.
     EXPECT_EQ(RGB(0, 0, 0), At(image, chart.m_nLabelColumnWidth - 1, plot.top + 5));
+}
+
+// Bars stand on zero: a negative one hangs below the zero grid line, a zero month shows none.
+TEST_F(ChartWindow, BarsStandOnZeroAndNegativeOnesHangBelowIt)
+{
+    Create(480);
+    chart.AddSeries(Months(2012, {-25, 0, 100, 10}));
+    const QImage image = Shown();
+    EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("chart-negative.png"))));
+    const CRect& plot = chart.m_rcPlot;
+    ASSERT_EQ(-40, chart.m_nScaleBase);
+    ASSERT_EQ(20, chart.m_nScaleStep);
+    const int zeroY = chart.ValueToPoint(0, 0).y;
+    EXPECT_EQ(plot.bottom - 2 * chart.m_nRowHeight, zeroY);  // the third grid line
+    EXPECT_EQ(kGrid, At(image, ScreenX(plot.left + 1), zeroY));
+    const int margin = (chart.m_nColumnWidth - chart.m_nBarWidth) / 2;
+    const auto mid = [&](int c) { return ScreenX(plot.left + c * chart.m_nColumnWidth + margin + chart.m_nBarWidth / 2); };
+    const int minusY = chart.ValueToPoint(0, -25).y;
+    EXPECT_GT(minusY, zeroY + 5);
+    EXPECT_EQ(kGreen, At(image, mid(0), (zeroY + minusY) / 2));
+    EXPECT_NE(kGreen, At(image, mid(0), zeroY - 3));  // nothing above zero
+    EXPECT_NE(kGreen, At(image, mid(0), minusY + 3));
+    const int left1 = ScreenX(plot.left + chart.m_nColumnWidth), right1 = left1 + chart.m_nColumnWidth;
+    EXPECT_EQ(0, CountIn(image, kGreen, CRect(left1, plot.top, right1, plot.bottom + 1)));  // the zero month
+    const int hundredY = chart.ValueToPoint(2, 100).y;
+    EXPECT_GE(hundredY, plot.top);
+    EXPECT_EQ(kGreen, At(image, mid(2), (hundredY + zeroY) / 2));
+    EXPECT_NE(kGreen, At(image, mid(2), zeroY + 3));  // stands on zero, not on the plot's bottom
 }
 
 TEST_F(ChartWindow, TheCurrentMonthsLabelIsRed)
@@ -345,7 +400,12 @@ TEST_F(ChartWindow, LinesAreasAndTargetEachDraw)
     const CPoint p = chart.ValueToPoint(1, 50);
     EXPECT_EQ(kGreen, At(image, ScreenX(p.x), p.y));
     EXPECT_GT(CountIn(image, RGB(255, 255, 0), CRect(0, 0, image.width(), image.height())), 10);
-    EXPECT_GT(CountTint(image, CRect(ScreenX(p.x) - 30, 0, ScreenX(p.x) + 30, p.y), Reddish), 0);
+    // The marked value's label in red beside its point (below it: 50 lies on the top grid line).
+    EXPECT_GT(CountTint(image,
+                        CRect(ScreenX(p.x) - 30, p.y - 2 * chart.m_nLabelHeight, ScreenX(p.x) + 30,
+                              p.y + 2 * chart.m_nLabelHeight),
+                        Reddish),
+              0);
 
     // Stacked areas: the second series lies on the first.
     chart.RemoveAllSeries();

@@ -453,8 +453,27 @@ TEST_F(FrameHost, ToolbarKeepsTenDropDownPairs)
     EXPECT_FALSE(toolbar->AddDropDown(kCmdNew, kDropMenu)) << "an eleventh pair";
     EXPECT_EQ(toolbar->m_dropDownCommands[0], kCmdList);
     EXPECT_EQ(toolbar->m_dropDownCommands[kMaxDropDowns - 1], 8000u + kMaxDropDowns - 1);
+    for (int k = 0; k < toolbar->GetCount(); ++k) {
+        const bool dropDown = toolbar->GetItemID(k) == kCmdList;
+        EXPECT_EQ((toolbar->GetButtonStyle(k) & TBSTYLE_DROPDOWN) != 0, dropDown) << k;
+        EXPECT_EQ((toolbar->GetButtonStyle(k) & BTNS_WHOLEDROPDOWN) != 0, dropDown) << k;
+    }
+    // The drop-down button draws its arrow: dark pixels in its right part, none in the others'.
+    const QImage bar = Render(toolbar->m_hWnd);
+    auto darkInRightPart = [&](int k) {  // where the arrow's triangle stands, at mid height
+        CRect r;
+        toolbar->GetItemRect(k, &r);
+        const int mid = r.top + r.Height() / 2 - 1;
+        int n = 0;
+        for (int y = mid; y < mid + 3; ++y)
+            for (int x = r.right - 9; x < r.right - 4; ++x)
+                if (qGray(bar.pixel(x, y)) < 64) ++n;
+        return n;
+    };
+    const int list = toolbar->CommandToIndex(kCmdList);
+    EXPECT_EQ(darkInRightPart(list), 9);
     for (int k = 0; k < toolbar->GetCount(); ++k)
-        EXPECT_EQ((toolbar->GetButtonStyle(k) & TBSTYLE_DROPDOWN) != 0, toolbar->GetItemID(k) == kCmdList) << k;
+        if (k != list && !(toolbar->GetButtonStyle(k) & TBSTYLE_SEP)) EXPECT_EQ(darkInRightPart(k), 0) << k;
     EXPECT_FALSE(toolbar->ShowDropDown(kCmdNew, child)) << "no pair";
     EXPECT_FALSE(toolbar->ShowDropDown(8001, child)) << "no button";
     EXPECT_EQ(PopupMenuLevelCount(), 0);

@@ -103,6 +103,17 @@ TEST_F(HtmlTextLayout, BigBoldHeadingWithARuleAcrossTheWholeWidth)
     EXPECT_EQ(layout[0].pointSize, 10);
     EXPECT_EQ(layout[1].kind, MarkupPieceKind::Rule);
     EXPECT_EQ(layout[1].rect, R(0, lh + 2, 200, lh + 3));
+
+    // Text after the rule starts a full line below it and is drawn.
+    EXPECT_EQ(Run("<b>Kopf<line>Weiter im Text"), lh + 4 + lh);
+    auto w = Words();
+    ASSERT_EQ(w.size(), 4u);
+    EXPECT_EQ(w[1].rect, R(4, lh + 4 + 2, 196, lh + 4 + lh));
+    GdiCanvas canvas(200, 100);
+    ctrl.m_pLayout = nullptr;
+    ctrl.RenderText(&canvas.dc, CRect(0, 0, 200, 100), FALSE);
+    ctrl.m_pLayout = &layout;
+    EXPECT_GT(canvas.Ink().bottom, lh + 6);  // the second line has ink, below the rule
 }
 
 TEST_F(HtmlTextLayout, WordsAndTagsAreLaidOutAsSwitchesWithLineBreaksAndWrapping)

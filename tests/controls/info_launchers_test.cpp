@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -143,4 +144,34 @@ TEST_F(Launchers, InformationShowsTitleAndVersionAndClosesOnOk)
     EXPECT_EQ(seen.text, "<hbmp><tab40><strong>Velmorant</strong><br><tab40>1.14");
     EXPECT_NE(seen.picture, nullptr);
     EXPECT_EQ(dlg.m_bmpHeader.GetSafeHandle(), nullptr);  // deleted with the window
+}
+
+// The welcome page drawn as part of the whole dialog in one pass shows what the page drawn on
+// its own shows: every word, the last one too.
+TEST_F(Launchers, TheWelcomePageDrawsAllItsWordsWhenTheDialogIsDrawnInOnePass)
+{
+    CMyWelcomeDlg dlg;
+    ASSERT_TRUE(dlg.Create(kWelcomeDialogId));
+    HWND page = ::GetDlgItem(dlg.m_hWnd, kInfoPageId);
+    ASSERT_TRUE(page);
+    const QImage whole = Render(dlg.m_hWnd);
+    const QImage alone = Render(page);
+
+    CRect r;
+    ::GetWindowRect(page, &r);
+    dlg.ScreenToClient(&r);
+    // The text's ink ends at the same place in both: no word cut at the right.
+    auto inkRight = [](const QImage& image, int x0, int y0, int w, int h) {
+        int right = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (qGray(image.pixel(x0 + x, y0 + y)) < 100) right = std::max(right, x);
+        return right;
+    };
+    const int aloneRight = inkRight(alone, 0, 0, alone.width(), alone.height());
+    EXPECT_GT(aloneRight, alone.width() / 2);
+    EXPECT_NEAR(inkRight(whole, r.left, r.top, alone.width(), alone.height()), aloneRight, 2);  // smoothing
+    whole.save(QStringLiteral("welcome_one_pass.png"));
+    alone.save(QStringLiteral("welcome_page.png"));
+    dlg.DestroyWindow();
 }

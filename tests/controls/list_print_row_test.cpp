@@ -183,7 +183,9 @@ TEST_F(ListPrintRow, DataRowsPrintTheirTextsAsTheClassReadsThem)
         for (int i = 1; i < 3; ++i) {
             CRect cell = Cell(i);
             const UINT align = i == 1 ? DT_RIGHT : DT_CENTER;
-            expected.dc.DrawText(CString(c.printed), &cell, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            // A text wider than its cell ("<green>8" in the right-aligned one) is cut at its end.
+            expected.dc.DrawText(CString(c.printed), &cell,
+                                 align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
         EXPECT_TRUE(picture->SameAs(expected));
     }

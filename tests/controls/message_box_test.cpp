@@ -424,3 +424,57 @@ TEST_F(MessageBoxFront, FileErrorBoxShowsTheReasonAndNumberOfTheLastError)
         kMessageBoxFirstButtonId, &page);
     EXPECT_NE(page.Find("Datei nicht gefunden (Fehler Nr.2)"), -1);
 }
+
+namespace {
+
+// The box over its real template, converted as the program shows it.
+struct ProgramMessageBox : ::testing::Test
+{
+    void SetUp() override
+    {
+        previous = SetUiServices(nullptr);
+        InstallWindowUiServices();
+    }
+    void TearDown() override { SetUiServices(previous == &GetRecordingUiServices() ? nullptr : previous); }
+    CUiServices* previous = nullptr;
+};
+
+}  // namespace
+
+// Enter answers the default button of every type, the default keeps the owner-drawn look of the
+// other buttons, and the buttons of every type are those of the standard box.
+TEST_F(ProgramMessageBox, EveryTypeShowsTheStandardButtonsAndEnterAnswersItsDefault)
+{
+    struct Case
+    {
+        UINT type;
+        std::vector<std::string> captions;
+        std::vector<int> results;
+        int def;  // index of the default among the shown buttons
+    } const cases[] = {
+        {MB_OKCANCEL | MB_DEFBUTTON2, {"OK", "&Abbrechen"}, {IDOK, IDCANCEL}, 1},
+        {MB_YESNO | MB_DEFBUTTON2, {"Ja", "Nein"}, {IDYES, IDNO}, 1},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, {"Ja", "Nein", "Abbrechen"}, {IDYES, IDNO, IDCANCEL}, 2},
+        {MB_RETRYCANCEL, {"&Wiederholen", "&Abbrechen"}, {IDRETRY, IDCANCEL}, 0},
+        {MB_RETRYCANCEL | MB_DEFBUTTON2, {"&Wiederholen", "&Abbrechen"}, {IDRETRY, IDCANCEL}, 1},
+        {MB_ABORTRETRYIGNORE, {"&Abbrechen", "&Wiederholen", "&Ignorieren"}, {IDABORT, IDRETRY, IDIGNORE}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type 0x" << std::hex << c.type);
+        Shown s;
+        std::vector<DWORD> types;
+        Later([&] {
+            HWND dlg = RunningBox();
+            s = Inspect(dlg);
+            for (int id : kIds)
+                if (::IsWindowVisible(::GetDlgItem(dlg, id)))
+                    types.push_back(static_cast<DWORD>(::GetWindowLong(::GetDlgItem(dlg, id), GWL_STYLE)) &
+                                    BS_TYPEMASK);
+            Key(Qt::Key_Return);
+        });
+        EXPECT_EQ(ShowMessageBox("Text", c.type), c.results[static_cast<size_t>(c.def)]);
+        EXPECT_EQ(s.captions, c.captions);
+        EXPECT_EQ(types, std::vector<DWORD>(c.captions.size(), DWORD(BS_OWNERDRAW)));
+        ASSERT_EQ(s.rects.size(), c.captions.size());
+    }
+}

@@ -85,6 +85,9 @@ TEST_F(ReportListTest, EachColumnTypeSortsByItsKeyAndOrderAlikeThroughTheCallbac
     };
     const Case cases[] = {
         {kColText, {"b", "A", "c"}, {2, 1, 3}},
+        // Umlauts sort as their base letters, as in the list and combo boxes.
+        {kColText, {"Zander", "\xC4rger", "\xD6zdemir", "Abel", "\xDC" "bel", "\xE4rmel", "Stra\xDF" "e", "Strasse"},
+         {4, 2, 6, 3, 8, 7, 5, 1}},
         {kColNumber, {"10", "2,5", "10,5", "10"}, {2, 1, 4, 3}},
         {kColNumberDesc, {"10", "2,5", "10,5", "10"}, {3, 4, 1, 2}},
         {kColDate, {"03.01.2012", "", "01.01.2012", "01.01.2012"}, {2, 3, 4, 1}},

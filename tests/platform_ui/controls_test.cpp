@@ -574,3 +574,29 @@ TEST_F(Controls, ButtonStylesChangeAtRunTimeAndTheFontRoundTrips)
 }
 
 }  // namespace
+
+// An owner-drawn combo without CBS_HASSTRINGS keeps the value it is given as item data: its
+// "strings" are never read as text, and a search compares the values.
+TEST_F(Controls, AnOwnerDrawnComboWithoutStringsKeepsItsValuesAsItemData)
+{
+    CComboBox drawn;
+    ASSERT_TRUE(drawn.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_SORT,
+                             R(0, 250, 100, 350), &parent, 77));
+    const auto value = [](ULONG_PTR v) { return reinterpret_cast<LPCTSTR>(v); };
+    EXPECT_EQ(0, drawn.AddString(value(0x1234)));   // not a pointer to text
+    EXPECT_EQ(1, drawn.AddString(value(0x10)));     // appended, not sorted by "text"
+    EXPECT_EQ(1, drawn.InsertString(1, value(0x99)));
+    EXPECT_EQ(0x1234u, drawn.GetItemData(0));
+    EXPECT_EQ(0x99u, drawn.GetItemData(1));
+    EXPECT_EQ(0x10u, drawn.GetItemData(2));
+    EXPECT_EQ(static_cast<int>(sizeof(ULONG_PTR)), drawn.GetLBTextLen(2));
+    ULONG_PTR read = 0;
+    EXPECT_EQ(static_cast<int>(sizeof read), drawn.GetLBText(2, reinterpret_cast<LPTSTR>(&read)));
+    EXPECT_EQ(0x10u, read);
+    EXPECT_EQ(2, drawn.FindStringExact(-1, value(0x10)));
+    EXPECT_EQ(CB_ERR, drawn.FindString(-1, value(0x55)));
+    EXPECT_EQ(1, drawn.SelectString(-1, value(0x99)));
+    EXPECT_EQ(1, drawn.GetCurSel());
+    drawn.UpdateWindow();
+    drawn.DestroyWindow();
+}

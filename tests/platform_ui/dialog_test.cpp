@@ -627,10 +627,20 @@ TEST_F(Dialogs, ArrowsMoveInsideAGroupAndMnemonicsReachTheirControl)
     dlg.commands.clear();
     QTest::keyClick(FocusWidget(), Qt::Key_L, Qt::AltModifier);
     EXPECT_EQ(std::vector<int>{400}, dlg.commands);
-    // A plain letter in an edit is typed, not a mnemonic.
+    // A plain letter in an edit is typed, not a mnemonic; Alt+letter there is a mnemonic or
+    // nothing, never typed.
     dlg.GetDlgItem(201)->SetFocus();
     QTest::keyClicks(FocusWidget(), QStringLiteral("l"));
     EXPECT_EQ(std::vector<int>{400}, dlg.commands);
+    dlg.SetDlgItemText(201, "");
+    dlg.GetDlgItem(201)->SetFocus();
+    QTest::keyClick(FocusWidget(), Qt::Key_L, Qt::AltModifier);
+    dlg.GetDlgItem(201)->SetFocus();
+    QTest::keyClick(FocusWidget(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ((std::vector<int>{400, 400}), dlg.commands);
+    CString typed;
+    dlg.GetDlgItemText(201, typed);
+    EXPECT_EQ(CString(""), typed);
     dlg.DestroyWindow();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -164,6 +166,60 @@ TEST_F(PrinterDC, DeviceCapsOfThePdfPrinterAgree)
         font.GetLogFont(&lf);
         EXPECT_EQ(-83, lf.lfHeight);
     }
+}
+
+// Frames, lines and a slanted line reach the paper as a few strokes and rectangles, not pixel by
+// pixel: the page of 200 frames stays small, and every edge is where the pixels say.
+TEST_F(PrinterDC, FramesAndLinesPrintAsStrokesNotPixels)
+{
+    const QString file = Path("rahmen.pdf");
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(Pdf(file)));
+    ASSERT_GT(dc.StartDoc("Rahmen"), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    dc.SelectObject(&pen);
+    dc.SelectStockObject(NULL_BRUSH);
+    for (int i = 0; i < 200; ++i) dc.Rectangle(100, 100 + 20 * i, 4000, 120 + 20 * i);  // 3900 px wide
+    dc.Rectangle(200, 4300, 3800, 6000);
+    dc.MoveTo(3800, 6200);  // right to left and bottom to top
+    dc.LineTo(200, 6200);
+    dc.LineTo(200, 4200);
+    dc.MoveTo(200, 6400);  // slanted
+    dc.LineTo(3800, 6600);
+    ASSERT_GT(dc.EndPage(), 0);
+    ASSERT_GT(dc.EndDoc(), 0);
+
+    // A pixel-by-pixel bottom and left edge would take some 8,000 rectangles per frame.
+    EXPECT_LT(QFileInfo(file).size(), 40000) << QFileInfo(file).size();
+    EXPECT_EQ(QStringLiteral("OK"), pdffiles::Check(file));
+
+    // Read back at 100 dpi (a sixth of the device's): device (x, y) at (x / 6, y / 6) plus the
+    // 1/6 inch strip, 17 pixels.
+    const QImage page = pdffiles::PageImage(file, 1, 100);
+    ASSERT_FALSE(page.isNull());
+    const auto dark = [&](int x, int y) {
+        const QColor c = page.pixelColor(17 + x / 6, 17 + y / 6);
+        return c.lightness() < 200;
+    };
+    const auto darkNear = [&](int x, int y) {
+        for (int d = -1; d <= 1; ++d)
+            if (dark(x, y + 6 * d) || dark(x + 6 * d, y)) return true;
+        return false;
+    };
+    for (int x : {300, 2000, 3700}) {
+        EXPECT_TRUE(darkNear(x, 4300)) << x;  // the top edge
+        EXPECT_TRUE(darkNear(x, 5999)) << x;  // the bottom edge
+        EXPECT_TRUE(darkNear(x, 6200)) << x;  // the line drawn leftwards
+        EXPECT_FALSE(dark(x, 5150)) << x;     // inside the frame
+    }
+    for (int y : {4500, 5150, 5900}) {
+        EXPECT_TRUE(darkNear(200, y)) << y;   // the left edge
+        EXPECT_TRUE(darkNear(3799, y)) << y;  // the right edge
+        EXPECT_FALSE(dark(2000, y)) << y;
+    }
+    EXPECT_TRUE(darkNear(2000, 6500));  // the slanted line's middle
+    EXPECT_FALSE(dark(2000, 6300));
 }
 
 TEST_F(PrinterDC, UnknownPrinterOrPdfWithoutFileGivesNoContext)

@@ -171,3 +171,19 @@ TEST_F(ScrollBars, TheBarsOfADisabledTopLevelWindowTakeNoClicks)
 }
 
 }  // namespace
+
+// A combo box's scroll styles are its drop-down list's: the field itself has no bar beside it.
+TEST_F(ScrollBars, AComboBoxKeepsItsScrollStylesForItsList)
+{
+    for (DWORD kind : {DWORD(CBS_DROPDOWN), DWORD(CBS_DROPDOWNLIST)}) {
+        CComboBox combo;
+        ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | kind, R(0, 160, 150, 260), &top, 7));
+        CRect window, client;
+        combo.GetWindowRect(&window);
+        combo.GetClientRect(&client);
+        EXPECT_EQ(window.Width(), client.Width()) << kind;
+        EXPECT_EQ(nullptr, WidgetOf(combo.m_hWnd)->findChild<QScrollBar*>()) << kind;
+        EXPECT_TRUE(combo.GetStyle() & WS_VSCROLL);
+        combo.DestroyWindow();
+    }
+}

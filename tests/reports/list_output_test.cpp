@@ -11,6 +11,11 @@
 #include "tests/reports/PdfPrintTest.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -253,10 +258,11 @@ TEST_F(ListOutput, TooWideListNarrowsTheStretchColumnOrAllColumns)
     const int lastWidth = CPageDocument::GetTextWidth("Ende", 6, TRUE) + 2 * e;
     EXPECT_EQ(2100 - e - lastWidth + e, shortLeft);
 
-    // Without a stretch column every column shrinks by the same factor.
+    // Without a stretch column the text columns give up width by their excess over room for six
+    // digits: the short ones keep theirs.
     doc.Reset();
     ASSERT_TRUE(Print("L", TRUE, -1));
-    EXPECT_LT(Find("abc")->rect.Width(), first.Width());
+    EXPECT_EQ(Find("abc")->rect.Width(), first.Width());
     EXPECT_LE(Find("xyz")->rect.right, 2100 - e);
 }
 
@@ -326,6 +332,153 @@ TEST_F(ListOutput, GridAtTheStyledLevelUnderlinesRowsAndRuleRowsTakeNoSpace)
     doc.Reset();
     ASSERT_TRUE(Print());
     EXPECT_EQ(2 * (2 + 3), CountKind(kPageItemRect));
+}
+
+// Columns narrowed to the page: text columns give up width first and numbers stay whole; a text
+// that still does not fit is cut at its end with "...", so no printed text runs past its cell.
+TEST_F(ListOutput, NarrowedColumnsCutTextsAtTheirEndAndKeepNumbersWhole)
+{
+    g_nMinPrintFontSize = 6;
+    Columns({"Name", "Betrag", "Bemerkung"}, 1);
+    const std::string name(120, 'W'), note(80, 'M');
+    Row({name.c_str(), "100,00", note.c_str()});
+    Row({"Anna", "-1.234,56", "ok"});
+    for (int stretch : {-1, 0, 2}) {
+        SCOPED_TRACE(stretch);
+        doc.Reset();
+        ASSERT_TRUE(Print("Liste", TRUE, stretch));
+        for (const TextItem& t : Texts())
+            EXPECT_LE(CPageDocument::GetTextWidthExact(t.text.c_str(), t.size, t.bold), t.rect.Width()) << t.text;
+        EXPECT_TRUE(Find("100,00"));
+        EXPECT_TRUE(Find("-1.234,56"));
+        bool cutName = false;
+        for (const TextItem& t : Texts())
+            cutName = cutName || (t.text.rfind("WWW", 0) == 0 && t.text.size() > 3 && t.text.ends_with("..."));
+        EXPECT_TRUE(cutName);
+    }
+}
+
+// Only numbers, too many for the page: each is whole or its start with "...", never another number.
+TEST_F(ListOutput, NumbersTooWideForThePageAreCutAtTheirEnd)
+{
+    g_nMinPrintFontSize = 6;
+    // The first column of a list view is always left-aligned: a short text; then 15 numbers.
+    list.SetColumnCount(16);
+    list.SetColumn(0, "Nr", LVCFMT_LEFT, kColText);
+    for (int i = 1; i < 16; ++i) list.SetColumn(i, "Wert", LVCFMT_RIGHT, kColText);
+    std::vector<const char*> cells(16, "1.234.567,89");
+    cells[0] = "1";
+    Row(cells);
+    ASSERT_TRUE(Print());
+    int numbers = 0;
+    for (const TextItem& t : Texts()) {
+        if (t.bold || t.text.rfind("Seite", 0) == 0 || t.text == "1") continue;  // titles, the first column
+        ++numbers;
+        EXPECT_TRUE(t.text == "1.234.567,89" || (t.text.ends_with("...") && t.text.rfind("1.2", 0) == 0)) << t.text;
+        EXPECT_LE(CPageDocument::GetTextWidthExact(t.text.c_str(), t.size, t.bold), t.rect.Width()) << t.text;
+    }
+    EXPECT_EQ(15, numbers);
+}
+
+// The narrowed list with bold umlauts saved through the PDF writer and read back: the numbers
+// and the umlauts whole, the long text cut at its end, the file sound.
+TEST_F(ListOutput, ANarrowedListSavedAsPdfReadsBackWhole)
+{
+    g_nMinPrintFontSize = 6;
+    Columns({"Name", "Betrag", "Kurz"}, 1);
+    const std::string name(150, 'W');
+    Row({name.c_str(), "100,00", "x"});
+    Row({"Anna", "-1.234,56", "y"});
+    Row({"Bernd", "<b>\xC4\xD6\xDC\xDF\xC4\xD6\xDC\xDF", "z"});  // right-aligned
+    ASSERT_TRUE(Print());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
+    ASSERT_TRUE(doc.SavePdf(FromQString(pdf), FALSE));
+    EXPECT_EQ(QStringLiteral("OK"), pdffiles::Check(pdf));
+    const QString text = pdffiles::PageText(pdf, 1);
+    for (const QString& whole : {QStringLiteral("100,00"), QStringLiteral("-1.234,56"),
+                                 QStringLiteral("\u00c4\u00d6\u00dc\u00df\u00c4\u00d6\u00dc\u00df")})
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\\s)") + QRegularExpression::escape(whole) +
+                                       QStringLiteral("(\\s|$)"))
+                        .match(text)
+                        .hasMatch())
+            << whole.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("WWW+\\.\\.\\.")).match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(pdffiles::PageImage(pdf, 1, 100).save(QDir::current().filePath(QStringLiteral("list-narrowed.png"))));
+}
+
+// Bold umlauts are measured by their real widths: a right-aligned cell of them gets the room it
+// needs (5666 units in Helvetica-Bold) and prints whole.
+TEST_F(ListOutput, BoldUmlautsGetTheirWholeWidth)
+{
+    g_nMinPrintFontSize = 6;
+    Columns({"Name", "Kurz"}, 1);
+    Row({"Anna", "<b>\xC4\xD6\xDC\xDF\xC4\xD6\xDC\xDF"});
+    ASSERT_TRUE(Print());
+    const TextItem* cell = Find("\xC4\xD6\xDC\xDF\xC4\xD6\xDC\xDF");
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->bold);
+    EXPECT_GE(cell->rect.Width(), 5666 * cell->size * 35.28 / 10000);
+}
+
+// "Seite k von N": N is the number of pages the printout really has, whatever the rows.
+TEST_F(ListOutput, EveryPageLabelCountsThePagesOfThePrintout)
+{
+    g_nMinPrintFontSize = 6;
+    for (int rows : {20, 45, 73, 120, 400, 2000}) {
+        for (const char* title : {"Liste", "Zwei\nZeilen"}) {
+            SCOPED_TRACE(std::to_string(rows) + " " + title);
+            doc.Reset();
+            list.DeleteAllRows();
+            Columns({"Nr", "Text"});
+            for (int i = 0; i < rows; ++i) {
+                CString n;
+                n.Format("%d", i);
+                Row({n, i % 10 == 9 ? "<line>" : "x"});
+            }
+            ASSERT_TRUE(Print(title, rows % 2 == 0));
+            const int pages = doc.GetPageCount();
+            for (int page = 0; page < pages; ++page) {
+                CString label;
+                label.Format("Seite %d von %d", page + 1, pages);
+                EXPECT_TRUE(Find(std::string(label), page)) << label;
+            }
+        }
+    }
+}
+
+// With the PDF printer as the default printer, margins of 0 still keep every item off its 1/6-inch
+// unprintable strip (42.3, rounded up to 43 tenths of a millimetre).
+TEST_F(ListOutput, MarginsAreNeverSmallerThanThePrintersStrip)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ::setenv("QUENDAL_PRINT_TO_PDF", QFile::encodeName(dir.filePath(QStringLiteral("x.pdf"))).constData(), 1);
+    EXPECT_EQ(CRect(43, 43, 43, 43), GetPrinterHardwareMargins());
+    g_nMinPrintFontSize = 6;
+    Columns({"Name", "Stunden"}, 1);
+    for (int i = 0; i < 80; ++i) Row({"Anna", "8,00"});
+    for (BOOL landscape : {FALSE, TRUE}) {
+        SCOPED_TRACE(landscape);
+        doc.Reset();
+        ASSERT_TRUE(list.PrintToDocument(&doc, "Liste", 0, 0, 0, 0, TRUE, TRUE, -1, landscape));
+        const int width = landscape ? 2970 : 2100, height = landscape ? 2100 : 2970;
+        for (int i = 0; i < doc.GetItemCount(); ++i) {
+            const CPageItem& item = doc.GetItem(i);
+            if (item.m_nKind == kPageItemPageBreak) continue;
+            const CRect r = item.m_rect;
+            EXPECT_GE(std::min(r.left, r.right), 43) << i;
+            EXPECT_GE(std::min(r.top, r.bottom), 43) << i;
+            EXPECT_LE(std::max(r.left, r.right), width - 43) << i;
+            EXPECT_LE(std::max(r.top, r.bottom), height - 43) << i;
+        }
+    }
+    ::unsetenv("QUENDAL_PRINT_TO_PDF");
+    // Larger margins stand as they are.
+    doc.Reset();
+    ASSERT_TRUE(Print("Liste", TRUE, -1, 10));
+    EXPECT_EQ(CPoint(100, 100), Find("Liste")->rect.TopLeft());
 }
 
 // The page estimate and the row height it leaves.
@@ -416,12 +569,34 @@ TEST_F(ListPrinting, RowsAndPageFooterOnThePdfPrinter)
     EXPECT_TRUE(first.contains(QStringLiteral("Seite 1 von"))) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("Mitarbeiter000")));
     EXPECT_TRUE(first.contains(QStringLiteral("Abteilung Nord")));
-    // The direct path prints the mark-up it does not know as text.
-    EXPECT_TRUE(first.contains(QStringLiteral("<proz>50")));
+    // The direct path prints the mark-up it does not know as text; wider than its column (measured
+    // without the mark-up), it is cut at its end with a mark.
+    EXPECT_TRUE(first.contains(QStringLiteral("<proz>..."))) << first.toStdString();
     const QString last = pdffiles::PageText(file, pages);
     EXPECT_TRUE(last.contains(QStringLiteral("Mitarbeiter119")));
     EXPECT_TRUE(last.contains(QStringLiteral("960")));
     EXPECT_TRUE(last.contains(QStringLiteral("Seite %1 von").arg(pages))) << last.toStdString();
+}
+
+// On the printer too "Seite k von N" counts the pages the PDF has.
+TEST_F(ListPrinting, PageLabelsCountThePrintedPages)
+{
+    g_nMinPrintFontSize = 6;
+    Columns({"Name", "Stunden"}, 1);
+    for (int rows : {73, 300}) {
+        SCOPED_TRACE(rows);
+        list.DeleteAllRows();
+        for (int i = 0; i < rows; ++i) Row({"Mitarbeiter", "100,00"});
+        ASSERT_TRUE(list.PrintList("Stundenliste", FALSE, 0, 0, 0, 0, TRUE, rows == 73));
+        const int pages = pdffiles::PageCount(file);
+        ASSERT_GE(pages, 2);
+        if (rows == 73) EXPECT_TRUE(pdffiles::PageImage(file, 1, 100).save(QDir::current().filePath(QStringLiteral("list-print.png"))));
+        for (int page : {1, pages}) {
+            const QString text = pdffiles::PageText(file, page);
+            EXPECT_TRUE(text.contains(QStringLiteral("Seite %1 von %2").arg(page).arg(pages))) << text.toStdString();
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\\s)100,00(\\s|$)")).match(text).hasMatch());
+        }
+    }
 }
 
 TEST_F(ListPrinting, EmptyListAsksForNoPrinterAndAFailedJobIsReported)
@@ -493,6 +668,94 @@ TEST_F(ListCsv, BytesOfCellsAndRowKinds)
     EXPECT_EQ(0u, plain.find("Name;Wert\r\nAnna;1\r\n;1\r\n7;1\r\nsagt \"ja\";1\r\na,b;1\r\n"));
 }
 
+// Python's output for a script run on a file; "<failed>" when it does not run.
+QString Python(const char* script, const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), file});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("<failed>") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Read back by Python's csv module, both forms give every record with its cells whole: line
+// breaks, quotes and semicolons inside cells included.
+TEST_F(ListCsv, BothFormsReadBackRecordByRecordWithPythonsCsvModule)
+{
+    Columns({"Name", "Notiz"});
+    Row({"Anna", "zwei\nZeilen"});
+    Row({"Bernd", "\"zitiert\" am Anfang"});
+    Row({"Carl", "a;b"});
+    Row({"D\xE4nemark", "sagt \"ja\""});
+    Row({"Emil", "schon\r\nCRLF"});
+    const char* script =
+        "import csv, json, sys\n"
+        "rows = list(csv.reader(open(sys.argv[1], encoding='cp1252', newline=''), delimiter=';'))\n"
+        "print(json.dumps(rows))\n";
+    for (bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "quoted");
+        ASSERT_TRUE(plain ? list.ExportCsvPlain(FromQString(path)) : list.ExportCsv(FromQString(path)));
+        const QString out = Python(script, path);
+        const QJsonArray rows = QJsonDocument::fromJson(out.toUtf8()).array();
+        ASSERT_EQ(6, rows.size()) << out.toStdString();
+        const std::vector<std::pair<QString, QString>> expected = {
+            {QStringLiteral("Name"), QStringLiteral("Notiz")},
+            {QStringLiteral("Anna"), QStringLiteral("zwei\r\nZeilen")},
+            {QStringLiteral("Bernd"), QStringLiteral("\"zitiert\" am Anfang")},
+            {QStringLiteral("Carl"), plain ? QStringLiteral("a,b") : QStringLiteral("a;b")},
+            {QStringLiteral("D\u00e4nemark"), QStringLiteral("sagt \"ja\"")},
+            {QStringLiteral("Emil"), QStringLiteral("schon\r\nCRLF")},
+        };
+        for (int i = 0; i < 6; ++i) {
+            const QJsonArray row = rows[i].toArray();
+            ASSERT_EQ(2, row.size()) << i;
+            EXPECT_EQ(expected[static_cast<size_t>(i)].first, row[0].toString()) << i;
+            EXPECT_EQ(expected[static_cast<size_t>(i)].second, row[1].toString()) << i;
+        }
+    }
+}
+
+// The HTML page says its character set and shows every text as text: Python's HTML parser finds
+// the texts as data and no element that a cell or the title brought in.
+TEST_F(ListCsv, HtmlTextsAreEscapedAndThePageSaysItsEncoding)
+{
+    Columns({"Name & Co", "<Wert>"}, 1);
+    Row({"<group>Nord <i>", ""});
+    Row({"<b>M\xFCller & <script>x</script>", "<red>\"5\" < 7"});
+    Footer({"Summe <b>", "12 > 7"});
+    ASSERT_TRUE(list.ExportHtml(FromQString(path), "Liste <b>&</b>"));
+    const std::string html = ReadBytes(path);
+    EXPECT_NE(std::string::npos, html.find("charset=windows-1252"));
+    const char* script =
+        "import json, sys\n"
+        "from html.parser import HTMLParser\n"
+        "class P(HTMLParser):\n"
+        "    def __init__(self):\n"
+        "        super().__init__(convert_charrefs=True)\n"
+        "        self.tags = set(); self.data = []\n"
+        "    def handle_starttag(self, tag, attrs): self.tags.add(tag)\n"
+        "    def handle_data(self, data): self.data.append(data.replace('\\xa0', ' ').strip())\n"
+        "p = P(); p.feed(open(sys.argv[1], encoding='cp1252').read())\n"
+        "print(json.dumps({'tags': sorted(p.tags), 'data': [d for d in p.data if d]}))\n";
+    const QString out = Python(script, path);
+    const QJsonObject result = QJsonDocument::fromJson(out.toUtf8()).object();
+    QStringList tags;
+    for (const auto& t : result[QStringLiteral("tags")].toArray()) tags << t.toString();
+    // The page's own elements only: the cells' "<i>", "<script>" and the title's "<b>" are texts.
+    EXPECT_EQ(QStringList({QStringLiteral("b"), QStringLiteral("body"), QStringLiteral("font"), QStringLiteral("head"),
+                           QStringLiteral("html"), QStringLiteral("meta"), QStringLiteral("p"), QStringLiteral("table"),
+                           QStringLiteral("td"), QStringLiteral("title"), QStringLiteral("tr")}),
+              tags)
+        << out.toStdString();
+    QStringList data;
+    for (const auto& d : result[QStringLiteral("data")].toArray()) data << d.toString();
+    for (const QString& text :
+         {QStringLiteral("Liste <b>&</b>"), QStringLiteral("Name & Co"), QStringLiteral("<Wert>"), QStringLiteral("Nord <i>"),
+          QStringLiteral("M\u00fcller & <script>x</script>"), QStringLiteral("\"5\" < 7"), QStringLiteral("Summe <b>"),
+          QStringLiteral("12 > 7")})
+        EXPECT_TRUE(data.contains(text)) << text.toStdString() << "\n" << out.toStdString();
+}
+
 TEST_F(ListCsv, EmptyListWritesTheTitleLineAndReplacesAnOldFile)
 {
     Columns({"A;1", "B"});
@@ -547,7 +810,8 @@ TEST_F(ListCsv, HtmlPageOfRowsAndSums)
     const std::string html = ReadBytes(path);
     const std::string f = "<font size=2 face=\"Ms Sans Serif,Arial\" color=#000000>";
     for (const std::string& line : {
-             std::string("<html>\r\n<head>\r\n<title>\r\nListe\r\n</title>\r\n"),
+             std::string("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                         "charset=windows-1252\">\r\n<title>\r\nListe\r\n</title>\r\n"),
              "<tr bgcolor=#90c0f0><td colspan=2>&nbsp;<b>" + f + "Nord</font></b></td></tr>\r\n",
              "<td align=left>&nbsp;" + f + "<b>Anna</b></font>&nbsp;</td>\r\n",
              std::string("<td align=right>&nbsp;<font size=2 face=\"Ms Sans Serif,Arial\" "

@@ -35,7 +35,7 @@ TEST(HelveticaMetrics, PublishedWidthsOfBothFaces)
         {' ', 278, 278},
         {'!', 278, 333},
         {'"', 355, 474},
-        {39, 222, 278},
+        {39, 191, 238},  // the straight quote of Windows-1252
         {'0', 556, 556},
         {'9', 556, 556},
         {':', 278, 333},
@@ -47,7 +47,7 @@ TEST(HelveticaMetrics, PublishedWidthsOfBothFaces)
         {'W', 944, 944},
         {'Z', 611, 611},
         {'^', 469, 584},
-        {96, 222, 278},
+        {96, 333, 333},  // the grave accent
         {'a', 556, 556},
         {'b', 556, 611},
         {'i', 222, 278},
@@ -55,13 +55,26 @@ TEST(HelveticaMetrics, PublishedWidthsOfBothFaces)
         {'r', 333, 389},
         {'w', 722, 778},
         {'z', 500, 500},
-        // Outside 32 to 122: control characters, braces, DEL, and every byte above 127.
+        {'{', 334, 389},
+        {'~', 584, 584},
+        // Above 127, as signed or unsigned bytes: the umlauts, sharp s, euro, ellipsis, quotes.
+        {0xC4, 667, 722},
+        {0xD6, 778, 778},
+        {0xDC, 722, 722},
+        {0xDF, 611, 611},
+        {-4, 556, 611},  // 0xFC
+        {0xFC, 556, 611},
+        {0x80, 556, 556},
+        {0x85, 1000, 1000},
+        {0x93, 333, 500},
+        {0xA0, 278, 278},
+        {0xE9, 556, 556},
+        // Control characters, DEL and the codes without a character.
         {31, 500, 500},
         {0, 500, 500},
-        {'{', 500, 500},
         {127, 500, 500},
-        {-4, 500, 500},
-        {0xFC, 500, 500},
+        {0x81, 500, 500},
+        {0x9D, 500, 500},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(GetHelveticaCharWidth(row.code, FALSE), row.regular) << row.code;
@@ -83,8 +96,10 @@ TEST(HelveticaMetrics, TextWidthsInTenthsOfAMillimetre)
     const Case cases[] = {
         {"Ab", 10, FALSE, 1223, 43, 43},
         {"", 10, FALSE, 0, 0, 0},
-        {"Müller", 10, FALSE, 2666, 94, 94},  // the umlaut counts 500
-        {"Müller", 10, TRUE, 2834, 100, 99},
+        {"M\xFCller", 10, FALSE, 2722, 96, 96},
+        {"M\xFCller", 10, TRUE, 2945, 104, 103},
+        // Bold umlauts are wider than the 500 of a character without a width.
+        {"\xC4\xD6\xDC\xDF\xC4\xD6\xDC\xDF", 12, TRUE, 5666, 240, 239},
         {"WWWWWWWWWW", 10, FALSE, 9440, 334, 333},  // the two factors part
         {"12:30", 8, TRUE, 2557, 72, 72},
     };

@@ -171,7 +171,7 @@ UINT CToolBar::GetItemID(int nIndex) const
 
 bool CToolBar::HasArrow(const Button& b) const
 {
-    return (b.style & TBSTYLE_DROPDOWN) && (m_dwExStyle & TBSTYLE_EX_DRAWDDARROWS);
+    return (b.style & BTNS_WHOLEDROPDOWN) || ((b.style & TBSTYLE_DROPDOWN) && (m_dwExStyle & TBSTYLE_EX_DRAWDDARROWS));
 }
 
 int CToolBar::ButtonWidth(const Button& b) const
@@ -350,7 +350,8 @@ void CToolBar::DrawButton(CDC& dc, int i) const
         const int ax = face.right + kArrowWidth / 2, ay = r.top + r.Height() / 2 - 1;
         const COLORREF arrow = ::GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
         for (int k = 0; k < 3; ++k) dc.FillSolidRect(ax - 2 + k, ay + k, 5 - 2 * k, 1, arrow);
-        if (m_hot == i && enabled) dc.FillSolidRect(face.right, r.top + 2, 1, r.Height() - 4, dark);
+        const bool split = !(b.style & BTNS_WHOLEDROPDOWN);
+        if (split && m_hot == i && enabled) dc.FillSolidRect(face.right, r.top + 2, 1, r.Height() - 4, dark);
     }
     const int shift = down ? 1 : 0;
     const bool hasText = !b.text.IsEmpty();
@@ -400,8 +401,9 @@ void CToolBar::OnLButtonDown(UINT, CPoint point)
     QToolTip::hideText();
     const Button& b = m_buttons[static_cast<size_t>(i)];
     const CRect& r = m_rects[static_cast<size_t>(i)];
-    // The arrow part (or the whole of a drop-down button without arrows) asks the owner.
-    if ((b.style & TBSTYLE_DROPDOWN) && (!HasArrow(b) || point.x >= r.right - kArrowWidth)) {
+    // The arrow part (or the whole of a drop-down button without a split arrow) asks the owner.
+    const bool wholeDrop = (b.style & BTNS_WHOLEDROPDOWN) || ((b.style & TBSTYLE_DROPDOWN) && !HasArrow(b));
+    if (wholeDrop || ((b.style & TBSTYLE_DROPDOWN) && point.x >= r.right - kArrowWidth)) {
         const HWND self = m_hWnd;
         m_buttons[static_cast<size_t>(i)].state |= TBSTATE_PRESSED;
         Invalidate();

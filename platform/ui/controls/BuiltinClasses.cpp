@@ -12,6 +12,7 @@ void RegisterBuiltinControlClasses()
     RegisterListBoxClass();
     RegisterScrollBarClass();
     RegisterProgressClass();
+    RegisterSpinClass();
     RegisterTabClass();
     RegisterMonthCalClass();
     RegisterHeaderClass();

@@ -315,7 +315,12 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             SetPushed(h, st, wParam != 0);
             return 0;
         case BM_SETSTYLE: {
-            const DWORD style = (rec->style & 0xFFFF0000) | (static_cast<DWORD>(wParam) & 0xFFFF);
+            DWORD style = (rec->style & 0xFFFF0000) | (static_cast<DWORD>(wParam) & 0xFFFF);
+            // Becoming or ceasing to be the default button leaves an owner-drawn button
+            // owner-drawn: the dialog keeps the default's id itself.
+            const DWORD asked = style & BS_TYPEMASK;
+            if (Type(*rec) == BS_OWNERDRAW && (asked == BS_PUSHBUTTON || asked == BS_DEFPUSHBUTTON))
+                style = (style & ~BS_TYPEMASK) | BS_OWNERDRAW;
             if (style != rec->style) {
                 STYLESTRUCT ss{rec->style, style};
                 rec->style = style;

@@ -55,6 +55,12 @@ bool OwnerDrawn(const WindowRecord& rec)
 {
     return (rec.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
 }
+// An owner-drawn combo without CBS_HASSTRINGS keeps the value given for an item as its item
+// data, not as text: its "text" is that value.
+bool StoresData(const WindowRecord& rec)
+{
+    return OwnerDrawn(rec) && !(rec.style & CBS_HASSTRINGS);
+}
 bool HasEdit(const WindowRecord& rec)
 {
     return Kind(rec) == CBS_SIMPLE || Kind(rec) == CBS_DROPDOWN;
@@ -378,12 +384,29 @@ void Paint(HWND h, WindowRecord& rec, ComboState& st)
     ::EndPaint(h, &ps);
 }
 
-LRESULT GetItemText(const ComboState& st, int index, char* buf)
+LRESULT GetItemText(const WindowRecord& rec, const ComboState& st, int index, char* buf)
 {
     if (!st.items.Valid(index)) return CB_ERR;
+    if (StoresData(rec)) {
+        const ULONG_PTR data = st.items.At(index).data;
+        if (buf) std::memcpy(buf, &data, sizeof data);
+        return static_cast<LRESULT>(sizeof data);
+    }
     const CString& t = st.items.At(index).text;
     if (buf) std::memcpy(buf, t.GetString(), static_cast<size_t>(t.GetLength()) + 1);
     return t.GetLength();
+}
+
+// The first item after start (-1: from the top), wrapping, whose data is the value; -1 when none.
+int FindData(const ComboState& st, int start, ULONG_PTR value)
+{
+    const int n = st.items.Count();
+    if (start < -1 || start >= n) start = -1;
+    for (int k = 1; k <= n; ++k) {
+        const int i = (start + k) % n;
+        if (st.items.At(i).data == value) return i;
+    }
+    return -1;
 }
 
 // Keys of a closed (or dropped) combo: the arrows move the choice, F4 and Alt+Down drop the list,
@@ -456,15 +479,19 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     const bool sorted = (rec->style & CBS_SORT) != 0;
     switch (msg) {
         case CB_ADDSTRING: {
-            const int i = st->items.Add(reinterpret_cast<LPCTSTR>(lParam), sorted);
+            const bool data = StoresData(*rec);
+            const int i = st->items.Add(data ? "" : reinterpret_cast<LPCTSTR>(lParam), sorted && !data);
+            if (data) st->items.At(i).data = static_cast<ULONG_PTR>(lParam);
             if (st->cur >= i) ++st->cur;
             Redraw(h);
             return i;
         }
         case CB_INSERTSTRING: {
+            const bool data = StoresData(*rec);
             const int i = st->items.Insert(static_cast<int>(static_cast<INT_PTR>(wParam)),
-                                           reinterpret_cast<LPCTSTR>(lParam));
+                                           data ? "" : reinterpret_cast<LPCTSTR>(lParam));
             if (i < 0) return CB_ERR;
+            if (data) st->items.At(i).data = static_cast<ULONG_PTR>(lParam);
             if (st->cur >= i) ++st->cur;
             Redraw(h);
             return i;
@@ -493,10 +520,10 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return st->items.Valid(i) ? i : CB_ERR;
         }
         case CB_GETLBTEXT:
-            return GetItemText(*st, static_cast<int>(static_cast<INT_PTR>(wParam)),
+            return GetItemText(*rec, *st, static_cast<int>(static_cast<INT_PTR>(wParam)),
                                reinterpret_cast<char*>(lParam));
         case CB_GETLBTEXTLEN:
-            return GetItemText(*st, static_cast<int>(static_cast<INT_PTR>(wParam)), nullptr);
+            return GetItemText(*rec, *st, static_cast<int>(static_cast<INT_PTR>(wParam)), nullptr);
         case CB_GETITEMDATA: {
             const int i = static_cast<int>(static_cast<INT_PTR>(wParam));
             return st->items.Valid(i) ? static_cast<LRESULT>(st->items.At(i).data) : CB_ERR;
@@ -510,8 +537,10 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case CB_FINDSTRING:
         case CB_FINDSTRINGEXACT:
         case CB_SELECTSTRING: {
-            const int i = st->items.Find(static_cast<int>(static_cast<INT_PTR>(wParam)),
-                                         reinterpret_cast<LPCTSTR>(lParam), msg == CB_FINDSTRINGEXACT);
+            const int start = static_cast<int>(static_cast<INT_PTR>(wParam));
+            const int i = StoresData(*rec) ? FindData(*st, start, static_cast<ULONG_PTR>(lParam))
+                                           : st->items.Find(start, reinterpret_cast<LPCTSTR>(lParam),
+                                                            msg == CB_FINDSTRINGEXACT);
             if (i < 0) return CB_ERR;
             if (msg == CB_SELECTSTRING) SetCurrent(h, *st, i);
             return i;
@@ -758,7 +787,7 @@ namespace platform::ui {
 
 void RegisterComboBoxClass()
 {
-    RegisterControlClass<CComboBox>("ComboBox", CS_DBLCLKS | CS_PARENTDC, &ComboProc);
+    RegisterControlClass<CComboBox>("ComboBox", CS_DBLCLKS | CS_PARENTDC, &ComboProc, nullptr, true);
 }
 
 }  // namespace platform::ui

@@ -396,9 +396,11 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_MBUTTONUP:
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
-        case WM_SYSCHAR:
             DeliverQtEvent(h, msg, wParam);
             return 0;
+        case WM_SYSCHAR:
+            // Alt+letter is never typed: it goes to the menu bar as in any other window.
+            return ::DefWindowProc(h, msg, wParam, lParam);
         case WM_PAINT:
             ApplyColors(h, *rec, *st);
             if (::IsWindow(h)) DeliverQtEvent(h, msg, wParam);

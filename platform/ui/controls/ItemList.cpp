@@ -1,6 +1,8 @@
 #include "platform/ui/controls/internal/ItemList.h"
 
 #include "platform/base/AnsiCase.h"
+#include "platform/base/AnsiCollate.h"
+#include "platform/base/CString.h"
 #include "platform/ui/afxwin.h"
 #include "platform/ui/controls/internal/ControlPaint.h"
 #include "platform/ui/window/internal/InputState.h"
@@ -14,59 +16,6 @@
 namespace platform::ui {
 
 namespace {
-
-int CompareNoCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        const unsigned char ca = AnsiToLower(static_cast<unsigned char>(*a));
-        const unsigned char cb = AnsiToLower(static_cast<unsigned char>(*b));
-        if (ca != cb || ca == 0) return ca < cb ? -1 : ca > cb ? 1 : 0;
-    }
-}
-
-// The letters a cp1252 character sorts as: accented letters as their base letter (ä as a, ß as
-// ss), others as their lower case.
-const char* SortLetters(unsigned char c, char* one)
-{
-    static const char* const kHigh[64] = {
-        "a", "a", "a", "a", "a", "a", "ae", "c",    "e", "e", "e", "e", "i", "i", "i",  "i",   // C0
-        "d", "n", "o", "o", "o", "o", "o",  "\xD7", "o", "u", "u", "u", "u", "y", "th", "ss",  // D0
-        "a", "a", "a", "a", "a", "a", "ae", "c",    "e", "e", "e", "e", "i", "i", "i",  "i",   // E0
-        "d", "n", "o", "o", "o", "o", "o",  "\xF7", "o", "u", "u", "u", "u", "y", "th", "y",   // F0
-    };
-    switch (c) {
-        case 0x8A:
-        case 0x9A:
-            return "s";
-        case 0x8C:
-        case 0x9C:
-            return "oe";
-        case 0x8E:
-        case 0x9E:
-            return "z";
-        case 0x9F:
-            return "y";
-        default:
-            break;
-    }
-    if (c >= 0xC0) return kHigh[c - 0xC0];
-    one[0] = static_cast<char>(AnsiToLower(c));
-    one[1] = 0;
-    return one;
-}
-
-// Orders texts as a list box sorts them: by their letters without accents or case, then (for
-// texts equal so) without case only.
-int CollateNoCase(const char* a, const char* b)
-{
-    std::string ka, kb;
-    char one[2];
-    for (const char* p = a; *p; ++p) ka += SortLetters(static_cast<unsigned char>(*p), one);
-    for (const char* p = b; *p; ++p) kb += SortLetters(static_cast<unsigned char>(*p), one);
-    const int c = ka.compare(kb);
-    if (c != 0) return c < 0 ? -1 : 1;
-    return CompareNoCase(a, b);
-}
 
 bool StartsNoCase(const char* text, const char* prefix)
 {
@@ -86,7 +35,7 @@ int ItemList::Add(const char* text, bool sorted)
     size_t at = m_items.size();
     if (sorted) {
         at = 0;
-        while (at < m_items.size() && CollateNoCase(m_items[at].text.GetString(), item.text.GetString()) <= 0)
+        while (at < m_items.size() && AnsiCollateNoCase(m_items[at].text.GetString(), item.text.GetString()) <= 0)
             ++at;
     }
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
@@ -119,7 +68,7 @@ int ItemList::Find(int start, const char* prefix, bool exact) const
     for (int k = 0; k < n; ++k) {
         const int i = (first + k) % n;
         const char* t = m_items[static_cast<size_t>(i)].text.GetString();
-        if (exact ? CompareNoCase(t, prefix) == 0 : StartsNoCase(t, prefix)) return i;
+        if (exact ? AnsiCompareNoCase(t, prefix) == 0 : StartsNoCase(t, prefix)) return i;
     }
     return -1;
 }

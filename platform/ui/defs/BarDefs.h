@@ -42,6 +42,7 @@ inline constexpr DWORD TBSTYLE_CHECK = 0x0002;
 inline constexpr DWORD TBSTYLE_GROUP = 0x0004;
 inline constexpr DWORD TBSTYLE_CHECKGROUP = TBSTYLE_GROUP | TBSTYLE_CHECK;
 inline constexpr DWORD TBSTYLE_DROPDOWN = 0x0008;
+inline constexpr DWORD BTNS_WHOLEDROPDOWN = 0x0080;  // the arrow is drawn, the whole button drops down
 inline constexpr DWORD TBSTYLE_AUTOSIZE = 0x0010;
 inline constexpr DWORD TBSTYLE_TOOLTIPS = 0x0100;
 inline constexpr DWORD TBSTYLE_WRAPABLE = 0x0200;

@@ -104,6 +104,14 @@ public:
     // The pixels from (x0, y0) towards (x1, y1), the end point left out.
     void Line(int x0, int y0, int x1, int y1)
     {
+        if (m_pattern.empty() && (x0 == x1) != (y0 == y1)) {
+            // A solid straight line: its pixels at once, the end point left out.
+            const QRect span = y0 == y1 ? QRect(QPoint(std::min(x0, x1 + (x1 > x0 ? -1 : 1)), y0),
+                                                QPoint(std::max(x0, x1 + (x1 > x0 ? -1 : 1)), y0))
+                                        : QRect(QPoint(x0, std::min(y0, y1 + (y1 > y0 ? -1 : 1))),
+                                                QPoint(x0, std::max(y0, y1 + (y1 > y0 ? -1 : 1))));
+            if (Span(m_on, span)) return;
+        }
         int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
         int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
         if (dx >= dy) {
@@ -119,17 +127,52 @@ public:
     const std::vector<QRect>& Off() const { return m_off; }
 
 private:
+    // A span of one row or column as one run, or the last run lengthened by it; false when it
+    // overlaps the last run (the caller goes pixel by pixel then).
+    static bool Span(std::vector<QRect>& runs, const QRect& span)
+    {
+        if (runs.empty()) {
+            runs.push_back(span);
+            return true;
+        }
+        QRect& last = runs.back();
+        if (last.intersects(span)) return false;
+        const bool row = span.height() == 1 && last.height() == 1 && last.y() == span.y() &&
+                         (span.left() == last.right() + 1 || span.right() == last.left() - 1);
+        const bool column = span.width() == 1 && last.width() == 1 && last.x() == span.x() &&
+                            (span.top() == last.bottom() + 1 || span.bottom() == last.top() - 1);
+        if (row || column)
+            last = last.united(span);
+        else
+            runs.push_back(span);
+        return true;
+    }
+
+    // A pixel next to the last run in its row or column (on either side, as lines run both ways)
+    // lengthens it, so that every straight edge is one rectangle.
     static void Append(std::vector<QRect>& runs, int x, int y)
     {
         if (!runs.empty()) {
             QRect& last = runs.back();
-            if (last.height() == 1 && last.y() == y && x == last.right() + 1) {
-                last.setRight(x);
-                return;
+            if (last.height() == 1 && last.y() == y) {
+                if (x == last.right() + 1) {
+                    last.setRight(x);
+                    return;
+                }
+                if (x == last.left() - 1) {
+                    last.setLeft(x);
+                    return;
+                }
             }
-            if (last.width() == 1 && last.x() == x && y == last.bottom() + 1) {
-                last.setBottom(y);
-                return;
+            if (last.width() == 1 && last.x() == x) {
+                if (y == last.bottom() + 1) {
+                    last.setBottom(y);
+                    return;
+                }
+                if (y == last.top() - 1) {
+                    last.setTop(y);
+                    return;
+                }
             }
         }
         runs.push_back(QRect(x, y, 1, 1));
@@ -225,6 +268,21 @@ void DrawPolyline(DeviceContext& dc, const POINT* pts, int n, bool closed)
     d.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) d.push_back(ToDevice(dc, pts[i].x, pts[i].y));
     if (pen.width <= 1) {
+        // On paper a slanted solid line is one stroke, not a staircase of pixels.
+        if (dc.info.printing && pen.style == PS_SOLID) {
+            bool slanted = false;
+            for (int i = 0; i + 1 < n; ++i)
+                slanted = slanted || (d[i].x() != d[i + 1].x() && d[i].y() != d[i + 1].y());
+            if (slanted) {
+                QPainterPath path(Centre(d[0]));
+                for (int i = 1; i < n; ++i) path.lineTo(Centre(d[i]));
+                if (closed) path.closeSubpath();
+                DevicePen thin = pen;
+                thin.cap = Qt::FlatCap;
+                StrokeWide(dc, *p, path, thin);
+                return;
+            }
+        }
         PixelRuns runs(pen.style);
         for (int i = 0; i + 1 < n; ++i) runs.Line(d[i].x(), d[i].y(), d[i + 1].x(), d[i + 1].y());
         if (closed) runs.Line(d.back().x(), d.back().y(), d.front().x(), d.front().y());

@@ -144,7 +144,8 @@ void UpdateScrollBarWidgets(WindowRecord& rec)
 {
     if (!rec.widget || (rec.cls && rec.cls->wrapsQtWidget)) return;
     const QRect r = rec.widget->rect();
-    const bool v = (rec.style & WS_VSCROLL) != 0, hz = (rec.style & WS_HSCROLL) != 0;
+    const DWORD bars = WindowScrollBarStyles(rec);
+    const bool v = (bars & WS_VSCROLL) != 0, hz = (bars & WS_HSCROLL) != 0;
     const int edgeL = rec.insets.left(), edgeT = rec.insets.top();
     const int edgeR = rec.insets.right() - (v ? kBar : 0), edgeB = rec.insets.bottom() - (hz ? kBar : 0);
     for (int nBar : {SB_HORZ, SB_VERT}) {

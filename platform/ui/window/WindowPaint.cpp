@@ -42,7 +42,7 @@ void PaintNonClient(WindowRecord& rec, QWidget* w)
         p.drawRect(r.adjusted(edge, edge, -edge - 1, -edge - 1));
         edge += 1;
     }
-    if ((rec.style & WS_VSCROLL) && (rec.style & WS_HSCROLL)) {
+    if (WindowScrollBarStyles(rec) == (WS_VSCROLL | WS_HSCROLL)) {
         const QRect corner(r.right() - edge - 16, r.bottom() - edge - 16, 17, 17);
         p.fillRect(corner, w->palette().window());
     }

@@ -114,8 +114,9 @@ void LayoutNonClient(WindowRecord& rec)
     if (rec.exStyle & WS_EX_CLIENTEDGE) edge += 2;
     if (rec.exStyle & WS_EX_STATICEDGE) edge += 1;
     const int bar = 17;
-    rec.insets = QMargins(edge, edge + rec.menuBarHeight, edge + ((rec.style & WS_VSCROLL) ? bar : 0),
-                          edge + ((rec.style & WS_HSCROLL) ? bar : 0));
+    const DWORD bars = WindowScrollBarStyles(rec);
+    rec.insets = QMargins(edge, edge + rec.menuBarHeight, edge + ((bars & WS_VSCROLL) ? bar : 0),
+                          edge + ((bars & WS_HSCROLL) ? bar : 0));
     UpdateScrollBarWidgets(rec);
 }
 

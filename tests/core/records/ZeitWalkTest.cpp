@@ -175,7 +175,7 @@ Bytes MixedFile()
     return f.Finish();
 }
 
-TEST_F(ZeitWalk, GetNextOfReturnsWhatTheWalkWithTheTestAfterItReturns)
+TEST_F(ZeitWalk, GetNextOfAndInReturnWhatTheWalkWithTheTestAfterItReturns)
 {
     Write(MixedFile());
     struct Case
@@ -203,6 +203,14 @@ TEST_F(ZeitWalk, GetNextOfReturnsWhatTheWalkWithTheTestAfterItReturns)
         EXPECT_EQ(afterEnd, filteredEnd);
         EXPECT_EQ(afterDamage, filteredDamage);
         EXPECT_EQ(0, g_VarBase.GetOpenCount());
+        // GetNextIn: the same with the period test alone, for every employee.
+        std::vector<Seen> inPeriod, walkedIn;
+        CZeitItem walk, in;
+        while (walk.GetNext())
+            if (period.Contains(walk.m_dateFrom)) inPeriod.push_back(Snapshot(walk));
+        while (in.GetNextIn(period)) walkedIn.push_back(Snapshot(in));
+        EXPECT_EQ(inPeriod, walkedIn);
+        EXPECT_EQ(walk.GetLastStatus(), in.GetLastStatus());
     }
     // The month of kA holds what the file was made to hold.
     VarStatus end = VAR_OK;

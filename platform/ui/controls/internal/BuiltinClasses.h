@@ -1,5 +1,6 @@
 // The window classes the layer knows without registration ("Button", "Static", "Edit",
 // "ComboBox", "ListBox", "ScrollBar", "msctls_progress32",
+// "msctls_updown32",
 // "SysTabControl32", "SysMonthCal32").
 #pragma once
 
@@ -14,6 +15,7 @@ void RegisterComboBoxClass();
 void RegisterListBoxClass();
 void RegisterScrollBarClass();
 void RegisterProgressClass();
+void RegisterSpinClass();
 void RegisterTabClass();
 void RegisterMonthCalClass();
 }  // namespace platform::ui
@@ -23,7 +25,8 @@ namespace platform::ui {
 // Registers a built-in class whose temporary object (CWnd::FromHandle) is a Wnd.
 template <class Wnd>
 void RegisterControlClass(const char* name, UINT style, WNDPROC proc,
-                          QWidget* (*createWidget)(WindowRecord&, QWidget*) = nullptr)
+                          QWidget* (*createWidget)(WindowRecord&, QWidget*) = nullptr,
+                          bool scrollStylesForList = false)
 {
     WindowClassInfo info;
     info.name = name;
@@ -31,6 +34,7 @@ void RegisterControlClass(const char* name, UINT style, WNDPROC proc,
     info.proc = proc;
     info.createWidget = createWidget;
     info.wrapsQtWidget = createWidget != nullptr;
+    info.scrollStylesForList = scrollStylesForList;
     info.createTempWnd = []() -> CWnd* { return new Wnd; };
     RegisterWindowClass(info);
 }

@@ -60,6 +60,9 @@ struct WindowClassInfo
     CWnd* (*createTempWnd)() = nullptr;
     // A wrapped Qt widget: it paints its own frame and takes no client insets.
     bool wrapsQtWidget = false;
+    // WS_VSCROLL and WS_HSCROLL are for a list of its own (a combo box's drop-down list): the
+    // window itself has no scroll bars.
+    bool scrollStylesForList = false;
 };
 
 struct WindowRecord
@@ -210,6 +213,11 @@ bool SendQtEventDirect(QObject* target, QEvent* e);
 // Geometry helpers (client coordinates are relative to the client origin of the widget).
 QRect WindowRectInParent(const WindowRecord& rec);  // child: parent client coords; top-level: screen
 void LayoutNonClient(WindowRecord& rec);            // insets and scroll bars from the style
+// The WS_VSCROLL and WS_HSCROLL bits of the style that give the window its own scroll bars.
+inline DWORD WindowScrollBarStyles(const WindowRecord& rec)
+{
+    return rec.cls && rec.cls->scrollStylesForList ? 0 : rec.style & (WS_VSCROLL | WS_HSCROLL);
+}
 void SendPosChanged(HWND h, UINT flags);            // WM_WINDOWPOSCHANGED for the current place
 void PaintNonClient(WindowRecord& rec, QWidget* w);
 void UpdateScrollBarWidgets(WindowRecord& rec);

@@ -1,0 +1,135 @@
+#include "app/options/StationDlg.h"
+
+#include "app/options/OptionDialogs.h"
+#include "app/options/OptionSupport.h"
+#include "app/password/KennwortDlg.h"
+#include "controls/panels/TextWnd.h"
+#include "controls/widgets/NewCheckBox.h"
+#include "core/files/Shell.h"
+#include "core/settings/GlobalDaten.h"
+#include "core/settings/Station.h"
+#include "platform/base/StartupEntry.h"
+#include "platform/base/System.h"
+
+namespace {
+
+constexpr UINT kTemplate = 207;
+constexpr int kAutostartCheck = 1105;
+constexpr int kNormalCheck = 1102;
+constexpr int kTerminalCheck = 1099;
+constexpr int kStationPanel = 1004;
+constexpr COLORREF kPanelColor = 0xFFDCC0;
+constexpr const char* kRegistryPath = "HKEY_CURRENT_USER/Software/Tessavolmark/Velmorant/Velmorant";
+constexpr const char* kDefaultName = "Velmorant";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CNetzwerkDlg, CNewDialog)
+ON_BN_CLICKED(kNormalCheck, &CNetzwerkDlg::OnNormalmodus)
+ON_BN_CLICKED(kTerminalCheck, &CNetzwerkDlg::OnTerminal)
+END_MESSAGE_MAP()
+
+CNetzwerkDlg::CNetzwerkDlg(CWnd* pParent) : CNewDialog(kTemplate, pParent) {}
+
+void CNetzwerkDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CNewDialog::DoDataExchange(pDX);
+    ExchangeCheck(pDX, kAutostartCheck, m_bAutostart);
+    ExchangeCheck(pDX, kNormalCheck, m_bNormal);
+    ExchangeCheck(pDX, kTerminalCheck, m_bTerminal);
+}
+
+BOOL CNetzwerkDlg::OnInitDialog()
+{
+    CNewDialog::OnInitDialog();
+    m_bNormal = m_nMode == 0;
+    m_bTerminal = m_nMode == 1;
+    if (auto* panel = dynamic_cast<CTextWnd*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, kStationPanel)))) {
+        panel->SetBackColor(kPanelColor);
+        panel->SetText(GetStationName());
+    } else if (CWnd* item = GetDlgItem(kStationPanel)) {
+        item->SetWindowText(GetStationName());
+    }
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CNetzwerkDlg::OnNormalmodus()
+{
+    UpdateData(TRUE);
+    m_bNormal = 1;
+    m_bTerminal = 0;
+    UpdateData(FALSE);
+}
+
+void CNetzwerkDlg::OnTerminal()
+{
+    UpdateData(TRUE);
+    m_bTerminal = 1;
+    m_bNormal = 0;
+    UpdateData(FALSE);
+}
+
+void CNetzwerkDlg::OnOK()
+{
+    if (!UpdateData(TRUE)) return;
+    m_nMode = m_bTerminal ? 1 : 0;
+    EndDialog(IDOK);
+}
+
+void SetMode(CGlobalDaten& settings, LPCTSTR station, int mode)
+{
+    CString key;
+    key.Format("Mode_%s", station);
+    settings.SetInt(key, mode);
+}
+
+CString GetAutostartName()
+{
+    CString raw = GetRegistryString(kRegistryPath, "IconName");
+    CString name;
+    for (int i = 0; i < raw.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(raw[i]);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) continue;
+        name += static_cast<char>(c);
+    }
+    name.Trim();
+    if (name.IsEmpty() || name == "." || name == "..") name = kDefaultName;
+    return name;
+}
+
+CString GetRunningProgram()
+{
+    char path[4096] = {};
+    const DWORD length = GetModuleFileName(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path) return CString();
+    return CString(path, static_cast<int>(length));
+}
+
+BOOL ApplyAutostart(BOOL bWanted)
+{
+    const CString folder = GetAutostartFolder();
+    if (folder.IsEmpty()) return FALSE;
+    const CString name = GetAutostartName();
+    const BOOL exists = AutostartEntryExists(folder, name);
+    if (bWanted && !exists) {
+        const CString program = GetRunningProgram();
+        return !program.IsEmpty() && WriteAutostartEntry(folder, name, program);
+    }
+    if (!bWanted && exists) return RemoveAutostartEntry(folder, name);
+    return TRUE;
+}
+
+BOOL EditStationSettings(CWnd* parent)
+{
+    CGlobalDaten settings;
+    const CString folder = GetAutostartFolder();
+    CNetzwerkDlg dlg(parent);
+    dlg.m_nMode = GetMode(settings, GetStationName());
+    dlg.m_bAutostart = !folder.IsEmpty() && AutostartEntryExists(folder, GetAutostartName());
+    if (dlg.DoModal() != IDOK) return FALSE;
+    SetMode(settings, GetStationName(), dlg.m_nMode);
+    // A shortcut that cannot be made or removed is not reported; the mode is stored regardless.
+    ApplyAutostart(dlg.m_bAutostart);
+    return TRUE;
+}

@@ -1,0 +1,528 @@
+#include "reports/views/JournalDlg.h"
+
+#include "controls/columnstrip/ColumnWnd.h"
+#include "controls/ddx/ValueExchange.h"
+#include "controls/lists/ListDateSort.h"
+#include "core/lang/LangString.h"
+#include "core/records/Mitarbeiter.h"
+#include "core/records/WorkingDays.h"
+#include "core/records/ZeitItem.h"
+#include "core/settings/GlobalDaten.h"
+#include "core/settings/Settings.h"
+#include "core/text/Money.h"
+#include "core/values/Period.h"
+#include "reports/columns/ColumnDialogs.h"
+#include "reports/views/ReportViews.h"
+
+#include <vector>
+
+int g_nJournalGroup = kAllGroups;
+
+namespace {
+
+constexpr UINT IDD_JOURNAL = 201;
+constexpr UINT IDR_JOURNAL_MENU = 197;
+constexpr UINT IDR_JOURNAL_TOOLBAR = 184;
+constexpr UINT IDB_JOURNAL_TOOLBAR = 200;
+constexpr UINT IDR_JOURNAL_CONTEXT = 198;
+constexpr UINT IDS_JOURNAL_TITLES = 1240;
+constexpr UINT IDS_JOURNAL_LINK = 180;
+constexpr UINT IDS_JOURNAL_PRINT = 181;
+constexpr UINT IDS_ENTRIES = 182;
+constexpr UINT IDS_ONE_ENTRY = 183;
+constexpr UINT IDS_DELETE_ENTRIES = 140;
+constexpr UINT ID_NEW_ENTRY = 32783;
+constexpr UINT ID_EDIT_ENTRY = 32789;
+constexpr UINT ID_DELETE_ENTRIES = 32791;
+constexpr UINT ID_COPY_ENTRY = 32905;
+constexpr UINT ID_PASTE_ENTRY = 32906;
+constexpr int kEntryImage = 8;
+constexpr int kRefillFrom = 20;
+constexpr int kWidths[kJournalColumns] = {8, 25, 19, 16, 8, 7, 8, 15, 9};
+enum { kJNumber, kJName, kJDate, kJTime, kJHours, kJBreak, kJWage, kJTotal, kJNote };
+
+CString DateCell(const CZeitItem& entry)
+{
+    const CDate& from = entry.m_dateFrom;
+    const CDate& to = entry.m_dateTo;
+    if (to.GetDay() >= 1 && to > from) {
+        CString text;
+        text.Format("%02d.%02d - %02d.%02d.%02d", from.Day(), from.Month(), to.Day(), to.Month(), to.GetYear() % 100);
+        return text;
+    }
+    return from.Format();
+}
+
+CString TimeCell(const CZeitItem& entry)
+{
+    CString text;
+    text.Format("%02d:%02d - %02d:%02d", entry.m_timeFrom.m_nHour, entry.m_timeFrom.m_nMinute, entry.m_timeTo.m_nHour,
+                entry.m_timeTo.m_nMinute);
+    return text;
+}
+
+}  // namespace
+
+LONGLONG JournalEntryCents(const CZeitItem& entry, int netMinutes)
+{
+    if (!entry.m_bWage || entry.m_nWage < 1) return 0;
+    return static_cast<LONGLONG>(netMinutes) * entry.m_nWage / 60;
+}
+
+IMPLEMENT_DYNAMIC(CJournalDlg, CMainChildDlg)
+
+BEGIN_MESSAGE_MAP(CJournalDlg, CMainChildDlg)
+    ON_CBN_SELCHANGE(IDC_VIEW_GROUP, &CJournalDlg::OnGroupChanged)
+    ON_BN_CLICKED(IDC_VIEW_LINK, &CJournalDlg::OnLink)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_VIEW_SPIN, &CJournalDlg::OnSpinPeriod)
+    ON_NOTIFY(NM_DBLCLK, IDC_VIEW_LIST, &CJournalDlg::OnDblClkList)
+    ON_COMMAND(ID_NEW_ENTRY, &CJournalDlg::OnNewEntry)
+    ON_COMMAND(ID_EDIT_ENTRY, &CJournalDlg::OnEditEntry)
+    ON_COMMAND(ID_DELETE_ENTRIES, &CJournalDlg::OnDeleteEntries)
+    ON_COMMAND(ID_COPY_ENTRY, &CJournalDlg::OnCopy)
+    ON_COMMAND(ID_PASTE_ENTRY, &CJournalDlg::OnPaste)
+    ON_COMMAND(ID_VIEW_EDIT_EMPLOYEE, &CJournalDlg::OnEditEmployee)
+    ON_COMMAND(ID_VIEW_SHOW_EMPLOYEE, &CJournalDlg::OnShowEmployee)
+    ON_COMMAND(ID_VIEW_COLUMNS, &CJournalDlg::OnColumns)
+    ON_COMMAND(ID_VIEW_PERIOD, &CJournalDlg::OnPeriod)
+    ON_COMMAND(ID_VIEW_PRINT, &CJournalDlg::OnPrint)
+    ON_COMMAND(ID_VIEW_CSV, &CJournalDlg::OnCsv)
+    ON_COMMAND(ID_VIEW_OUTPUT, &CJournalDlg::OnOutput)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_ENTRY, &CJournalDlg::OnUpdateSelection)
+    ON_UPDATE_COMMAND_UI(ID_DELETE_ENTRIES, &CJournalDlg::OnUpdateSelection)
+    ON_UPDATE_COMMAND_UI(ID_COPY_ENTRY, &CJournalDlg::OnUpdateSelection)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_EMPLOYEE, &CJournalDlg::OnUpdateSelection)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_SHOW_EMPLOYEE, &CJournalDlg::OnUpdateSelection)
+    ON_UPDATE_COMMAND_UI(ID_PASTE_ENTRY, &CJournalDlg::OnUpdatePaste)
+    ON_UPDATE_COMMAND_UI(ID_NEW_ENTRY, &CJournalDlg::OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_COLUMNS, &CJournalDlg::OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PERIOD, &CJournalDlg::OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PRINT, &CJournalDlg::OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_CSV, &CJournalDlg::OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_OUTPUT, &CJournalDlg::OnUpdateAlways)
+END_MESSAGE_MAP()
+
+CJournalDlg::CJournalDlg()
+{
+    m_nTemplateId = IDD_JOURNAL;
+    m_nMenuId = IDR_JOURNAL_MENU;
+    m_nToolbarId = IDR_JOURNAL_TOOLBAR;
+    m_nToolbarBitmapId = IDB_JOURNAL_TOOLBAR;
+    m_nNavigationMenuId = IDR_VIEW_NAVIGATION;
+}
+
+CJournalDlg::~CJournalDlg() = default;
+
+BOOL CJournalDlg::OnInitDialog()
+{
+    // Attached before the base initialisation, so that the converter leaves the list alone.
+    m_list.AttachDlgItem(IDC_VIEW_LIST, this);
+    CMainChildDlg::OnInitDialog();
+    AddToolbarMenu(ID_VIEW_OUTPUT, IDR_OUTPUT_MENU);
+    FillViewGroupCombo(this, IDC_VIEW_GROUP);
+    SetupReportList(m_list, this, IDR_JOURNAL_CONTEXT);
+    m_list.EnableMultiSelect(TRUE);
+    m_list.EnableSortHeader(FALSE);
+    m_pFooter = AttachViewFooter(this, m_list);
+    UpdateData(FALSE);
+    UpdateTitle();
+    SetupColumns();
+    FillList();
+    UpdateFooter();
+    return TRUE;
+}
+
+void CJournalDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CMainChildDlg::DoDataExchange(pDX);
+    DDX_BitmapCombo(pDX, IDC_VIEW_GROUP, g_nJournalGroup);
+}
+
+void CJournalDlg::SetupColumns()
+{
+    CGlobalDaten settings;
+    int shown = 0;
+    for (int i = 0; i < kJournalColumns; ++i) {
+        m_bVisible[i] = GetJournalFeld(settings, i);
+        m_nColor[i] = GetJournalColor(settings, i);
+        if (m_bVisible[i]) ++shown;
+    }
+    m_nDateColumn = (m_bVisible[kJNumber] ? 1 : 0) + (m_bVisible[kJName] ? 1 : 0);
+    m_list.SetColumnCount(shown);
+    int widths[kJournalColumns] = {};
+    int k = 0;
+    for (int i = 0; i < kJournalColumns; ++i) {
+        if (!m_bVisible[i]) continue;
+        m_list.SetColumnById(k, IDS_JOURNAL_TITLES + i, i >= kJHours && i <= kJTotal ? LVCFMT_RIGHT : LVCFMT_LEFT,
+                             kColText);
+        SetListColumnColor(m_list, k, m_nColor[i]);
+        widths[k] = kWidths[i];
+        ++k;
+    }
+    m_list.SetColumnWidthChars(k - 1, widths);
+    if (m_pFooter) m_pFooter->SetColumnTextId(0, IDS_FOOTER_TOTAL, FALSE);
+}
+
+void CJournalDlg::FillList()
+{
+    m_names.RemoveAll();
+    m_numbers.RemoveAll();
+    m_memberIndex.clear();
+    {
+        CMitarbeiter employee;
+        while (employee.GetNext()) {
+            if (!IsInViewGroup(employee, g_nJournalGroup)) continue;
+            const DWORD id = employee.GetRecordId();
+            const BOOL lastFirst = employee.m_nSalutation == MA_HERR || employee.m_nSalutation == MA_FRAU;
+            m_memberIndex.emplace(id, m_names.GetCount());
+            m_names.Add(lastFirst ? employee.GetNameLastFirst() : employee.GetNameFirstLast(), id);
+            m_numbers.Add(employee.GetField(MA_NUMBER), id);
+        }
+    }
+    m_list.SetRedraw(FALSE);
+    m_list.DeleteAllRows();
+    m_totals.clear();
+    const CPeriod& period = GetViewPeriod();
+    {
+        CZeitItem entry;
+        while (entry.GetNextIn(period))
+            if (m_memberIndex.count(entry.m_nEmployeeId)) SetEntryRow(entry, -1);
+    }
+    SortByDate();
+    m_list.SetRedraw(TRUE);
+    m_list.Invalidate();
+}
+
+void CJournalDlg::SortByDate()
+{
+    m_list.SortByColumn(m_nDateColumn, CompareListRowsByDate);
+}
+
+int CJournalDlg::SetEntryRow(const CZeitItem& entry, int row)
+{
+    const int net = entry.GetNetMinutes();
+    const LONGLONG cents = JournalEntryCents(entry, net);
+    const BOOL wage = entry.m_bWage && entry.m_nWage >= 1;
+    const auto member = m_memberIndex.find(entry.m_nEmployeeId);
+    const int index = member == m_memberIndex.end() ? -1 : member->second;
+    int k = 0;
+    for (int i = 0; i < kJournalColumns; ++i) {
+        if (!m_bVisible[i]) continue;
+        CString text;
+        switch (i) {
+            case kJNumber:
+                if (index >= 0) text = m_numbers.GetText(index);
+                break;
+            case kJName:
+                if (index >= 0) text = m_names.GetText(index);
+                break;
+            case kJDate:
+                text = DateCell(entry);
+                break;
+            case kJTime:
+                text = TimeCell(entry);
+                break;
+            case kJHours:
+                if (net >= 1) text = FormatMinutes(net);
+                break;
+            case kJBreak:
+                if (entry.m_nBreak >= 1) text = FormatMinutes(entry.m_nBreak);
+                break;
+            case kJWage:
+                if (wage) text = FormatCents(entry.m_nWage, "");
+                break;
+            case kJTotal:
+                if (wage) text = FormatMoney64(cents);
+                break;
+            case kJNote:
+                text = entry.m_strNote;
+                break;
+        }
+        if (k == 0) {
+            if (row < 0) {
+                row = m_list.AddItem(text, kEntryImage);
+                if (row < 0) return row;
+            } else {
+                m_list.SetCellText(row, 0, text);
+                m_list.SetItemImage(row, kEntryImage);
+            }
+        } else {
+            m_list.SetCellText(row, k, text);
+        }
+        ++k;
+    }
+    m_list.SetItemData(row, entry.GetRecordId());
+    m_totals[entry.GetRecordId()] = cents;
+    return row;
+}
+
+void CJournalDlg::UpdateFooter()
+{
+    if (!m_pFooter) return;
+    const int n = m_list.GetItemCount();
+    if (m_bVisible[kJTotal]) {
+        int position = 0;
+        for (int i = 0; i < kJTotal; ++i)
+            if (m_bVisible[i]) ++position;
+        LONGLONG sum = 0;
+        for (int row = 0; row < n; ++row) {
+            const auto it = m_totals.find(static_cast<DWORD>(m_list.GetItemData(row)));
+            if (it != m_totals.end()) sum += it->second;
+        }
+        m_pFooter->SetColumnText(position, FormatMoney64(sum), FALSE);
+    }
+    CLangString count;
+    if (n == 1)
+        count.LoadString(IDS_ONE_ENTRY);
+    else
+        count.Format(IDS_ENTRIES, n);
+    m_pFooter->SetColumnText(m_nDateColumn, count, TRUE);
+}
+
+void CJournalDlg::UpdateTitle()
+{
+    CLangString title;
+    title.Format(IDS_JOURNAL_LINK, GetViewPeriod().Format().GetString());
+    SetDlgItemText(IDC_VIEW_LINK, title);
+}
+
+int CJournalDlg::ShowEntry(const CZeitItem& entry, int row)
+{
+    CPeriod& period = GetViewPeriod();
+    if (period.Contains(entry.m_dateFrom)) {
+        SetEntryRow(entry, row);
+        SortByDate();
+    } else {
+        SetPeriodToMonth(period, entry.m_dateFrom);
+        UpdateTitle();
+        FillList();
+    }
+    UpdateFooter();
+    const int found = m_list.FindItemData(entry.GetRecordId());
+    if (found >= 0) m_list.EnsureItemVisible(found, TRUE);
+    return found;
+}
+
+int CJournalDlg::SelectedRow()
+{
+    return SelectedListRow(m_list);
+}
+
+BOOL CJournalDlg::LoadSelected(CZeitItem& entry, int& row)
+{
+    row = SelectedRow();
+    return row >= 0 && entry.LoadById(static_cast<DWORD>(m_list.GetItemData(row)));
+}
+
+void CJournalDlg::OnGroupChanged()
+{
+    UpdateData(TRUE);
+    FillList();
+    UpdateFooter();
+}
+
+void CJournalDlg::OnLink()
+{
+    PostMessage(WM_COMMAND, ID_VIEW_PERIOD);
+}
+
+void CJournalDlg::OnSpinPeriod(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    StepViewPeriod(GetViewPeriod(), reinterpret_cast<NMUPDOWN*>(pNMHDR)->iDelta);
+    FillList();
+    UpdateFooter();
+    UpdateTitle();
+    *pResult = 0;
+}
+
+void CJournalDlg::OnDblClkList(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    PostMessage(WM_COMMAND, ID_EDIT_ENTRY);
+}
+
+void CJournalDlg::InsertAndShow(CZeitItem& entry)
+{
+    if (!entry.Edit(this)) return;
+    if (entry.Insert()) ShowEntry(entry, -1);
+}
+
+void CJournalDlg::OnNewEntry()
+{
+    CZeitItem entry;
+    CZeitItem selected;
+    int row = -1;
+    if (LoadSelected(selected, row)) {
+        entry.m_nEmployeeId = selected.m_nEmployeeId;
+        CMitarbeiter employee;
+        if (employee.LoadById(selected.m_nEmployeeId)) {
+            entry.m_bWage = employee.m_bWage;
+            entry.m_nWage = employee.m_nWage;
+            entry.SetNote(employee.GetDefaultNote());
+        }
+    }
+    InsertAndShow(entry);
+}
+
+void CJournalDlg::OnEditEntry()
+{
+    CZeitItem entry;
+    int row = -1;
+    if (!LoadSelected(entry, row)) return;
+    if (!entry.Edit(this)) return;
+    if (!entry.Update()) {
+        // The row shows what the store holds: the entry as stored, or no row when it is gone.
+        ReportStoreFailure(IDS_SAVE_FAILED);
+        const DWORD id = static_cast<DWORD>(m_list.GetItemData(row));
+        if (!entry.LoadById(id)) {
+            m_list.DeleteItem(row);
+            m_totals.erase(id);
+            UpdateFooter();
+            return;
+        }
+    }
+    ShowEntry(entry, row);
+}
+
+void CJournalDlg::OnDeleteEntries()
+{
+    std::vector<int> selected;
+    for (int row = -1; (row = m_list.GetNextSelectedItem(&row)) >= 0;) selected.push_back(row);
+    const int n = static_cast<int>(selected.size());
+    if (n == 0 || !AskDeletion(IDS_DELETE_ENTRIES)) return;
+    BOOL failed = FALSE;
+    int removed = 0;
+    for (int row : selected) {
+        const int at = row - removed;
+        const DWORD id = static_cast<DWORD>(m_list.GetItemData(at));
+        CZeitItem entry;
+        if (id == 0 || !entry.LoadById(id)) continue;
+        if (!entry.Delete()) {
+            failed = TRUE;  // the row stays, as the store still holds the entry
+            continue;
+        }
+        if (n < kRefillFrom) {
+            m_list.DeleteItem(at);
+            m_totals.erase(id);
+            ++removed;
+        }
+    }
+    if (n >= kRefillFrom) FillList();
+    UpdateFooter();
+    if (failed) ReportStoreFailure(IDS_DELETE_FAILED);
+}
+
+void CJournalDlg::OnCopy()
+{
+    const int row = SelectedRow();
+    if (row < 0) return;
+    const int id = static_cast<int>(m_list.GetItemData(row));
+    if (id >= 0) g_nCopiedZeitItem = id;
+}
+
+void CJournalDlg::OnPaste()
+{
+    if (g_nCopiedZeitItem == 0) return;
+    CZeitItem copied;
+    if (!copied.LoadById(static_cast<DWORD>(g_nCopiedZeitItem))) {
+        g_nCopiedZeitItem = 0;
+        return;
+    }
+    CZeitItem entry;
+    entry.m_nEmployeeId = copied.m_nEmployeeId;
+    entry.m_dateFrom = copied.m_dateFrom;
+    entry.m_dateTo = copied.m_dateTo;
+    entry.m_timeFrom = copied.m_timeFrom;
+    entry.m_timeTo = copied.m_timeTo;
+    entry.m_nWage = copied.m_nWage;
+    entry.m_bWage = copied.m_bWage;
+    entry.SetNote(copied.m_strNote);
+    entry.m_nBreak = copied.m_nBreak;
+    InsertAndShow(entry);
+}
+
+void CJournalDlg::OnEditEmployee()
+{
+    CZeitItem entry;
+    int row = -1;
+    if (!LoadSelected(entry, row) || entry.m_nEmployeeId == 0) return;
+    CMitarbeiter employee;
+    if (!employee.LoadById(entry.m_nEmployeeId)) return;
+    const CString name = employee.GetNameFirstLast();
+    const CString number = employee.GetField(MA_NUMBER);
+    if (!EditMitarbeiter(this, employee, 0)) return;
+    if (!employee.Update()) {
+        ReportStoreFailure(IDS_SAVE_FAILED);
+        return;
+    }
+    if (employee.GetNameFirstLast() != name || employee.GetField(MA_NUMBER) != number) {
+        FillList();
+        UpdateFooter();
+        const int found = m_list.FindItemData(entry.GetRecordId());
+        if (found >= 0) m_list.EnsureItemVisible(found, TRUE);
+    }
+}
+
+void CJournalDlg::OnShowEmployee()
+{
+    CZeitItem entry;
+    int row = -1;
+    if (!LoadSelected(entry, row) || entry.m_nEmployeeId == 0) return;
+    ShowEmployeeInMainView(static_cast<int>(entry.m_nEmployeeId));
+}
+
+void CJournalDlg::OnColumns()
+{
+    CGlobalDaten settings;
+    CSpaltenJournalDlg dlg(this);
+    for (int i = 0; i < kJournalColumns; ++i) {
+        dlg.m_bVisible[i] = GetJournalFeld(settings, i);
+        dlg.m_nColor[i] = GetJournalColor(settings, i);
+    }
+    if (dlg.DoModal() != IDOK) return;
+    for (int i = 0; i < kJournalColumns; ++i) {
+        SetJournalFeld(settings, i, dlg.m_bVisible[i]);
+        SetJournalColor(settings, i, dlg.m_nColor[i]);
+    }
+    SetupColumns();
+    FillList();
+    UpdateFooter();
+}
+
+void CJournalDlg::OnPeriod()
+{
+    if (!GetViewPeriod().Edit(this)) return;
+    FillList();
+    UpdateTitle();
+    UpdateFooter();
+}
+
+void CJournalDlg::OnPrint()
+{
+    CLangString title;
+    title.Format(IDS_JOURNAL_PRINT, GetViewPeriod().Format().GetString());
+    PrintListToPreview(m_list, title);
+}
+
+void CJournalDlg::OnCsv()
+{
+    ExportListCsv(m_list, "liste.csv");
+}
+
+// The drop-down button's own click opens its menu through the toolbar; nothing else to do.
+void CJournalDlg::OnOutput() {}
+
+void CJournalDlg::OnUpdateSelection(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(SelectedRow() >= 0);
+}
+
+void CJournalDlg::OnUpdatePaste(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(g_nCopiedZeitItem != 0);
+}
+
+void CJournalDlg::OnUpdateAlways(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}

@@ -1,0 +1,381 @@
+// Holidays and company days off, the group dialogs with the members of deleted groups, and the
+// station settings with the autostart entry against a temporary XDG folder.
+#include "app/options/GroupDlgs.h"
+#include "app/options/HolidaySheet.h"
+#include "app/options/OptionDialogs.h"
+#include "app/options/StationDlg.h"
+#include "app/password/KennwortDlg.h"
+#include "core/groups/Gruppen.h"
+#include "core/holidays/HolidayCalendar.h"
+#include "core/records/BetriebsferienItem.h"
+#include "core/records/Mitarbeiter.h"
+#include "core/records/WorkingDays.h"
+#include "core/settings/GlobalDaten.h"
+#include "core/settings/Station.h"
+#include "platform/base/Registry.h"
+#include "platform/base/StartupEntry.h"
+#include "tests/app/OptionsFixture.h"
+
+#include <filesystem>
+
+namespace {
+
+CPropertySheet* Sheet()
+{
+    return dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(ActiveDialog()));
+}
+
+HWND Page(int index)
+{
+    Sheet()->SetActivePage(index);
+    return Sheet()->GetPage(index)->m_hWnd;
+}
+
+// ---- holidays and days off ----------------------------------------------------------------------
+
+class Holidays : public OptionsTest
+{
+protected:
+    void SetUp() override
+    {
+        OptionsTest::SetUp();
+        m_old = GetHolidayCalendar()->Format();
+    }
+    void TearDown() override
+    {
+        GetHolidayCalendar()->Parse(m_old);
+        OptionsTest::TearDown();
+    }
+    static CNewListCtrl3* HolidayList(HWND page)
+    {
+        return dynamic_cast<CFeiertagePage*>(CWnd::FromHandlePermanent(page))->GetList();
+    }
+    static CNewListCtrl3* DaysOffList(HWND page)
+    {
+        return dynamic_cast<CBetriebsferienPage*>(CWnd::FromHandlePermanent(page))->GetList();
+    }
+    CString m_old;
+};
+
+TEST_F(Holidays, OkWithoutChangesKeepsTheTextAndCancelAfterApplyRestoresIt)
+{
+    WriteData("data.ini", "[GLOBAL]\r\nFeiertageNeu=1,0,1,4\r\n");
+    Later([] {
+        EXPECT_EQ(HolidayList(Page(0))->GetItemCount(), 3);
+        SavePng(Sheet()->m_hWnd, "options_holidays_page.png");
+        ClickItem(Sheet()->m_hWnd, IDOK);
+    });
+    EXPECT_TRUE(EditFeiertage(nullptr));
+    EXPECT_EQ(Setting("FeiertageNeu"), "1,0,1,4");
+
+    Later([] {
+        HWND page = Page(0);
+        ::SendMessage(::GetDlgItem(page, 1134), CB_SETCURSEL, 2, 0);
+        ClickItem(page, 1014);  // the region's defaults
+        EXPECT_NE(HolidayList(page)->GetItemCount(), 3);
+        ClickItem(Sheet()->m_hWnd, IDCANCEL);
+    });
+    EXPECT_FALSE(EditFeiertage(nullptr));
+    EXPECT_EQ(GetHolidayCalendar()->Format(), "1,0,1,4");
+    EXPECT_EQ(Setting("FeiertageNeu"), "1,0,1,4");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(242)});
+
+    // Another region without "Übernehmen": the new region, the old selection.
+    Later([] {
+        ::SendMessage(::GetDlgItem(Page(0), 1134), CB_SETCURSEL, 5, 0);
+        ClickItem(Sheet()->m_hWnd, IDOK);
+    });
+    EXPECT_TRUE(EditFeiertage(nullptr));
+    EXPECT_EQ(Setting("FeiertageNeu"), "5,0,1,4");
+}
+
+// Days off are stored one by one, and the working-day counts see them when the sheet closes,
+// also after Cancel; three selected days off go at once.
+TEST_F(Holidays, DaysOffAreStoredAtOnceAndCountedAfterEitherButton)
+{
+    WriteData("data.ini", "[GLOBAL]\r\nFeiertageNeu=0\r\n");
+    const CDate monday(11, 6, 2012), friday(15, 6, 2012);
+    EXPECT_EQ(CountWorkingDays(monday, friday, nullptr, TRUE), 5);
+    Later([] {
+        HWND page = Page(1);
+        for (const char* date : {"12.06.2012", "13.06.2012", "14.06.2012"}) {
+            LaterOn<CBetriebsferienDlg>("day off", [date](CBetriebsferienDlg& dlg) {
+                ClickItem(dlg.m_hWnd, IDOK);  // no date: refused
+                Type(dlg.m_hWnd, 1138, date);
+                SavePng(dlg.m_hWnd, "options_day_off.png");
+                ClickItem(dlg.m_hWnd, IDOK);
+            });
+            ClickItem(page, 1013);
+        }
+        EXPECT_EQ(DaysOffList(page)->GetItemCount(), 3);
+        EXPECT_EQ(DaysOffList(page)->GetCellText(0, 1), "Nein");
+        SavePng(Sheet()->m_hWnd, "options_days_off_page.png");
+        ClickItem(Sheet()->m_hWnd, IDCANCEL);
+    });
+    EXPECT_FALSE(EditFeiertage(nullptr));
+    EXPECT_EQ(CountWorkingDays(monday, friday), 2);
+    EXPECT_EQ(Boxes(), std::vector<std::string>(3, Text(244)));
+
+    Later([] {
+        HWND page = Page(1);
+        CNewListCtrl3* list = DaysOffList(page);
+        for (int row = 0; row < 3; ++row) list->SetItemSelected(row, TRUE);
+        PumpPending();
+        ClickItem(page, 49174);
+        EXPECT_EQ(list->GetItemCount(), 0);
+        ClickItem(Sheet()->m_hWnd, IDOK);
+    });
+    EXPECT_TRUE(EditFeiertage(nullptr));
+    EXPECT_EQ(CountWorkingDays(monday, friday), 5);
+    CBetriebsferienItem item;
+    EXPECT_FALSE(item.GetNext());
+}
+
+// ---- groups ---------------------------------------------------------------------------------------
+
+class Groups : public OptionsTest
+{
+protected:
+    void SetUp() override
+    {
+        OptionsTest::SetUp();
+        GetMitarbeitergruppen()->Load();
+    }
+    void TearDown() override
+    {
+        OptionsTest::TearDown();
+        GetMitarbeitergruppen()->Load();
+    }
+    static CNewListCtrl3* List(HWND dlg)
+    {
+        return dynamic_cast<CGruppenDlg*>(CWnd::FromHandlePermanent(dlg))->GetList();
+    }
+    static int RowOf(HWND dlg, const char* name)
+    {
+        CNewListCtrl3* list = List(dlg);
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetCellText(row, 0) == name) return row;
+        return -1;
+    }
+    // Runs the group list on the employee groups with the steps inside, then closes it.
+    BOOL Edit(std::function<void(HWND)> inside)
+    {
+        Later([inside] {
+            HWND dlg = ActiveDialog();
+            inside(dlg);
+            ClickItem(dlg, IDOK);
+        });
+        return EditGroupList(*GetMitarbeitergruppen(), nullptr);
+    }
+    // A new group through the group dialog.
+    static void NewGroup(HWND dlg, const char* name, bool noSymbol = false)
+    {
+        LaterOn<CArbeitsgruppeDlg>("group", [name, noSymbol](CArbeitsgruppeDlg& group) {
+            EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(group.m_hWnd, 1005)));
+            ::SetWindowText(::GetDlgItem(group.m_hWnd, 1004), name);
+            if (noSymbol) {
+                LaterOn<CSymbolWaehlenDlg>("symbol", [](CSymbolWaehlenDlg& symbols) {
+                    EXPECT_EQ(symbols.m_list.GetItemCount(), kGroupSymbolCount);
+                    EXPECT_EQ(symbols.m_list.GetCellText(63, 0), "Symbol 64");
+                    SavePng(symbols.m_hWnd, "options_symbol_choice.png");
+                    ClickItem(symbols.m_hWnd, 1014);
+                });
+                ClickItem(group.m_hWnd, 1014);
+            }
+            SavePng(group.m_hWnd, "options_group.png");
+            ClickItem(group.m_hWnd, IDOK);
+        });
+        ClickItem(dlg, 1013);
+    }
+    static DWORD AddEmployee(const char* name, std::initializer_list<int> groups)
+    {
+        CMitarbeiter m;
+        m.m_strFields[MA_NAME] = name;
+        for (int g : groups) m.m_bGroups[g] = TRUE;
+        EXPECT_TRUE(m.Insert());
+        return m.GetRecordId();
+    }
+};
+
+// A deleted group's members lose it, so a new group in the freed slot starts empty; the list
+// is written however the dialog closes.
+TEST_F(Groups, DeletingAGroupClearsItsMembersAndANewGroupInTheSlotStartsEmpty)
+{
+    ASSERT_TRUE(Edit([](HWND dlg) {
+        NewGroup(dlg, "Lager");
+        NewGroup(dlg, "Büro", true);
+        SavePng(dlg, "options_groups.png");
+    }));
+    CMitarbeitergruppen& groups = *GetMitarbeitergruppen();
+    ASSERT_EQ(groups.GetName(1), "Lager");
+    EXPECT_EQ(groups.m_nSymbol[2], -1);  // "Kein Symbol"
+    const DWORD anna = AddEmployee("Anna", {0, 1}), bert = AddEmployee("Bert", {1, 2});
+
+    ASSERT_TRUE(Edit([](HWND dlg) {
+        List(dlg)->SelectItem(RowOf(dlg, "Lager"));
+        PumpPending();
+        ClickItem(dlg, 49174);
+        EXPECT_EQ(RowOf(dlg, "Lager"), -1);
+        NewGroup(dlg, "Versand");
+    }));
+    EXPECT_EQ(groups.GetName(1), "Versand");
+    EXPECT_NE(ReadData("mitarbeitergruppen.txt").find("Versand"), std::string::npos);
+    CMitarbeiter a, b;
+    ASSERT_TRUE(a.LoadById(anna));
+    ASSERT_TRUE(b.LoadById(bert));
+    EXPECT_TRUE(a.m_bGroups[0]);
+    EXPECT_FALSE(a.m_bGroups[1]);
+    EXPECT_FALSE(b.m_bGroups[1]);
+    EXPECT_TRUE(b.m_bGroups[2]);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(139)});
+}
+
+TEST_F(Groups, KeepsStandardGroupsAndRefusesTheHundredAndFirst)
+{
+    CMitarbeitergruppen& groups = *GetMitarbeitergruppen();
+    for (int slot = 0; slot < GRUPPEN_SLOT_COUNT; ++slot) groups.m_strName[slot].Format("Gruppe %d", slot);
+    groups.m_nStandard[0] = 1;
+    ASSERT_TRUE(groups.Save());
+    ASSERT_TRUE(Edit([](HWND dlg) {
+        EXPECT_EQ(List(dlg)->GetItemCount(), GRUPPEN_SLOT_COUNT);
+        ClickItem(dlg, 1013);
+        List(dlg)->SelectItem(RowOf(dlg, "Gruppe 0"));
+        PumpPending();
+        ClickItem(dlg, 49174);
+        EXPECT_NE(RowOf(dlg, "Gruppe 0"), -1);
+    }));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{Text(136), Text(138)}));
+    EXPECT_EQ(groups.GetName(0), "Gruppe 0");
+}
+
+TEST_F(Groups, ReportsAGroupFileThatCannotBeWritten)
+{
+    std::filesystem::create_directory(DataPath("mitarbeitergruppen.txt"));
+    EXPECT_FALSE(Edit([](HWND) {}));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29924)});
+}
+
+// ---- station and autostart -------------------------------------------------------------------------
+
+class Station : public OptionsTest
+{
+protected:
+    void SetUp() override
+    {
+        OptionsTest::SetUp();
+        m_env.Set("XDG_CONFIG_HOME", m_tmp.Path("xdg").c_str());
+        m_oldStation = GetStationName();
+        SetStationName("KASSE1");
+    }
+    void TearDown() override
+    {
+        SetStationName(m_oldStation);
+        OptionsTest::TearDown();
+    }
+    std::string Entry(const char* name) const { return m_tmp.Path("xdg/autostart/" + std::string(name) + ".desktop"); }
+    static void SetIconName(const char* name)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Tessavolmark\\Velmorant\\Velmorant", 0, nullptr, 0,
+                                 KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueEx(key, "IconName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name),
+                      static_cast<DWORD>(strlen(name) + 1));
+        RegCloseKey(key);
+    }
+    // Runs the station dialog, sets the boxes as given and confirms.
+    BOOL Run(bool autostart, bool terminal, INT_PTR button = IDOK)
+    {
+        Later([=] {
+            HWND dlg = ActiveDialog();
+            SetChecked(dlg, 1105, autostart);
+            ClickItem(dlg, terminal ? 1099 : 1102);
+            PumpPending();
+            SavePng(dlg, "options_station.png");
+            ClickItem(dlg, static_cast<int>(button));
+        });
+        return EditStationSettings(nullptr);
+    }
+    CString m_oldStation;
+};
+
+// Autostart as a decision table: the entry is made only when wanted and missing, removed only
+// when present and not wanted, and an existing one is left as it is.
+TEST_F(Station, AutostartEntryFollowsTheBoxAndKeepsAnExistingOne)
+{
+    struct Case
+    {
+        bool before;  // an entry exists
+        bool wanted;
+        bool after;
+        bool untouched;  // the entry's text is as it was
+    };
+    const Case cases[] = {{false, true, true, false}, {true, true, true, true}, {true, false, false, false},
+                          {false, false, false, true}};
+    const std::string entry = Entry("Velmorant");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + std::to_string(c.wanted));
+        std::filesystem::remove(entry);
+        if (c.before) {
+            std::filesystem::create_directories(m_tmp.Path("xdg/autostart"));
+            m_tmp.WriteFile("xdg/autostart/Velmorant.desktop", "[Desktop Entry]\nExec=handmade\n");
+        }
+        ASSERT_TRUE(Run(c.wanted, false));
+        EXPECT_EQ(std::filesystem::exists(entry), c.after);
+        if (c.after && c.untouched) {
+            EXPECT_EQ(m_tmp.ReadFile("xdg/autostart/Velmorant.desktop"), "[Desktop Entry]\nExec=handmade\n");
+        }
+        if (c.after && !c.untouched) {
+            const std::string text = m_tmp.ReadFile("xdg/autostart/Velmorant.desktop");
+            EXPECT_NE(text.find("Exec=\"" + std::string(GetRunningProgram()) + "\"\n"), std::string::npos) << text;
+            EXPECT_EQ(text.find(std::string(GetDataFilePath(""))), std::string::npos);
+        }
+    }
+    // Cancel changes nothing.
+    ASSERT_FALSE(Run(true, true, IDCANCEL));
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_EQ(Setting("Mode_KASSE1"), "0");
+}
+
+TEST_F(Station, TheEntryNameComesFromIconNameWithoutPathSeparators)
+{
+    struct Case
+    {
+        const char* iconName;
+        const char* entry;
+    };
+    const Case cases[] = {{"", "Velmorant"}, {"Zeit/../erfassung", "Zeit..erfassung"}, {"..", "Velmorant"},
+                          {"a\\b\nc", "abc"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iconName);
+        SetIconName(c.iconName);
+        EXPECT_EQ(GetAutostartName(), c.entry);
+    }
+    SetIconName("Zeit/../erfassung");
+    ASSERT_TRUE(Run(true, false));
+    EXPECT_TRUE(std::filesystem::exists(Entry("Zeit..erfassung")));
+    EXPECT_EQ(std::filesystem::directory_iterator(m_tmp.Path("xdg/autostart")) != std::filesystem::directory_iterator(),
+              true);
+    EXPECT_FALSE(std::filesystem::exists(m_tmp.Path("xdg/erfassung.desktop")));
+}
+
+// Each computer keeps its own mode; the running program is unchanged until its next start.
+TEST_F(Station, EachStationKeepsItsOwnMode)
+{
+    ASSERT_TRUE(Run(false, true));
+    SetStationName("BUERO");
+    ASSERT_TRUE(Run(false, false));
+    CGlobalDaten settings;
+    EXPECT_EQ(GetMode(settings, "KASSE1"), 1);
+    EXPECT_EQ(GetMode(settings, "BUERO"), 0);
+}
+
+TEST(AutostartEntry, QuotesTheProgramAsTheFormatAsks)
+{
+    const std::string entry = FormatAutostartEntry("/opt/zeit $1/quendal \"x\"%", "Zeit\nExec=evil");
+    EXPECT_NE(entry.find("Exec=\"/opt/zeit \\\\$1/quendal \\\\\"x\\\\\"%%\"\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Name=ZeitExec=evil\n"), std::string::npos);
+    EXPECT_EQ(entry.find("\nExec=evil"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,606 @@
+// The report views on a real record file of five employees with a fixed clock: the monthly list
+// against hand-computed figures, the journal's rows, footer and period spin, the employee list's
+// fields and kept sort field, the statistics' rounding; each view rendered to a PNG, and the
+// monthly list printed through the page document to a PDF read back with pdftotext.
+#include "app/timeentry/ZeitEditDlg.h"
+#include "controls/sheet/BgPropertySheet.h"
+#include "core/records/Mitarbeiter.h"
+#include "core/records/UrlaubItem.h"
+#include "core/records/ZeitItem.h"
+#include "core/settings/GlobalDaten.h"
+#include "core/settings/Settings.h"
+#include "core/ui/UiServices.h"
+#include "core/store/VarBase.h"
+#include "core/values/Period.h"
+#include "controls/columnstrip/ColumnWnd.h"
+#include "core/text/Money.h"
+#include "reports/pagedoc/PageDocument.h"
+#include "reports/printjob/PrintJob.h"
+#include "reports/views/JournalDlg.h"
+#include "reports/views/ListenDlg.h"
+#include "reports/views/MonatDlg.h"
+#include "reports/views/StatistikDlg.h"
+#include "platform/ui/controls/SpinButtonCtrl.h"
+#include "tests/controls/ModalSteps.h"
+#include "tests/core/records/DataFolderFixture.h"
+#include "tests/platform_ui/PdfFiles.h"
+#include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/TestWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr BOOL kMonToFri[7] = {1, 1, 1, 1, 1, 0, 0};
+
+class ReportViews : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_old = SetUiServices(nullptr);
+        GetRecordingUiServices().Reset();
+        CurrencySymbol("EUR");
+        DecimalSeparator(",");
+    }
+    void TearDown() override
+    {
+        if (m_frame) m_frame->DestroyWindow();
+        GetRecordingUiServices().Reset();
+        SetUiServices(m_old == &GetRecordingUiServices() ? nullptr : m_old);
+        DecimalSeparator(".");
+        DataFolderTest::TearDown();
+    }
+
+    static DWORD Employee(LPCTSTR number, LPCTSTR name, int salutation, BOOL wage = FALSE, int cents = 0)
+    {
+        CMitarbeiter m;
+        m.m_strFields[MA_NUMBER] = number;
+        m.m_strFields[MA_NAME] = name;
+        m.m_nSalutation = salutation;
+        m.m_bWage = wage;
+        m.m_nWage = cents;
+        EXPECT_TRUE(m.Insert());
+        return m.GetRecordId();
+    }
+    static DWORD Entry(DWORD employee, CDate from, CTimeOfDay tf, CDate to, CTimeOfDay tt, int wage = 0,
+                       int pause = 0, LPCTSTR note = "")
+    {
+        CZeitItem e;
+        e.m_nEmployeeId = employee;
+        e.m_dateFrom = from;
+        e.m_dateTo = to;
+        e.m_timeFrom = tf;
+        e.m_timeTo = tt;
+        e.m_bWage = wage > 0;
+        e.m_nWage = wage;
+        e.m_nBreak = pause;
+        e.SetNote(note);
+        EXPECT_TRUE(e.Insert());
+        return e.GetRecordId();
+    }
+    static void Absence(DWORD employee, CDate from, CDate to, int kind, const BOOL* week = kMonToFri,
+                        BOOL half = FALSE)
+    {
+        CUrlaubItem a;
+        a.m_nEmployeeId = employee;
+        a.m_dateFrom = from;
+        a.m_dateTo = to;
+        a.m_nKind = kind;
+        for (int i = 0; i < 7; ++i) a.m_bWeekdays[i] = week[i];
+        a.m_bHalfDay = half;
+        EXPECT_TRUE(a.Insert());
+    }
+    static void SetPeriod(CDate from, CDate to)
+    {
+        GetViewPeriod().m_start = from;
+        GetViewPeriod().SetEnd(to);
+    }
+
+    template <class View>
+    View& Open()
+    {
+        m_frame = new CFrameWnd;
+        EXPECT_TRUE(m_frame->Create(nullptr, "Rahmen"));
+        m_frame->MoveWindow(0, 0, 900, 520);
+        auto* view = new View;
+        EXPECT_TRUE(view->Create(view->m_nTemplateId, view->m_nMenuId, m_frame));
+        view->MoveWindow(0, 0, 900, 520);
+        view->ShowWindow(SW_SHOW);
+        m_frame->ShowWindow(SW_SHOW);
+        m_view = view;
+        return *view;
+    }
+    void Save(const char* name)
+    {
+        PumpPending();
+        const QImage image = Render(m_view->m_hWnd);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QDir::current().filePath(QString::fromLatin1(name))));
+    }
+    static std::vector<std::string> Row(CNewListCtrl2& list, int row)
+    {
+        std::vector<std::string> cells;
+        for (int c = 0; c < list.GetColumnCount(); ++c) cells.push_back(std::string(list.GetCellText(row, c)));
+        return cells;
+    }
+    static std::vector<std::string> Footer(CColumnWnd* footer, int count)
+    {
+        std::vector<std::string> cells;
+        for (int c = 0; c < count; ++c) cells.push_back(std::string(footer->GetColumnText(c)));
+        return cells;
+    }
+    void Spin(int delta)
+    {
+        NMUPDOWN nm{};
+        nm.hdr.hwndFrom = m_view->GetDlgItem(1011)->m_hWnd;
+        nm.hdr.idFrom = 1011;
+        nm.hdr.code = UDN_DELTAPOS;
+        nm.iDelta = delta;
+        m_view->SendMessage(WM_NOTIFY, 1011, reinterpret_cast<LPARAM>(&nm));
+    }
+
+    // March 2012 (1 March a Thursday, 22 working days, no public holiday).
+    void MarchFixture()
+    {
+        m_full = Employee("1", "Hans Müller", MA_HERR);
+        m_noWage = Employee("2", "Eva Schmidt", MA_FRAU);
+        m_idle = Employee("3", "Kraus GmbH", MA_NONE);
+        m_over = Employee("4", "Jan Berg", MA_HERR);
+        m_half = Employee("5", "Ute Lang", MA_FRAU);
+        Absence(m_full, CDate(26, 2, 2012), CDate(2, 3, 2012), CUrlaubItem::KIND_VACATION);
+        Absence(m_full, CDate(12, 3, 2012), CDate(13, 3, 2012), CUrlaubItem::KIND_OTHER);
+        Entry(m_full, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 30), 1000);
+        Entry(m_full, CDate(6, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(8, 30), 2000);
+        Entry(m_noWage, CDate(7, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(12, 15));
+        Entry(m_noWage, CDate(7, 4, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(12, 15));  // outside
+        Absence(m_over, CDate(1, 3, 2012), CDate(31, 3, 2012), CUrlaubItem::KIND_VACATION);
+        Absence(m_over, CDate(1, 3, 2012), CDate(9, 3, 2012), CUrlaubItem::KIND_OTHER);
+        // A half day on a Saturday that is no counted day of the absence.
+        Absence(m_half, CDate(17, 3, 2012), CDate(17, 3, 2012), CUrlaubItem::KIND_VACATION, kMonToFri, TRUE);
+        SetPeriod(CDate(1, 3, 2012), CDate(31, 3, 2012));
+    }
+
+    DWORD m_full = 0, m_noWage = 0, m_idle = 0, m_over = 0, m_half = 0;
+    CFrameWnd* m_frame = nullptr;
+    CMainChildDlg* m_view = nullptr;
+    CUiServices* m_old = nullptr;
+};
+
+using Cells = std::vector<std::string>;
+
+TEST_F(ReportViews, MonthlyListAgainstHandComputedFigures)
+{
+    MarchFixture();
+    CGlobalDaten settings;
+    for (int j = 0; j < 8; ++j) SetArbeitFeld(settings, j, 1);  // every column shown
+    CMonatDlg& view = Open<CMonatDlg>();
+    ASSERT_EQ(5, view.m_list.GetItemCount());
+    struct Expected
+    {
+        DWORD id;
+        Cells cells;
+    } rows[] = {
+        {m_full, {"1", "Müller, Hans", "18,0", "2,0", "2,0", "2:00", "12,50 EUR", "25,00 EUR"}},
+        {m_noWage, {"2", "Schmidt, Eva", "22,0", "", "", "4:15", "", ""}},
+        {m_idle, {"3", "Kraus GmbH", "22,0", "", "", "0:00", "", ""}},
+        {m_over, {"4", "Berg, Jan", "", "22,0", "7,0", "0:00", "", ""}},
+        {m_half, {"5", "Lang, Ute", "22,0", "", "", "0:00", "", ""}},
+    };
+    for (const Expected& e : rows) {
+        SCOPED_TRACE(e.cells[1]);
+        const int row = view.m_list.FindItemData(e.id);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(e.cells, Row(view.m_list, row));
+    }
+    EXPECT_EQ(0, view.m_list.FindItemData(m_full));  // sorted by number
+    // The sums come from the values: 24 tenths vacation, 9 absence, 6:15 hours, 25,00 EUR.
+    EXPECT_EQ((Cells{"<b>Gesamt:", "5 Mitarbeiter", "", "24", "9", "6:15", "", "25,00 EUR"}),
+              Footer(view.m_pFooter, 8));
+    Save("report_monthly_view.png");
+}
+
+TEST_F(ReportViews, MonthlyListPrintsThroughThePageDocumentToPdf)
+{
+    MarchFixture();
+    CMonatDlg& view = Open<CMonatDlg>();
+    view.SendMessage(WM_COMMAND, 32800);
+    ASSERT_GT(g_PageDocument.GetItemCount(), 0);
+    EXPECT_TRUE(g_bLandscapeDocument);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("monat.pdf"));
+    ::setenv("QUENDAL_PRINT_TO_PDF", QFile::encodeName(file).constData(), 1);
+    {
+        CPrintJob job;
+        ASSERT_TRUE(job.StartDoc("Monatsliste", 0));
+        for (int page = 0; page < g_PageDocument.GetPageCount(); ++page) {
+            ASSERT_TRUE(job.NewPage());
+            g_PageDocument.PrintPage(job.GetPrinterDC(), page);
+        }
+        EXPECT_TRUE(job.EndDoc());
+    }
+    ::unsetenv("QUENDAL_PRINT_TO_PDF");
+    // The same pages through the program's own PDF writer, as the preview's PDF command writes them.
+    const QString written = dir.filePath(QStringLiteral("monat-writer.pdf"));
+    ASSERT_TRUE(g_PageDocument.SavePdf(QFile::encodeName(written).constData(), FALSE));
+    for (const QString& pdf : {file, written}) {
+        const QString text = pdffiles::PageText(pdf, 1);
+        for (const char* expected : {"Arbeitszeiten", "M\xC3\xA4rz 2012", "M\xC3\xBCller, Hans", "2:00", "25,00 EUR",
+                                     "Urlaub", "5 Mitarbeiter"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    }
+}
+
+TEST_F(ReportViews, JournalRowsFooterAndPeriodSpin)
+{
+    const DWORD a = Employee("7", "Hans Müller", MA_HERR);
+    const DWORD b = Employee("8", "Kraus GmbH", MA_NONE);
+    Entry(a, CDate(30, 12, 2011), CTimeOfDay(22, 0), CDate(2, 1, 2012), CTimeOfDay(6, 0));
+    Entry(a, CDate(5, 12, 2011), CTimeOfDay(8, 0), CDate(5, 12, 2011), CTimeOfDay(16, 30), 1250, 30, "Lager");
+    Entry(b, CDate(6, 12, 2011), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 0), 1999);
+    Entry(b, CDate(5, 1, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(8, 20), 0, 30);
+    SetPeriod(CDate(1, 12, 2011), CDate(31, 12, 2011));
+    CJournalDlg& view = Open<CJournalDlg>();
+    ASSERT_EQ(3, view.m_list.GetItemCount());
+    const CString day5 = CDate(5, 12, 2011).Format();
+    EXPECT_EQ((Cells{"7", "Müller, Hans", std::string(day5), "08:00 - 16:30", "8:00", "0:30", "12,50", "100,00 EUR",
+                     "Lager"}),
+              Row(view.m_list, 0));
+    EXPECT_EQ("Kraus GmbH", Row(view.m_list, 1)[1]);
+    EXPECT_EQ((Cells{"7", "Müller, Hans", "30.12 - 02.01.12", "22:00 - 06:00", "56:00", "", "", "", ""}),
+              Row(view.m_list, 2));
+    EXPECT_EQ((Cells{"<b>Gesamt:", "", "3 Einträge", "", "", "", "", "119,99 EUR", ""}), Footer(view.m_pFooter, 9));
+
+    Spin(-1);  // the right arrow: January 2012
+    ASSERT_EQ(1, view.m_list.GetItemCount());
+    EXPECT_EQ("", Row(view.m_list, 0)[4]);  // more break than work
+    EXPECT_EQ("1 Eintrag", std::string(view.m_pFooter->GetColumnText(2)));
+    Spin(-1);
+    EXPECT_EQ(0, view.m_list.GetItemCount());
+    EXPECT_EQ("0 Einträge", std::string(view.m_pFooter->GetColumnText(2)));
+    EXPECT_EQ("0,00 EUR", std::string(view.m_pFooter->GetColumnText(7)));
+    // A whole year steps by years.
+    SetPeriod(CDate(1, 1, 2011), CDate(31, 12, 2011));
+    Spin(1);
+    EXPECT_EQ(CDate(1, 1, 2010), GetViewPeriod().m_start);
+    EXPECT_EQ(CDate(31, 12, 2010), GetViewPeriod().m_end);
+    SetPeriod(CDate(15, 3, 2012), CDate(20, 4, 2012));
+    Spin(-1);
+    EXPECT_EQ(CDate(1, 4, 2012), GetViewPeriod().m_start);
+    EXPECT_EQ(CDate(30, 4, 2012), GetViewPeriod().m_end);
+    SetPeriod(CDate(1, 12, 2011), CDate(31, 12, 2011));
+    Spin(0);
+    Save("report_journal_view.png");
+}
+
+TEST_F(ReportViews, JournalDeletesSelectedRowsAndKeepsTheFooterTrue)
+{
+    const DWORD a = Employee("7", "Hans Müller", MA_HERR);
+    for (int d = 1; d <= 21; ++d) Entry(a, CDate(d, 12, 2011), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 0), 1000);
+    SetPeriod(CDate(1, 12, 2011), CDate(31, 12, 2011));
+    CJournalDlg& view = Open<CJournalDlg>();
+    ASSERT_EQ(21, view.m_list.GetItemCount());
+    view.m_list.SetItemSelected(0, TRUE);
+    view.m_list.SetItemSelected(1, TRUE);
+    GetRecordingUiServices().QueueAnswer(IDOK);
+    view.SendMessage(WM_COMMAND, 32791);
+    EXPECT_EQ(19, view.m_list.GetItemCount());
+    EXPECT_EQ("190,00 EUR", std::string(view.m_pFooter->GetColumnText(7)));
+    for (int row = 0; row < 19; ++row) view.m_list.SetItemSelected(row, TRUE);
+    GetRecordingUiServices().QueueAnswer(IDOK);
+    view.SendMessage(WM_COMMAND, 32791);
+    EXPECT_EQ(0, view.m_list.GetItemCount());
+    CZeitItem e;
+    EXPECT_FALSE(e.GetNext());
+}
+
+TEST_F(ReportViews, JournalPastesACopyIntoTheMonthOfItsDateAndForgetsAGoneCopy)
+{
+    const DWORD a = Employee("7", "Hans Müller", MA_HERR, TRUE, 1200);
+    const DWORD original = Entry(a, CDate(5, 12, 2011), CTimeOfDay(8, 0), CDate(), CTimeOfDay(12, 0), 1200, 0, "Lager");
+    SetPeriod(CDate(1, 12, 2011), CDate(31, 12, 2011));
+    CJournalDlg& view = Open<CJournalDlg>();
+    view.m_list.SelectItem(0);
+    view.SendMessage(WM_COMMAND, 32905);
+    EXPECT_EQ(static_cast<int>(original), g_nCopiedZeitItem);
+
+    // The copy is dated in January: saving it moves the period there and selects it.
+    std::string note;
+    LaterOn<CZeitEditDlg>("time entry", [&](CZeitEditDlg& dlg) {
+        note = std::string(ItemText(dlg.m_hWnd, 1021));
+        ::SetWindowText(::GetDlgItem(dlg.m_hWnd, 1016), CDate(10, 1, 2012).Format());
+        ::SetWindowText(::GetDlgItem(dlg.m_hWnd, 1018), CDate(10, 1, 2012).Format());
+        ClickItem(dlg.m_hWnd, IDOK);
+    });
+    view.SendMessage(WM_COMMAND, 32906);
+    ExpectNoStepWaiting();
+    EXPECT_EQ("Lager", note);
+    EXPECT_EQ(CDate(1, 1, 2012), GetViewPeriod().m_start);
+    EXPECT_EQ(CDate(31, 1, 2012), GetViewPeriod().m_end);
+    ASSERT_EQ(1, view.m_list.GetItemCount());
+    EXPECT_TRUE(view.m_list.IsItemSelected(0));
+    EXPECT_NE(original, static_cast<DWORD>(view.m_list.GetItemData(0)));
+    EXPECT_EQ("48,00 EUR", std::string(view.m_pFooter->GetColumnText(7)));
+    EXPECT_EQ(static_cast<int>(original), g_nCopiedZeitItem);  // kept for further pastes
+
+    // A new entry takes the selected entry's employee with the employee's wage and default note;
+    // Cancel stores nothing.
+    CMitarbeiter employee;
+    ASSERT_TRUE(employee.LoadById(a));
+    employee.m_strDefaultNote = "Montage";
+    ASSERT_TRUE(employee.Update());
+    std::string newNote;
+    int newEmployee = 0, newWage = 0;
+    LaterOn<CZeitEditDlg>("time entry", [&](CZeitEditDlg& dlg) {
+        newNote = std::string(ItemText(dlg.m_hWnd, 1021));
+        newEmployee = dlg.m_nMitarbeiter;
+        newWage = dlg.m_nLohn;
+        ClickItem(dlg.m_hWnd, IDCANCEL);
+    });
+    view.SendMessage(WM_COMMAND, 32783);
+    ExpectNoStepWaiting();
+    EXPECT_EQ("Montage", newNote);
+    EXPECT_EQ(static_cast<int>(a), newEmployee);
+    EXPECT_EQ(1200, newWage);
+    EXPECT_EQ(1, view.m_list.GetItemCount());
+
+    // A copy that is gone meanwhile is forgotten without a dialog.
+    CZeitItem gone;
+    ASSERT_TRUE(gone.LoadById(original));
+    ASSERT_TRUE(gone.Delete());
+    view.SendMessage(WM_COMMAND, 32906);
+    EXPECT_EQ(0, g_nCopiedZeitItem);
+    EXPECT_EQ(1, view.m_list.GetItemCount());
+}
+
+TEST_F(ReportViews, AFailedDeleteIsReportedAndTheRowStays)
+{
+    const DWORD a = Employee("7", "Hans Müller", MA_HERR);
+    Entry(a, CDate(5, 12, 2011), CTimeOfDay(8, 0), CDate(), CTimeOfDay(12, 0), 1000);
+    SetPeriod(CDate(1, 12, 2011), CDate(31, 12, 2011));
+    CJournalDlg& view = Open<CJournalDlg>();
+    view.m_list.SelectItem(0);
+    CVarBase::SetIoHook([](VarIo io, ULONGLONG, UINT) { return io != VAR_IO_WRITE; });
+    GetRecordingUiServices().QueueAnswer(IDOK);
+    view.SendMessage(WM_COMMAND, 32791);
+    CVarBase::SetIoHook(nullptr);
+    EXPECT_EQ(1, view.m_list.GetItemCount());
+    EXPECT_EQ("40,00 EUR", std::string(view.m_pFooter->GetColumnText(7)));
+    bool reported = false;
+    for (const UiCall& call : GetRecordingUiServices().TakeCalls())
+        if (std::string(call.text).find("konnte nicht gel") != std::string::npos) reported = true;
+    EXPECT_TRUE(reported);
+    CZeitItem e;
+    EXPECT_TRUE(e.GetNext());
+    e.SkipToEnd();
+    e.GetNext();
+}
+
+TEST_F(ReportViews, EmployeeListFieldsAndKeptSortField)
+{
+    CMitarbeiter m;
+    m.m_strFields[MA_NUMBER] = "12";
+    m.m_strFields[MA_NAME] = "Hans Müller";
+    m.m_strFields[MA_CITY] = "Bonn";
+    m.m_strFields[MA_EXTRA2] = "Lager";
+    m.m_dateBirthday = CDate(3, 4, 1970);
+    m.m_nWage = 1250;
+    m.m_strCardNumber = "0042";
+    struct FieldCase
+    {
+        int field;
+        std::string cell;
+        int sortType;
+    } cases[] = {
+        {0, "12", kColNumber},         {1, "Müller, Hans", kColText}, {2, "Hans Müller", kColText},
+        {4, "Bonn", kColText},         {9, std::string(CDate(3, 4, 1970).Format()), kColDate},
+        {11, "Lager", kColText},       {13, "", kColNumber},          {14, "0042", kColNumber},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(c.cell, std::string(EmployeeListCell(m, c.field)));
+        EXPECT_EQ(c.sortType, GetEmployeeListField(c.field).sortType);
+    }
+    m.m_bWage = TRUE;
+    EXPECT_EQ("12,50 EUR", std::string(EmployeeListCell(m, 13)));
+
+    Employee("3", "Eva Schmidt", MA_FRAU);
+    Employee("1", "Jan Berg", MA_HERR);
+    Employee("2", "Ute Lang", MA_FRAU);
+    Employee("10", "Kraus GmbH", MA_NONE);
+    Employee("5", "Olaf Adam", MA_HERR);
+    CListenDlg& view = Open<CListenDlg>();
+    const Cells titles = {"Nr.", "Name,Vorname", "Strasse", "Stadt", "Telefon", "E-Mail", "Ausweis"};
+    Cells shown;
+    for (int c = 0; c < view.m_list.GetColumnCount(); ++c) shown.push_back(std::string(view.m_list.GetColumnTitle(c)));
+    EXPECT_EQ(titles, shown);
+    EXPECT_EQ("Adam, Olaf", std::string(view.m_list.GetCellText(0, 1)));  // by the name
+    Save("report_employee_list_view.png");
+    view.m_list.SortByColumn(0, nullptr);  // a click on "Nr."
+    m_frame->DestroyWindow();
+    m_frame = nullptr;
+    EXPECT_EQ(0, CGlobalDaten().GetInt("MitarbeiterListenSort", -1));
+
+    // Both name fields hidden: "Name,Vorname" still shows.
+    CGlobalDaten settings;
+    SetMitarbeiterListenFeld(settings, 1, 0);
+    CListenDlg& again = Open<CListenDlg>();
+    EXPECT_EQ("Name,Vorname", std::string(again.m_list.GetColumnTitle(1)));
+    // Numbers sort as numbers: 10 after 5.
+    EXPECT_EQ("10", std::string(again.m_list.GetCellText(4, 0)));
+}
+
+TEST_F(ReportViews, StatisticsRoundEachMonthAndCountEntriesInTheirStartMonth)
+{
+    const DWORD a = Employee("1", "Hans Müller", MA_HERR);
+    Entry(a, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(8, 30), 1999);   // 30 min: 0 h
+    Entry(a, CDate(5, 4, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(8, 31));         // 31 min: 1 h
+    Entry(a, CDate(5, 5, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(8, 31), 6000);   // 31 min: 1 h
+    Entry(a, CDate(31, 12, 2012), CTimeOfDay(20, 0), CDate(1, 1, 2013), CTimeOfDay(4, 0));  // December
+    Entry(a, CDate(2, 1, 2013), CTimeOfDay(8, 0), CDate(), CTimeOfDay(16, 0));               // next year
+    const YearStatistics sums = ComputeYearStatistics(2012, 100);
+    EXPECT_EQ(30, sums.minutes[2]);
+    EXPECT_EQ(480, sums.minutes[11]);
+    EXPECT_EQ(0, sums.minutes[0]);
+    EXPECT_EQ(999, sums.cents[2]);
+    EXPECT_EQ(0, StatisticsHours(30));
+    EXPECT_EQ(1, StatisticsHours(31));
+
+    g_nStatisticsYear = 2012;
+    g_nStatisticsMode = 0;
+    CStatistikDlg& view = Open<CStatistikDlg>();
+    EXPECT_EQ(10, view.m_nTotalHours);  // 0 + 1 + 1 + 8
+    EXPECT_EQ("<b>Gesamt: 10 Stunde(n)", std::string(TextOf(view.GetDlgItem(1022)->m_hWnd)));
+    Save("report_statistics_view.png");
+    view.SetMode(1);
+    EXPECT_EQ(40, view.m_nTotalMoney);  // 9 in March (999 cents cut), 31 in May
+    EXPECT_NE(std::string::npos, std::string(TextOf(view.GetDlgItem(1013)->m_hWnd)).find("Monatlicher Gesamtlohn (EUR)"));
+    EXPECT_EQ("Alle Statistik-Angaben in EUR", std::string(TextOf(view.GetDlgItem(1005)->m_hWnd)));
+    // The chart prints at once, with the mode's title.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("statistik.pdf"));
+    ::setenv("QUENDAL_PRINT_TO_PDF", QFile::encodeName(file).constData(), 1);
+    view.SendMessage(WM_COMMAND, 32800);
+    ::unsetenv("QUENDAL_PRINT_TO_PDF");
+    const QString printed = pdffiles::PageText(file, 1);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Gesamtlohn in EUR"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("2012"))) << printed.toStdString();
+    g_nStatisticsYear = 2099;
+    Spin(-1);
+    EXPECT_EQ(2099, g_nStatisticsYear);
+    Spin(1);
+    EXPECT_EQ(2098, g_nStatisticsYear);
+    g_nStatisticsMode = 0;
+    g_nStatisticsYear = 2012;
+}
+
+TEST_F(ReportViews, CsvFilesOfTheJournalAndTheMonthlyList)
+{
+    const DWORD a = Employee("7", "Hans M\xFCller", MA_HERR);
+    Entry(a, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 30), 1000, 0, "Lager; Hof");
+    SetPeriod(CDate(1, 3, 2012), CDate(31, 3, 2012));
+    {
+        CJournalDlg& journal = Open<CJournalDlg>();
+        GetRecordingUiServices().QueueAnswer(TRUE, DataPath("liste.csv").c_str());
+        journal.SendMessage(WM_COMMAND, 32845);
+        const auto calls = GetRecordingUiServices().TakeCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(CString("liste.csv"), calls[0].path);
+        const std::string day = std::string(CDate(5, 3, 2012).Format());
+        EXPECT_EQ("\"Nummer\";\"Mitarbeiter\";\"Datum\";\"Uhrzeit\";\"Stunden\";\"Pause\";\"Lohn/h\";\"Gesamt\";"
+                  "\"Notiz\"\r\n\"7\";\"M\xFCller, Hans\";\"" + day + "\";\"08:00 - 09:30\";\"1:30\";\"\";\"10,00\";"
+                  "\"15,00 EUR\";\"Lager; Hof\"\r\n",
+                  ReadData("liste.csv"));
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+    CMonatDlg& monthly = Open<CMonatDlg>();
+    CurrentLanguage(1);
+    GetRecordingUiServices().QueueAnswer(FALSE);
+    monthly.SendMessage(WM_COMMAND, 32845);
+    CurrentLanguage(0);
+    GetRecordingUiServices().QueueAnswer(TRUE, DataPath("monat.csv").c_str());
+    monthly.SendMessage(WM_COMMAND, 32845);
+    const auto calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ(CString("times.csv"), calls[0].path);
+    EXPECT_EQ(CString("arbeitszeiten.csv"), calls[1].path);
+    EXPECT_EQ("\"Nummer\";\"Mitarbeiter\";\"Urlaub\";\"Fehltage\";\"Stunden\";\"Gesamt\"\r\n"
+              "\"7\";\"M\xFCller, Hans\";\"\";\"\";\"1:30\";\"15,00 EUR\"\r\n",
+              ReadData("monat.csv"));
+}
+
+// New goes through the employee sheet with the configured yearly vacation; edit and delete
+// follow what the store holds.
+TEST_F(ReportViews, EmployeeListCreatesEditsAndDeletesEmployees)
+{
+    CGlobalDaten().SetInt("Jahresurlaub", 27);
+    const DWORD berg = Employee("1", "Jan Berg", MA_HERR);
+    const DWORD lang = Employee("2", "Ute Lang", MA_FRAU);
+    Entry(berg, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 0));
+    Absence(berg, CDate(6, 3, 2012), CDate(6, 3, 2012), CUrlaubItem::KIND_VACATION);
+    CListenDlg& view = Open<CListenDlg>();
+    LaterOn<CBgPropertySheet>("the employee sheet", [](CBgPropertySheet& sheet) {
+        ::SetWindowText(::GetDlgItem(sheet.GetPage(0)->m_hWnd, 1010), "9");
+        ::SetWindowText(::GetDlgItem(sheet.GetPage(0)->m_hWnd, 1004), "Olaf Neu");
+        sheet.PressButton(PSBTN_OK);
+    });
+    view.SendMessage(WM_COMMAND, 32773);
+    ExpectNoStepWaiting();
+    ASSERT_EQ(3, view.m_list.GetItemCount());
+    int selected = -1;
+    selected = view.m_list.GetNextSelectedItem(&selected);
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ("Neu, Olaf", std::string(view.m_list.GetCellText(selected, 1)));
+    CMitarbeiter created;
+    ASSERT_TRUE(created.LoadById(static_cast<DWORD>(view.m_list.GetItemData(selected))));
+    ASSERT_EQ(1, created.m_aEntitlement.GetSize());
+    EXPECT_EQ(27u, created.m_aEntitlement[0]);
+
+    // Edited while another station deleted the employee: reported, and the row goes.
+    view.m_list.SelectItem(view.m_list.FindItemData(lang));
+    LaterOn<CBgPropertySheet>("the employee sheet", [&](CBgPropertySheet& sheet) {
+        CMitarbeiter gone;
+        ASSERT_TRUE(gone.LoadById(lang) && gone.Delete());
+        sheet.PressButton(PSBTN_OK);
+    });
+    GetRecordingUiServices().ClearCalls();
+    view.SendMessage(WM_COMMAND, 32785);
+    ExpectNoStepWaiting();
+    EXPECT_EQ(-1, view.m_list.FindItemData(lang));
+    bool told = false;
+    for (const UiCall& c : GetRecordingUiServices().TakeCalls()) told = told || c.text.Find("nicht gespeichert") >= 0;
+    EXPECT_TRUE(told);
+
+    // Delete takes the entries and absences with the employee.
+    view.m_list.SelectItem(view.m_list.FindItemData(berg));
+    GetRecordingUiServices().QueueAnswer(IDOK);
+    view.SendMessage(WM_COMMAND, 32787);
+    EXPECT_EQ(-1, view.m_list.FindItemData(berg));
+    CZeitItem entry;
+    EXPECT_FALSE(entry.GetNext());
+    CUrlaubItem absence;
+    EXPECT_FALSE(absence.GetNext());
+}
+
+// Each view as the user sees it on the five employees of the March fixture.
+TEST_F(ReportViews, EveryViewShowsTheFiveEmployees)
+{
+    MarchFixture();
+    for (int d = 1; d <= 30; ++d) {
+        const CDate day(d, 3, 2012);
+        if (day.GetDayOfWeek() >= 5) continue;
+        Entry(m_noWage, day, CTimeOfDay(7, 30), CDate(), CTimeOfDay(16, 0), 0, 30, "Montage");
+        Entry(m_idle, day, CTimeOfDay(9, 0), CDate(), CTimeOfDay(13, 15), 1850, 0, "Buchhaltung");
+    }
+    g_nStatisticsYear = 2012;
+    {
+        CJournalDlg& journal = Open<CJournalDlg>();
+        EXPECT_EQ(2 + 1 + 2 * 22, journal.m_list.GetItemCount());
+        Save("report_journal_five.png");
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+    {
+        CStatistikDlg& statistics = Open<CStatistikDlg>();
+        statistics.SetMode(1);
+        EXPECT_GT(statistics.m_nTotalMoney, 0);
+        Save("report_statistics_five.png");
+        statistics.SetMode(0);
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+    CListenDlg& list = Open<CListenDlg>();
+    EXPECT_EQ(5, list.m_list.GetItemCount());
+    Save("report_employee_list_five.png");
+}
+
+}  // namespace
