@@ -12,7 +12,7 @@ copy() { # folder, target name, source name
 }
 # The German manual: the program as it starts, in German.
 for shot in main_window checkin_view time_entry absence_dialog employee_sheet_0 confirm_checkout \
-            checkin_preview language password-prompt; do
+            checkin_preview employee_sheet_2 vacation_days_dialog; do
     copy handbuch "$shot.png" "$shot.png"
 done
 # The other manuals: the views rendered in their language, the dialogs as the German manual has them.
@@ -21,7 +21,7 @@ for pair in handbuch_com:en handbuch_fr:fr handbuch_es:es; do
     tag=${pair#*:}
     copy "$folder" main_window.png "checkin_$tag.png"
     copy "$folder" checkin_view.png "checkin_$tag.png"
-    for shot in time_entry absence_dialog employee_sheet_0 confirm_checkout checkin_preview language password-prompt; do
+    for shot in time_entry absence_dialog employee_sheet_0 confirm_checkout checkin_preview employee_sheet_2 vacation_days_dialog; do
         copy "$folder" "$shot.png" "$shot.png"
     done
 done
