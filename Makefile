@@ -17,9 +17,14 @@ build: setup
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 ifneq ($(CI),)
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUENDAL_SANITIZE=ON -DQUENDAL_BASE_ONLY=ON > $(ASAN_BUILD).configure.log 2>&1 || { cat $(ASAN_BUILD).configure.log; exit 1; }
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_platform_base test_core
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUENDAL_SANITIZE=ON -DQUENDAL_BASE_ONLY=ON -DQUENDAL_WINDOW_LAYER=ON > $(ASAN_BUILD).configure.log 2>&1 || { cat $(ASAN_BUILD).configure.log; exit 1; }
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_platform_base test_core test_platform_ui
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -L 'platform_base|core'
+	# The window layer's tests look for use after free and undefined behaviour; what Qt itself
+	# keeps until exit is not counted as a leak. The file dialogs' tests drive Qt's own dialog,
+	# whose folder listing runs in a thread of its own and loses the race with their typing
+	# when the sanitizer slows it down: they run in the plain build only.
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -L platform_ui -E '^FileDialog$$'
 endif
 
 # The program starts in RUN_DIR, whose "daten" folder is the default data folder; QUENDAL_DATEN

@@ -59,6 +59,17 @@ bool After(const CDate& d1, const CTimeOfDay& t1, const CDate& d2, const CTimeOf
     return t1.GetTotalMinutes() > t2.GetTotalMinutes();
 }
 
+// The stamp lies after the moment by more than the check-in rounding can move a time forward.
+bool IsStampAhead(const CDate& stampDate, const CTimeOfDay& stampTime, const CDate& date, const CTimeOfDay& time,
+                  const BookingSettings& s)
+{
+    if (date < stampDate) return true;
+    if (stampDate < date) return false;
+    int ahead = 0;
+    if (s.roundIn && s.inStep > 0) ahead = s.inType == 0 ? s.inStep - 1 : s.inType == 2 ? s.inStep / 2 : 0;
+    return stampTime.GetTotalMinutes() > time.GetTotalMinutes() + ahead;
+}
+
 }  // namespace
 
 int PersonPictureOf(int salutation)
@@ -107,6 +118,12 @@ BOOL CMitarbeiter::CheckIn(CWnd* parent)
     CDate date;
     CTimeOfDay time;
     Now(date, time);
+    return CheckIn(parent, date, time);
+}
+
+BOOL CMitarbeiter::CheckIn(CWnd* parent, const CDate& date, const CTimeOfDay& moment)
+{
+    CTimeOfDay time = moment;
     const BookingSettings s = BookingSettings::Read();
     if (s.roundIn) RoundTimeToStep(time, s.inStep, s.inType);
     if (s.windowSeconds > 0) {
@@ -121,11 +138,27 @@ BOOL CMitarbeiter::CheckIn(CWnd* parent)
 
 BOOL CMitarbeiter::CheckOut(CWnd* parent, BOOL quiet)
 {
-    if (m_dateCheckIn.IsEmpty() || m_timeCheckIn.IsEmpty()) return FALSE;
     CDate date;
     CTimeOfDay time;
     Now(date, time);
+    return CheckOut(parent, quiet, date, time);
+}
+
+BOOL CMitarbeiter::CheckOut(CWnd* parent, BOOL quiet, const CDate& date, const CTimeOfDay& moment, DWORD* pEntryId)
+{
+    if (pEntryId) *pEntryId = 0;
+    if (m_dateCheckIn.IsEmpty() || m_timeCheckIn.IsEmpty()) return FALSE;
     const BookingSettings s = BookingSettings::Read();
+    // A check-in rounded up may lie up to a step ahead; a stamp further ahead was made before
+    // the clock was put back: no stay can be booked from it, and it is not thrown away.
+    if (IsStampAhead(m_dateCheckIn, m_timeCheckIn, date, moment, s)) {
+        CLangString text;
+        text.Format(IDS_STAMP_IN_FUTURE, GetNameFirstLast().GetString(), m_dateCheckIn.Format().GetString(),
+                    m_timeCheckIn.Format().GetString());
+        GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    CTimeOfDay time = moment;
     if (s.roundOut) RoundTimeToStep(time, s.outStep, s.outType);
     CString note;
     if (s.windowSeconds > 0 && !quiet) {
@@ -158,6 +191,7 @@ BOOL CMitarbeiter::CheckOut(CWnd* parent, BOOL quiet)
             }
             return FALSE;
         }
+        if (pEntryId) *pEntryId = entry.GetRecordId();
     }
     m_dateCheckIn = CDate();
     m_timeCheckIn.Clear();

@@ -11,6 +11,11 @@ inline constexpr UINT IDS_GEHEN_UM = 167;        // "wird abgemeldet um %s"
 inline constexpr UINT IDS_GEHEN_HEAD = 168;      // the check-out headline
 inline constexpr UINT IDS_CARD_NOT_FOUND = 205;  // an unknown card, "%ld" the number
 inline constexpr UINT IDS_CHECKOUT_NOT_STORED = 29910;  // a check-out whose entry was not stored
+inline constexpr UINT IDS_BOOKING_BUSY = 29930;         // a button booking while another runs
+inline constexpr UINT IDS_STAMP_IN_FUTURE = 29931;      // "%s" name, date and time of the stamp
+inline constexpr UINT IDS_BOOKING_TAKEN_BACK = 29932;   // the record not written, the entry taken back
+inline constexpr UINT IDS_BOOKING_HALF_STORED = 29933;  // the record not written, the entry stays
+inline constexpr UINT IDS_READER_AWAY = 29934;          // the reader's port is lost, "%d" the port
 
 // Controls of dialog 179.
 inline constexpr int IDC_KOMMEN_PICTURE = 1052;

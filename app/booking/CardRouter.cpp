@@ -2,11 +2,35 @@
 
 #include "app/booking/BookingIds.h"
 #include "app/cardreader/CardReader.h"
-#include "core/ui/UiServices.h"
 #include "core/lang/LangString.h"
 #include "core/records/Mitarbeiter.h"
+#include "core/records/ZeitItem.h"
+#include "core/ui/UiServices.h"
+#include "platform/base/Time.h"
 
 #include <algorithm>
+
+namespace {
+
+void Tell(UINT textId, const CMitarbeiter& employee)
+{
+    CLangString text;
+    text.Format(textId, employee.GetNameFirstLast().GetString());
+    GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
+}
+
+void TellUnknownCard(ULONGLONG card)
+{
+    // The number as read, all 64 bits: the text's "%ld" stands for it.
+    CLangString text;
+    text.LoadString(IDS_CARD_NOT_FOUND);
+    CString digits;
+    digits.Format("%llu", card);
+    text.Replace("%ld", digits);
+    GetUiServices().ShowMessageBox(text, MB_ICONINFORMATION);
+}
+
+}  // namespace
 
 CCardRouter& GetCardRouter()
 {
@@ -14,25 +38,41 @@ CCardRouter& GetCardRouter()
     return router;
 }
 
+CCardRouter::Moment CCardRouter::Now()
+{
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    Moment m;
+    m.date.SetDate(st.wDay, st.wMonth, st.wYear);
+    m.time.SetTime(st.wHour, st.wMinute);
+    return m;
+}
+
 void CCardRouter::OnCardNumber(CWnd* parent, WPARAM port, LPARAM number)
 {
-    if (number <= 0) return;
+    if (number == 0) return;
     if (m_pCardReceiver && ::IsWindow(m_pCardReceiver->m_hWnd)) {
         ::PostMessage(m_pCardReceiver->m_hWnd, WM_CARDNUMBER, port, number);
         return;
     }
     const ULONGLONG card = static_cast<ULONGLONG>(number);
+    const Waiting arrived{0, Now(), m_onBooked};
+    DWORD id = 0;
+    if (!m_lookup.Find(card, id)) {
+        // Outside the guard: cards swiped while the message is open are booked at once.
+        TellUnknownCard(card);
+        return;
+    }
     if (m_bBusy) {
-        const bool repeat = card == m_nCurrent || std::any_of(m_waiting.begin(), m_waiting.end(),
-                                                              [card](const Waiting& w) { return w.card == card; });
-        if (!repeat) m_waiting.push_back({card, m_onBooked});
+        const bool repeat = id == m_nCurrent || std::any_of(m_waiting.begin(), m_waiting.end(),
+                                                            [id](const Waiting& w) { return w.employeeId == id; });
+        if (!repeat) m_waiting.push_back({id, arrived.swiped, arrived.onBooked});
         return;
     }
     m_bBusy = TRUE;
     // Held here: a card arriving inside this booking's window comes through a caller that sets
     // and clears m_onBooked around its own call.
-    const BookedCallback onBooked = m_onBooked;
-    BookCard(parent, card, onBooked);
+    BookWaiting(parent, {id, arrived.swiped, arrived.onBooked});
     DrainWaiting(parent);
 }
 
@@ -41,43 +81,55 @@ void CCardRouter::DrainWaiting(CWnd* parent)
     while (!m_waiting.empty()) {
         const Waiting next = std::move(m_waiting.front());
         m_waiting.pop_front();
-        BookCard(parent, next.card, next.onBooked);
+        BookWaiting(parent, next);
     }
     m_nCurrent = 0;
     m_bBusy = FALSE;
 }
 
-void CCardRouter::BookCard(CWnd* parent, ULONGLONG number, const BookedCallback& onBooked)
+void CCardRouter::BookWaiting(CWnd* parent, const Waiting& card)
 {
-    m_nCurrent = number;
-    DWORD id = 0;
-    if (!m_lookup.Find(number, id)) {
-        CLangString text;
-        text.Format(IDS_CARD_NOT_FOUND, static_cast<long>(number));
-        GetUiServices().ShowMessageBox(text, MB_ICONINFORMATION);
-        return;
-    }
+    m_nCurrent = card.employeeId;
+    // Loaded now: the booking before may have changed the record.
     CMitarbeiter employee;
-    if (!employee.LoadById(id)) return;
-    Book(employee, parent, FALSE, onBooked);
+    if (!employee.LoadById(card.employeeId)) return;
+    Book(employee, parent, FALSE, card.swiped, card.onBooked);
 }
 
-BOOL CCardRouter::Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet, const BookedCallback& onBooked)
+BOOL CCardRouter::Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet, const Moment& at,
+                       const BookedCallback& onBooked)
 {
-    const BOOL present = employee.IsCheckedIn();
-    const BOOL done = present ? employee.CheckOut(parent, quiet) : employee.CheckIn(parent);
+    m_nCurrent = employee.GetRecordId();
+    DWORD entryId = 0;
+    const BOOL done = employee.IsCheckedIn() ? employee.CheckOut(parent, quiet, at.date, at.time, &entryId)
+                                             : employee.CheckIn(parent, at.date, at.time);
     if (!done) return FALSE;
-    if (!employee.Update()) return FALSE;
+    if (!employee.Update()) {
+        // The record keeps its stamp: an entry already stored would be booked again by the next
+        // check-out, so it is taken back.
+        if (entryId != 0) {
+            CZeitItem entry;
+            const BOOL takenBack = entry.LoadById(entryId) && entry.Delete();
+            Tell(takenBack ? IDS_BOOKING_TAKEN_BACK : IDS_BOOKING_HALF_STORED, employee);
+        } else if (employee.GetLastStatus() != VAR_FILE_ERROR) {
+            Tell(IDS_BOOKING_TAKEN_BACK, employee);
+        }
+        return FALSE;
+    }
     if (onBooked) onBooked(employee.GetRecordId());
     return TRUE;
 }
 
 BOOL CCardRouter::BookEmployee(CMitarbeiter& employee, CWnd* parent, BOOL quiet)
 {
-    if (m_bBusy) return FALSE;
+    if (m_bBusy) {
+        CLangString text;
+        text.LoadString(IDS_BOOKING_BUSY);
+        GetUiServices().ShowMessageBox(text, MB_ICONINFORMATION);
+        return FALSE;
+    }
     m_bBusy = TRUE;
-    m_nCurrent = 0;
-    const BOOL ok = Book(employee, parent, quiet, BookedCallback(m_onBooked));
+    const BOOL ok = Book(employee, parent, quiet, Now(), BookedCallback(m_onBooked));
     DrainWaiting(parent);
     return ok;
 }

@@ -1,11 +1,15 @@
 // The road of a card number from the reader to the booking: a registered receiver gets it
 // unchanged; otherwise it names an employee, who is checked out when present and checked in when
-// not. One guard covers card and button bookings, so a stay never gives two entries: while a
-// booking runs (behind its confirmation window), a repeat of the card being booked or waiting is
-// dropped and any other card waits and is booked afterwards, in the order of arrival.
+// not. Every card is booked at the moment it was swiped, whenever its booking runs. One guard
+// covers the bookings of found employees, by card and by button, so a stay never gives two
+// entries: while a booking runs (behind its confirmation window), a card of the employee being
+// booked or already waiting is dropped, and a card of any other employee waits and is booked
+// afterwards, in the order of arrival. An unknown card's message holds nothing up.
 #pragma once
 
 #include "app/booking/CardLookup.h"
+#include "core/values/Date.h"
+#include "core/values/TimeOfDay.h"
 #include "platform/ui/afxwin.h"
 
 #include <deque>
@@ -21,12 +25,14 @@ public:
     // Called on the user-interface thread after an employee was booked and written back.
     std::function<void(DWORD employeeId)> m_onBooked;
 
-    // WM_CARDNUMBER (wParam the reader's port, lParam the card number); parent of the windows.
+    // WM_CARDNUMBER (wParam the reader's port, lParam the card number's 64 bits, unsigned; 0
+    // is no number); parent of the windows.
     void OnCardNumber(CWnd* parent, WPARAM port, LPARAM number);
 
-    // A booking by button: FALSE (nothing done) while another booking runs. Otherwise it checks
-    // the employee in or out as CheckIn/CheckOut do (quiet for a check-out without window),
-    // writes the record back after TRUE, then books the cards that arrived meanwhile.
+    // A booking by button: FALSE (nothing done, the user told) while another booking runs.
+    // Otherwise it checks the employee in or out as CheckIn/CheckOut do (quiet for a check-out
+    // without window), writes the record back after TRUE, then books the cards that arrived
+    // meanwhile.
     BOOL BookEmployee(CMitarbeiter& employee, CWnd* parent, BOOL quiet = FALSE);
 
     BOOL IsBusy() const { return m_bBusy; }
@@ -36,19 +42,27 @@ public:
 
 private:
     using BookedCallback = std::function<void(DWORD employeeId)>;
-    // A card waiting for the running booking, with the callback set when it arrived: the caller
-    // that set it may take it away before the card is booked.
+    struct Moment
+    {
+        CDate date;
+        CTimeOfDay time;
+    };
+    // A card waiting for the running booking: its employee, when it was swiped, and the
+    // callback set when it arrived (the caller that set it may take it away before the card is
+    // booked).
     struct Waiting
     {
-        ULONGLONG card;
+        DWORD employeeId;
+        Moment swiped;
         BookedCallback onBooked;
     };
-    void BookCard(CWnd* parent, ULONGLONG number, const BookedCallback& onBooked);
-    BOOL Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet, const BookedCallback& onBooked);
+    void BookWaiting(CWnd* parent, const Waiting& card);
+    BOOL Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet, const Moment& at, const BookedCallback& onBooked);
     void DrainWaiting(CWnd* parent);
+    static Moment Now();
 
     BOOL m_bBusy = FALSE;
-    ULONGLONG m_nCurrent = 0;  // the card being booked, 0 for a button booking
+    DWORD m_nCurrent = 0;  // the employee being booked
     std::deque<Waiting> m_waiting;
     CCardLookup m_lookup;
 };

@@ -44,6 +44,7 @@ BOOL CNewCommport::Open(int nPort, BOOL bSilent)
     m_nReadPos = m_nWritePos = 0;
     m_bDropLine = false;
     m_nPort = nPort;
+    m_nWanted = nPort;
 
     if (!m_hPort.Open(nPort)) {
         const DWORD error = GetLastError();
@@ -76,8 +77,15 @@ BOOL CNewCommport::Open(int nPort, BOOL bSilent)
     return TRUE;
 }
 
+BOOL CNewCommport::Reconnect()
+{
+    if (!IsLost()) return FALSE;
+    return Open(m_nWanted, TRUE);
+}
+
 void CNewCommport::Close()
 {
+    m_nWanted = 0;
     if (!m_bOpen) return;
     m_bOpen = 0;
     // The reader blocks only in the port's wait, which the wake ends at once; so the join
@@ -179,14 +187,14 @@ void CMagnetLeser::OnReceive()
     }
 }
 
-LONGLONG CMagnetLeser::CardNumberOf(const CString& strKept)
+ULONGLONG CMagnetLeser::CardNumberOf(const CString& strKept)
 {
     CString text = strKept;
     if (!text.IsEmpty() && text[0] == '=') text = text.Mid(2);
-    constexpr LONGLONG kMax = std::numeric_limits<LONGLONG>::max();
-    LONGLONG number = 0;
+    constexpr ULONGLONG kMax = std::numeric_limits<ULONGLONG>::max();
+    ULONGLONG number = 0;
     for (int i = 0; i < text.GetLength() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const int digit = text[i] - '0';
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
         if (number > (kMax - digit) / 10) return kMax;
         number = number * 10 + digit;
     }
@@ -197,4 +205,12 @@ CMagnetLeser& GetCardReader()
 {
     static CMagnetLeser reader;
     return reader;
+}
+
+BOOL CheckCardReader()
+{
+    CMagnetLeser& reader = GetCardReader();
+    if (!reader.IsLost()) return FALSE;
+    reader.Reconnect();
+    return reader.IsLost();
 }

@@ -12,7 +12,7 @@
 #include <thread>
 
 // Posted to the application's main window for every card line: wParam the reader's port
-// (1-10), lParam the card number (64 bits; 0 when the line held no digits).
+// (1-10), lParam the card number (its 64 bits read as unsigned; 0 when the line held no digits).
 inline constexpr UINT WM_CARDNUMBER = WM_USER + 110;
 
 class CNewCommport
@@ -38,6 +38,13 @@ public:
     // Ends the reader thread and closes the port; nothing happens when it is not open.
     void Close();
 
+    // The port last asked for by Open (also when it failed), until Close: while its reader is
+    // not running, the port is lost (unplugged, or missing since it was asked for).
+    BOOL IsLost() const { return m_nWanted > 0 && !IsRunning(); }
+    int GetWantedPort() const { return m_nWanted; }
+    // A lost port opened again, silently; FALSE when it is not lost or still cannot be opened.
+    BOOL Reconnect();
+
     BOOL IsOpen() const { return m_bOpen.load(); }
     // FALSE once the reader thread has ended, also when the line went away (unplugged).
     BOOL IsRunning() const { return m_bRunning.load(); }
@@ -56,6 +63,7 @@ protected:
     CSerialPort m_hPort;
     CString m_strPrefix;
     int m_nPort;
+    int m_nWanted = 0;  // user-interface thread only
     std::atomic<int> m_bOpen;
     std::atomic<int> m_bRunning;
     std::atomic<int> m_bHold;
@@ -81,9 +89,14 @@ public:
 
     // The card number of a line's kept characters (digits and "="): a leading "=" and the
     // character after it are dropped, then the digits up to the first other character count,
-    // saturated at the largest 64-bit number; no digits give 0.
-    static LONGLONG CardNumberOf(const CString& strKept);
+    // saturated at the largest unsigned 64-bit number; no digits give 0.
+    static ULONGLONG CardNumberOf(const CString& strKept);
 };
 
 // The station's reader, created closed on first use and closed at program exit.
 CMagnetLeser& GetCardReader();
+
+// How often the main window looks after a lost station reader (CheckCardReader).
+inline constexpr UINT kCardReaderCheckMs = 3000;
+// Opens the station's reader again when its port is lost; TRUE when it is (still) lost.
+BOOL CheckCardReader();

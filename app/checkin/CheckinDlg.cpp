@@ -1,6 +1,8 @@
 #include "app/checkin/CheckinDlg.h"
 
+#include "app/booking/BookingIds.h"
 #include "app/booking/CardRouter.h"
+#include "app/cardreader/CardReader.h"
 #include "app/checkin/CheckinIds.h"
 #include "app/options/CheckinOptionDlg.h"
 #include "app/password/KennwortDlg.h"
@@ -122,7 +124,23 @@ BOOL CCheckinDlg::OnInitDialog()
     m_list.SetColumnWidthTemplates(1, kTemplates);
     FillList();
     SetTimer(kCheckinTimer, kCheckinTimerMs);
+    GetDlgItemText(IDC_CHECKIN_HEAD, m_strHeadline);
+    ShowReaderState();
     return TRUE;
+}
+
+void CCheckinDlg::ShowReaderState()
+{
+    const CMagnetLeser& reader = GetCardReader();
+    CString text = m_strHeadline;
+    if (reader.IsLost()) {
+        CLangString away;
+        away.Format(IDS_READER_AWAY, reader.GetWantedPort());
+        text += "    " + CString(away);
+    }
+    CString shown;
+    GetDlgItemText(IDC_CHECKIN_HEAD, shown);
+    if (shown != text) SetDlgItemText(IDC_CHECKIN_HEAD, text);
 }
 
 void CCheckinDlg::FillList()
@@ -331,8 +349,9 @@ void CCheckinDlg::OnAlleAbmelden()
     }
     for (DWORD id : present) {
         CMitarbeiter employee;
-        if (employee.LoadById(id) && employee.IsCheckedIn())
-            GetCardRouter().BookEmployee(employee, nullptr, TRUE);
+        if (!employee.LoadById(id) || !employee.IsCheckedIn()) continue;
+        // Refused while another booking runs (the user was told once): the rest waits too.
+        if (!GetCardRouter().BookEmployee(employee, nullptr, TRUE) && GetCardRouter().IsBusy()) break;
     }
     RefreshRows();
 }

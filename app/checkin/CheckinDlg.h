@@ -35,11 +35,14 @@ public:
     void RefreshRows();
     // Column 3 from what column 2 shows, at minute resolution.
     void UpdateDurationCell(int row);
+    // The headline tells while the station's card reader is lost.
+    void ShowReaderState();
 
     CBigListCtrl m_list;
     CClockCtrl m_clock;
     int m_nGruppe = 100;  // 100 all employees, 0-99 the members of that group
     int m_nDblClk = 1;    // double click: 0 check in or out, 1 show the employee
+    CString m_strHeadline;  // the headline as the template has it
 
 protected:
     BOOL OnInitDialog() override;

@@ -12,6 +12,7 @@ inline constexpr UINT IDB_CHECKIN_TOOLBAR = 180;
 inline constexpr UINT IDB_CHECKIN_PRESENCE = 178;
 inline constexpr UINT IDR_CHECKIN_NAVIGATION = 138;
 
+inline constexpr int IDC_CHECKIN_HEAD = 1012;
 inline constexpr int IDC_CHECKIN_CLOCK = 1014;
 inline constexpr int IDC_CHECKIN_LIST = 1015;
 

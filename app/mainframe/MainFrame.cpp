@@ -20,6 +20,7 @@ constexpr UINT ID_MITARBEITER = 32775, ID_EINSTELLUNGEN = 32779, ID_PLANUNG = 32
                ID_LISTE = 32809, ID_ZEITJOURNAL = 32884, ID_STATISTIK = 32777, ID_BEENDEN = 32781,
                ID_SPRACHE = 32935;
 constexpr UINT kCaptionStringId = 128;
+constexpr UINT_PTR kCardReaderTimer = 110;
 
 NavigationBarHooks g_navigationBar;
 
@@ -43,6 +44,7 @@ ON_COMMAND(ID_PREVIEW, &CMainFrame::OnPreview)
 ON_COMMAND(ID_MONATSLISTE, &CMainFrame::OnMonatsliste)
 ON_COMMAND(ID_CHECKINOUT, &CMainFrame::OnCheckInOut)
 ON_MESSAGE(WM_CARDNUMBER, &CMainFrame::OnCardNumber)
+ON_WM_TIMER()
 ON_COMMAND(ID_JETZTSUCHEN, &CMainFrame::OnJetztSuchen)
 ON_UPDATE_COMMAND_UI(ID_JETZTSUCHEN, &CMainFrame::OnUpdateJetztSuchen)
 ON_COMMAND(ID_LISTE, &CMainFrame::OnListe)
@@ -82,12 +84,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         if (!m_pDlgBar) return -1;
     }
     m_bCreated = TRUE;
+    SetTimer(kCardReaderTimer, kCardReaderCheckMs, nullptr);
     return 0;
 }
 
 void CMainFrame::OnDestroy()
 {
     // A frame that never stood keeps the view the last run left.
+    KillTimer(kCardReaderTimer);
     if (m_bCreated) {
         CGlobalDaten settings;
         settings.SetInt("LastChild", m_nCurrentView);
@@ -153,6 +157,18 @@ LRESULT CMainFrame::OnCardNumber(WPARAM wParam, LPARAM lParam)
     router.OnCardNumber(this, wParam, lParam);
     router.m_onBooked = nullptr;
     return 0;
+}
+
+// A lost card reader is opened again; the check-in/out view shows whether it is there.
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kCardReaderTimer) {
+        CNewFrame::OnTimer(nIDEvent);
+        return;
+    }
+    CheckCardReader();
+    if (m_nCurrentView == kCheckInView && m_pChildFrame)
+        if (auto* view = dynamic_cast<CCheckinDlg*>(m_pChildFrame->m_pView)) view->ShowReaderState();
 }
 
 CString CMainFrame::SearchText()

@@ -68,6 +68,7 @@ protected:
     afx_msg void OnZurueck();
     afx_msg void OnUpdateZurueck(CCmdUI* pCmdUI);
     afx_msg LRESULT OnCardNumber(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnJetztSuchen();
     afx_msg void OnUpdateJetztSuchen(CCmdUI* pCmdUI);
     afx_msg void OnBeenden();

@@ -80,8 +80,12 @@ BOOL ChooseLanguage(LPCTSTR languageFile, CWnd* parent)
     dlg.m_nLanguage = CurrentLanguage();
     dlg.m_nDateFormat = GetDateFormatIndex();
     if (dlg.DoModal() != IDOK) return FALSE;
-    // Only a language the dialog offers is taken (German always).
-    if (dlg.m_nLanguage == 0 || table.IsAvailable(dlg.m_nLanguage)) CurrentLanguage(dlg.m_nLanguage);
+    // Only a language the dialog offers is taken (German always), and only when its file can be
+    // read: the table's box names the file, and German stays.
+    int language = CurrentLanguage();
+    if (dlg.m_nLanguage == 0 || table.IsAvailable(dlg.m_nLanguage)) language = dlg.m_nLanguage;
+    if (language != 0 && !GetLanguageTable().Load(languageFile)) language = 0;
+    CurrentLanguage(language);
     if (dlg.m_nDateFormat >= 0 && dlg.m_nDateFormat < kDateFormatCount) SetDateFormatIndex(dlg.m_nDateFormat);
     SaveLanguageSettings();
     LoadLanguageSettings(languageFile);

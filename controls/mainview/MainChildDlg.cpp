@@ -27,7 +27,13 @@ IMPLEMENT_DYNAMIC(CMainChildDlg, CNewDialog)
 
 BEGIN_MESSAGE_MAP(CMainChildDlg, CNewDialog)
 ON_WM_SIZE()
+ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
+
+void CMainChildDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
+{
+    if (!bSysMenu) AfxUpdateMenuItems(this, pPopupMenu, FALSE);
+}
 
 CMainChildDlg::CMainChildDlg()
 {

@@ -76,6 +76,9 @@ protected:
     void OnCancel() override;
     void PostNcDestroy() override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    // A pop-up opened on the view (a list's context menu) gets the enabling its update handlers
+    // give the same commands in the menu and the toolbar.
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -291,23 +291,59 @@ BOOL CBase::ReadRecord(DWORD nIndex, CBasicData& record)
     }
     UnlockRange(pos, m_nRecordSize);
     Close();
+    if (CData* data = dynamic_cast<CData*>(&record)) data->m_nStoredNummer = record.IsUsed() ? data->Nummer : -1;
     if (m_bIdTable && record.UsesIdTable()) UpdateIdTable(record);
     return TRUE;
 }
 
+// A record read earlier may have been moved by a pack, or freed or replaced, at another station
+// since: it is written where it is now, found by its number, and not at all when it is gone.
 BOOL CBase::WriteRecord(CBasicData& record)
 {
-    if (m_nRecordSize == 0 || !Open()) return FALSE;
+    CData* data = dynamic_cast<CData*>(&record);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const WriteResult result = WriteRecordAt(record, EXPECT_SAME);
+        if (result != WRITE_ELSEWHERE) return result == WRITE_OK;
+        CData found;
+        if (!FindByNummer(data->m_nStoredNummer, found)) return FALSE;
+        record.Dnr = found.Dnr;
+    }
+    return FALSE;
+}
+
+CBase::WriteResult CBase::WriteRecordAt(CBasicData& record, WriteExpect expect)
+{
+    if (m_nRecordSize == 0 || !Open()) return WRITE_FAILED;
     const ULONGLONG pos = ULONGLONG(record.Dnr) * m_nRecordSize;
     if (!LockRange(pos, m_nRecordSize)) {
         Close();
-        return FALSE;
+        return WRITE_FAILED;
     }
-    CDataBuffer buffer(m_nRecordSize, DATABUFFER_STORE);
-    if (!buffer.IsValid() || (!record.IsValid() && !record.Repair())) {
+    auto fail = [&](WriteResult result) {
         UnlockRange(pos, m_nRecordSize);
         Close();
-        return FALSE;
+        return result;
+    };
+    CDataBuffer buffer(m_nRecordSize, DATABUFFER_STORE);
+    if (!buffer.IsValid() || (!record.IsValid() && !record.Repair())) return fail(WRITE_FAILED);
+    CData* data = dynamic_cast<CData*>(&record);
+    if (expect == EXPECT_FREE || (data && data->m_nStoredNummer >= 0)) {
+        // What the index holds now, read under the lock that the write takes.
+        CDataBuffer current(m_nRecordSize, DATABUFFER_LOAD);
+        if (!current.IsValid()) return fail(WRITE_FAILED);
+        try {
+            m_file.ReadAt(pos, current.GetData(), m_nRecordSize);
+        } catch (CFileException* e) {
+            ShowFileError(GetPathName(), e);
+            e->Delete();
+            return fail(WRITE_FAILED);
+        }
+        if (m_bScrambled) current.Unscramble(m_nRecordSize);
+        CData there;
+        there.Transfer(current);
+        const BOOL bUsed = pos < m_file.GetLength() && there.Belegt != 0;  // a damaged flag is used
+        if (expect == EXPECT_FREE ? bUsed : !bUsed || there.Nummer != data->m_nStoredNummer)
+            return fail(WRITE_ELSEWHERE);
     }
     record.Transfer(buffer);
     if (m_bScrambled) buffer.Scramble();
@@ -318,10 +354,11 @@ BOOL CBase::WriteRecord(CBasicData& record)
         Close();
         ShowFileError(GetPathName(), e);
         e->Delete();
-        return FALSE;
+        return WRITE_FAILED;
     }
     UnlockRange(pos, m_nRecordSize);
     Close();
+    if (data) data->m_nStoredNummer = record.IsUsed() ? data->Nummer : -1;
     if (m_bIdTable && record.UsesIdTable()) UpdateIdTable(record);
     if (m_bHasIndex) {
         CIndexBase index(GetIndexFileName(), m_bIdTable, m_pIdTable);
@@ -337,7 +374,7 @@ BOOL CBase::WriteRecord(CBasicData& record)
             WriteIndexRecord(index, record);
         }
     }
-    return TRUE;
+    return WRITE_OK;
 }
 
 void CBase::WriteIndexRecord(CIndexBase& index, CBasicData& record)
@@ -346,7 +383,7 @@ void CBase::WriteIndexRecord(CIndexBase& index, CBasicData& record)
     CData* data = dynamic_cast<CData*>(&record);
     CDataSet* set = dynamic_cast<CDataSet*>(&record);
     if (!set && !index.ReadRecord(record.Dnr, entry)) entry.Clear();
-    entry.Belegt = record.IsUsed();
+    entry.Belegt = record.Belegt != 0;
     entry.Dnr = record.Dnr;
     entry.Nummer = data ? data->Nummer : 0;
     entry.Extern = data ? data->Extern : 0;
@@ -377,6 +414,12 @@ int CBase::GetNextIds(int& nNextNummer, int& nNextExtern, DWORD& nFreeIndex)
             return result;
         }
     }
+    return ScanNextIds(nNextNummer, nNextExtern, nFreeIndex);
+}
+
+int CBase::ScanNextIds(int& nNextNummer, int& nNextExtern, DWORD& nFreeIndex)
+{
+    m_bScanFailed = FALSE;
     const BOOL bOpen = Open();
     const UINT count = GetRecordCount();
     nFreeIndex = count;
@@ -391,7 +434,7 @@ int CBase::GetNextIds(int& nNextNummer, int& nNextExtern, DWORD& nFreeIndex)
     ScanState saved = SuspendScan();
     CData record;
     while (ScanNext(record, nullptr, TRUE)) {
-        if (!record.IsUsed() && !bFreeFound) {
+        if (record.Belegt == 0 && !bFreeFound) {  // a damaged used flag counts as used
             nFreeIndex = record.Dnr;
             bFreeFound = TRUE;
         }
@@ -420,25 +463,37 @@ BOOL CBase::Append(CData& record)
         Close();
         return FALSE;
     }
-    int nNummer = record.Nummer;
-    int nExtern = record.Extern;
-    DWORD nDnr = record.Dnr;
-    BOOL bResult = TRUE;
-    if (!m_bAppendOnly) {
-        nExtern = GetNextIds(nNummer, nExtern, nDnr);
-        // Numbers from a partial scan could repeat one already given.
-        bResult = !m_bScanFailed;
-    } else {
-        nDnr = GetRecordCount();
-    }
-    if (bResult) {
+    const int nWantedExtern = record.Extern;
+    BOOL bResult = FALSE;
+    // A second try numbers from the data file itself: an index that called a used record free
+    // (a station stopped between its data and index write) cannot be trusted for numbers either.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int nNummer = record.Nummer;
+        int nExtern = nWantedExtern;
+        DWORD nDnr = record.Dnr;
+        if (m_bAppendOnly) {
+            nDnr = GetRecordCount();
+        } else {
+            nExtern = attempt == 0 ? GetNextIds(nNummer, nExtern, nDnr) : ScanNextIds(nNummer, nExtern, nDnr);
+            // Numbers from a partial scan could repeat one already given.
+            if (m_bScanFailed) break;
+            if (!m_bKeepNumbers && nNummer >= kNummerLimit) {
+                CString text;
+                text.Format("Die Datei %s hat keine freie Nummer mehr.\nEs wurde kein Datensatz angelegt.",
+                            static_cast<LPCTSTR>(GetPathName()));
+                GetUiServices().MessageBox(text, CString(), MB_OK);
+                break;
+            }
+        }
         record.Dnr = nDnr;
         if (!m_bKeepNumbers) {
             record.Nummer = nNummer;
             record.Extern = nExtern;
         }
         record.Belegt = 1;
-        bResult = WriteRecord(record);
+        const WriteResult result = WriteRecordAt(record, EXPECT_FREE);
+        bResult = result == WRITE_OK;
+        if (result != WRITE_ELSEWHERE || m_bAppendOnly) break;
     }
     UnlockRange(kAllocLockOffset, 1);
     Close();
@@ -479,18 +534,24 @@ BOOL CBase::FindByKey(int nValue, int nKeyKind, CData& record)
                 return TRUE;
         }
     }
-    ScanState saved = SuspendScan();
-    CData candidate;
-    BOOL bTaken = FALSE;
-    while (ScanNext(candidate, nullptr, FALSE)) {
-        if (KeyOf(candidate, nKeyKind) == nValue) {
-            bTaken = TRUE;
-            break;
+    // The record found by the scan is read again; when another station moved or freed it
+    // in between, the search is repeated.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ScanState saved = SuspendScan();
+        CData candidate;
+        BOOL bTaken = FALSE;
+        while (ScanNext(candidate, nullptr, FALSE)) {
+            if (KeyOf(candidate, nKeyKind) == nValue) {
+                bTaken = TRUE;
+                break;
+            }
         }
+        EndScan();
+        ResumeScan(saved);
+        if (!bTaken || !ReadRecord(candidate.Dnr, record)) return FALSE;
+        if (record.IsUsed() && KeyOf(record, nKeyKind) == nValue) return TRUE;
     }
-    EndScan();
-    ResumeScan(saved);
-    return bTaken && ReadRecord(candidate.Dnr, record);
+    return FALSE;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -585,12 +646,15 @@ BOOL CBase::ScanStep(CBasicData& record, BOOL bIncludeFree, const CSearchCriteri
         if (m_bScrambled) buffer.Unscramble(m_nRecordSize);
         record.Dnr = s.nPos;
         record.Transfer(buffer);
-        bFound = bIncludeFree || record.IsUsed();
-        if (record.IsUsed()) {
+        CData* data = dynamic_cast<CData*>(&record);
+        if (data) data->m_nStoredNummer = record.Belegt != 0 ? data->Nummer : -1;
+        // A damaged used flag counts as used, as a read of the record repairs it.
+        if (record.Belegt != 0) {
             BOOL bRewrite = !record.IsValid() && record.Repair();
             if (!bRewrite) bRewrite = record.NeedsRewrite();
             if (bRewrite) WriteRecord(record);
         }
+        bFound = bIncludeFree || record.Belegt != 0;
         if (bFound && pCriteria) bFound = record.Matches(*pCriteria);
         if (s.bProgress) GetUiServices().StepProgress(static_cast<int>(s.nPos));
         if (m_bIdTable && record.UsesIdTable()) UpdateIdTable(record);
@@ -668,7 +732,7 @@ BOOL CBase::Pack(CData& record)
     DWORD nEnd = 0;
     record.Clear();
     while (ScanNext(record, nullptr, TRUE)) {
-        if (!record.IsUsed()) {
+        if (record.Belegt == 0) {
             if (freeSlots.size() < kPackFreeSlots) freeSlots.push_back(record.Dnr);
             continue;
         }
@@ -678,14 +742,44 @@ BOOL CBase::Pack(CData& record)
         }
         const DWORD nFree = freeSlots.front();
         const DWORD nOld = record.Dnr;
+        // The record's lock is held from reading it afresh until its old slot is freed: a
+        // station writing it meanwhile waits, then finds it at its new place by its number.
+        const ULONGLONG oldPos = ULONGLONG(nOld) * m_nRecordSize;
+        if (!LockRange(oldPos, m_nRecordSize)) return finish(FALSE);
+        CDataBuffer current(m_nRecordSize, DATABUFFER_LOAD);
+        BOOL bRead = current.IsValid();
+        if (bRead) {
+            try {
+                m_file.ReadAt(oldPos, current.GetData(), m_nRecordSize);
+            } catch (CFileException* e) {
+                e->Delete();
+                bRead = FALSE;
+            }
+        }
+        if (!bRead) {
+            UnlockRange(oldPos, m_nRecordSize);
+            return finish(FALSE);
+        }
+        if (m_bScrambled) current.Unscramble(m_nRecordSize);
+        record.Transfer(current);
+        record.Dnr = nOld;
+        if (record.Belegt == 0) {  // freed at another station since the scan read it
+            UnlockRange(oldPos, m_nRecordSize);
+            if (freeSlots.size() < kPackFreeSlots) freeSlots.push_back(nOld);
+            continue;
+        }
         record.OnMove(nOld, nFree);
         record.Dnr = nFree;
         // A copy that was not written leaves the record where it was, and the file uncut.
-        if (!record.Write()) return finish(FALSE);
+        BOOL bMoved = WriteRecordAt(record, EXPECT_FREE) == WRITE_OK;
+        if (bMoved) {
+            record.Dnr = nOld;
+            record.Belegt = 0;
+            bMoved = WriteRecordAt(record, EXPECT_SAME) == WRITE_OK;
+        }
+        UnlockRange(oldPos, m_nRecordSize);
+        if (!bMoved) return finish(FALSE);
         nEnd = nFree + 1;
-        record.Dnr = nOld;
-        record.Belegt = 0;
-        if (!record.Write()) return finish(FALSE);
         freeSlots.pop_front();
         freeSlots.push_back(nOld);
     }

@@ -121,6 +121,13 @@ private:
     BOOL IndexMatchesData(CIndexBase& index);
     // Seeks and writes; throws CFileException*.
     void WriteAt(ULONGLONG nPos, const void* data, UINT nCount);
+    // What a write expects at the record's index, checked under the record's lock: the record
+    // as it was read (or any record, for one never read), or a free slot (appends, pack moves).
+    enum WriteExpect { EXPECT_SAME, EXPECT_FREE };
+    enum WriteResult { WRITE_OK, WRITE_FAILED, WRITE_ELSEWHERE };
+    WriteResult WriteRecordAt(CBasicData& record, WriteExpect expect);
+    // The numbers and the first free slot from a scan of the data file itself.
+    int ScanNextIds(int& nNextNummer, int& nNextExtern, DWORD& nFreeIndex);
 
     BOOL m_bHasIndex = FALSE;
     CString m_strFileName;

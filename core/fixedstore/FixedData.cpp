@@ -66,6 +66,7 @@ void CData::Clear()
     CBasicData::Clear();
     Nummer = 0;
     Extern = 0;
+    m_nStoredNummer = -1;
 }
 
 void CData::Transfer(CDataBuffer& buffer)

@@ -92,6 +92,9 @@ public:
 
     int Nummer;  // 4 bytes
     int Extern;  // 4 bytes
+    // Not stored: the Nummer the record had when it was last read from or written to its index
+    // (-1 none); a write checks that the index still holds that record.
+    int m_nStoredNummer = -1;
 
 private:
     BOOL ScanForKey(int nKey, int nValue);

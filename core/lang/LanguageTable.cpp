@@ -48,7 +48,7 @@ BOOL CLanguageTable::Load(LPCTSTR fileName)
             other += '/';
         other += fileName;
         if (!ReadWholeFile(other, text)) {
-            ShowLastFileError(fileName);
+            ShowLastFileError(other);
             return FALSE;
         }
     }

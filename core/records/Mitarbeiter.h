@@ -84,6 +84,11 @@ public:
     // window. Neither writes the employee record: the caller updates it after TRUE.
     BOOL CheckIn(CWnd* parent);
     BOOL CheckOut(CWnd* parent, BOOL quiet);
+    // The same at a given moment (a card's swipe), not now. CheckOut keeps a stamp that lies
+    // after the moment (the clock was put back), tells the user and answers FALSE; pEntryId (may
+    // be null) gets the id of the time entry stored, 0 for none.
+    BOOL CheckIn(CWnd* parent, const CDate& date, const CTimeOfDay& time);
+    BOOL CheckOut(CWnd* parent, BOOL quiet, const CDate& date, const CTimeOfDay& time, DWORD* pEntryId = nullptr);
     // Writes the employee's row of the check-in/out view (defined with the view): -1 appends a
     // row, any other index replaces that row's cells and icon. Returns the row.
     int FillCheckinRow(CCheckinDlg* view, int row) const;

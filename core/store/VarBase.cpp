@@ -237,6 +237,29 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
+// The copy lock, held for one scope; a scope inside another one of the same station holds it
+// already (a second lock of the same range would be released by the inner scope's unlock).
+class CVarBase::CopyLock
+{
+public:
+    explicit CopyLock(CVarBase& base) : m_base(base)
+    {
+        m_bLocked = base.m_nCopyLockDepth > 0 || base.LockRange(VAR_COPY_LOCK_OFFSET, 1);
+        if (m_bLocked) ++base.m_nCopyLockDepth;
+    }
+    ~CopyLock()
+    {
+        if (m_bLocked && --m_base.m_nCopyLockDepth == 0) m_base.UnlockRange(VAR_COPY_LOCK_OFFSET, 1);
+    }
+    CopyLock(const CopyLock&) = delete;
+    CopyLock& operator=(const CopyLock&) = delete;
+    explicit operator bool() const { return m_bLocked != FALSE; }
+
+private:
+    CVarBase& m_base;
+    BOOL m_bLocked = FALSE;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Timing of lock retries
 
@@ -642,6 +665,7 @@ BOOL CVarBase::BuildOwnerMap()
     index.maxId = maxId;
     index.noRunBefore.fill(firstFree ? firstFree : std::max(1u, n));
     if (all && n > 0) m_bMapValid = TRUE;
+    if (m_bMapValid && !index.copies.empty()) ClearLaterCopies();
     return m_bMapValid;
 }
 
@@ -736,14 +760,57 @@ std::vector<CVarBase::Run> CVarBase::OtherCopies(int type, DWORD id, UINT keep)
 
 void CVarBase::ClearCopies(const std::vector<Run>& copies, int type, DWORD id)
 {
+    if (copies.empty()) {
+        ForgetCopies(id);
+        return;
+    }
     const VarStatus status = m_status;
+    CopyLock lock(*this);
     for (const Run& run : copies) {
+        if (!lock) break;
         auto zeros = AllocBlocks(run.count);
         if (zeros && RewriteRun(run.first, run.count, zeros.get(), type, id, FALSE) == RUN_OK)
             SetMap(run.first, run.count, 0);
     }
     ForgetCopies(id);
     m_status = status;  // a copy that could not be cleared is met again by the next rebuild
+}
+
+BOOL CVarBase::ClearLaterCopy(BYTE type, DWORD id, UINT keep, UINT first, UINT count)
+{
+    if (keep == 0 || keep >= first || count == 0) return FALSE;
+    const VarStatus status = m_status;
+    BOOL cleared = FALSE;
+    {
+        // A growing update holds this lock while both of its copies are on disk: a copy is never
+        // taken for a left-over one while its station is still at work.
+        CopyLock lock(*this);
+        BYTE head[VAR_BLOCK_SIZE];
+        if (lock && ReadBlocks(keep, 1, head) && head[0] != 0 && head[1] == 0 && head[3] == type &&
+            BlockId(head) == id && head[2] != 0) {
+            const UINT n = head[2];
+            auto kept = AllocBlocks(n);
+            auto zeros = AllocBlocks(count);
+            if (kept && zeros && ReadBlocks(keep, n, kept.get()) && IsRunOf(kept.get(), n, type, id) &&
+                RewriteRun(first, count, zeros.get(), type, id, FALSE) == RUN_OK)
+                cleared = TRUE;
+        }
+    }
+    if (cleared) SetMap(first, count, 0);
+    m_status = status;  // a copy that could not be cleared is met again by the next rebuild
+    return cleared;
+}
+
+// Every later copy of the type of the first copy the id table knows goes; the others stay
+// noted.
+void CVarBase::ClearLaterCopies()
+{
+    auto& copies = m_pIndex->copies;
+    std::vector<Index::Copy> left;
+    for (const Index::Copy& c : std::vector<Index::Copy>(copies)) {
+        if (!ClearLaterCopy(c.type, c.id, m_pIndex->Get(c.id), c.first, c.count)) left.push_back(c);
+    }
+    copies = std::move(left);
 }
 
 void CVarBase::ForgetCopies(DWORD id)
@@ -1047,11 +1114,14 @@ BOOL CVarBase::Update(CVarData& record)
         if (record.m_bUsed && n > m) {
             // Growing: confirm the old place, store a new copy, then clear the old blocks, but only
             // when they are still as confirmed (another station may have written them since).
+            // While both copies are on disk the copy lock keeps other stations from clearing one.
             auto old = AllocBlocks(m);
             if (!old) {
                 m_status = VAR_NO_MEMORY;
                 return FALSE;
             }
+            CopyLock copyLock(*this);
+            if (!copyLock) return FALSE;
             r = RewriteRun(first, m, nullptr, type, id, TRUE, nullptr, old.get());
             if (r == RUN_OK) {
                 const UINT oldFirst = first;
@@ -1177,7 +1247,7 @@ const BYTE* CVarBase::GetCursorBlocks(CBlockCursor& cursor, UINT first, UINT cou
 }
 
 // A walk returns the first complete run of an id it meets; a later one is a left-over copy,
-// which the station notes so that the next update or delete of the id clears it.
+// which the station clears (or, when it cannot, notes for the next update or delete of the id).
 inline BOOL CVarBase::IsLaterCopy(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count)
 {
     CWalkSeen* seen = cursor.pSeen;
@@ -1189,10 +1259,21 @@ BOOL CVarBase::IsLaterCopySlow(CBlockCursor& cursor, int type, DWORD id, UINT fi
 {
     if (!cursor.pSeen) cursor.pSeen = new (std::nothrow) CWalkSeen;
     if (!cursor.pSeen || !cursor.pSeen->TestAndMark(id)) return FALSE;
+    // The copy is cleared against the first one the id table knows; a table that does not know
+    // an earlier one is stale, and a rebuild (which clears what it finds) puts it right.
+    const UINT keep = m_bMapValid ? m_pIndex->Get(id) : 0;
+    if (keep != 0 && keep < first) {
+        if (ClearLaterCopy(static_cast<BYTE>(type), id, keep, first, count)) return TRUE;
+    } else {
+        const VarStatus status = m_status;
+        BuildOwnerMap();
+        m_status = status;
+    }
     auto& copies = m_pIndex->copies;
     const bool known = std::any_of(copies.begin(), copies.end(),
                                    [&](const Index::Copy& c) { return c.id == id && c.first == first; });
-    if (!known && m_bMapValid) copies.push_back({id, first, count, static_cast<BYTE>(type)});
+    if (!known && m_bMapValid && first < m_map.size() && m_map[first] == id)
+        copies.push_back({id, first, count, static_cast<BYTE>(type)});
     return TRUE;
 }
 

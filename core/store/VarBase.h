@@ -58,6 +58,9 @@ protected:
 constexpr UINT VAR_CURSOR_BLOCKS = 2048;
 // Private lock range of the allocation lock, far beyond any data.
 constexpr ULONGLONG VAR_ALLOC_LOCK_OFFSET = 1ull << 62;
+// Private lock of a record's copies: held by a growing update from confirming the old run to
+// clearing it, and by a station that clears a left-over copy.
+constexpr ULONGLONG VAR_COPY_LOCK_OFFSET = VAR_ALLOC_LOCK_OFFSET + 1;
 
 class CVarBase
 {
@@ -144,6 +147,7 @@ private:
     };
     struct Index;
     class AllocLock;
+    class CopyLock;
 
     BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer);
     BOOL ReadWindow(UINT first, UINT count, BYTE* buffer);
@@ -163,6 +167,10 @@ private:
     std::vector<Run> OtherCopies(int type, DWORD id, UINT keep);
     void ClearCopies(const std::vector<Run>& copies, int type, DWORD id);
     void ForgetCopies(DWORD id);
+    // Clears the later copy when, under the copy lock, both it and the run at keep are still
+    // complete runs of the type and id.
+    BOOL ClearLaterCopy(BYTE type, DWORD id, UINT keep, UINT first, UINT count);
+    void ClearLaterCopies();
     BOOL IsLaterCopy(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count);
     BOOL IsLaterCopySlow(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count);
     void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks);
@@ -182,6 +190,7 @@ private:
     BOOL m_bTypeMismatch = FALSE;
     BOOL m_bIdOfOtherType = FALSE;
     int m_nOpenCount = 0;
+    int m_nCopyLockDepth = 0;
     CFile m_file;
     VarStatus m_status = VAR_OK;
 };

@@ -802,6 +802,14 @@ def rounding_clock(c):
     c.line(16, 16, 16, 8, 2, BLACK)
     c.line(16, 16, 23, 16, 2, BLACK)
 
+# The program's 32-pixel icons (look-table id 7): the person pictures of the booking window, 0 a
+# man, 1 a woman, 6 several persons (no salutation); the other places hold the library icon of
+# the same place.
+ICONS32 = list(ICONS)
+ICONS32[0] = person
+ICONS32[1] = lambda c: person(c, RED)
+ICONS32[6] = people
+
 
 def picture(size, background, draw):
     c = Canvas(size[0], size[1], background)
@@ -851,7 +859,7 @@ BITMAPS = {
     "icons16.bmp": strip(ICONS, (16, 16), PURPLE),
     "programicons.bmp": strip(PROGRAM_ICONS, (16, 16), PURPLE),
     "listpictures.bmp": strip(LIST_PICTURES, (16, 16), PURPLE),
-    "icons32.bmp": strip([doubled(i) for i in ICONS], (32, 32), PURPLE),
+    "icons32.bmp": strip([doubled(i) for i in ICONS32], (32, 32), PURPLE),
     "groupheader.bmp": group_headers(),
     "menucheck.bmp": picture((16, 16), PURPLE, menu_check),
     "welcome.bmp": picture((32, 32), WHITE, welcome),

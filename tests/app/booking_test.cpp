@@ -9,6 +9,7 @@
 #include "core/records/ZeitItem.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/ui/UiServices.h"
+#include "tests/app/StepInBox.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
 
@@ -216,20 +217,38 @@ TEST_F(Booking, TheTypedNoteWhenTheWindowHasANoteField)
     EXPECT_TRUE(m_confirm.prompts.back().withNote);
 }
 
-TEST_F(Booking, NoEntryWhenTheMomentIsNotAfterTheStamp)
+// A stamp up to now (or ahead by no more than the check-in rounding can move it) is cleared
+// without an entry; one further ahead was made before the clock was put back: it stays, and the
+// user is told.
+TEST_F(Booking, AStampNotBeforeNowGivesNoEntryAndOneAheadOfTheClockStays)
 {
     const DWORD id = AddEmployee("Berger", "17");
     struct Case
     {
         int inDay, inHour, inMinute;  // the stamp; now is 15 June 10:00
+        int roundInUp;                // the check-in rounding step, 0 none
+        bool kept;
     };
-    for (const Case c : {Case{15, 10, 0}, Case{15, 10, 30}, Case{16, 8, 0}}) {
+    for (const Case c : {Case{15, 10, 0, 0, false}, Case{15, 10, 4, 5, false}, Case{15, 10, 1, 0, true},
+                         Case{15, 10, 5, 5, true}, Case{16, 8, 0, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << c.inDay << " " << c.inHour << ":" << c.inMinute << " step " << c.roundInUp);
+        Set("AnmeldenRunden", c.roundInUp > 0);
+        Set("AnmeldenRundenTyp", 0);
+        Set("AnmeldenRundenMinuten", c.roundInUp);
         CMitarbeiter m;
-    ASSERT_TRUE(m.LoadById(id));
+        ASSERT_TRUE(m.LoadById(id));
         m.m_dateCheckIn.SetDate(c.inDay, 6, 2012);
         m.m_timeCheckIn.SetTime(c.inHour, c.inMinute);
-        EXPECT_TRUE(m.CheckOut(nullptr, FALSE));
-        EXPECT_TRUE(m.GetCheckinDate().IsEmpty());
+        EXPECT_EQ(m.CheckOut(nullptr, FALSE), !c.kept);
+        EXPECT_EQ(m.GetCheckinDate().IsEmpty(), !c.kept);
+        const auto shown = Messages();
+        EXPECT_EQ(shown.size(), c.kept ? 1u : 0u);
+        if (c.kept && !shown.empty()) {
+            EXPECT_GE(shown[0].text.Find("nach der aktuellen Uhrzeit"), 0) << shown[0].text.GetString();
+            EXPECT_EQ(m.m_timeCheckIn.GetTotalMinutes(), c.inHour * 60 + c.inMinute);
+        }
+        EXPECT_EQ(m_confirm.prompts.size(), c.kept ? 0u : 1u) << "nothing to confirm for a stamp ahead";
+        m_confirm.prompts.clear();
     }
     EXPECT_TRUE(Entries().empty());
     CMitarbeiter absent;
@@ -323,18 +342,31 @@ TEST_F(Booking, ACardChecksInThenOutAndTheRecordFileHoldsBoth)
     EXPECT_EQ(booked, (std::vector<DWORD>{id, id}));
 }
 
-TEST_F(Booking, UnknownZeroAndNegativeCards)
+// The number is the reader's 64 bits, unsigned: 0 is no card; the numbers from 2^63 up are cards
+// like any other, found and named with all their digits.
+TEST_F(Booking, ZeroIsNoCardAndNumbersFromTwoToThe63UpAreFoundAndNamed)
 {
-    AddEmployee("Berger", "17");
+    const DWORD big = AddEmployee("Berger", "9223372036854775808");
+    const DWORD biggest = AddEmployee("Lange", "18446744073709551615");
     GetCardRouter().OnCardNumber(nullptr, 1, 0);
-    GetCardRouter().OnCardNumber(nullptr, 1, -5);
     EXPECT_TRUE(Messages().empty());
-    GetCardRouter().OnCardNumber(nullptr, 1, 4711);
-    const auto shown = Messages();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_GE(shown[0].text.Find("Der Ausweis mit der Nummer 4711 wurde nicht gefunden."), 0);
-    EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_ICONINFORMATION));
-    EXPECT_TRUE(m_confirm.prompts.empty());
+    GetCardRouter().OnCardNumber(nullptr, 1, static_cast<LPARAM>(9223372036854775808ULL));
+    GetCardRouter().OnCardNumber(nullptr, 1, static_cast<LPARAM>(18446744073709551615ULL));
+    EXPECT_FALSE(CheckinOf(big).IsEmpty());
+    EXPECT_FALSE(CheckinOf(biggest).IsEmpty());
+    EXPECT_TRUE(Messages().empty());
+
+    for (const auto& [number, digits] : {std::pair{LPARAM{4711}, "4711"},
+                                         std::pair{static_cast<LPARAM>(9223372036854775809ULL), "9223372036854775809"}}) {
+        GetCardRouter().OnCardNumber(nullptr, 1, number);
+        const auto shown = Messages();
+        ASSERT_EQ(shown.size(), 1u);
+        CString want;
+        want.Format("Der Ausweis mit der Nummer %s wurde nicht gefunden.", digits);
+        EXPECT_GE(shown[0].text.Find(want), 0) << shown[0].text.GetString();
+        EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_ICONINFORMATION));
+    }
+    EXPECT_EQ(m_confirm.prompts.size(), 2u);
 }
 
 TEST_F(Booking, OfTwoEmployeesWithOneCardTheFirstStoredIsBooked)
@@ -350,10 +382,11 @@ TEST_F(Booking, OfTwoEmployeesWithOneCardTheFirstStoredIsBooked)
 // booked after it; the first card again is a repeat and dropped. The cards inside the window come
 // as the main frame hands them on, setting the callback before and clearing it after each call;
 // both bookings still report their rows.
-TEST_F(Booking, ASecondCardDuringTheWindowIsBookedAfterItAndARepeatIsDropped)
+TEST_F(Booking, ASecondCardDuringTheWindowIsBookedAfterItAtItsSwipeAndARepeatIsDropped)
 {
     const DWORD berger = AddEmployee("Berger", "17");
     const DWORD lange = AddEmployee("Lange", "18");
+    SetTestClock(2012, 6, 15, 8, 0, 0);
     std::vector<DWORD> booked;
     const auto frameCall = [&](LPARAM card) {
         GetCardRouter().m_onBooked = [&](DWORD e) { booked.push_back(e); };
@@ -365,10 +398,15 @@ TEST_F(Booking, ASecondCardDuringTheWindowIsBookedAfterItAndARepeatIsDropped)
         frameCall(17);
         frameCall(18);
         EXPECT_EQ(GetCardRouter().GetWaitingCount(), 1u);
+        SetTestClock(2012, 6, 15, 9, 30, 0);  // the window is confirmed much later
     };
     frameCall(17);
     EXPECT_FALSE(CheckinOf(berger).IsEmpty());
     EXPECT_FALSE(CheckinOf(lange).IsEmpty());
+    CMitarbeiter waited;
+    ASSERT_TRUE(waited.LoadById(lange));
+    EXPECT_EQ(waited.m_timeCheckIn.GetTotalMinutes(), 8 * 60) << "booked at its swipe, not when its turn came";
+    EXPECT_EQ(m_confirm.prompts[1].time.GetTotalMinutes(), 8 * 60);
     EXPECT_EQ(booked, (std::vector<DWORD>{berger, lange}));
     ASSERT_EQ(m_confirm.prompts.size(), 2u);
     EXPECT_FALSE(GetCardRouter().IsBusy());
@@ -388,11 +426,80 @@ TEST_F(Booking, OneGuardForButtonAndCardBookings)
         CMitarbeiter again;
     ASSERT_TRUE(again.LoadById(berger));
         EXPECT_FALSE(GetCardRouter().BookEmployee(again, nullptr));
+        const auto shown = Messages();
+        ASSERT_EQ(shown.size(), 1u) << "the refused booking tells why";
+        EXPECT_GE(shown[0].text.Find("Buchung läuft"), 0) << shown[0].text.GetString();
     };
     EXPECT_TRUE(GetCardRouter().BookEmployee(m, nullptr));
     EXPECT_FALSE(CheckinOf(berger).IsEmpty());
     EXPECT_FALSE(CheckinOf(lange).IsEmpty());
     EXPECT_EQ(m_confirm.prompts.size(), 2u);
+}
+
+// The employee's own card during his button booking is a repeat of it: after "Kommen" he stays
+// present (and after "Gehen" absent), whatever card number he holds.
+TEST_F(Booking, AnOwnCardDuringTheButtonBookingIsDropped)
+{
+    const DWORD berger = AddEmployee("Berger", "0017");
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "Gehen" : "Kommen");
+        CMitarbeiter m;
+        ASSERT_TRUE(m.LoadById(berger));
+        m_confirm.inside = [&] {
+            GetCardRouter().OnCardNumber(nullptr, 1, 17);
+            EXPECT_EQ(GetCardRouter().GetWaitingCount(), 0u);
+        };
+        SetTestClock(2012, 6, 15, present ? 16 : 8, 0, 0);
+        EXPECT_TRUE(GetCardRouter().BookEmployee(m, nullptr));
+        EXPECT_EQ(CheckinOf(berger).IsEmpty(), present);
+        EXPECT_EQ(m_confirm.prompts.size(), 1u);
+        m_confirm.prompts.clear();
+    }
+    EXPECT_EQ(Entries().size(), 1u);
+}
+
+// The confirmation window for an unknown card (a real box waits for the user) holds up no other
+// card: one swiped while it is open is booked at once, at the moment of its swipe.
+TEST_F(Booking, AnUnknownCardsMessageHoldsUpNoOtherCard)
+{
+    const DWORD berger = AddEmployee("Berger", "17");
+    StepInBoxServices box;
+    CUiServices* const before = SetUiServices(&box);
+    SetTestClock(2012, 6, 15, 8, 0, 0);
+    box.inside = [&] {
+        GetCardRouter().OnCardNumber(nullptr, 1, 17);
+        EXPECT_FALSE(CheckinOf(berger).IsEmpty()) << "booked while the message is open";
+        SetTestClock(2012, 6, 15, 9, 30, 0);  // the message is clicked away much later
+    };
+    GetCardRouter().OnCardNumber(nullptr, 1, 999);
+    SetUiServices(before);
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(berger));
+    EXPECT_EQ(m.m_timeCheckIn.GetTotalMinutes(), 8 * 60);
+    EXPECT_FALSE(GetCardRouter().IsBusy());
+    EXPECT_EQ(box.TakeCalls().size(), 1u);
+}
+
+// A check-out whose employee record cannot be written (here another station deleted it while
+// the window was open) takes its time entry back, so the stay is not booked twice, and says so.
+TEST_F(Booking, ACheckOutWhoseRecordCannotBeWrittenTakesItsEntryBack)
+{
+    const DWORD berger = AddEmployee("Berger", "17");
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(berger));
+    m.m_dateCheckIn.SetDate(15, 6, 2012);
+    m.m_timeCheckIn.SetTime(8, 0);
+    ASSERT_TRUE(m.Update());
+    m_confirm.inside = [&] {
+        CMitarbeiter other;
+        ASSERT_TRUE(other.LoadById(berger));
+        ASSERT_TRUE(other.Delete());
+    };
+    EXPECT_FALSE(GetCardRouter().BookEmployee(m, nullptr));
+    EXPECT_TRUE(Entries().empty());
+    const auto shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_GE(shown[0].text.Find("zurückgenommen"), 0) << shown[0].text.GetString();
 }
 
 TEST_F(Booking, AReceiverGetsTheNumberAndNothingIsBooked)

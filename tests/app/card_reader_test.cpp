@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -18,7 +19,7 @@
 
 namespace {
 
-using Card = std::pair<WPARAM, LONGLONG>;
+using Card = std::pair<WPARAM, ULONGLONG>;
 
 // Stands for the main window: keeps every card message it gets.
 class CardSink : public CWnd
@@ -29,7 +30,7 @@ public:
 protected:
     afx_msg LRESULT OnCardNumber(WPARAM wParam, LPARAM lParam)
     {
-        cards.emplace_back(wParam, static_cast<LONGLONG>(lParam));
+        cards.emplace_back(wParam, static_cast<ULONGLONG>(lParam));
         return 0;
     }
     DECLARE_MESSAGE_MAP()
@@ -88,12 +89,12 @@ struct CardReaderTest : ::testing::Test
 TEST_F(CardReaderTest, LineParserPostsOneNumberPerCompleteLine)
 {
     const std::string longLine(1100, '7');
-    constexpr LONGLONG kMax = std::numeric_limits<LONGLONG>::max();
+    constexpr ULONGLONG kMax = std::numeric_limits<ULONGLONG>::max();
     const struct
     {
         const char* name;
         // Each read and the numbers posted right after it.
-        std::vector<std::pair<std::string, std::vector<LONGLONG>>> reads;
+        std::vector<std::pair<std::string, std::vector<ULONGLONG>>> reads;
     } cases[] = {
         {"plain", {{"12345\r", {12345}}}},
         {"sentinels", {{";0012345=991?\r", {12345}}}},
@@ -105,6 +106,8 @@ TEST_F(CardReaderTest, LineParserPostsOneNumberPerCompleteLine)
         {"two lines in one read", {{"111\r222\r", {111, 222}}}},
         {"line feed after CR", {{"1\r\n2\r\n", {1, 2}}}},
         {"above 2^32", {{"4294967297\r", {4294967297LL}}}},
+        {"2^63, above the signed numbers", {{"9223372036854775808\r", {9223372036854775808ULL}}}},
+        {"the largest 64-bit number", {{"18446744073709551615\r", {kMax}}}},
         {"beyond 64 bits", {{"123456789012345678901234\r", {kMax}}}},
         {"overrun drops the whole long line", {{longLine + "\r42\r", {42}}}},
         {"overrun keeps complete lines before it", {{"5\r" + longLine, {5}}, {"\r6\r", {6}}}},
@@ -118,7 +121,7 @@ TEST_F(CardReaderTest, LineParserPostsOneNumberPerCompleteLine)
             reader.Feed(bytes);
             PumpPending();
             std::vector<Card> want;
-            for (LONGLONG n : posted) want.emplace_back(1, n);
+            for (ULONGLONG n : posted) want.emplace_back(1, n);
             EXPECT_EQ(sink.cards, want) << bytes.substr(0, 20);
         }
     }
@@ -133,9 +136,9 @@ TEST_F(CardReaderTest, SwipesOnTheLineReachTheMainWindowInOrder)
     EXPECT_TRUE(reader.IsRunning());
 
     ASSERT_TRUE(pty.Write(";1099511627776?\r"));  // 2^40
-    EXPECT_EQ(Await(1), (std::vector<Card>{{3, 1099511627776LL}}));
+    EXPECT_EQ(Await(1), (std::vector<Card>{{3, 1099511627776ULL}}));
     ASSERT_TRUE(pty.Write("777\r888\r"));
-    EXPECT_EQ(Await(3), (std::vector<Card>{{3, 1099511627776LL}, {3, 777}, {3, 888}}));
+    EXPECT_EQ(Await(3), (std::vector<Card>{{3, 1099511627776ULL}, {3, 777}, {3, 888}}));
 
     // Reopening empties the ring: the start of an unfinished line is lost.
     ASSERT_TRUE(pty.Write("123"));
@@ -180,6 +183,47 @@ TEST_F(CardReaderTest, CloseEndsABlockedReaderAtOnceAndUnplugEndsItCleanly)
     EXPECT_EQ(Await(1), (std::vector<Card>{{1, 31}}));
     reader.Close();
     EXPECT_TRUE(ShownTexts().empty());
+}
+
+// A USB reader pulled and put back under the same device name: while it is away the station's
+// reader is lost and each check tries again, silently; once it is back, cards arrive again.
+TEST_F(CardReaderTest, APulledReaderIsOpenedAgainOnceItIsBack)
+{
+    TempFolder tmp;
+    const std::string device = tmp.Path("ttyUSB0");
+    auto plugIn = [&](const PtyPair& pty) {
+        ::unlink(device.c_str());
+        ASSERT_EQ(::symlink(pty.Device().c_str(), device.c_str()), 0);
+    };
+    env.Set("QUENDAL_COM5", device.c_str());
+    CMagnetLeser& reader = GetCardReader();
+    auto first = std::make_unique<PtyPair>();
+    plugIn(*first);
+    ASSERT_TRUE(reader.Open(5, FALSE));
+    EXPECT_FALSE(reader.IsLost());
+    EXPECT_FALSE(CheckCardReader());
+
+    first.reset();  // pulled: the line ends, the device is gone
+    ::unlink(device.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return !reader.IsRunning(); }));
+    EXPECT_TRUE(reader.IsLost());
+    EXPECT_EQ(reader.GetWantedPort(), 5);
+    EXPECT_TRUE(CheckCardReader()) << "still away";
+    EXPECT_TRUE(CheckCardReader());
+
+    PtyPair second;  // put back: the same name, another line
+    plugIn(second);
+    EXPECT_FALSE(CheckCardReader());
+    EXPECT_FALSE(reader.IsLost());
+    ASSERT_TRUE(second.Write("31\r"));
+    EXPECT_EQ(Await(1), (std::vector<Card>{{5, 31}}));
+    EXPECT_TRUE(ShownTexts().empty()) << "the tries are silent";
+
+    // A reader closed on purpose (the options view does) is not lost, and nothing reopens it.
+    reader.Close();
+    EXPECT_FALSE(reader.IsLost());
+    EXPECT_FALSE(CheckCardReader());
+    EXPECT_FALSE(reader.IsOpen());
 }
 
 TEST_F(CardReaderTest, OpenErrorsShowTheirTextUnlessSilent)

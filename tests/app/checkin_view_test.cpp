@@ -5,6 +5,7 @@
 #include "app/booking/CardRouter.h"
 #include "app/checkin/CheckinDlg.h"
 #include "app/checkin/CheckinIds.h"
+#include "app/cardreader/CardReader.h"
 #include "controls/sheet/BgPropertySheet.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
+#include <QTimer>
 
 #include <set>
 #include <string>
@@ -274,6 +277,55 @@ TEST_F(CheckinView, OptionsRunTheOptionsDialogAndRereadTheDoubleClick)
 
 // The view's menu stands in for the frame's while the view shows: the ways to the other views,
 // back, exit, the manual, the language and the information are on it.
+// The list's context menu enables "Kommen" and "Gehen" as the toolbar does: by the row's state.
+TEST_F(CheckinView, TheContextMenuEnablesKommenAndGehenByTheRow)
+{
+    CCheckinDlg& view = Open();
+    PumpPending();
+    for (const auto& [id, present] : {std::pair{m_mueller, true}, std::pair{m_kraus, false}}) {
+        SCOPED_TRACE(present ? "present" : "away");
+        CRect r;
+        ASSERT_TRUE(view.m_list.GetItemRect(RowOf(id), &r, LVIR_BOUNDS));
+        UINT kommen = 0, gehen = 0;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            const HMENU menu = platform::ui::TrackedMenu();
+            opened = menu != nullptr;
+            kommen = ::GetMenuState(menu, ID_CHECKIN_KOMMEN, MF_BYCOMMAND);
+            gehen = ::GetMenuState(menu, ID_CHECKIN_GEHEN, MF_BYCOMMAND);
+            ::EndMenu();
+        });
+        QTest::mouseClick(WidgetOf(view.m_list.m_hWnd), Qt::RightButton, Qt::NoModifier,
+                          QPoint(r.CenterPoint().x, r.CenterPoint().y));
+        PumpPending();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ((kommen & MF_GRAYED) != 0, present);
+        EXPECT_EQ((gehen & MF_GRAYED) != 0, !present);
+    }
+}
+
+// While the station's reader is lost the headline says so, with its port; back, it does not.
+TEST_F(CheckinView, TheHeadlineTellsWhileTheReaderIsAway)
+{
+    m_env.Set("QUENDAL_COM4", m_tmp.Path("kein-leser").c_str());
+    CMagnetLeser& reader = GetCardReader();
+    EXPECT_FALSE(reader.Open(4, TRUE));
+    CCheckinDlg& view = Open();
+    CString head;
+    view.GetDlgItemText(IDC_CHECKIN_HEAD, head);
+    EXPECT_GE(head.Find("Check-In / Check-Out"), 0) << head.GetString();
+    EXPECT_GE(head.Find("Kartenleser nicht verbunden (COM 4)"), 0) << head.GetString();
+    PumpPending();
+    const QImage image = Render(view.m_hWnd);
+    EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("checkin_reader_away.png"))));
+
+    reader.Close();
+    view.ShowReaderState();
+    view.GetDlgItemText(IDC_CHECKIN_HEAD, head);
+    EXPECT_LT(head.Find("Kartenleser"), 0) << head.GetString();
+    EXPECT_GE(head.Find("Check-In / Check-Out"), 0) << head.GetString();
+}
+
 TEST(CheckinViewMenu, OffersTheFramesCommands)
 {
     CMenu menu;

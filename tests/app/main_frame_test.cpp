@@ -11,6 +11,7 @@
 #include "app/search/SuchenDlg.h"
 #include "controls/frame/MainChildFrame.h"
 #include "controls/messagebox/MyMessageBoxDlg.h"
+#include "controls/services/WindowUiServices.h"
 #include "core/files/Folders.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
@@ -26,6 +27,8 @@
 #include "tests/platform_ui/TestApp.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -467,12 +470,45 @@ TEST_F(MainWindow, SwipesOnTheReadersLineBookTheRunningProgram)
     LaterOn<CKommenDlg>("the first confirmation", [&](CKommenDlg&) { pty.Write("18\r17\r"); });
     ASSERT_TRUE(pty.Write("17\r"));
     EXPECT_TRUE(PumpUntil([&] { return present(ids[0]) && present(ids[1]); }, 10000));
-    PumpUntil([] { return false; }, 1500);  // a wrongly booked repeat would check out by now
+    // The router is idle only when no card waits: a repeat taken in would be booked (checked
+    // out) before then.
+    EXPECT_TRUE(PumpUntil([] { return !GetCardRouter().IsBusy() && GetCardRouter().GetWaitingCount() == 0; }, 10000));
     EXPECT_TRUE(present(ids[0]));
     EXPECT_TRUE(present(ids[1]));
     CZeitItem entry;
     EXPECT_FALSE(entry.GetNext());
     reader.Close();
+}
+
+// Start-up with the reader switched on and its port missing: the error box, shown while the
+// main window appears, is painted on the screen with its text.
+TEST_F(MainWindow, TheReadersErrorBoxAtStartUpIsPaintedWithItsText)
+{
+    m_env.Set("QUENDAL_COM3", m_tmp.Path("fehlt").c_str());
+    CUiServices* const before = SetUiServices(nullptr);
+    InstallWindowUiServices();
+    ASSERT_TRUE(StartMainWindow(theTestApp()));  // no turn of the loop in between, as at start-up
+    QImage shown;
+    LaterOn<CMyMessageBoxDlg>("the reader's error", [&](CMyMessageBoxDlg& box) {
+        PumpPending();
+        QWidget* w = WidgetOf(box.m_hWnd);
+        shown = QGuiApplication::primaryScreen()->grabWindow(w->winId()).toImage();
+        PressKey(Qt::Key_Return);
+    });
+    EXPECT_FALSE(GetCardReader().Open(3, FALSE));
+    SetUiServices(before == &GetRecordingUiServices() ? nullptr : before);
+    ASSERT_FALSE(shown.isNull());
+    shown.save(QDir::current().filePath(QStringLiteral("startup_reader_error.png")));
+    int dark = 0, light = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const int l = shown.pixelColor(x, y).lightness();
+            if (l < 60) ++dark;
+            else if (l > 200) ++light;
+        }
+    EXPECT_GT(light, dark * 3) << "a box mostly light, not a black rectangle";
+    EXPECT_GT(dark, 50) << "with its text";
+    GetCardReader().Close();
 }
 
 // The program's frame carries the navigation bar at its left, and the frame reads its search

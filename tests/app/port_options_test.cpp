@@ -168,6 +168,8 @@ TEST_F(PortDialogs, DetectionFindsTheReaderAmongTenPorts)
     CString entry0, entry10;
     CMagnetkartenDlg dlg;
     dlg.m_nPort = 2;
+    lines[2]->Watch();
+    lines[5]->Watch();
     const DetectionRun run = RunDetection(
         dlg, IDOK,
         [&](HWND outer) {
@@ -183,7 +185,9 @@ TEST_F(PortDialogs, DetectionFindsTheReaderAmongTenPorts)
             before = look(detect);
             lines[2]->Write("xyz\r");
             lines[5]->Write("123");  // an unfinished line
-            PumpUntil([] { return false; }, 200);
+            // Once the detection has read both, what they would have shown is on its way.
+            EXPECT_TRUE(PumpUntil([&] { return lines[2]->Unread() == 0 && lines[5]->Unread() == 0; }));
+            PumpPending();
             afterEmptyLine = look(detect);
             lines[7]->Write(";4711?\r");
             PumpUntil([&] { return PanelText(detect) != before.panel; });

@@ -279,6 +279,27 @@ TEST_F(HtmlPage, ClicksOpenOnlyCheckedAddressesAndButtonAreasReachTheParent)
     EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
 }
 
+// The page's mouse moves reach the button's own tracking of a press: a press dragged off the
+// page and released there is no click; dragged back and released on the page it is one.
+TEST_F(HtmlPage, APressDraggedOffThePageIsNoClick)
+{
+    ctrl->SetWindowText("<button>Knopf</button>");
+    Render(ctrl->m_hWnd);
+    QWidget* widget = WidgetOf(ctrl->m_hWnd);
+    const CRect r = ctrl->m_areaRects[0];
+    const QPoint on(r.left + 2, r.top + 2), off(r.left + 2, 300);
+    QTest::mousePress(widget, Qt::LeftButton, {}, on);
+    QTest::mouseMove(widget, off);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, off);
+    EXPECT_TRUE(parent.clicked.empty());
+
+    QTest::mousePress(widget, Qt::LeftButton, {}, on);
+    QTest::mouseMove(widget, off);
+    QTest::mouseMove(widget, on);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, on);
+    EXPECT_EQ(parent.clicked, std::vector<UINT>{2000});
+}
+
 TEST_F(HtmlPage, HostileTextNeverCrashesLoopsOrGrowsThePageWithoutBound)
 {
     std::mt19937 random(2468);
@@ -324,17 +345,51 @@ TEST_F(HtmlPage, HostileTextNeverCrashesLoopsOrGrowsThePageWithoutBound)
     Render(ctrl->m_hWnd);
     EXPECT_LE(ctrl->m_pageRect.Height(), 16384);
     EXPECT_GT(ctrl->m_nScrollMax, 0);
+    // A thumb drag beyond the page (a position above 32,767 in the message's 16 bits) ends at
+    // its bottom, and one inside it lands where it was dragged; the bar follows both.
     ctrl->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 60000));
+    EXPECT_EQ(ctrl->m_nScrollMax, ctrl->m_nScrollPos);
+    EXPECT_EQ(ctrl->m_nScrollMax, ctrl->GetScrollPos(SB_VERT));
+    const int middle = ctrl->m_nScrollMax / 2;
+    ctrl->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, middle));
+    EXPECT_EQ(middle, ctrl->m_nScrollPos);
+    EXPECT_EQ(middle, ctrl->GetScrollPos(SB_VERT));
     Render(ctrl->m_hWnd);
 }
 
+// A page that says when it is deleted.
+class CountedHtmlCtrl : public CNewHtmlCtrl
+{
+public:
+    explicit CountedHtmlCtrl(int& deleted) : m_deleted(deleted) {}
+    ~CountedHtmlCtrl() override { ++m_deleted; }
+
+private:
+    int& m_deleted;
+};
+
 TEST_F(HtmlPage, AnAutoDeletingPageGoesWithItsWindow)
 {
-    ctrl->SetWindowText("x");
-    Render(ctrl->m_hWnd);
-    ctrl->DestroyWindow();  // deletes the object; the fixture must not touch it again
-    ctrl = nullptr;
-    SUCCEED();
+    for (const BOOL autoDelete : {TRUE, FALSE}) {
+        SCOPED_TRACE(autoDelete);
+        int deleted = 0;
+        auto* page = new CountedHtmlCtrl(deleted);
+        page->m_bAutoDelete = autoDelete;
+        CButton* item = new CButton;
+        ASSERT_TRUE(item->Create("<html>", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, R(0, 0, 200, 100), &parent, 2001));
+        item->UnsubclassWindow();
+        delete item;
+        ASSERT_TRUE(page->SubclassWithScrollBar(2001, &parent));
+        page->m_pLayout = &layout;
+        page->SetWindowText("x");
+        const HWND hWnd = page->m_hWnd;
+        Render(hWnd);
+        page->DestroyWindow();
+        EXPECT_FALSE(::IsWindow(hWnd));
+        EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hWnd));
+        EXPECT_EQ(autoDelete ? 1 : 0, deleted);  // only the auto-deleting page deletes itself
+        if (!autoDelete) delete page;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "controls/language/MySpracheDlg.h"
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
+#include "core/ui/UiServices.h"
 #include "platform/base/Registry.h"
 #include "platform/base/Time.h"
 #include "tests/platform_base/ScopedEnv.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,25 @@ TEST_F(LanguageDialog, CancelChangesNothing)
     EXPECT_EQ(Stored("DateFormat"), 2);
     EXPECT_EQ(CurrentLanguage(), 1);
     EXPECT_EQ(GetDateFormatIndex(), 2);
+}
+
+// A language whose file cannot be read is not stored: German stays, the format is taken, and
+// the box names the file that is missing.
+TEST_F(LanguageDialog, ALanguageWithoutItsFileIsNotStored)
+{
+    OfferFirstThree();
+    Store(0, 0);
+    ::unlink(m_tmp.Path("lang.ini").c_str());
+    GetRecordingUiServices().ClearCalls();
+    EXPECT_TRUE(ChooseEnglishAndLastFormat(IDOK));
+    EXPECT_EQ(Stored("Language"), 0);
+    EXPECT_EQ(CurrentLanguage(), 0);
+    EXPECT_EQ(Stored("DateFormat"), 5);
+    std::vector<CString> shown;
+    for (const UiCall& call : GetRecordingUiServices().TakeCalls())
+        if (call.kind == UiCallKind::ShowMessageBox) shown.push_back(call.text);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GE(shown[0].Find("lang.ini"), 0) << shown[0].GetString();
 }
 
 // A stored language that is not offered is never written back, nor is a format of "none".

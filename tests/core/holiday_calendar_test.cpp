@@ -328,9 +328,18 @@ TEST(HolidayCalendar, EmptyTextGivesTheLocalesRegion)
     }
 }
 
+// The program has one calendar: what is set through one call is what the next call finds.
 TEST(HolidayCalendar, TheProgramsCalendar)
 {
-    EXPECT_EQ(GetHolidayCalendar(), GetHolidayCalendar());
+    CHolidayCalendar* calendar = GetHolidayCalendar();
+    ASSERT_NE(nullptr, calendar);
+    const CString before = calendar->Format();
+    calendar->Parse("7,0,5,12");
+    EXPECT_EQ(7, GetHolidayCalendar()->m_nRegion);
+    EXPECT_EQ(CString("7,0,5,12"), GetHolidayCalendar()->Format());
+    EXPECT_NE(CHolidayCalendar().Format(), GetHolidayCalendar()->Format());
+    calendar->Parse(before);
+    EXPECT_EQ(before, GetHolidayCalendar()->Format());
 }
 
 }  // namespace

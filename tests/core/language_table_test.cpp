@@ -158,10 +158,10 @@ TEST_F(LanguageFileTest, MissingFileShowsTheFileErrorAndTheBaseFolderIsTried)
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ(UiCallKind::ShowMessageBox, calls[0].kind);
     EXPECT_EQ(MB_ICONEXCLAMATION, calls[0].type);
-    EXPECT_EQ(
-        "<strong>Dateifehler</strong><br>Beim Zugriff auf die Datei:<br>missing.ini<br>ist ein Fehler "
-        "aufgetreten.<br><br>Datei nicht gefunden (Fehler Nr.2)",
-        std::string(calls[0].text));
+    // The box names the file where it was looked for last, in the base folder.
+    EXPECT_EQ("<strong>Dateifehler</strong><br>Beim Zugriff auf die Datei:<br>" + m_tmp.Path("missing.ini") +
+                  "<br>ist ein Fehler aufgetreten.<br><br>Datei nicht gefunden (Fehler Nr.2)",
+              std::string(calls[0].text));
 }
 
 TEST_F(LanguageFileTest, SettingsOfTheUser)

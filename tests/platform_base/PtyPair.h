@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,7 +23,11 @@ public:
         ::close(slave);
         m_device = name;
     }
-    ~PtyPair() { CloseMaster(); }
+    ~PtyPair()
+    {
+        CloseMaster();
+        if (m_watch >= 0) ::close(m_watch);
+    }
     PtyPair(const PtyPair&) = delete;
     PtyPair& operator=(const PtyPair&) = delete;
 
@@ -30,6 +35,18 @@ public:
     bool Write(const std::string& bytes) const
     {
         return m_master >= 0 && ::write(m_master, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    // Opens a descriptor of the device that only looks at its input queue; call it before the
+    // program opens the port (which then holds it exclusively).
+    void Watch()
+    {
+        if (m_watch < 0) m_watch = ::open(m_device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
+    // Bytes written at the master that the program has not read yet (-1 without Watch).
+    int Unread() const
+    {
+        int n = -1;
+        return m_watch >= 0 && ::ioctl(m_watch, FIONREAD, &n) == 0 ? n : -1;
     }
     void CloseMaster()
     {
@@ -39,5 +56,6 @@ public:
 
 private:
     int m_master = -1;
+    int m_watch = -1;
     std::string m_device;
 };

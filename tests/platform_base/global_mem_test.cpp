@@ -1,6 +1,7 @@
 #include "platform/base/GlobalMem.h"
 #include "platform/base/WinError.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
@@ -57,17 +58,40 @@ TEST(GlobalMem, FixedBlocksAreTheirAddressAndBadFlagsFail)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
+// Threads that allocate, fill, check and free blocks at the same time each keep their own
+// blocks: no handle is handed out twice, no block takes another's bytes, every free succeeds.
 TEST(GlobalMem, ThreadsAllocateAndFreeAtOnce)
 {
     std::vector<std::thread> threads;
+    std::vector<int> errors(4, 0);
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([] {
-            for (int i = 0; i < 2000; ++i) {
-                HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 16);
-                static_cast<char*>(GlobalLock(h))[0] = 'x';
-                GlobalUnlock(h);
-                GlobalFree(h);
+        threads.emplace_back([t, &errors] {
+            int& bad = errors[t];
+            for (int round = 0; round < 100; ++round) {
+                std::vector<HGLOBAL> held;
+                for (int i = 0; i < 20; ++i) {
+                    const SIZE_T size = 16 + static_cast<SIZE_T>(i);
+                    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
+                    char* p = h ? static_cast<char*>(GlobalLock(h)) : nullptr;
+                    if (!p) {
+                        ++bad;
+                        continue;
+                    }
+                    std::memset(p, 'a' + t, size);
+                    GlobalUnlock(h);
+                    held.push_back(h);
+                }
+                for (size_t i = 0; i < held.size(); ++i) {
+                    const char* p = static_cast<const char*>(GlobalLock(held[i]));
+                    const SIZE_T size = GlobalSize(held[i]);
+                    if (!p || size != 16 + i || std::memchr(p, 0, size) != nullptr ||
+                        std::count(p, p + size, 'a' + t) != static_cast<long>(size))
+                        ++bad;
+                    GlobalUnlock(held[i]);
+                    if (GlobalFree(held[i]) != nullptr) ++bad;
+                }
             }
         });
     for (auto& t : threads) t.join();
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(0, errors[t]) << "thread " << t;
 }

@@ -61,11 +61,13 @@ void Steps(std::vector<std::function<void()>> steps)
     auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
     auto index = std::make_shared<size_t>(0);
     auto next = std::make_shared<std::function<void()>>();
-    *next = [shared, index, next] {
+    // The pending timer holds the chain; the chain itself only refers to it weakly, so it goes
+    // when the last step has run.
+    *next = [shared, index, weak = std::weak_ptr<std::function<void()>>(next)] {
         if (*index >= shared->size()) return;
         auto step = (*shared)[(*index)++];
         step();
-        QTimer::singleShot(0, [next] { (*next)(); });
+        if (auto self = weak.lock()) QTimer::singleShot(0, [self] { (*self)(); });
     };
     QTimer::singleShot(0, [next] { (*next)(); });
 }

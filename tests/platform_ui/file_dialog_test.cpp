@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -236,6 +237,10 @@ TEST_F(FileDialog, FolderChoiceGivesTheChosenFolderAndCancelKeepsTheOld)
     DialogDriver<QFileDialog> pick([&](QFileDialog* d) {
         EXPECT_EQ(d->fileMode(), QFileDialog::Directory);
         EXPECT_EQ(d->directory().path(), dir.path());
+        // The dialog lists the folder from a thread of its own: the name typed must be listed.
+        auto* model = d->findChild<QFileSystemModel*>();
+        ASSERT_NE(nullptr, model);
+        EXPECT_TRUE(PumpUntil([&] { return model->rowCount(model->index(dir.path())) > 0; }));
         TypeAndAccept(d, QStringLiteral("unter"));
     });
     ASSERT_TRUE(AfxChooseFolder(nullptr, "Ordner w\xE4hlen", chosen));

@@ -203,10 +203,11 @@ TEST_F(GdiWindowFixture, AClientContextInsideAPaintAsksForNoFurtherPaintAndDraws
         w.mode = mode;
         ASSERT_TRUE(w.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, R(0, 0, 40, 20), &top, 1));
         PumpUntil([&] { return w.paints > 0; }, 2000);
-        // A quarter of a second of the loop: a paint that asks for another would repaint
-        // hundreds of times.
+        // A paint that asks for another leaves something to paint after every paint, and each
+        // round of the pending events paints again: the window must come to rest.
         const int before = w.paints;
-        PumpUntil([] { return false; }, 250);
+        EXPECT_TRUE(PumpUntil([&] { return !w.GetUpdateRect(nullptr); }, 2000));
+        for (int round = 0; round < 5; ++round) PumpPending();
         EXPECT_LE(w.paints - before, 2);
         if (mode == M::DrawInsidePaint || mode == M::DrawAfterPaint) {
             const QImage img = Render(w.m_hWnd);

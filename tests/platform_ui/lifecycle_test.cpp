@@ -120,6 +120,52 @@ BEGIN_MESSAGE_MAP(ClosingDialog, CWnd)
 ON_BN_CLICKED(7, &ClosingDialog::OnOk)
 END_MESSAGE_MAP()
 
+// Destroys its parent from its own mouse handler, then looks at itself and at the parent.
+class ParentClosingButton : public CButton
+{
+public:
+    ParentClosingButton() { g_live.insert(this); }
+    ~ParentClosingButton() override
+    {
+        g_live.erase(this);
+        g_events.push_back("button destructor");
+    }
+    const void* m_parentObject = nullptr;
+
+protected:
+    afx_msg void OnLButtonUp(UINT, CPoint)
+    {
+        GetParent()->DestroyWindow();
+        const bool alive = g_live.count(this) && g_live.count(m_parentObject);
+        g_events.push_back(alive ? "both alive in the handler" : "deleted in the handler");
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ParentClosingButton, CButton)
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+// A window deleting itself (and its button member) in PostNcDestroy.
+class SelfDeletingHost : public CWnd
+{
+public:
+    SelfDeletingHost() { g_live.insert(this); }
+    ~SelfDeletingHost() override
+    {
+        g_live.erase(this);
+        g_events.push_back("host destructor");
+    }
+    ParentClosingButton m_button;
+
+protected:
+    void PostNcDestroy() override
+    {
+        g_events.push_back("host PostNcDestroy");
+        delete this;
+    }
+};
+
 struct Lifecycle : ::testing::Test
 {
     CWnd top;
@@ -162,6 +208,22 @@ TEST_F(Lifecycle, AParentDestroyingItselfFromAChildsNotificationOutlivesTheChild
               (std::vector<std::string>{"BN_CLICKED", "button alive after the click", "dialog PostNcDestroy",
                                         "dialog destructor", "button destructor"}));
     EXPECT_FALSE(::IsWindow(hDialog));
+    EXPECT_TRUE(g_live.empty());
+}
+
+// No handler of the parent is on the stack: the child's own handler keeps the parent object
+// (and so the child, its member) alive until it returns.
+TEST_F(Lifecycle, AControlDestroyingItsParentInItsOwnHandlerOutlivesTheHandler)
+{
+    auto* host = new SelfDeletingHost;
+    ASSERT_TRUE(host->CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE, 20, 20, 200, 100, nullptr, nullptr));
+    host->m_button.m_parentObject = host;
+    ASSERT_TRUE(host->m_button.Create("x", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, R(10, 10, 80, 30), host, 8));
+    const HWND hHost = host->m_hWnd;
+    QTest::mouseClick(WidgetOf(host->m_button.m_hWnd), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"both alive in the handler", "host PostNcDestroy",
+                                                  "host destructor", "button destructor"}));
+    EXPECT_FALSE(::IsWindow(hHost));
     EXPECT_TRUE(g_live.empty());
 }
 

@@ -2,6 +2,8 @@
 // transient parent, and changes of style at run time.
 #include "TestWindows.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -107,3 +109,25 @@ TEST(WindowStyles, StyleChangesAtRunTimeTakeEffectAndTheOwnerIsTheTransientParen
 }
 
 }  // namespace
+
+// A window shown maximised covers the screen's available area at once: without a window
+// manager (a kiosk terminal) nobody else would size it. (A platform that maximises by itself may
+// add its frame around the area.)
+TEST(WindowStyles, ShownMaximisedTheWindowCoversTheAvailableArea)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "Rahmen", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480, nullptr, nullptr));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto covers = [&] {
+        CRect r;
+        wnd.GetWindowRect(&r);
+        return r.left <= area.x() && r.top <= area.y() && r.right >= area.x() + area.width() &&
+               r.bottom >= area.y() + area.height();
+    };
+    ::ShowWindow(wnd.m_hWnd, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(covers());
+    EXPECT_TRUE(wnd.GetStyle() & WS_MAXIMIZE);
+    PumpPending();
+    EXPECT_TRUE(covers());
+    wnd.DestroyWindow();
+}

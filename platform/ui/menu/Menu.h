@@ -210,6 +210,11 @@ public:
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 };
 
+class CCmdTarget;
+// Runs the update handlers of pTarget's command route for the items of a pop-up about to open
+// (WM_INITMENUPOPUP); bAutoMenuEnable disables the commands without a handler.
+void AfxUpdateMenuItems(CCmdTarget* pTarget, CMenu* pMenu, BOOL bAutoMenuEnable);
+
 // Message map entries of the menu messages.
 #define ON_WM_INITMENUPOPUP()                                                                 \
     QUENDAL_MSG(WM_INITMENUPOPUP,                                                             \

@@ -12,9 +12,9 @@ void CWnd::OnMenuSelect(UINT, UINT, HMENU)
     Default();
 }
 
-void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT, BOOL bSysMenu)
+void AfxUpdateMenuItems(CCmdTarget* pTarget, CMenu* pMenu, BOOL bAutoMenuEnable)
 {
-    if (bSysMenu || !pMenu) return;
+    if (!pTarget || !pMenu) return;
     const HMENU hMenu = pMenu->m_hMenu;
     CCmdUI state;
     state.m_pMenu = pMenu;
@@ -31,11 +31,11 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT, BOOL bSysMenu)
             if (!state.m_pSubMenu) continue;
             state.m_nID = state.m_pSubMenu->GetMenuItemID(0);
             if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1)) continue;
-            state.DoUpdate(this, FALSE);
+            state.DoUpdate(pTarget, FALSE);
         } else {
             state.m_pSubMenu = nullptr;
             // System commands are never disabled for want of a handler.
-            state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
+            state.DoUpdate(pTarget, bAutoMenuEnable && state.m_nID < 0xF000);
         }
         if (!::IsMenu(hMenu)) return;  // a handler destroyed the menu
         // A handler that removed items: go on after the items already done (the index may
@@ -49,4 +49,9 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT, BOOL bSysMenu)
         }
         state.m_nIndexMax = count;
     }
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT, BOOL bSysMenu)
+{
+    if (!bSysMenu) AfxUpdateMenuItems(this, pMenu, m_bAutoMenuEnable);
 }

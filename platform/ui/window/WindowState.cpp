@@ -5,6 +5,7 @@
 #include "platform/ui/text/internal/QtText.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 #include <cstring>
@@ -536,6 +537,18 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
             break;
         case SW_SHOWMAXIMIZED:
             rec->style = (rec->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+            if (!rec->IsChild() && rec->widget) {
+                // The screen's available area at once: without a window manager (a kiosk
+                // terminal) nobody else maximises the window.
+                const QScreen* screen = rec->widget->screen() ? rec->widget->screen() : QGuiApplication::primaryScreen();
+                if (screen) {
+                    const QRect area = screen->availableGeometry();
+                    ::SetWindowPos(hWnd, nullptr, area.x(), area.y(), area.width(), area.height(),
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+                    rec = FindWindowRecord(hWnd);
+                    if (!rec) return wasVisible;
+                }
+            }
             SetVisibility(hWnd, true, activate);
             if (rec->IsChild()) {
                 RECT pr{};

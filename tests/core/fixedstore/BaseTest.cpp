@@ -407,3 +407,45 @@ TEST_F(FixedStore, DeleteAllEmptiesDataAndIndex)
     EXPECT_TRUE(none.DeleteAll());
     EXPECT_FALSE(Exists("none.dat"));
 }
+
+// A used flag that is neither 0 nor 1 counts as used everywhere: a scan shows the record, an
+// append does not take its slot, a pack keeps it.
+TEST_F(FixedStore, ADamagedUsedFlagCountsAsUsed)
+{
+    TestStore store;
+    WriteAll(store, {Make(store, 1, 1, "eins"), Make(store, 2, 2, "zwei"), Make(store, 3, 3, "", 0)});
+    std::string data = ReadData("kunden.dat");
+    data[53] = 7;
+    WriteData("kunden.dat", data);
+
+    StoreSet r(store);
+    std::vector<int> scanned;
+    while (r.ScanNext(nullptr, FALSE)) scanned.push_back(r.Nummer);
+    EXPECT_EQ((std::vector<int>{1, 2}), scanned);
+    WriteData("kunden.dat", data);
+    StoreSet added = Make(store, 0, 0, "neu");
+    ASSERT_TRUE(added.Append());
+    EXPECT_EQ(2u, added.Dnr);
+    ASSERT_TRUE(store.ReadRecord(1, r));
+    EXPECT_EQ(CString("zwei"), r.GetName());
+}
+
+// Numbers stop below 30,000,000: once the next one would reach it, an append is refused with a
+// message instead of giving a number twice.
+TEST_F(FixedStore, AppendRefusesANumberBeyondTheLastOne)
+{
+    TestStore store;
+    WriteAll(store, {Make(store, 29999998, 1)});
+    StoreSet last = Make(store, 0, 0);
+    ASSERT_TRUE(last.Append());
+    EXPECT_EQ(29999999, last.Nummer);
+    GetRecordingUiServices().Reset();
+    const std::string before = ReadData("kunden.dat");
+    for (int i = 0; i < 2; ++i) {
+        StoreSet more = Make(store, 0, 0);
+        EXPECT_FALSE(more.Append());
+    }
+    EXPECT_EQ(before, ReadData("kunden.dat"));
+    EXPECT_EQ(2, CountCalls(UiCallKind::MessageBox));
+    EXPECT_FALSE(store.IsOpen());
+}

@@ -2,10 +2,15 @@
 // those of two computers) and processes that append after fork.
 #include "tests/core/fixedstore/FixedStoreFixture.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <map>
+#include <memory>
 #include <set>
+#include <sstream>
 
 using FixedStations = FixedStoreTest;
 
@@ -188,4 +193,195 @@ TEST_F(FixedStations, AStationStoppedBetweenDataAndIndexWriteLeavesItsRecordFind
     EXPECT_EQ(ReadData("kunden.dat").size(), ReadData("kunden.idx").size());
     ASSERT_TRUE(r.FindByNummer(4));
     EXPECT_EQ(CString("neu"), r.GetName());
+}
+
+// A station holds a record read by index while another station packs, deletes or appends: its
+// write lands on that record where it is now, or fails when the record is gone, and never on
+// another record.
+TEST_F(FixedStations, AWriteThroughAStaleIndexReachesItsOwnRecordOrFails)
+{
+    enum Change { PACK, DELETE, DELETE_AND_APPEND };
+    struct Case
+    {
+        Change change;
+        bool written;
+    };
+    for (const Case c : {Case{PACK, true}, Case{DELETE, false}, Case{DELETE_AND_APPEND, false}}) {
+        SCOPED_TRACE(testing::Message() << "change " << c.change);
+        WriteData("kunden.dat", "");
+        TestStore a, b;
+        WriteAll(b, {Make(b, 1, 1, "eins"), Make(b, 2, 2, "frei", 0), Make(b, 3, 3, "drei"), Make(b, 4, 4, "vier")});
+        StoreSet held(a);
+        ASSERT_TRUE(a.ReadRecord(3, held));
+        StoreSet other(b);
+        if (c.change == PACK) {
+            ASSERT_TRUE(other.Pack());  // record 4 moves to index 1
+        } else {
+            ASSERT_TRUE(other.Delete(4));
+            if (c.change == DELETE_AND_APPEND) {
+                StoreSet added = Make(b, 0, 0, "neu");
+                ASSERT_TRUE(added.Append());
+                ASSERT_EQ(1u, added.Dnr);
+                ASSERT_EQ(5, added.Nummer);
+            }
+        }
+        held.SetName("vier neu");
+        EXPECT_EQ(c.written, held.Write() != FALSE);
+
+        // What each number holds, read back as the file stands.
+        std::map<int, std::string> names;
+        StoreSet r(b);
+        while (r.ScanNext(nullptr, FALSE)) EXPECT_TRUE(names.emplace(r.Nummer, r.GetName().GetString()).second);
+        EXPECT_EQ("eins", names[1]);
+        EXPECT_EQ("drei", names[3]);
+        EXPECT_EQ(c.written ? 1u : 0u, names.count(4));
+        if (c.written) EXPECT_EQ("vier neu", names[4]);
+        if (c.change == DELETE_AND_APPEND) EXPECT_EQ("neu", names[5]);
+        EXPECT_EQ(c.change == PACK ? 3u : 4u, b.GetRecordCount());  // nothing written past the end
+    }
+}
+
+// A station's delete of a record that a pack has moved frees that record, not the one now at
+// its old index.
+TEST_F(FixedStations, ADeleteThroughAStaleIndexFreesItsOwnRecord)
+{
+    TestStore a, b;
+    WriteAll(b, {Make(b, 1, 1), Make(b, 2, 2, "", 0), Make(b, 3, 3), Make(b, 4, 4)});
+    StoreSet held(a), moved(a);
+    ASSERT_TRUE(a.ReadRecord(2, held));  // Nummer 3, stays at index 2
+    ASSERT_TRUE(a.ReadRecord(3, moved));  // Nummer 4, goes to index 1
+    StoreSet other(b);
+    ASSERT_TRUE(other.Pack());
+    ASSERT_TRUE(moved.Delete(-1));
+    EXPECT_EQ("UU-", UsedPattern(b));
+    StoreSet r(b);
+    EXPECT_TRUE(r.FindByNummer(3));
+    EXPECT_FALSE(r.FindByNummer(4));
+}
+
+// An index of the right length that calls a used data record free (a station stopped between
+// its data and its index write) does not make an append overwrite that record or repeat its
+// number.
+TEST_F(FixedStations, AnAppendChecksTheSlotThatTheIndexCallsFree)
+{
+    TestStore store;
+    store.SetHasIndex(TRUE);
+    for (const char* name : {"eins", "zwei", "drei"}) {
+        StoreSet r = Make(store, 0, 0, name);
+        ASSERT_TRUE(r.Append());
+    }
+    StoreSet two(store);
+    ASSERT_TRUE(two.FindByNummer(2));
+    ASSERT_TRUE(two.Delete(-1));
+    // Another station appended at index 1 and stopped before its index write.
+    std::string data = ReadData("kunden.dat");
+    data[53] = 1;
+    data[54] = 9;  // Nummer 9
+    WriteData("kunden.dat", data);
+
+    StoreSet added = Make(store, 0, 0, "neu");
+    ASSERT_TRUE(added.Append());
+    EXPECT_EQ(3u, added.Dnr);
+    EXPECT_EQ(10, added.Nummer);
+    StoreSet r(store);
+    ASSERT_TRUE(store.ReadRecord(1, r));
+    EXPECT_EQ(9, r.Nummer);
+    EXPECT_TRUE(r.IsUsed());
+}
+
+// Processes update and delete their own records through objects read by index long before,
+// append new ones, while another packs again and again and one writer is killed in the middle.
+// A reader of the documented file format then finds every number once, with the name its owner
+// wrote last.
+TEST_F(FixedStations, ProcessesWritingThroughStaleIndexesDuringPacksKeepEveryRecordOnce)
+{
+    constexpr int kWriters = 4;
+    {
+        TestStore setup;
+        for (int i = 0; i < 40; ++i) {
+            StoreSet r = Make(setup, 0, 0, "start");
+            ASSERT_TRUE(r.Append());
+        }
+    }
+    std::vector<pid_t> children;
+    for (int p = 0; p <= kWriters; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid != 0) {
+            children.push_back(pid);
+            continue;
+        }
+        ShortWaits clock;
+        CBase::SetWaitClock(&clock);
+        TestStore store;
+        if (p == kWriters) {  // the packing station
+            for (int i = 0; i < 40; ++i) {
+                StoreSet r(store);
+                if (!r.Pack()) _exit(1);
+                ::usleep(2000);
+            }
+            _exit(0);
+        }
+        // Writer p owns the numbers n with n % kWriters == p; each held object was read once.
+        std::map<int, std::unique_ptr<StoreSet>> held;
+        for (int n = 1 + p; n <= 40; n += kWriters) {
+            held[n] = std::make_unique<StoreSet>(store);
+            if (!held[n]->FindByNummer(n)) _exit(2);
+        }
+        std::string expect;
+        for (int step = 0; step < 120; ++step) {
+            auto it = held.begin();
+            std::advance(it, step * 7 % held.size());
+            StoreSet& r = *it->second;
+            if (step % 17 == 16) {
+                if (!r.Delete(-1)) _exit(3);
+                expect += std::to_string(it->first) + " -\n";
+                held.erase(it);
+                if (held.empty()) break;
+                continue;
+            }
+            CString name;
+            name.Format("p%d s%d", p, step);
+            r.SetName(name);
+            if (!r.Write()) _exit(4);
+        }
+        for (const auto& [n, r] : held) expect += std::to_string(n) + " " + r->GetName().GetString() + "\n";
+        m_tmp.WriteFile("daten/expect" + std::to_string(p), expect);
+        _exit(0);
+    }
+    // Writer 0 is killed at some point of its work.
+    ::usleep(20000);
+    ::kill(children[0], SIGKILL);
+    for (size_t k = 0; k < children.size(); ++k) {
+        int status = 0;
+        ASSERT_EQ(children[k], waitpid(children[k], &status, 0));
+        if (k > 0) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << k << " status " << status;
+    }
+
+    // The data file as documented: 53-byte records, used flag, Nummer, Extern, name.
+    const std::string data = ReadData("kunden.dat");
+    std::map<int, std::string> names;
+    for (size_t at = 0; at + 53 <= data.size(); at += 53) {
+        if (data[at] == 0) continue;
+        int nummer = 0;
+        std::memcpy(&nummer, data.data() + at + 1, 4);
+        EXPECT_TRUE(names.emplace(nummer, std::string(data.c_str() + at + 9)).second) << "Nummer " << nummer;
+    }
+    for (int p = 1; p < kWriters; ++p) {
+        std::istringstream in(m_tmp.ReadFile("daten/expect" + std::to_string(p)));
+        std::string line;
+        size_t kept = 0;
+        while (std::getline(in, line)) {
+            const size_t space = line.find(' ');
+            const int n = std::stoi(line.substr(0, space));
+            const std::string name = line.substr(space + 1);
+            if (name == "-") {
+                EXPECT_EQ(0u, names.count(n)) << "deleted Nummer " << n;
+                continue;
+            }
+            EXPECT_EQ(name, names[n]) << "Nummer " << n;
+            ++kept;
+        }
+        EXPECT_GT(kept, 0u);
+    }
 }

@@ -28,6 +28,13 @@ protected:
         StoreTest::SetUp();
         m_other.m_strPath = m_base.m_strPath;
     }
+    // A one-block record "old" with a record behind it, so that growing it moves it.
+    static void InsertMovable(TestRecord& x, TestRecord& filler)
+    {
+        x.m_strText = "old";
+        ASSERT_TRUE(x.Insert());
+        ASSERT_TRUE(filler.Insert());
+    }
     CVarBase m_other;
 };
 
@@ -202,9 +209,7 @@ TEST_F(Stations, ALockThatCannotBeHadTimesOutAfterTenTries)
 TEST_F(Stations, AGrowthWhoseOldBlocksCannotBeClearedIsUndone)
 {
     TestRecord x(m_base), filler(m_base);
-    x.m_strText = "old";
-    ASSERT_TRUE(x.Insert());
-    ASSERT_TRUE(filler.Insert());
+    InsertMovable(x, filler);
 
     CFile holder;
     ASSERT_TRUE(holder.Open(m_base.m_strPath, CFile::modeReadWrite | CFile::shareDenyNone));
@@ -235,6 +240,15 @@ TEST_F(Stations, AGrowthWhoseOldBlocksCannotBeClearedIsUndone)
     EXPECT_EQ(1, copies);
 }
 
+// Lock retries of a forked station: every millisecond, for up to 20 s.
+static void UseQuickLockRetries()
+{
+    CVarBase::LockTiming timing;
+    timing.nIntervalMs = 1;
+    timing.nTotalMs = 20000;
+    CVarBase::SetLockTiming(timing);
+}
+
 // Runs the body in count forked processes, each with its own store on the file and quick lock
 // retries, and expects every one to succeed.
 static void RunProcesses(int count, const std::string& path, const std::function<bool(int, CVarBase&)>& body)
@@ -244,10 +258,7 @@ static void RunProcesses(int count, const std::string& path, const std::function
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            CVarBase::LockTiming timing;
-            timing.nIntervalMs = 1;
-            timing.nTotalMs = 20000;
-            CVarBase::SetLockTiming(timing);
+            UseQuickLockRetries();
             CVarBase base;
             base.m_strPath = CString(path.c_str());
             _exit(body(p, base) ? 0 : 1);
@@ -392,9 +403,12 @@ TEST_F(Stations, AStationKilledDuringAGrowingUpdateLeavesTheRecordOnce)
                 value = walker.m_nValue;
             }
             EXPECT_EQ(1, seen);
+            EXPECT_EQ(1, CompleteRunsOf(Bytes(), id));  // the walk cleared the copy it does not show
+            WriteAll(m_path, left);
             TestRecord loaded(loading);
             ASSERT_TRUE(loaded.LoadById(id));
             EXPECT_EQ(value, loaded.m_nValue);
+            EXPECT_EQ(1, CompleteRunsOf(Bytes(), id));  // so did the rebuild of the loading station
             int walkedAtLoader = 0;
             TestRecord again(loading);
             while (again.GetNext()) walkedAtLoader += again.GetRecordId() == id;
@@ -430,14 +444,151 @@ TEST_F(Stations, AStationKilledDuringAGrowingUpdateLeavesTheRecordOnce)
     }
 }
 
+// Every used block of the file read as documented (block 0 the header, runs of blocks with
+// index, count, type and id) belongs to one complete run; returns the runs per id.
+static std::map<DWORD, int> RunsById(const std::vector<unsigned char>& file)
+{
+    std::map<DWORD, int> runs;
+    const size_t blocks = (file.size() + 255) / 256;
+    for (size_t b = 1; b < blocks;) {
+        const unsigned char* block = file.data() + b * 256;
+        if (block[0] == 0) {
+            ++b;
+            continue;
+        }
+        const unsigned count = block[2];
+        EXPECT_EQ(0, block[1]) << "block " << b;
+        EXPECT_TRUE(count >= 1 && b + count <= blocks) << "block " << b;
+        if (block[1] != 0 || count == 0 || b + count > blocks) return runs;
+        ++runs[Le32(file, b * 256 + 4)];
+        b += count;
+    }
+    return runs;
+}
+
+// Rounds of eight writing processes; in each round one of them is killed in a growing update
+// after its new copy reached the disk and before the old one was cleared. The stations of the
+// next round (and at the end one walk) meet the two copies and leave one of them.
+TEST_F(Stations, CopiesLeftByKilledStationsAreClearedByTheNextStationThatMeetsThem)
+{
+    const std::string path = m_path;
+    std::set<DWORD> killedIds;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const int victim = round * 3 % 8;
+        // The victim dies when the others are done, so that none of them meets its copies yet.
+        int idPipe[2], goPipe[2];
+        ASSERT_EQ(0, pipe(idPipe));
+        ASSERT_EQ(0, pipe(goPipe));
+        std::vector<pid_t> children;
+        for (int p = 0; p < 8; ++p) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(idPipe[0]);
+                close(goPipe[1]);
+                UseQuickLockRetries();
+                CVarBase base;
+                base.m_strPath = CString(path.c_str());
+                std::mt19937 rng(round * 100 + p);
+                std::vector<std::unique_ptr<TestRecord>> mine;
+                for (int op = 0; op < 60; ++op) {
+                    if (mine.empty() || rng() % 3 == 0) {
+                        mine.push_back(std::make_unique<TestRecord>(base));
+                        mine.back()->SetSize(5 + static_cast<int>(rng() % 300));
+                        if (!mine.back()->Insert()) _exit(1);
+                        continue;
+                    }
+                    TestRecord& r = *mine[rng() % mine.size()];
+                    r.m_nValue = op;
+                    r.SetSize(5 + static_cast<int>(rng() % 700));
+                    if (!r.Update()) _exit(1);
+                }
+                if (p == victim) {
+                    TestRecord& r = *mine.front();
+                    const DWORD id = r.GetRecordId();
+                    if (write(idPipe[1], &id, sizeof id) != sizeof id) _exit(1);
+                    char c;
+                    while (read(goPipe[0], &c, 1) > 0) {
+                    }
+                    CVarBase::SetIoHook([](VarIo io, ULONGLONG, UINT) {
+                        if (io == VAR_IO_SYNC) ::kill(getpid(), SIGKILL);
+                        return TRUE;
+                    });
+                    r.SetSize(r.m_strText.GetLength() + 5 + 600);
+                    r.Update();
+                    _exit(3);  // not reached: the sync of the growth kills the station
+                }
+                _exit(0);
+            }
+            children.push_back(pid);
+        }
+        close(idPipe[1]);
+        close(goPipe[0]);
+        DWORD killed = 0;
+        EXPECT_EQ(ssize_t(sizeof killed), read(idPipe[0], &killed, sizeof killed));
+        close(idPipe[0]);
+        killedIds.insert(killed);
+        for (int p = 0; p < 8; ++p) {
+            if (p == victim) continue;
+            int status = 0;
+            ASSERT_EQ(children[p], waitpid(children[p], &status, 0));
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << p;
+        }
+        close(goPipe[1]);
+        {
+            int status = 0;
+            ASSERT_EQ(children[victim], waitpid(children[victim], &status, 0));
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        }
+        EXPECT_EQ(2, RunsById(ReadAll(path))[killed]);  // the killed station left two copies
+    }
+
+    // One walk of a station that has not seen the file before.
+    TestRecord walker(m_base);
+    std::map<DWORD, int> walked;
+    while (walker.GetNext()) ++walked[walker.GetRecordId()];
+    const auto runs = RunsById(ReadAll(path));
+    EXPECT_EQ(walked.size(), runs.size());
+    for (const auto& [id, n] : runs) {
+        EXPECT_EQ(1, n) << "id " << id << (killedIds.count(id) ? " (killed in a growth)" : "");
+        EXPECT_EQ(1, walked[id]) << "id " << id;
+    }
+    for (const DWORD id : killedIds) EXPECT_EQ(1u, runs.count(id)) << "id " << id;
+}
+
+// Another station rebuilds its map while a growing update here has both copies on disk: it
+// leaves them to the growing station, which ends with the one grown copy.
+TEST_F(Stations, ARebuildDuringAGrowthLeavesBothCopiesToTheGrowingStation)
+{
+    TestRecord x(m_base), filler(m_base);
+    InsertMovable(x, filler);
+    FakeLockClock clock;
+    CVarBase::SetLockTiming(clock.Timing());
+    int copiesMet = 0;
+    CVarBase::SetIoHook([&](VarIo io, ULONGLONG, UINT) {
+        if (io == VAR_IO_SYNC) {
+            copiesMet = CompleteRunsOf(Bytes(), x.GetRecordId());
+            EXPECT_TRUE(m_other.BuildOwnerMap());
+        }
+        return TRUE;
+    });
+    x.SetSize(600, 'n');
+    EXPECT_TRUE(x.Update());
+    CVarBase::SetIoHook(nullptr);
+    EXPECT_EQ(2, copiesMet);
+    EXPECT_EQ(1, CompleteRunsOf(Bytes(), x.GetRecordId()));
+    TestRecord check(m_other);
+    ASSERT_TRUE(check.LoadById(x.GetRecordId()));
+    EXPECT_EQ(600 - 5, check.m_strText.GetLength());
+}
+
 // Another station rewrites a record between the confirmation of its old run and the clearing of
 // it by a growing update here: that write is kept, and the growth is taken back and fails.
 TEST_F(Stations, AGrowthDoesNotClearWhatAnotherStationWroteMeanwhile)
 {
     TestRecord x(m_base), filler(m_base);
-    x.m_strText = "old";
-    ASSERT_TRUE(x.Insert());
-    ASSERT_TRUE(filler.Insert());
+    InsertMovable(x, filler);
     TestRecord there(m_other);
     ASSERT_TRUE(there.LoadById(x.GetRecordId()));
 
