@@ -224,9 +224,11 @@ TEST_P(TranslatedProgram, ShowsNoGermanTextInTheMainWindowAndItsViews)
         PumpPending();
         CheckWindowTree(frame->m_hWnd, v.name);
         CheckMenu(::GetMenu(frame->m_hWnd), v.name);
-        if (v.command == 32860 || v.command == 32775)
-            EXPECT_TRUE(Render(frame->m_hWnd).save(QDir::current().filePath(
-                QStringLiteral("%1_%2.png").arg(QString::fromLatin1(v.name), QString::fromLatin1(lang::kColumnTags[GetParam()])))));
+        if (v.command == 32860 || v.command == 32809) {
+            const QString name = QStringLiteral("%1_%2.png").arg(QString::fromLatin1(v.name),
+                                                                 QString::fromLatin1(lang::kColumnTags[GetParam()]));
+            EXPECT_TRUE(Render(frame->m_hWnd).save(QDir::current().filePath(name)));
+        }
     }
     char title[64] = {};
     ::GetMenuString(::GetMenu(frame->m_hWnd), 0, title, sizeof title, MF_BYPOSITION);

@@ -19,7 +19,7 @@ done
 for pair in handbuch_com:en handbuch_fr:fr handbuch_es:es; do
     folder=${pair%%:*}
     tag=${pair#*:}
-    copy "$folder" main_window.png "checkin_$tag.png"
+    copy "$folder" main_window.png "list_$tag.png"
     copy "$folder" checkin_view.png "checkin_$tag.png"
     for shot in time_entry absence_dialog employee_sheet_0 confirm_checkout checkin_preview employee_sheet_2 vacation_days_dialog; do
         copy "$folder" "$shot.png" "$shot.png"
