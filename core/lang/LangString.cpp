@@ -100,6 +100,11 @@ BOOL SameFormatConversions(const char* a, const char* b)
     return ca == cb && ca.find('?') == std::string::npos;
 }
 
+BOOL SameConversionList(const char* a, const char* b)
+{
+    return Conversions(a) == Conversions(b);
+}
+
 BOOL CLangString::LoadString(UINT id)
 {
     LPCTSTR german = FindResourceString(id);

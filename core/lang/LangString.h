@@ -39,6 +39,9 @@ public:
 // TRUE when both formats take the same arguments: the same conversions (by kind and width, '*'
 // counting as an int) in the same order.
 BOOL SameFormatConversions(const char* a, const char* b);
+// TRUE when both texts hold the same conversions in the same order, an unknown one counting as
+// one kind of its own (a text that is never formatted, such as "in %", matches its like).
+BOOL SameConversionList(const char* a, const char* b);
 
 // String ids of the string table that the core itself relies on.
 inline constexpr UINT IDS_ZUSATZFELD = 263;     // "Zusatzfeld %d"

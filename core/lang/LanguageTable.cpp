@@ -2,6 +2,7 @@
 
 #include "core/files/FileError.h"
 #include "core/files/Folders.h"
+#include "core/lang/LangString.h"
 #include "core/text/Convert.h"
 #include "core/text/Tokenizer.h"
 
@@ -101,14 +102,19 @@ void CLanguageTable::AddLine(CString line, bool& utf8)
     value.Remove('\r');
     CTokenizer fields(value, utf8 ? "\t" : "#");
     if (fields.GetAt(0).IsEmpty()) return;
+    CString row[kLanguageCount];
     for (int i = 0; i < kLanguageCount; ++i) {
-        CString field = fields.GetAt(i);
+        CString& field = row[i];
+        field = fields.GetAt(i);
         field.Replace("\\n", "\n");
         field.Replace("\\t", "\t");
         if (utf8) {
             DecodeEntitiesToUtf8(field);
             field = Utf8ToAnsi(field);
         }
+        // A translation that would read other arguments than the German text is refused, so no
+        // format call can take it: the German text shows instead.
+        if (i > 0 && !SameConversionList(field, row[0])) field.Empty();
         m_columns[i].Add(field);
     }
 }

@@ -52,6 +52,16 @@ const RESOURCE_ENTRY* FindResourceEntry(WORD type, UINT id)
     return it == r.entries.end() ? nullptr : it->second.back();
 }
 
+std::vector<UINT> ListResourceIds(WORD type)
+{
+    Registry& r = GetRegistry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    std::vector<UINT> ids;
+    for (auto it = r.entries.lower_bound({type, 0}); it != r.entries.end() && it->first.first == type; ++it)
+        ids.push_back(it->first.second);
+    return ids;
+}
+
 LPCTSTR FindResourceString(UINT id)
 {
     const RESOURCE_ENTRY* e = FindResourceEntry(RT_STRING, id);

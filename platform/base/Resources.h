@@ -8,6 +8,7 @@
 #include "platform/base/types.h"
 
 #include <cstddef>
+#include <vector>
 
 // Resource types, numbered as on Windows (RT_TOOLBAR is the class library's).
 inline constexpr WORD RT_CURSOR = 1;
@@ -42,6 +43,8 @@ void UnregisterResources(const RESOURCE_ENTRY* entries, std::size_t count);
 
 // The entry of a type and id, or null.
 const RESOURCE_ENTRY* FindResourceEntry(WORD type, UINT id);
+// The ids of a type that have an entry now, in ascending order (tools that walk every text).
+std::vector<UINT> ListResourceIds(WORD type);
 // The text of a string id (cp1252, zero-terminated), or null when the id has none.
 LPCTSTR FindResourceString(UINT id);
 

@@ -82,6 +82,29 @@ TEST_F(LanguageFileTest, RowsFieldsAndKeys)
     EXPECT_EQ("Einde", T("Ende", 1)) << "a carriage return at the end is removed";
 }
 
+// A translation that would read other arguments than the German text never reaches a format
+// call: it is refused on reading, and the German text shows.
+TEST_F(LanguageFileTest, TranslationsWithOtherConversionsAreRefusedOnReading)
+{
+    LoadFile(
+        "item=Seite %d von %d##Page %d of %d#Page %d sur %s#P\xe1gina %d\r\n"
+        "item=Fehlercode: %lu##Error code: %s#Code : %lu\r\n"
+        "item=Rabatt in %##Discount in %#Remise en %%\r\n"
+        "item=Zeit##Time %s\r\n");
+    EXPECT_EQ("Page %d of %d", T("Seite %d von %d", 2));
+    EXPECT_EQ("Seite %d von %d", T("Seite %d von %d", 3)) << "a text for an int";
+    EXPECT_EQ("Seite %d von %d", T("Seite %d von %d", 4)) << "an argument missing";
+    EXPECT_EQ("Fehlercode: %lu", T("Fehlercode: %lu", 2)) << "a text for a number";
+    EXPECT_EQ("Code : %lu", T("Fehlercode: %lu", 3));
+    EXPECT_EQ("Discount in %", T("Rabatt in %", 2)) << "a text that is never formatted";
+    EXPECT_EQ("Rabatt in %", T("Rabatt in %", 3)) << "%% is no stray %";
+    EXPECT_EQ("Zeit", T("Zeit", 2)) << "an argument added";
+    CurrentLanguage(2);
+    CLangString text;
+    text.Format(IDS_ZUSATZFELD, 2);
+    EXPECT_EQ("Zusatzfeld 2", std::string(text)) << "no row: German";
+}
+
 TEST_F(LanguageFileTest, Utf8ModeEntitiesAndItsSwitch)
 {
     LoadFile(

@@ -1,0 +1,241 @@
+// The program's texts in the other languages: every text the resources can show has its English,
+// French and Spanish translation with the German text's printf conversions; the language file
+// made from the source reads back through the language table as the source says; the program
+// started in English shows no German text in its views; every link of the manual resolves.
+#include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainViews.h"
+#include "app/navbar/MyDlgBar.h"
+#include "core/files/Folders.h"
+#include "core/lang/LangString.h"
+#include "core/lang/LanguageTable.h"
+#include "core/settings/GlobalDaten.h"
+#include "core/store/VarBase.h"
+#include "platform/ui/queue/internal/MessagePump.h"
+#include "tests/controls/ModalSteps.h"
+#include "tests/platform_base/ScopedEnv.h"
+#include "tests/platform_base/TempFolder.h"
+#include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/TestWindows.h"
+#include "tools/lang/LangCatalog.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+const std::string kSource = std::string(QUENDAL_SOURCE_DIR) + "/res/lang/translations.txt";
+const std::string kLanguageFile = std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini";
+
+lang::Source ReadTheSource()
+{
+    lang::Source source;
+    std::string error;
+    EXPECT_TRUE(lang::ReadSource(kSource, source, error)) << error;
+    return source;
+}
+
+// Restores the language and the table after a test that changed them.
+struct LanguageScope
+{
+    int old = CurrentLanguage();
+    ~LanguageScope()
+    {
+        CurrentLanguage(old);
+        GetLanguageTable().Clear();
+    }
+};
+
+TEST(ProgramTexts, EveryTextHasEnglishFrenchAndSpanishWithTheGermanConversions)
+{
+    const lang::Source source = ReadTheSource();
+    const std::vector<lang::ProgramText> texts = lang::CollectProgramTexts();
+    ASSERT_FALSE(texts.empty());
+    for (const lang::ProgramText& t : texts)
+        EXPECT_NE(nullptr, source.Find(t.german))
+            << t.origin.GetString() << " \"" << t.german.GetString()
+            << "\" has no translation: run quendal_lang missing res/lang/translations.txt --append";
+    for (const std::string& fault : lang::CheckSource(source)) ADD_FAILURE() << fault;
+}
+
+TEST(ProgramTexts, TheWalkReadsStringsDialogsAndMenusAndLeavesOutWhatNeedsNoTranslation)
+{
+    std::set<std::string> texts;
+    for (const lang::ProgramText& t : lang::CollectProgramTexts()) texts.insert(t.german.GetString());
+    for (const char* expected : {"Sprache w\xE4hlen\nSprache",      // a command's prompt and tip
+                                 "Sprache w\xE4hlen",                // a dialog caption
+                                 "<htext><big><b>Datumsformat<line>",  // a mark-up control text
+                                 "&Datei", "Auswertung",             // menu items, pop-ups
+                                 "Deutschland (Bayern)", "Fronleichnam"})
+        EXPECT_TRUE(texts.count(expected)) << expected;
+    for (const char* rule : {"<cal>", "<textwnd>", "#209", "%02d:%02d", "+", "114", "1"})
+        EXPECT_FALSE(texts.count(rule)) << rule;
+
+    struct Case
+    {
+        const char* text;
+        bool needs;
+    };
+    const Case cases[] = {{"<htext><big><b>Zeiteintrag<line>", true}, {"%d Tag(e)", true}, {"OK", true},
+                          {"\xC4", true},       {"<html>", false}, {"%lu / %s", false},
+                          {"&7", false},        {"100 %", false},  {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(c.needs, lang::NeedsTranslation(c.text)) << c.text;
+}
+
+// The made file read by the program's own reader gives every record's texts back, which also
+// proves that no two records collide in the table's case-blind lookup.
+TEST(ProgramTexts, TheLanguageFileReadsBackAsTheSourceSays)
+{
+    const lang::Source source = ReadTheSource();
+    LanguageScope scope;
+    CLanguageTable& table = GetLanguageTable();
+    ASSERT_TRUE(table.Load(kLanguageFile.c_str()));
+    EXPECT_EQ(static_cast<int>(source.records.size()), table.GetRowCount());
+    for (const lang::Record& r : source.records)
+        for (int language = 1; language < kLanguageCount; ++language) {
+            const CString expected = r.text[language].IsEmpty() ? r.text[0] : r.text[language];
+            EXPECT_STREQ(expected, table.Translate(r.text[0], language))
+                << lang::kColumnTags[language] << " of line " << r.line;
+        }
+    // Through the string class as the program loads its texts: the welcome text keeps its
+    // conversion, a multi-line command string its line break.
+    CurrentLanguage(2);
+    CLangString text;
+    text.Format(29000u, "Velmorant");
+    EXPECT_NE(-1, text.Find("Welcome to Velmorant.")) << text.GetString();
+    ASSERT_TRUE(text.LoadString(32935));
+    EXPECT_STREQ("Choose language\nLanguage", text);
+}
+
+// Every href and src of the manual's pages names a file; every folder the program opens exists.
+TEST(Manual, EveryLinkResolvesToAFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(QUENDAL_SOURCE_DIR) / "res" / "manual";
+    for (const char* folder : {"handbuch", "handbuch_com", "handbuch_fr", "handbuch_es"})
+        EXPECT_TRUE(fs::is_regular_file(root / folder / "index.htm")) << folder;
+    const std::regex link(R"re((?:href|src)\s*=\s*"([^"]*)")re", std::regex::icase);
+    int links = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+        if (e.path().extension() != ".htm") continue;
+        std::ifstream in(e.path());
+        std::stringstream page;
+        page << in.rdbuf();
+        const std::string text = page.str();
+        for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
+            std::string target = (*it)[1];
+            if (target.rfind("http:", 0) == 0 || target.rfind("https:", 0) == 0 || target.rfind("mailto:", 0) == 0)
+                continue;
+            target = target.substr(0, target.find('#'));
+            if (target.empty()) continue;
+            ++links;
+            EXPECT_TRUE(fs::is_regular_file(e.path().parent_path() / target))
+                << e.path().string() << " links to " << target;
+        }
+    }
+    EXPECT_GT(links, 0);
+}
+
+// Runs with the language of the parameter: 2 English, 3 French, 4 Spanish.
+class TranslatedProgram : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        m_env.PinUser(m_tmp.Path());
+        m_oldBase = GetBaseFolder();
+        m_oldRecordFile = g_VarBase.m_strPath;
+        SetBaseFolder(m_tmp.Path().c_str());
+        std::filesystem::create_directories(m_tmp.Path("daten"));
+        g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
+        g_bTerminalLock = 0;
+        ASSERT_TRUE(GetLanguageTable().Load(kLanguageFile.c_str()));
+        CurrentLanguage(GetParam());
+        m_source = ReadTheSource();
+        for (const lang::Record& r : m_source.records) m_translated.insert(r.text[GetParam()].GetString());
+    }
+    void TearDown() override
+    {
+        if (CWnd* main = theTestApp().m_pMainWnd; main && ::IsWindow(main->m_hWnd)) main->DestroyWindow();
+        theTestApp().Reset();
+        SetBaseFolder(m_oldBase);
+        g_VarBase.m_strPath = m_oldRecordFile;
+        PumpPending();
+        platform::ui::ClearQuit();
+    }
+
+    // The fault in a shown text: a German text of the source whose translation differs, or a
+    // German letter in a text that is no translation of the source.
+    std::string GermanIn(const CString& shown) const
+    {
+        const lang::Record* r = m_source.Find(shown);
+        const CString& translated = r ? r->text[GetParam()] : shown;
+        if (r && lang::NeedsTranslation(shown) && shown != translated && translated != r->text[0])
+            return "German text";
+        if (!m_translated.count(shown.GetString()) && shown.FindOneOf("\xE4\xF6\xFC\xC4\xD6\xDC\xDF") >= 0)
+            return "German letter";
+        return {};
+    }
+    void CheckWindowTree(HWND h, const std::string& where)
+    {
+        const CString text = TextOf(h);
+        if (const std::string fault = GermanIn(text); !fault.empty())
+            ADD_FAILURE() << where << ": " << fault << " \"" << text.GetString() << "\"";
+        for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) CheckWindowTree(c, where);
+    }
+    void CheckMenu(HMENU menu, const std::string& where)
+    {
+        for (int i = 0; menu && i < ::GetMenuItemCount(menu); ++i) {
+            char text[256] = {};
+            ::GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION);
+            if (const std::string fault = GermanIn(text); !fault.empty())
+                ADD_FAILURE() << where << " menu: " << fault << " \"" << text << "\"";
+            CheckMenu(::GetSubMenu(menu, i), where);
+        }
+    }
+
+    TempFolder m_tmp;
+    ScopedEnv m_env;
+    CString m_oldBase, m_oldRecordFile;
+    LanguageScope m_language;
+    lang::Source m_source;
+    std::set<std::string> m_translated;
+};
+
+TEST_P(TranslatedProgram, ShowsNoGermanTextInTheMainWindowAndItsViews)
+{
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    struct View
+    {
+        UINT command;
+        const char* name;
+    };
+    const View views[] = {{32860, "checkin"}, {32775, "employees"}, {32779, "options"},  {32823, "planner"},
+                          {32853, "month"},   {32809, "list"},      {32884, "journal"},  {32777, "statistics"}};
+    for (const View& v : views) {
+        frame->SendMessage(WM_COMMAND, v.command);
+        PumpPending();
+        CheckWindowTree(frame->m_hWnd, v.name);
+        CheckMenu(::GetMenu(frame->m_hWnd), v.name);
+        if (v.command == 32860 || v.command == 32809) {
+            const QString name = QStringLiteral("%1_%2.png").arg(QString::fromLatin1(v.name),
+                                                                 QString::fromLatin1(lang::kColumnTags[GetParam()]));
+            EXPECT_TRUE(Render(frame->m_hWnd).save(QDir::current().filePath(name)));
+        }
+    }
+    char title[64] = {};
+    ::GetMenuString(::GetMenu(frame->m_hWnd), 0, title, sizeof title, MF_BYPOSITION);
+    EXPECT_STRNE("&Datei", title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedProgram, ::testing::Values(2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(lang::kColumnTags[info.param]); });
+
+}  // namespace
