@@ -35,6 +35,7 @@ run: build
 	cd $(RUN_DIR) && $(abspath $(BUILD))/app/quendal
 
 bench: build
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	$(BUILD)/bench/bench_store
 	$(BUILD)/bench/bench_records
 	$(BUILD)/bench/bench_ownermap
