@@ -22,6 +22,7 @@
 #include "core/values/AbsencePeriod.h"
 #include "platform/base/AnsiNumber.h"
 #include "platform/ui/clipboard/Clipboard.h"
+#include "reports/views/ReportViews.h"
 #include "reports/exchange/ImportDlg.h"
 #include "reports/exchange/TimeExchange.h"
 #include "reports/pagedoc/PageDocument.h"
@@ -777,25 +778,10 @@ void CMitarbeiterDlg::OnPasteTime()
     if (Dialogs().editTime(entry, this) && entry.Insert()) ShowZeitItem(entry, -1);
 }
 
-// The period starts on the first of its month; a step back from January goes to December of the
-// year before (year mode: a period from a January to a December steps whole years).
+// A month back or forth; a period from a January to a December steps whole years.
 void CMitarbeiterDlg::OnSpinPeriod(int delta)
 {
-    CPeriod& period = GetViewPeriod();
-    const bool yearMode = period.m_start.Month() == 1 && period.m_end.Month() == 12;
-    int month = period.m_start.Month(), year = period.m_start.GetYear();
-    if (yearMode) {
-        month = 1;
-        year += delta > 0 ? -1 : delta < 0 ? 1 : 0;
-    } else if (delta > 0) {
-        month == 1 ? (month = 12, --year) : --month;
-    } else if (delta < 0) {
-        month == 12 ? (month = 1, ++year) : ++month;
-    }
-    period.m_start = CDate(1, month, year);
-    CDate end = yearMode ? CDate(31, 12, year) : CDate(1, month, year);
-    if (!yearMode) end.SetDayMax31(31);
-    period.m_end = end;
+    StepViewPeriod(GetViewPeriod(), delta);
     FillZeitList();
     UpdateSums();
     UpdatePeriodTitles();
