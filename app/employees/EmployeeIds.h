@@ -69,6 +69,7 @@ inline constexpr UINT IDS_MAIL_REFUSED = 30424;
 inline constexpr UINT IDS_NEW_MESSAGE = 30425;
 inline constexpr UINT IDS_UPDATE_FAILED = 30426;
 inline constexpr UINT IDS_EMP_DELETE_FAILED = 30427;
+inline constexpr UINT IDS_CHECKED_IN_SINCE = 30428;
 
 // Rows deleted one by one below this count; from it on the list is rebuilt.
 inline constexpr int kRebuildFromRows = 20;

@@ -89,11 +89,14 @@ void CMitarbeiterDlg::FillCardValues(const CMitarbeiter& employee)
             if (employee.IsCheckedIn()) {
                 CDate today;
                 today.SetToday();
-                if (employee.m_dateCheckIn == today)
-                    value.Format("seit %s", employee.m_timeCheckIn.Format().GetString());
-                else
+                if (employee.m_dateCheckIn == today) {
+                    CLangString since;
+                    since.Format(IDS_CHECKED_IN_SINCE, employee.m_timeCheckIn.Format().GetString());
+                    value = since;
+                } else {
                     value.Format("%s %s", employee.m_dateCheckIn.Format().GetString(),
                                  employee.m_timeCheckIn.Format().GetString());
+                }
             }
             break;
         default: break;

@@ -75,6 +75,9 @@ void CImportDlg::DoDataExchange(CDataExchange* pDX)
 {
     CNewDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_IMPORT_FILE, m_strFile);
+    // Combo boxes without field names hold no choice to take: the assignment stays as it is until
+    // the fields are read (the stored one then shows again).
+    if (pDX->m_bSaveAndValidate && m_arrFieldNames.empty()) return;
     for (int i = 0; i < kImportColumns; ++i) {
         // A stored number beyond the current names shows no choice.
         if (!pDX->m_bSaveAndValidate && m_nColumns[i] >= static_cast<int>(m_arrFieldNames.size())) {

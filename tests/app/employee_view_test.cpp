@@ -5,6 +5,8 @@
 #include "app/employees/EmployeeIds.h"
 #include "app/employees/MitarbeiterDlg.h"
 #include "app/shell/QuendalApp.h"
+#include "core/lang/Language.h"
+#include "core/lang/LanguageTable.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
@@ -554,7 +556,7 @@ TEST_F(EmployeeView, AbsencesOfTheYearWithTheAccountAndTheYearsShareOfAnAbsenceA
 
     view.OnSpinYear(-1);  // 2013
     ASSERT_EQ(3, view.m_listUrlaub.GetItemCount());
-    EXPECT_EQ(" Urlaub/Fehltage 2013", std::string(view.m_wndYearTitle.GetText()));
+    EXPECT_EQ(" Urlaub & Fehltage 2013", std::string(view.m_wndYearTitle.GetText()));
     EXPECT_EQ("<b>47,0", AbsenceCell(0, 3));  // 25 + 25 less the 3 taken in 2012
     EXPECT_EQ("01.01 - 04.01.2013", AbsenceCell(row(winter), 0));
     EXPECT_EQ("3,0", AbsenceCell(row(winter), 3));
@@ -574,6 +576,39 @@ TEST_F(EmployeeView, AbsencesOfTheYearWithTheAccountAndTheYearsShareOfAnAbsenceA
     EXPECT_EQ("<b><red>-3,0", AbsenceFooter(3));
     view.OnSpinYear(-1);
     EXPECT_EQ("<b>22,0", AbsenceCell(0, 3));  // 50 less the 28 taken in 2012
+}
+
+// The card's check-in row and the year headline are texts of the language file like the labels.
+TEST_F(EmployeeView, TheCardsCheckInAndTheYearHeadlineSpeakTheChosenLanguage)
+{
+    CMitarbeiter m;
+    m.m_strFields[MA_NAME] = "Hans Mueller";
+    m.m_dateCheckIn = CDate(15, 6, 2012);  // today
+    m.m_timeCheckIn = CTimeOfDay(8, 15);
+    ASSERT_TRUE(m.Insert());
+    g_nCurrentMitarbeiter = static_cast<int>(m.GetRecordId());
+    const int oldLanguage = CurrentLanguage();
+    ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    struct Case
+    {
+        int language;
+        const char* since;  // before the time as the language writes it
+        const char* headline;
+    } cases[] = {
+        {0, "seit ", " Urlaub & Fehltage 2012"},
+        {2, "since ", " Vacation & absence days 2012"},
+        {3, "depuis ", " Cong\xE9s & absences 2012"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        CurrentLanguage(c.language);
+        CMitarbeiterDlg& view = Open();
+        EXPECT_EQ(c.since + std::string(CTimeOfDay(8, 15).Format()), std::string(view.m_wndFieldCard.m_strValues[10]));
+        EXPECT_EQ(c.headline, std::string(view.m_wndYearTitle.GetText()));
+    }
+    Close();
+    CurrentLanguage(oldLanguage);
+    GetLanguageTable().Clear();
 }
 
 // A user's round: a new employee through the sheet, a time entry and an absence, an edit, a
