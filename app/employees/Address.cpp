@@ -75,6 +75,6 @@ void CMitarbeiterDlg::OnPasteAddress()
 {
     CMitarbeiter employee;
     if (!employee.PasteAddress()) return;
-    if (!GetEmployeeViewDialogs().editNew(employee, this) || !employee.Insert()) return;
+    if (!GetEmployeeViewDialogs().editNew(employee, this) || !StoreNew(employee)) return;
     AddAndShow(employee);
 }

@@ -111,6 +111,14 @@ void PostToMain(UINT command)
 
 }  // namespace
 
+// A refusal of the store is told, so that what was entered is not lost unseen.
+BOOL StoreNew(CVarData& record)
+{
+    if (record.Insert()) return TRUE;
+    Report(IDS_UPDATE_FAILED);
+    return FALSE;
+}
+
 int ShowBoxId(UINT textId, UINT type)
 {
     CLangString text;
@@ -365,7 +373,8 @@ void CMitarbeiterDlg::AddAndShow(CMitarbeiter& employee)
 void CMitarbeiterDlg::OnNewEmployee()
 {
     CMitarbeiter employee;
-    if (Dialogs().editNew(employee, this) && employee.Insert()) AddAndShow(employee);
+    if (!Dialogs().editNew(employee, this)) return;
+    if (StoreNew(employee)) AddAndShow(employee);
 }
 
 void CMitarbeiterDlg::OnEditEmployee()
@@ -375,7 +384,12 @@ void CMitarbeiterDlg::OnEditEmployee()
     CMitarbeiter employee;
     if (g_nCurrentMitarbeiter == 0 || !employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) return;
     if (!Dialogs().editEmployee(this, employee, page)) return;
-    employee.Update();
+    if (!employee.Update()) {
+        // Shown as the store holds it, not as edited.
+        Report(IDS_UPDATE_FAILED);
+        ReloadCurrent();
+        return;
+    }
     ShowMitarbeiter(employee);
 }
 
@@ -709,7 +723,7 @@ void CMitarbeiterDlg::OnNewTime()
     entry.m_bWage = employee.m_bWage;
     entry.m_nWage = employee.m_nWage;
     entry.SetNote(employee.GetDefaultNote());
-    if (Dialogs().editTime(entry, this) && entry.Insert()) ShowZeitItem(entry, -1);
+    if (Dialogs().editTime(entry, this) && StoreNew(entry)) ShowZeitItem(entry, -1);
 }
 
 void CMitarbeiterDlg::OnEditTime()
@@ -775,7 +789,7 @@ void CMitarbeiterDlg::OnPasteTime()
     entry.m_bWage = copied.m_bWage;
     entry.m_nWage = copied.m_nWage;
     entry.SetNote(copied.GetNote());
-    if (Dialogs().editTime(entry, this) && entry.Insert()) ShowZeitItem(entry, -1);
+    if (Dialogs().editTime(entry, this) && StoreNew(entry)) ShowZeitItem(entry, -1);
 }
 
 // A month back or forth; a period from a January to a December steps whole years.
@@ -888,7 +902,7 @@ void CMitarbeiterDlg::OnNewAbsence()
     if (g_nCurrentMitarbeiter == 0) return;
     CUrlaubItem absence;
     absence.m_nEmployeeId = static_cast<DWORD>(g_nCurrentMitarbeiter);
-    if (!Dialogs().editAbsence(absence, this) || !absence.Insert()) return;
+    if (!Dialogs().editAbsence(absence, this) || !StoreNew(absence)) return;
     ApplyAbsence(absence, -1);
 }
 

@@ -703,6 +703,47 @@ TEST_F(EmployeeView, AFailedUpdateIsReportedAndTheRowShowsTheStoredEntry)
     EXPECT_TRUE(reported);
 }
 
+// A store that refuses to write: every command that stores says so, keeps showing what the store
+// holds and stores nothing.
+TEST_F(EmployeeView, ARefusedStoreIsToldAndTheViewShowsWhatTheStoreHolds)
+{
+    const DWORD e = AddEmployee("Hans Müller", MA_HERR);
+    const DWORD copied = AddTime(e, CDate(12, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(16, 0));
+    g_nCurrentMitarbeiter = static_cast<int>(e);
+    CMitarbeiterDlg& view = Open();
+    struct Case
+    {
+        const char* what;
+        UINT command;
+    } cases[] = {
+        {"new employee", ID_EMP_NEW},
+        {"edit employee", ID_EMP_EDIT},
+        {"new time", ID_TIME_NEW},
+        {"paste time", ID_TIME_PASTE},
+        {"new absence", ID_ABSENCE_NEW},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_nCopiedZeitItem = static_cast<int>(copied);
+        GetRecordingUiServices().ClearCalls();
+        CVarBase::SetIoHook([](VarIo, ULONGLONG, UINT) { return FALSE; });
+        Command(c.command);
+        CVarBase::SetIoHook(nullptr);
+        int told = 0;
+        for (const UiCall& call : GetRecordingUiServices().TakeCalls())
+            if (call.kind == UiCallKind::ShowMessageBox && call.text.Find("nicht gespeichert") >= 0) ++told;
+        EXPECT_EQ(1, told);
+        EXPECT_EQ(static_cast<int>(e), g_nCurrentMitarbeiter);
+        EXPECT_EQ(" M\xFCller, Hans", Headline());
+        EXPECT_EQ("", std::string(view.m_wndFieldCard.m_strValues[6]));  // the sheet's phone not shown
+        EXPECT_EQ(1, view.m_listZeit.GetItemCount());
+        EXPECT_EQ(1, view.m_listUrlaub.GetItemCount());
+    }
+    int employees = 0;
+    for (CMitarbeiter m; m.GetNext();) ++employees;
+    EXPECT_EQ(1, employees);
+}
+
 TEST_F(EmployeeView, RendersThreeEmployees)
 {
     const DWORD mueller = AddEmployee("Hans Müller", MA_HERR, "1");
