@@ -703,6 +703,31 @@ TEST_F(EmployeeView, AFailedUpdateIsReportedAndTheRowShowsTheStoredEntry)
     EXPECT_TRUE(reported);
 }
 
+// A card swiped while the sheet is open checks the employee in; confirming the sheet keeps that.
+TEST_F(EmployeeView, ABookingWhileTheSheetIsOpenOutlivesTheSheetsChange)
+{
+    const DWORD e = AddEmployee("Hans Müller", MA_HERR);
+    g_nCurrentMitarbeiter = static_cast<int>(e);
+    Open();
+    EmployeeViewDialogs dialogs = GetEmployeeViewDialogs();
+    dialogs.editEmployee = [](CWnd* parent, CMitarbeiter& employee, int page) {
+        CMitarbeiter booked;
+        EXPECT_TRUE(booked.LoadById(employee.GetRecordId()));
+        booked.m_dateCheckIn = CDate(15, 6, 2012);
+        booked.m_timeCheckIn = CTimeOfDay(8, 15);
+        EXPECT_TRUE(booked.Update());
+        return FakeSheet(parent, employee, page);
+    };
+    SetEmployeeViewDialogs(dialogs);
+    Command(ID_EMP_EDIT);
+    CMitarbeiter stored;
+    ASSERT_TRUE(stored.LoadById(e));
+    EXPECT_EQ(CString("0815"), stored.GetField(MA_PHONE));
+    EXPECT_EQ(CDate(15, 6, 2012), stored.m_dateCheckIn);
+    EXPECT_EQ(CTimeOfDay(8, 15), stored.m_timeCheckIn);
+    EXPECT_NE("", std::string(m_view->m_wndFieldCard.m_strValues[10]));  // "Anwesend:"
+}
+
 // A store that refuses to write: every command that stores says so, keeps showing what the store
 // holds and stores nothing.
 TEST_F(EmployeeView, ARefusedStoreIsToldAndTheViewShowsWhatTheStoreHolds)
