@@ -628,13 +628,14 @@ void CMitarbeiterDlg::SetupColumns()
         title.LoadString(IDS_TIME_COLUMNS + c);
         m_listZeit.SetColumn(column, title, kFormats[c], 0);
         if (column < CNewListCtrl4::kColoredColumns) m_listZeit.m_columnBackColors[column] = ListColumnColor(m_nColumnColor[c]);
-        widths[column] = kChars[c];
+        widths[column] = std::max(kChars[c], title.GetLength());  // a longer translated title is not cut
         ++column;
     }
     m_listZeit.SetColumnWidthChars(shown - 1, widths);
 
     static const int kAbsenceFormats[kAbsenceColumns] = {LVCFMT_LEFT, LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_RIGHT};
     static const int kAbsenceChars[kAbsenceColumns] = {16, 8, 7, 7};
+    int absenceWidths[kAbsenceColumns] = {};
     m_listUrlaub.DeleteAllRows();
     m_listUrlaub.SetColumnCount(0);
     m_listUrlaub.SetColumnCount(kAbsenceColumns);
@@ -642,9 +643,10 @@ void CMitarbeiterDlg::SetupColumns()
         CLangString title;
         title.LoadString(IDS_ABSENCE_COLUMNS + c);
         m_listUrlaub.SetColumn(c, title, kAbsenceFormats[c], c == 0 ? 1 : 0);
+        absenceWidths[c] = std::max(kAbsenceChars[c], title.GetLength());
         m_listUrlaub.m_columnBackColors[c] = ListColumnColor(GetListen2Color(settings, c));
     }
-    m_listUrlaub.SetColumnWidthChars(1, kAbsenceChars);
+    m_listUrlaub.SetColumnWidthChars(1, absenceWidths);
     m_footerZeit.SetColumnTextId(0, IDS_SUM_LABEL, TRUE);
     m_footerUrlaub.SetColumnTextId(0, IDS_SUM_LABEL, TRUE);
 }

@@ -4,11 +4,13 @@
 #include "app/employees/EmployeeIds.h"
 #include "app/employees/MitarbeiterDlg.h"
 #include "app/shell/QuendalApp.h"
+#include "core/lang/LanguageTable.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
 #include "core/ui/UiServices.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
+#include "tests/platform_ui/TemplateTextFit.h"
 #include "tests/platform_ui/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -119,4 +121,22 @@ TEST_F(EmployeeDialogs, TheFieldChooserShowsWholeCaptionsAndItsChoiceSetsUpTheCa
     g_nCurrentMitarbeiter = 0;
 }
 
+// The dialogs of the employee view, the import and the column dialogs show their texts whole in
+// every language of the language file.
+TEST(EmployeeDialogTexts, FitTheirControlsInEveryLanguage)
+{
+    ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    for (UINT id : {167u, 200u, 215u, 154u, 174u, 202u, 197u}) {
+        DIALOG_TEMPLATE_MODEL t;
+        ASSERT_TRUE(LoadDialogTemplate(id, t)) << id;
+        for (int language : {2, 3, 4})
+            for (const std::string& fault : TemplateTextsThatDoNotFit(t, [language](const CString& text) {
+                     return GetLanguageTable().Translate(text, language);
+                 }))
+                ADD_FAILURE() << "dialog " << id << ", language " << language << ": " << fault;
+    }
+    GetLanguageTable().Clear();
+}
+
 }  // namespace
+

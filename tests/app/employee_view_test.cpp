@@ -578,8 +578,9 @@ TEST_F(EmployeeView, AbsencesOfTheYearWithTheAccountAndTheYearsShareOfAnAbsenceA
     EXPECT_EQ("<b>22,0", AbsenceCell(0, 3));  // 50 less the 28 taken in 2012
 }
 
-// The card's check-in row and the year headline are texts of the language file like the labels.
-TEST_F(EmployeeView, TheCardsCheckInAndTheYearHeadlineSpeakTheChosenLanguage)
+// The card's check-in row and the year headline are texts of the language file like the labels,
+// and a longer translated column title widens its column.
+TEST_F(EmployeeView, TheCardsCheckInTheYearHeadlineAndTheColumnTitlesSpeakTheChosenLanguageWhole)
 {
     CMitarbeiter m;
     m.m_strFields[MA_NAME] = "Hans Mueller";
@@ -598,6 +599,7 @@ TEST_F(EmployeeView, TheCardsCheckInAndTheYearHeadlineSpeakTheChosenLanguage)
         {0, "seit ", " Urlaub & Fehltage 2012"},
         {2, "since ", " Vacation & absence days 2012"},
         {3, "depuis ", " Cong\xE9s & absences 2012"},
+        {4, "desde ", " Vacaciones & ausencias 2012"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -605,6 +607,12 @@ TEST_F(EmployeeView, TheCardsCheckInAndTheYearHeadlineSpeakTheChosenLanguage)
         CMitarbeiterDlg& view = Open();
         EXPECT_EQ(c.since + std::string(CTimeOfDay(8, 15).Format()), std::string(view.m_wndFieldCard.m_strValues[10]));
         EXPECT_EQ(c.headline, std::string(view.m_wndYearTitle.GetText()));
+        // Every column title is shown whole (the last column of each list takes the rest).
+        for (CNewListCtrl2* list : {static_cast<CNewListCtrl2*>(&view.m_listZeit), static_cast<CNewListCtrl2*>(&view.m_listUrlaub)})
+            for (int column = 0; column < list->GetColumnCount(); ++column) {
+                const CString title = list->GetColumnTitle(column);
+                EXPECT_GE(list->GetColumnWidth(column), list->GetStringWidth(title) + 12) << title.GetString();
+            }
     }
     Close();
     CurrentLanguage(oldLanguage);
