@@ -15,7 +15,9 @@
 #include "core/text/Money.h"
 #include "core/ui/UiServices.h"
 #include "core/values/AbsencePeriod.h"
+#include "platform/base/GlobalMem.h"
 #include "platform/base/MailLaunch.h"
+#include "platform/ui/clipboard/Clipboard.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include <string>
@@ -734,6 +737,51 @@ TEST_F(EmployeeView, ABookingWhileTheSheetIsOpenOutlivesTheSheetsChange)
     EXPECT_EQ(CDate(15, 6, 2012), stored.m_dateCheckIn);
     EXPECT_EQ(CTimeOfDay(8, 15), stored.m_timeCheckIn);
     EXPECT_NE("", std::string(m_view->m_wndFieldCard.m_strValues[10]));  // "Anwesend:"
+}
+
+// The address through the system clipboard: copied from the employee on display, pasted as a new
+// employee that the sheet confirms; a text of one line is refused with a message.
+TEST_F(EmployeeView, AnAddressTravelsThroughTheClipboardIntoANewEmployee)
+{
+    CMitarbeiter m;
+    m.m_strFields[MA_NAME] = "Müller, Hans";
+    m.m_strFields[MA_STREET] = "Hauptstr. 1";
+    m.m_strFields[MA_CITY] = "53111 Bonn";
+    m.m_nSalutation = MA_HERR;
+    ASSERT_TRUE(m.Insert());
+    g_nCurrentMitarbeiter = static_cast<int>(m.GetRecordId());
+    CMitarbeiterDlg& view = Open();
+    Command(ID_EMP_COPY_ADDRESS);
+    EXPECT_EQ("Herrn\r\nHans Müller\r\nHauptstr. 1\r\n53111 Bonn\r\n", std::string(GetClipboardText()));
+
+    Command(ID_EMP_PASTE_ADDRESS);
+    const int pasted = g_nCurrentMitarbeiter;
+    ASSERT_NE(static_cast<int>(m.GetRecordId()), pasted);
+    CMitarbeiter stored;
+    ASSERT_TRUE(stored.LoadById(static_cast<DWORD>(pasted)));
+    EXPECT_EQ(MA_HERR, stored.m_nSalutation);
+    EXPECT_EQ(CString("Hauptstr. 1"), stored.GetField(MA_STREET));
+    EXPECT_EQ(CString("53111 Bonn"), stored.GetField(MA_CITY));
+    EXPECT_EQ(CString("Hans Müller"), stored.GetNameFirstLast());
+    EXPECT_EQ(" " + std::string(CMitarbeiterDlg::DisplayText(stored)), Headline());
+    EXPECT_EQ(2, view.m_listNavigation.GetCount());
+
+    ASSERT_TRUE(OpenClipboard(view.m_hWnd));
+    EmptyClipboard();
+    const char line[] = "nur eine Zeile";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof line);
+    memcpy(GlobalLock(block), line, sizeof line);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    GetRecordingUiServices().ClearCalls();
+    Command(ID_EMP_PASTE_ADDRESS);
+    EXPECT_EQ(pasted, g_nCurrentMitarbeiter);
+    EXPECT_EQ(2, view.m_listNavigation.GetCount());
+    int refused = 0;
+    for (const UiCall& call : GetRecordingUiServices().TakeCalls())
+        if (call.kind == UiCallKind::ShowMessageBox && call.text.Find("Adresse nicht erkannt") >= 0) ++refused;
+    EXPECT_EQ(1, refused);
 }
 
 // A store that refuses to write: every command that stores says so, keeps showing what the store
