@@ -826,10 +826,15 @@ void CMitarbeiterDlg::UpdateSums()
     if (m_bShowColumn[2]) m_footerZeit.SetColumnText(2, MakeBold(FormatMinutes(minutes)), !m_bShowColumn[4]);
     if (m_bShowColumn[4]) m_footerZeit.SetColumnText(m_nWageColumn, MakeBold(FormatCents(cents, nullptr)), TRUE);
 
+    // The account row is the one without a record id: a click on a column title may have sorted it
+    // away from the top.
     int available = 0, absent = 0, vacation = 0;
     const int absenceRows = m_listUrlaub.GetItemCount();
-    if (absenceRows > 0) available = CellNumber(m_listUrlaub.GetPlainText(0, 3));
-    for (int row = 1; row < absenceRows; ++row) {
+    for (int row = 0; row < absenceRows; ++row) {
+        if (m_listUrlaub.GetItemData(row) == 0) {
+            available = CellNumber(m_listUrlaub.GetPlainText(row, 3));
+            continue;
+        }
         absent += CellNumber(m_listUrlaub.GetPlainText(row, 2));
         vacation += CellNumber(m_listUrlaub.GetPlainText(row, 3));
     }

@@ -622,6 +622,39 @@ TEST_F(EmployeeView, TheCardsCheckInTheYearHeadlineAndTheColumnTitlesSpeakTheCho
     GetLanguageTable().Clear();
 }
 
+// A click on a column title sorts the absences by that column, which can move the account row
+// from the top; the footer still takes the available days from the account row.
+TEST_F(EmployeeView, TheAbsenceFooterFollowsTheAccountRowWhereverASortPutsIt)
+{
+    const DWORD e = AddEmployee("Hans Müller", MA_HERR);  // 25 days
+    AddAbsence(e, CDate(4, 6, 2012), CDate(8, 6, 2012), CUrlaubItem::KIND_VACATION, "Pfingsten");  // 4 days
+    AddAbsence(e, CDate(20, 3, 2012), CDate(20, 3, 2012), CUrlaubItem::KIND_VACATION, "Arzt");      // 1 day
+    const DWORD third = AddAbsence(e, CDate(2, 7, 2012), CDate(3, 7, 2012), CUrlaubItem::KIND_OTHER, "Zahnarzt");
+    g_nCurrentMitarbeiter = static_cast<int>(e);
+    CMitarbeiterDlg& view = Open();
+    EXPECT_EQ("<b>20,0", AbsenceFooter(3));
+    for (int column : {1, 3}) {  // "Notiz", "Urlaub"
+        SCOPED_TRACE(column);
+        NMLISTVIEW click{};
+        click.hdr.hwndFrom = view.m_listUrlaub.m_hWnd;
+        click.hdr.idFrom = IDC_EMP_ABSENCE_LIST;
+        click.hdr.code = LVN_COLUMNCLICK;
+        click.iItem = -1;
+        click.iSubItem = column;
+        view.SendMessage(WM_NOTIFY, IDC_EMP_ABSENCE_LIST, reinterpret_cast<LPARAM>(&click));
+        ASSERT_NE(0, view.m_listUrlaub.GetItemData(0));  // the account row moved
+        view.UpdateSums();
+        EXPECT_EQ("<b>20,0", AbsenceFooter(3));
+        EXPECT_EQ("<b>2,0", AbsenceFooter(2));
+    }
+    // Deleting a row after such a sort sums what is left.
+    view.m_listUrlaub.SelectItem(view.m_listUrlaub.FindItemData(third));
+    GetRecordingUiServices().QueueAnswer(IDOK);
+    Command(ID_ABSENCE_DELETE);
+    EXPECT_EQ("", AbsenceFooter(2));
+    EXPECT_EQ("<b>20,0", AbsenceFooter(3));
+}
+
 // A user's round: a new employee through the sheet, a time entry and an absence, an edit, a
 // copy and paste, deleting both, printing into the preview and a CSV file.
 TEST_F(EmployeeView, CreateBookEditDeletePrintAndWriteCsv)
