@@ -522,9 +522,9 @@ void CMitarbeiterDlg::OnPeriodTitleClicked()
 void CMitarbeiterDlg::OnColumns()
 {
     if (!Dialogs().editColumns(this)) return;
+    // Both lists' columns are made anew, so both are filled again.
     SetupColumns();
-    FillZeitList();
-    UpdateSums();
+    ReloadCurrent();
 }
 
 // ---- command states --------------------------------------------------------------------------

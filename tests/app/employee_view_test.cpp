@@ -655,6 +655,36 @@ TEST_F(EmployeeView, TheAbsenceFooterFollowsTheAccountRowWhereverASortPutsIt)
     EXPECT_EQ("<b>20,0", AbsenceFooter(3));
 }
 
+// The column dialog's choice rebuilds the time list's columns and recolours the absence list; both
+// lists keep showing the employee's rows and sums.
+TEST_F(EmployeeView, TheColumnChoiceRebuildsTheTimeColumnsAndKeepsBothListsFilled)
+{
+    const DWORD e = AddEmployee("Hans Müller", MA_HERR);
+    AddTime(e, CDate(12, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(16, 30), 30, 1250, "Büro");
+    AddAbsence(e, CDate(4, 6, 2012), CDate(8, 6, 2012), CUrlaubItem::KIND_VACATION, "Pfingsten");
+    g_nCurrentMitarbeiter = static_cast<int>(e);
+    CMitarbeiterDlg& view = Open();
+    EmployeeViewDialogs dialogs = GetEmployeeViewDialogs();
+    dialogs.editColumns = [](CWnd*) {
+        CGlobalDaten settings;
+        SetListenFeld(settings, 4, 1);     // the wage shown
+        SetListenFeld(settings, 5, 0);     // the note hidden
+        SetListen2Color(settings, 3, 4);  // vacation red
+        return TRUE;
+    };
+    SetEmployeeViewDialogs(dialogs);
+    Command(ID_EMP_COLUMNS);
+    ASSERT_EQ(4, view.m_listZeit.GetColumnCount());
+    ASSERT_EQ(1, view.m_listZeit.GetItemCount());
+    EXPECT_EQ("100,00", TimeCell(0, 3));
+    EXPECT_EQ("<b>8:00", TimeFooter(2));
+    EXPECT_EQ("<b>100,00", TimeFooter(3));
+    EXPECT_EQ(RGB(255, 234, 234), view.m_listUrlaub.m_columnBackColors[3]);
+    ASSERT_EQ(2, view.m_listUrlaub.GetItemCount());
+    EXPECT_EQ("<b>25,0", AbsenceCell(0, 3));
+    EXPECT_EQ("<b>21,0", AbsenceFooter(3));
+}
+
 // A user's round: a new employee through the sheet, a time entry and an absence, an edit, a
 // copy and paste, deleting both, printing into the preview and a CSV file.
 TEST_F(EmployeeView, CreateBookEditDeletePrintAndWriteCsv)
