@@ -13,6 +13,7 @@
 #include "controls/lists/NewListCtrl3.h"
 #include "controls/sheet/BgPropertySheet.h"
 #include "core/groups/Gruppen.h"
+#include "core/lang/LanguageTable.h"
 #include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
@@ -23,10 +24,13 @@
 #include "core/ui/UiServices.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
+#include "tests/controls/TemplateTextFit.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -573,6 +577,21 @@ TEST_F(VacationPage, RowsTakenAndRestInTheTableAndTheSum)
                                    {"2014", "20 Tag(e)", "0,0", "20,0"}};
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 4; ++column) EXPECT_EQ(list->GetCellText(row, column), cells[row][column]);
+        // The list draws its cells' mark-up: the negative rest in red, the others in black.
+        const QImage drawn = Render(list->m_hWnd);
+        const auto reds = [&](int row) {
+            CRect cell;
+            list->GetSubItemRect(row, 3, LVIR_LABEL, cell);
+            int n = 0;
+            for (int y = cell.top; y < cell.bottom; ++y)
+                for (int x = cell.left; x < cell.right; ++x) {
+                    const QColor c = drawn.pixelColor(x, y);
+                    n += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+                }
+            return n;
+        };
+        EXPECT_GT(reds(1), 10);
+        EXPECT_EQ(reds(0), 0);
         auto* footer = dynamic_cast<CColumnWnd*>(CWnd::FromHandlePermanent(::GetDlgItem(page, kYearFooter)));
         ASSERT_NE(footer, nullptr);
         EXPECT_EQ(footer->GetColumnText(2), "<b>Summe:");
@@ -697,6 +716,22 @@ TEST_F(VacationPage, DeletingTheFutureLastOrThePastFirstYearAndChangingStoredRow
     }));
     EXPECT_EQ(single.m_nFirstYear, 2014);
     EXPECT_EQ(single.m_aEntitlement.GetSize(), 0);
+}
+
+// The texts of the five pages, the days dialog and the absence dialog fit their controls in the
+// translations too.
+TEST(EmployeeSheetTexts, FitTheirControlsInEveryLanguage)
+{
+    CLanguageTable table;
+    ASSERT_TRUE(table.Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    for (UINT id : {132u, 163u, 168u, 205u, 189u, 206u, 161u}) {
+        DIALOG_TEMPLATE_MODEL t;
+        ASSERT_TRUE(LoadDialogTemplate(id, t)) << id;
+        for (int language : {2, 3, 4})
+            for (const std::string& fault : TemplateTextsThatDoNotFit(
+                     t, id, [&](const CString& german) { return table.Translate(german, language); }))
+                ADD_FAILURE() << fault << " (language " << language << ")";
+    }
 }
 
 TEST_F(EmployeeSheet, LeavingTheBirthdayShowsItInTheDateFormat)
