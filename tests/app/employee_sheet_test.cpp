@@ -31,6 +31,7 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -365,6 +366,41 @@ TEST_F(EmployeeSheet, TheCityListOffersEveryStoredCityOnce)
         EXPECT_EQ(second, "K\xF6ln");
         sheet.PressButton(PSBTN_CANCEL);
     }));
+}
+
+// The city field shows the employee's own city as stored, not a list entry that begins like it.
+TEST_F(EmployeeSheet, OkKeepsTheCityAsStoredWhateverTheListHolds)
+{
+    Add("1", "K\xF6ln");
+    Add("2", "Bonn");
+    for (const char* city : {"", "K", "K\xD6LN", "Bonn "}) {
+        CMitarbeiter employee;
+        employee.m_strFields[MA_NUMBER] = "9";
+        employee.m_strFields[MA_CITY] = city;
+        ASSERT_TRUE(employee.Insert());
+        CString shown;
+        EXPECT_TRUE(Run(employee, 0, [&](CBgPropertySheet& sheet) {
+            shown = ItemText(sheet.GetPage(0)->m_hWnd, kCity);
+            sheet.PressButton(PSBTN_OK);
+        }));
+        EXPECT_EQ(shown, city) << city;
+        EXPECT_EQ(employee.GetField(MA_CITY), city);
+        ASSERT_TRUE(employee.Delete());
+    }
+    // A city that no employee has yet is typed into the field; typing the start of a known one
+    // completes it.
+    CMitarbeiter employee;
+    EXPECT_TRUE(Run(employee, 0, [](CBgPropertySheet& sheet) {
+        HWND city = ::GetDlgItem(sheet.GetPage(0)->m_hWnd, kCity);
+        EXPECT_EQ(::GetWindowLong(city, GWL_STYLE) & 3, CBS_DROPDOWN);
+        ::SetFocus(city);
+        QTest::keyClicks(WidgetOf(::GetFocus()), QStringLiteral("Bo"));
+        EXPECT_EQ(ItemText(sheet.GetPage(0)->m_hWnd, kCity), "Bonn");
+        ::SendMessage(city, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+        QTest::keyClicks(WidgetOf(::GetFocus()), QStringLiteral("Neuss"));
+        sheet.PressButton(PSBTN_OK);
+    }));
+    EXPECT_EQ(employee.GetField(MA_CITY), "Neuss");
 }
 
 // A group deleted since keeps its flag while the groups page is not opened; opened and confirmed,
