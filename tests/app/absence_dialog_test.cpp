@@ -5,6 +5,7 @@
 #include "controls/calendar/CalendarIds.h"
 
 #include "controls/combos/BitmapCombo.h"
+#include "controls/look/LookTables.h"
 #include "controls/panels/TextWnd.h"
 #include "controls/widgets/NewCheckBox.h"
 #include "core/holidays/HolidayCalendar.h"
@@ -38,6 +39,9 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
+        // The program's list pictures, as start-up sets them (the person pictures of the lists).
+        m_oldListStrip = GetThemeBitmapId(3);
+        SetThemeBitmapId(3, 141);
         m_oldServices = SetUiServices(nullptr);
         GetRecordingUiServices().Reset();
         m_oldSeparator = DecimalSeparator();
@@ -53,6 +57,7 @@ protected:
     void TearDown() override
     {
         if (m_dlg.m_hWnd) m_dlg.DestroyWindow();
+        SetThemeBitmapId(3, m_oldListStrip);
         ExpectNoStepWaiting();
         EndOpenDialogs();
         CHolidayCalendar* calendar = GetHolidayCalendar();
@@ -109,6 +114,7 @@ protected:
 
     CUrlaubEditDlg m_dlg;
     CUiServices* m_oldServices = nullptr;
+    UINT m_oldListStrip = 0;
     char m_oldSeparator = '.';
     int m_oldRegion = 0;
     CDWordArray m_oldSelection;

@@ -10,6 +10,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/cardreader/CardReader.h"
 #include "controls/columnstrip/ColumnWnd.h"
+#include "controls/look/LookTables.h"
 #include "controls/lists/NewListCtrl3.h"
 #include "controls/sheet/BgPropertySheet.h"
 #include "core/groups/Gruppen.h"
@@ -112,6 +113,9 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
+        // The program's list pictures, as start-up sets them (the person pictures of the lists).
+        m_oldListStrip = GetThemeBitmapId(3);
+        SetThemeBitmapId(3, 141);
         m_oldServices = SetUiServices(nullptr);
         GetRecordingUiServices().Reset();
         m_oldSeparator = DecimalSeparator();
@@ -131,7 +135,8 @@ protected:
     {
         ExpectNoStepWaiting();
         EndOpenDialogs();
-        GetCardRouter() = CCardRouter();
+        GetCardRouter() = CCardRouter();        SetThemeBitmapId(3, m_oldListStrip);
+
         SetBookingConfirm(m_oldConfirm);
         GetMitarbeitergruppen()->SetDefaults();
         char separator[2] = {m_oldSeparator, 0};
@@ -158,6 +163,7 @@ protected:
     }
 
     CUiServices* m_oldServices = nullptr;
+    UINT m_oldListStrip = 0;
     BookingConfirm m_oldConfirm = nullptr;
     char m_oldSeparator = '.';
 };
