@@ -261,6 +261,38 @@ TEST_F(EmployeeSheet, CancelAfterEditsOnSeveralPagesLeavesRecordAndFileAsTheyWer
     EXPECT_EQ(StoreBytes(), file);
 }
 
+// A check-in or check-out booked while the sheet is open (here through another copy of the
+// record, as a swipe or another station does it) is not undone by storing the sheet's result.
+TEST_F(EmployeeSheet, ABookingWhileTheSheetIsOpenOutlivesItsOk)
+{
+    for (const BOOL checkedInBefore : {FALSE, TRUE}) {
+        CMitarbeiter employee;
+        employee.m_strFields[MA_NUMBER] = "5";
+        if (checkedInBefore) {
+            employee.m_dateCheckIn = CDate(15, 6, 2012);
+            employee.m_timeCheckIn = CTimeOfDay(7, 30);
+        }
+        ASSERT_TRUE(employee.Insert());
+        const DWORD id = employee.GetRecordId();
+        EXPECT_TRUE(Run(employee, 0, [&](CBgPropertySheet& sheet) {
+            CMitarbeiter booking;
+            ASSERT_TRUE(booking.LoadById(id));
+            booking.m_dateCheckIn = checkedInBefore ? CDate() : CDate(16, 6, 2012);
+            booking.m_timeCheckIn = checkedInBefore ? CTimeOfDay() : CTimeOfDay(8, 15);
+            ASSERT_TRUE(booking.Update());
+            Type(Page(sheet, 0), kName, "Neu");
+            sheet.PressButton(PSBTN_OK);
+        }));
+        ASSERT_TRUE(StoreMitarbeiter(employee));
+        CMitarbeiter after;
+        ASSERT_TRUE(after.LoadById(id));
+        EXPECT_EQ(after.GetField(MA_NAME), "Neu");
+        EXPECT_EQ(after.IsCheckedIn(), !checkedInBefore);
+        if (!checkedInBefore) EXPECT_EQ(after.m_timeCheckIn, CTimeOfDay(8, 15));
+        ASSERT_TRUE(after.Delete());
+    }
+}
+
 // Started on the vacation page, OK checks no number, though another employee holds it; started
 // on the address page the same OK asks.
 TEST_F(EmployeeSheet, TheNumberIsCheckedOnlyWhenTheAddressPageIsLeft)
