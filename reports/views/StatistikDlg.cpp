@@ -152,6 +152,7 @@ void CStatistikDlg::Recalculate()
     m_chart.RemoveAllSeries();
     CStatSeries series;
     series.m_color = kSeriesColor;
+    series.m_nType = kStatBars;
     series.SetMonthLabels(CDate(1, 1, g_nStatisticsYear));
     m_nTotalHours = 0;
     m_nTotalMoney = 0;

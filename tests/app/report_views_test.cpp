@@ -2,7 +2,9 @@
 // against hand-computed figures, the journal's rows, footer and period spin, the employee list's
 // fields and kept sort field, the statistics' rounding; each view rendered to a PNG, and the
 // monthly list printed through the page document to a PDF read back with pdftotext.
+#include "app/shell/QuendalApp.h"
 #include "app/timeentry/ZeitEditDlg.h"
+#include "controls/look/LookTables.h"
 #include "controls/sheet/BgPropertySheet.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
@@ -13,8 +15,10 @@
 #include "core/store/VarBase.h"
 #include "core/values/Period.h"
 #include "controls/columnstrip/ColumnWnd.h"
+#include "controls/combos/BitmapCombo.h"
 #include "core/text/Money.h"
 #include "reports/pagedoc/PageDocument.h"
+#include "reports/planner/PlanungDlg.h"
 #include "reports/printjob/PrintJob.h"
 #include "reports/views/JournalDlg.h"
 #include "reports/views/ListenDlg.h"
@@ -47,6 +51,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
+        SetThemeTables();  // the program's pictures and colours, as start-up sets them
         m_old = SetUiServices(nullptr);
         GetRecordingUiServices().Reset();
         CurrencySymbol("EUR");
@@ -58,6 +63,7 @@ protected:
         GetRecordingUiServices().Reset();
         SetUiServices(m_old == &GetRecordingUiServices() ? nullptr : m_old);
         DecimalSeparator(".");
+        ResetLookTables();
         DataFolderTest::TearDown();
     }
 
@@ -460,6 +466,7 @@ TEST_F(ReportViews, StatisticsRoundEachMonthAndCountEntriesInTheirStartMonth)
     CStatistikDlg& view = Open<CStatistikDlg>();
     EXPECT_EQ(10, view.m_nTotalHours);  // 0 + 1 + 1 + 8
     EXPECT_EQ("<b>Gesamt: 10 Stunde(n)", std::string(TextOf(view.GetDlgItem(1022)->m_hWnd)));
+    EXPECT_EQ(kStatBars, view.m_chart.GetChartType());  // the months as bars, not as a line
     Save("report_statistics_view.png");
     view.SetMode(1);
     EXPECT_EQ(40, view.m_nTotalMoney);  // 9 in March (999 cents cut), 31 in May
@@ -602,6 +609,47 @@ TEST_F(ReportViews, EveryViewShowsTheFiveEmployees)
     CListenDlg& list = Open<CListenDlg>();
     EXPECT_EQ(5, list.m_list.GetItemCount());
     Save("report_employee_list_five.png");
+}
+
+// "Alle Gruppen" carries picture 6 of the list pictures, the persons that also stand for an
+// employee without salutation and for the default group, in the group combo of every view that
+// has one; the library's own strip holds a printer at that place.
+TEST_F(ReportViews, AllGroupsShowsThePersonsPictureInEveryGroupCombo)
+{
+    Employee("1", "Hans Müller", MA_HERR);
+    g_nListGroup = g_nJournalGroup = g_nMonthGroup = g_nStatisticsGroup = g_nPlannerGroup = kAllGroups;
+    const auto personPixels = [this](QRgb body) {
+        PumpPending();
+        const QImage image = Render(m_view->m_hWnd);
+        CRect combo;
+        m_view->GetDlgItem(IDC_VIEW_GROUP)->GetWindowRect(&combo);
+        m_view->ScreenToClient(&combo);
+        int count = 0;
+        for (int y = combo.top; y < combo.bottom; ++y)
+            for (int x = combo.left; x < combo.left + 24; ++x)
+                if (image.pixel(x, y) == body) ++count;
+        return count;
+    };
+    const QRgb green = qRgb(40, 150, 60), blue = qRgb(30, 90, 200);
+    const auto check = [&](const char* name) {
+        auto* combo = dynamic_cast<CBitmapCombo*>(CWnd::FromHandlePermanent(m_view->GetDlgItem(IDC_VIEW_GROUP)->m_hWnd));
+        ASSERT_NE(nullptr, combo) << name;
+        EXPECT_EQ(kAllGroups, combo->GetItemValue(combo->GetCurSel())) << name;
+        EXPECT_GT(personPixels(green), 10) << name;
+        EXPECT_GT(personPixels(blue), 10) << name;
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    };
+    Open<CListenDlg>();
+    check("employee list");
+    Open<CJournalDlg>();
+    check("journal");
+    Open<CMonatDlg>();
+    check("monthly list");
+    Open<CStatistikDlg>();
+    check("statistics");
+    Open<CPlanungDlg>();
+    check("planner");
 }
 
 }  // namespace
