@@ -133,6 +133,7 @@ BOOL CStatistikDlg::OnInitDialog()
         tabs->m_selectedFill = kSelectedTab;
     }
     m_chart.AttachDlgItem(IDC_CHART, this);
+    m_chart.m_backColor = m_boxColor;
     UpdateData(FALSE);
     UpdateTitle();
     Recalculate();

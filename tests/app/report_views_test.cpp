@@ -467,6 +467,7 @@ TEST_F(ReportViews, StatisticsRoundEachMonthAndCountEntriesInTheirStartMonth)
     EXPECT_EQ(10, view.m_nTotalHours);  // 0 + 1 + 1 + 8
     EXPECT_EQ("<b>Gesamt: 10 Stunde(n)", std::string(TextOf(view.GetDlgItem(1022)->m_hWnd)));
     EXPECT_EQ(kStatBars, view.m_chart.GetChartType());  // the months as bars, not as a line
+    EXPECT_EQ(view.m_boxColor, view.m_chart.m_backColor);
     Save("report_statistics_view.png");
     view.SetMode(1);
     EXPECT_EQ(40, view.m_nTotalMoney);  // 9 in March (999 cents cut), 31 in May
@@ -650,6 +651,23 @@ TEST_F(ReportViews, AllGroupsShowsThePersonsPictureInEveryGroupCombo)
     check("statistics");
     Open<CPlanungDlg>();
     check("planner");
+}
+
+// The sum strips under the journal and the monthly list: white, black text, the sum-row look,
+// no separators between their cells although the lists have grid lines.
+TEST_F(ReportViews, TheFootersHaveTheSumRowLookWithoutSeparators)
+{
+    const auto check = [this](CColumnWnd* footer, const char* name) {
+        ASSERT_NE(nullptr, footer) << name;
+        EXPECT_FALSE(footer->m_bSeparators) << name;
+        EXPECT_TRUE(footer->m_bFooterStyle) << name;
+        EXPECT_EQ(0xFFFFFFu, footer->m_backColor) << name;
+        EXPECT_EQ(0u, footer->m_textColor) << name;
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    };
+    check(Open<CJournalDlg>().m_pFooter, "journal");
+    check(Open<CMonatDlg>().m_pFooter, "monthly list");
 }
 
 }  // namespace
