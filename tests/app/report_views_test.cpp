@@ -25,6 +25,7 @@
 #include "reports/views/MonatDlg.h"
 #include "reports/views/ReportViews.h"
 #include "reports/views/StatistikDlg.h"
+#include "reports/yearchoice/YearChoice.h"
 #include "platform/ui/controls/SpinButtonCtrl.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
@@ -38,6 +39,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -668,6 +670,45 @@ TEST_F(ReportViews, TheFootersHaveTheSumRowLookWithoutSeparators)
     };
     check(Open<CJournalDlg>().m_pFooter, "journal");
     check(Open<CMonatDlg>().m_pFooter, "monthly list");
+}
+
+// The header link of the statistics and of the planner posts the year command: its dialog runs
+// after the click has returned, a year button takes its year (title and figures follow), Cancel
+// keeps the year.
+TEST_F(ReportViews, TheHeaderLinkOpensTheYearChoiceAfterTheClick)
+{
+    struct Case
+    {
+        const char* name;
+        int* year;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"statistics", &g_nStatisticsYear, [this] { Open<CStatistikDlg>(); }},
+        {"planner", &g_nPlannerYear, [this] { Open<CPlanungDlg>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *c.year = 2012;
+        c.open();
+        for (const int button : {1089, IDCANCEL}) {
+            bool returned = false, openedAfter = false;
+            LaterOn<CJahrAuswahlDlg>("the year choice", [&](CJahrAuswahlDlg& dlg) {
+                openedAfter = returned;
+                ClickItem(dlg.m_hWnd, button);
+            });
+            CWnd* link = m_view->GetDlgItem(IDC_VIEW_LINK);
+            m_view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_LINK, BN_CLICKED), reinterpret_cast<LPARAM>(link->m_hWnd));
+            returned = true;
+            EXPECT_TRUE(PumpUntil([] { return WaitingSteps().empty(); }));
+            PumpPending();
+            EXPECT_TRUE(openedAfter);
+            EXPECT_EQ(2013, *c.year);
+            EXPECT_NE(std::string::npos, std::string(TextOf(link->m_hWnd)).find("2013"));
+        }
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
 }
 
 }  // namespace
