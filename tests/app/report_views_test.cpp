@@ -2,6 +2,8 @@
 // against hand-computed figures, the journal's rows, footer and period spin, the employee list's
 // fields and kept sort field, the statistics' rounding; each view rendered to a PNG, and the
 // monthly list printed through the page document to a PDF read back with pdftotext.
+#include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainViews.h"
 #include "app/shell/QuendalApp.h"
 #include "app/timeentry/ZeitEditDlg.h"
 #include "controls/look/LookTables.h"
@@ -16,6 +18,7 @@
 #include "core/values/Period.h"
 #include "controls/columnstrip/ColumnWnd.h"
 #include "controls/combos/BitmapCombo.h"
+#include "controls/frame/MainChildFrame.h"
 #include "core/text/Money.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/planner/PlanungDlg.h"
@@ -27,6 +30,7 @@
 #include "reports/views/StatistikDlg.h"
 #include "reports/yearchoice/YearChoice.h"
 #include "platform/ui/controls/SpinButtonCtrl.h"
+#include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/PdfFiles.h"
@@ -709,6 +713,45 @@ TEST_F(ReportViews, TheHeaderLinkOpensTheYearChoiceAfterTheClick)
         m_frame->DestroyWindow();
         m_frame = nullptr;
     }
+}
+
+// The report views as the running program shows them, reached by their commands in the main
+// window on the March fixture.
+TEST_F(ReportViews, EveryReportViewInTheRunningMainWindow)
+{
+    MarchFixture();
+    g_nStatisticsYear = 2012;
+    g_nPlannerYear = 2012;
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    frame->MoveWindow(0, 0, 1000, 600);
+    struct Case
+    {
+        UINT command;
+        int view;
+        const char* png;
+    };
+    const Case cases[] = {
+        {32809, kListView, "report_main_list.png"},      {32884, kJournalView, "report_main_journal.png"},
+        {32853, kMonthView, "report_main_monthly.png"},  {32777, kStatisticsView, "report_main_statistics.png"},
+        {32823, kPlannerView, "report_main_planner.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.png);
+        frame->SendMessage(WM_COMMAND, c.command);
+        PumpPending();
+        EXPECT_EQ(c.view, frame->m_nCurrentView);
+        CMainChildDlg* view = frame->m_pChildFrame->m_pView;
+        ASSERT_NE(nullptr, view);
+        EXPECT_NE(nullptr, view->GetDlgItem(IDC_VIEW_GROUP));
+        EXPECT_TRUE(Render(frame->m_hWnd).save(QDir::current().filePath(QString::fromLatin1(c.png))));
+    }
+    frame->DestroyWindow();
+    theTestApp().Reset();
+    PumpPending();
+    platform::ui::ClearQuit();
 }
 
 }  // namespace
