@@ -754,6 +754,51 @@ TEST_F(ReportViews, EveryReportViewInTheRunningMainWindow)
     platform::ui::ClearQuit();
 }
 
+// What each view enables without a selection, with one, and (the journal's paste) with a copy.
+TEST_F(ReportViews, CommandsFollowTheSelectionAndTheCopy)
+{
+    MarchFixture();
+    g_nCopiedZeitItem = 0;
+    const auto enabled = [this](UINT id) {
+        CTestCmdUI ui;
+        ui.m_nID = id;
+        EXPECT_TRUE(m_view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+        return ui.m_bEnabled;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<CNewListCtrl2&()> open;
+        std::vector<UINT> always, selection;
+    };
+    const Case cases[] = {
+        {"employee list", [this]() -> CNewListCtrl2& { return Open<CListenDlg>().m_list; },
+         {32773, 32813, 32800, 32845, 32798}, {32785, 32787, 32829}},
+        {"journal", [this]() -> CNewListCtrl2& { return Open<CJournalDlg>().m_list; },
+         {32783, 32813, 32855, 32800, 32845, 32798}, {32789, 32791, 32905, 32785, 32829}},
+        {"monthly list", [this]() -> CNewListCtrl2& { return Open<CMonatDlg>().m_list; },
+         {32813, 32855, 32800, 32845, 32798}, {32829, 32785}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNewListCtrl2& list = c.open();
+        ASSERT_GT(list.GetItemCount(), 0);
+        for (UINT id : c.always) EXPECT_TRUE(enabled(id)) << id;
+        for (UINT id : c.selection) EXPECT_FALSE(enabled(id)) << id;
+        list.EnsureItemVisible(0, TRUE);
+        for (UINT id : c.selection) EXPECT_TRUE(enabled(id)) << id;
+        if (std::string(c.name) == "journal") {
+            EXPECT_FALSE(enabled(32906));
+            m_view->SendMessage(WM_COMMAND, 32905);  // copy
+            EXPECT_NE(0, g_nCopiedZeitItem);
+            EXPECT_TRUE(enabled(32906));
+            g_nCopiedZeitItem = 0;
+        }
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+}
+
 }  // namespace
 
 // The period spin steps a month or a year back and forth across the turn of the year.
