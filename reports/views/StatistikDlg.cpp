@@ -47,12 +47,6 @@ LONG ClampLong(LONGLONG v)
     return static_cast<LONG>(std::clamp<LONGLONG>(v, INT32_MIN, INT32_MAX));
 }
 
-// The note label is a plain right-aligned text: the mark-up tag goes.
-CString WithoutRightTag(const CString& text)
-{
-    return text.Left(3) == "<r>" ? text.Mid(3) : text;
-}
-
 }  // namespace
 
 YearStatistics ComputeYearStatistics(int year, int group)
@@ -190,7 +184,7 @@ void CStatistikDlg::UpdateTotals()
         note.LoadString(IDS_NOTE_HOURS);
     }
     SetDlgItemText(IDC_TOTAL, total);
-    SetDlgItemText(IDC_NOTE, WithoutRightTag(note));
+    SetDlgItemText(IDC_NOTE, note);  // "<r>": the dialog's note-box painter aligns it right
 }
 
 void CStatistikDlg::UpdateTitle()

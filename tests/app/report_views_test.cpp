@@ -478,7 +478,24 @@ TEST_F(ReportViews, StatisticsRoundEachMonthAndCountEntriesInTheirStartMonth)
     view.SetMode(1);
     EXPECT_EQ(40, view.m_nTotalMoney);  // 9 in March (999 cents cut), 31 in May
     EXPECT_NE(std::string::npos, std::string(TextOf(view.GetDlgItem(1013)->m_hWnd)).find("Monatlicher Gesamtlohn (EUR)"));
-    EXPECT_EQ("Alle Statistik-Angaben in EUR", std::string(TextOf(view.GetDlgItem(1005)->m_hWnd)));
+    EXPECT_EQ("<r>Alle Statistik-Angaben in EUR", std::string(TextOf(view.GetDlgItem(1005)->m_hWnd)));
+    {
+        // The note stands at the right of its box.
+        PumpPending();
+        const QImage image = Render(view.m_hWnd);
+        CRect note;
+        view.GetDlgItem(1005)->GetWindowRect(&note);
+        view.ScreenToClient(&note);
+        const auto dark = [&image, &note](int from, int to) {
+            int n = 0;
+            for (int y = note.top; y < note.bottom; ++y)
+                for (int x = from; x < to; ++x)
+                    if (qGray(image.pixel(x, y)) < 100) ++n;
+            return n;
+        };
+        EXPECT_EQ(0, dark(note.left, note.left + note.Width() / 3));
+        EXPECT_GT(dark(note.right - note.Width() / 3, note.right), 0);
+    }
     // The chart prints at once, with the mode's title.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("statistik.pdf"));
