@@ -22,6 +22,7 @@
 #include "core/text/Money.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/planner/PlanungDlg.h"
+#include "reports/columns/ColumnDialogs.h"
 #include "reports/printjob/PrintJob.h"
 #include "reports/views/JournalDlg.h"
 #include "reports/views/ListenDlg.h"
@@ -292,6 +293,20 @@ TEST_F(ReportViews, JournalRowsFooterAndPeriodSpin)
     SetPeriod(CDate(1, 12, 2011), CDate(31, 12, 2011));
     Spin(0);
     Save("report_journal_view.png");
+
+    // "Nummer" unchecked in the column dialog: the count moves under the date at position 1, the
+    // sum to position 6, and no text stays behind at their old places.
+    LaterOn<CSpaltenJournalDlg>("the journal's columns", [](CSpaltenJournalDlg& dlg) {
+        ClickItem(dlg.m_hWnd, 1082);
+        ClickItem(dlg.m_hWnd, IDOK);
+    });
+    view.SendMessage(WM_COMMAND, 32813);
+    EXPECT_TRUE(PumpUntil([] { return WaitingSteps().empty(); }));
+    CGlobalDaten settings;
+    EXPECT_FALSE(GetJournalFeld(settings, 0));
+    ASSERT_EQ(8, view.m_list.GetColumnCount());
+    EXPECT_EQ("Müller, Hans", Row(view.m_list, 0)[0]);
+    EXPECT_EQ((Cells{"<b>Gesamt:", "3 Einträge", "", "", "", "", "119,99 EUR", ""}), Footer(view.m_pFooter, 8));
 }
 
 TEST_F(ReportViews, JournalDeletesSelectedRowsAndKeepsTheFooterTrue)
