@@ -8,6 +8,7 @@
 #include "app/timeentry/ZeitEditDlg.h"
 #include "controls/look/LookTables.h"
 #include "controls/sheet/BgPropertySheet.h"
+#include "core/groups/Gruppen.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
@@ -306,7 +307,8 @@ TEST_F(ReportViews, JournalRowsFooterAndPeriodSpin)
     EXPECT_FALSE(GetJournalFeld(settings, 0));
     ASSERT_EQ(8, view.m_list.GetColumnCount());
     EXPECT_EQ("Müller, Hans", Row(view.m_list, 0)[0]);
-    EXPECT_EQ((Cells{"<b>Gesamt:", "3 Einträge", "", "", "", "", "119,99 EUR", ""}), Footer(view.m_pFooter, 8));
+    EXPECT_EQ((Cells{"<b>Gesamt:", "3 Einträge", "", "", "", "", "119,99 EUR", ""}),
+              Footer(view.m_pFooter, 8));
 }
 
 TEST_F(ReportViews, JournalDeletesSelectedRowsAndKeepsTheFooterTrue)
@@ -671,7 +673,8 @@ TEST_F(ReportViews, AllGroupsShowsThePersonsPictureInEveryGroupCombo)
     };
     const QRgb green = qRgb(40, 150, 60), blue = qRgb(30, 90, 200);
     const auto check = [&](const char* name) {
-        auto* combo = dynamic_cast<CBitmapCombo*>(CWnd::FromHandlePermanent(m_view->GetDlgItem(IDC_VIEW_GROUP)->m_hWnd));
+        auto* combo = dynamic_cast<CBitmapCombo*>(
+            CWnd::FromHandlePermanent(m_view->GetDlgItem(IDC_VIEW_GROUP)->m_hWnd));
         ASSERT_NE(nullptr, combo) << name;
         EXPECT_EQ(kAllGroups, combo->GetItemValue(combo->GetCurSel())) << name;
         EXPECT_GT(personPixels(green), 10) << name;
@@ -734,7 +737,8 @@ TEST_F(ReportViews, TheHeaderLinkOpensTheYearChoiceAfterTheClick)
                 ClickItem(dlg.m_hWnd, button);
             });
             CWnd* link = m_view->GetDlgItem(IDC_VIEW_LINK);
-            m_view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_LINK, BN_CLICKED), reinterpret_cast<LPARAM>(link->m_hWnd));
+            m_view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_LINK, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(link->m_hWnd));
             returned = true;
             EXPECT_TRUE(PumpUntil([] { return WaitingSteps().empty(); }));
             PumpPending();
@@ -766,8 +770,10 @@ TEST_F(ReportViews, EveryReportViewInTheRunningMainWindow)
         const char* png;
     };
     const Case cases[] = {
-        {32809, kListView, "report_main_list.png"},      {32884, kJournalView, "report_main_journal.png"},
-        {32853, kMonthView, "report_main_monthly.png"},  {32777, kStatisticsView, "report_main_statistics.png"},
+        {32809, kListView, "report_main_list.png"},
+        {32884, kJournalView, "report_main_journal.png"},
+        {32853, kMonthView, "report_main_monthly.png"},
+        {32777, kStatisticsView, "report_main_statistics.png"},
         {32823, kPlannerView, "report_main_planner.png"},
     };
     for (const Case& c : cases) {
@@ -784,6 +790,79 @@ TEST_F(ReportViews, EveryReportViewInTheRunningMainWindow)
     theTestApp().Reset();
     PumpPending();
     platform::ui::ClearQuit();
+}
+
+// The group chosen in the combo narrows every view to its members and is kept for the run;
+// "Alle Gruppen" brings everybody back.
+TEST_F(ReportViews, TheGroupComboNarrowsEveryViewToItsMembers)
+{
+    CGruppen& groups = *GetMitarbeitergruppen();
+    const CString oldName = groups.m_strName[3];
+    const int oldSymbol = groups.m_nSymbol[3];
+    groups.m_strName[3] = "Lager";
+    groups.m_nSymbol[3] = 8;
+    const auto member = [](LPCTSTR number, LPCTSTR name, BOOL inGroup) {
+        CMitarbeiter m;
+        m.m_strFields[MA_NUMBER] = number;
+        m.m_strFields[MA_NAME] = name;
+        m.m_bGroups[3] = inGroup;
+        EXPECT_TRUE(m.Insert());
+        return m.GetRecordId();
+    };
+    const DWORD in = member("1", "Hans Müller", TRUE);
+    const DWORD out = member("2", "Eva Schmidt", FALSE);
+    Entry(in, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(10, 0));
+    Entry(out, CDate(6, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(12, 0));
+    SetPeriod(CDate(1, 3, 2012), CDate(31, 3, 2012));
+    g_nStatisticsYear = 2012;
+    g_nStatisticsMode = 0;
+    g_nListGroup = g_nJournalGroup = g_nMonthGroup = g_nStatisticsGroup = kAllGroups;
+    const auto choose = [this](int value) {
+        CWnd* item = m_view->GetDlgItem(IDC_VIEW_GROUP);
+        auto* combo = dynamic_cast<CBitmapCombo*>(CWnd::FromHandlePermanent(item->m_hWnd));
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (combo->GetItemValue(i) == value) combo->SetCurSel(i);
+        m_view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_GROUP, CBN_SELCHANGE),
+                            reinterpret_cast<LPARAM>(combo->m_hWnd));
+    };
+    // What a view shows: its rows, or the statistics' hours.
+    const auto shown = [this]() -> int {
+        if (auto* statistics = dynamic_cast<CStatistikDlg*>(m_view))
+            return static_cast<int>(statistics->m_nTotalHours);
+        CWnd* list = m_view->GetDlgItem(IDC_VIEW_LIST);
+        return static_cast<int>(list->SendMessage(LVM_GETITEMCOUNT));
+    };
+    struct Case
+    {
+        const char* name;
+        int* group;
+        std::function<void()> open;
+        int all, members;
+    };
+    const Case cases[] = {
+        {"employee list", &g_nListGroup, [this] { Open<CListenDlg>(); }, 2, 1},
+        {"journal", &g_nJournalGroup, [this] { Open<CJournalDlg>(); }, 2, 1},
+        {"monthly list", &g_nMonthGroup, [this] { Open<CMonatDlg>(); }, 2, 1},
+        {"statistics", &g_nStatisticsGroup, [this] { Open<CStatistikDlg>(); }, 6, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        EXPECT_EQ(c.all, shown());
+        choose(3);
+        EXPECT_EQ(3, *c.group);
+        EXPECT_EQ(c.members, shown());
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+        c.open();  // the group is kept when the view comes again
+        EXPECT_EQ(c.members, shown());
+        choose(kAllGroups);
+        EXPECT_EQ(c.all, shown());
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+    groups.m_strName[3] = oldName;
+    groups.m_nSymbol[3] = oldSymbol;
 }
 
 // What each view enables without a selection, with one, and (the journal's paste) with a copy.
@@ -804,12 +883,18 @@ TEST_F(ReportViews, CommandsFollowTheSelectionAndTheCopy)
         std::vector<UINT> always, selection;
     };
     const Case cases[] = {
-        {"employee list", [this]() -> CNewListCtrl2& { return Open<CListenDlg>().m_list; },
-         {32773, 32813, 32800, 32845, 32798}, {32785, 32787, 32829}},
-        {"journal", [this]() -> CNewListCtrl2& { return Open<CJournalDlg>().m_list; },
-         {32783, 32813, 32855, 32800, 32845, 32798}, {32789, 32791, 32905, 32785, 32829}},
-        {"monthly list", [this]() -> CNewListCtrl2& { return Open<CMonatDlg>().m_list; },
-         {32813, 32855, 32800, 32845, 32798}, {32829, 32785}},
+        {"employee list",
+         [this]() -> CNewListCtrl2& { return Open<CListenDlg>().m_list; },
+         {32773, 32813, 32800, 32845, 32798},
+         {32785, 32787, 32829}},
+        {"journal",
+         [this]() -> CNewListCtrl2& { return Open<CJournalDlg>().m_list; },
+         {32783, 32813, 32855, 32800, 32845, 32798},
+         {32789, 32791, 32905, 32785, 32829}},
+        {"monthly list",
+         [this]() -> CNewListCtrl2& { return Open<CMonatDlg>().m_list; },
+         {32813, 32855, 32800, 32845, 32798},
+         {32829, 32785}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
