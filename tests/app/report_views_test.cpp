@@ -531,7 +531,7 @@ TEST_F(ReportViews, StatisticsRoundEachMonthAndCountEntriesInTheirStartMonth)
     g_nStatisticsYear = 2012;
 }
 
-TEST_F(ReportViews, CsvFilesOfTheJournalAndTheMonthlyList)
+TEST_F(ReportViews, CsvFilesOfTheJournalTheMonthlyListAndTheEmployeeList)
 {
     const DWORD a = Employee("7", "Hans M\xFCller", MA_HERR);
     Entry(a, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 30), 1000, 0, "Lager; Hof");
@@ -565,6 +565,19 @@ TEST_F(ReportViews, CsvFilesOfTheJournalAndTheMonthlyList)
     EXPECT_EQ("\"Nummer\";\"Mitarbeiter\";\"Urlaub\";\"Fehltage\";\"Stunden\";\"Gesamt\"\r\n"
               "\"7\";\"M\xFCller, Hans\";\"\";\"\";\"1:30\";\"15,00 EUR\"\r\n",
               ReadData("monat.csv"));
+    m_frame->DestroyWindow();
+    m_frame = nullptr;
+
+    // The employee list proposes "mitarbeiter.csv" and writes its shown fields.
+    CListenDlg& list = Open<CListenDlg>();
+    GetRecordingUiServices().QueueAnswer(TRUE, DataPath("mitarbeiter.csv").c_str());
+    list.SendMessage(WM_COMMAND, 32845);
+    const auto listCalls = GetRecordingUiServices().TakeCalls();
+    ASSERT_FALSE(listCalls.empty());
+    EXPECT_EQ(CString("mitarbeiter.csv"), listCalls[0].path);
+    EXPECT_EQ("\"Nr.\";\"Name,Vorname\";\"Strasse\";\"Stadt\";\"Telefon\";\"E-Mail\";\"Ausweis\"\r\n"
+              "\"7\";\"M\xFCller, Hans\";\"\";\"\";\"\";\"\";\"\"\r\n",
+              ReadData("mitarbeiter.csv"));
 }
 
 // New goes through the employee sheet with the configured yearly vacation; edit and delete
