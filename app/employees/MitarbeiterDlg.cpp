@@ -384,13 +384,6 @@ void CMitarbeiterDlg::OnEditEmployee()
     CMitarbeiter employee;
     if (g_nCurrentMitarbeiter == 0 || !employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) return;
     if (!Dialogs().editEmployee(this, employee, page)) return;
-    // The sheet does not edit the presence: a booking made while it was open (a card swiped, another
-    // station) stays.
-    CMitarbeiter stored;
-    if (stored.LoadById(employee.GetRecordId())) {
-        employee.m_dateCheckIn = stored.m_dateCheckIn;
-        employee.m_timeCheckIn = stored.m_timeCheckIn;
-    }
     if (!employee.Update()) {
         // Shown as the store holds it, not as edited.
         Report(IDS_UPDATE_FAILED);

@@ -9,8 +9,8 @@
 #include "core/settings/Settings.h"
 #include "core/ui/UiServices.h"
 #include "tests/controls/ModalSteps.h"
+#include "tests/controls/TemplateTextFit.h"
 #include "tests/core/records/DataFolderFixture.h"
-#include "tests/platform_ui/TemplateTextFit.h"
 #include "tests/platform_ui/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -125,17 +125,16 @@ TEST_F(EmployeeDialogs, TheFieldChooserShowsWholeCaptionsAndItsChoiceSetsUpTheCa
 // every language of the language file.
 TEST(EmployeeDialogTexts, FitTheirControlsInEveryLanguage)
 {
-    ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    CLanguageTable table;
+    ASSERT_TRUE(table.Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
     for (UINT id : {167u, 200u, 215u, 154u, 174u, 202u, 197u}) {
         DIALOG_TEMPLATE_MODEL t;
         ASSERT_TRUE(LoadDialogTemplate(id, t)) << id;
         for (int language : {2, 3, 4})
-            for (const std::string& fault : TemplateTextsThatDoNotFit(t, [language](const CString& text) {
-                     return GetLanguageTable().Translate(text, language);
-                 }))
-                ADD_FAILURE() << "dialog " << id << ", language " << language << ": " << fault;
+            for (const std::string& fault : TemplateTextsThatDoNotFit(
+                     t, id, [&](const CString& german) { return table.Translate(german, language); }))
+                ADD_FAILURE() << fault << " (language " << language << ")";
     }
-    GetLanguageTable().Clear();
 }
 
 }  // namespace

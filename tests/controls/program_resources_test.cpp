@@ -4,8 +4,8 @@
 #include "controls/look/LookTables.h"
 #include "platform/ui/dialog/DialogTemplate.h"
 #include "platform/ui/dialog/internal/DialogState.h"
+#include "tests/controls/TemplateTextFit.h"
 #include "tests/platform_ui/GdiCanvas.h"
-#include "tests/platform_ui/TemplateTextFit.h"
 #include "tests/platform_ui/TestApp.h"
 
 #include <QApplication>
@@ -137,8 +137,7 @@ TEST(ProgramResources, EveryTemplateTextFitsItsControlInTheDialogFont)
         const SIZE units = platform::ui::MeasureBaseUnits(static_cast<HFONT>(font.GetSafeHandle()));
         EXPECT_EQ(units.cx, 6) << "dialog " << id;
         EXPECT_EQ(units.cy, 13) << "dialog " << id;
-        for (const std::string& fault : TemplateTextsThatDoNotFit(t, [](const CString& text) { return text; }))
-            ADD_FAILURE() << "dialog " << id << ": " << fault;
+        for (const std::string& fault : TemplateTextsThatDoNotFit(t, id)) ADD_FAILURE() << fault;
     }
     EXPECT_GT(dialogs, 0);
 }

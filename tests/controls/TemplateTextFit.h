@@ -1,5 +1,7 @@
-// Whether the texts of a dialog template fit their controls in the dialog's font, as the template
-// holds them or as a language shows them.
+// Whether the texts of a dialog template fit their controls in the dialog's font: a static's whole
+// rectangle, a push button's inside its frame, a check box's or radio button's beside its mark;
+// on one line where the rectangle has room for one, else in the lines it has room for. Texts can
+// be given through a function (a translation) in place of the template's own.
 #pragma once
 
 #include "platform/ui/dialog/DialogTemplate.h"
@@ -15,9 +17,8 @@
 #include <string>
 #include <vector>
 
-// The width a template item's text has in pixels: a static's whole rectangle, a push button's
-// inside its frame, a check box's or radio button's beside its mark; 0 for items without a plain
-// text (pictures, owner-drawn and mark-up items, texts set at run time).
+// The width a template item's text has in pixels; 0 for items without a plain text (pictures,
+// owner-drawn and mark-up items, texts set at run time).
 inline int TemplateTextRoom(const DIALOG_ITEM_MODEL& item, const RECT& r, bool& wraps)
 {
     if (item.text.IsEmpty() || item.text[0] == '<') return 0;
@@ -41,15 +42,14 @@ inline int TemplateTextRoom(const DIALOG_ITEM_MODEL& item, const RECT& r, bool& 
         .width();
 }
 
-// The texts of the template that do not fit (each with its room), shown through the translation:
-// on one line where the rectangle has room for one, else in the lines it has room for. The
-// template's font must measure 6 x 13 base units (checked by the caller).
-inline std::vector<std::string> TemplateTextsThatDoNotFit(const DIALOG_TEMPLATE_MODEL& t,
-                                                          const std::function<CString(const CString&)>& shown)
+// The texts of the template that do not fit, each as "dialog <id>: <text>"; shown is the text
+// the control shows for the template's text.
+inline std::vector<std::string> TemplateTextsThatDoNotFit(
+    const DIALOG_TEMPLATE_MODEL& t, UINT id, const std::function<CString(const CString&)>& shown = nullptr)
 {
     std::vector<std::string> faults;
     CFont font;
-    if (!font.CreatePointFont(t.pointSize * 10, t.faceName)) return {"no font " + std::string(t.faceName)};
+    if (!font.CreatePointFont(t.pointSize * 10, t.faceName)) return {"dialog " + std::to_string(id) + ": no font"};
     const SIZE units = platform::ui::MeasureBaseUnits(static_cast<HFONT>(font.GetSafeHandle()));
     GdiCanvas canvas(10, 10);
     CFont* old = canvas.dc.SelectObject(&font);
@@ -59,13 +59,12 @@ inline std::vector<std::string> TemplateTextsThatDoNotFit(const DIALOG_TEMPLATE_
         bool wraps = false;
         const int room = TemplateTextRoom(item, r, wraps);
         if (room <= 0) continue;
-        const CString text = shown(item.text);
+        const CString text = shown ? shown(item.text) : item.text;
         CRect need(0, 0, room, 0);
         canvas.dc.DrawText(text, &need, DT_CALCRECT | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
         const int lines = std::max<LONG>(1, (r.bottom - r.top) / units.cy);
         if (need.Width() > room || need.Height() > lines * units.cy)
-            faults.push_back(std::string(text) + " (" + std::to_string(room) + " x " +
-                             std::to_string(lines * units.cy) + " pixels)");
+            faults.push_back("dialog " + std::to_string(id) + ": " + text.GetString());
     }
     canvas.dc.SelectObject(old);
     return faults;
