@@ -127,15 +127,9 @@ TEST(EmployeeDialogTexts, FitTheirControlsInEveryLanguage)
 {
     CLanguageTable table;
     ASSERT_TRUE(table.Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
-    for (UINT id : {167u, 200u, 215u, 154u, 174u, 202u, 197u}) {
-        DIALOG_TEMPLATE_MODEL t;
-        ASSERT_TRUE(LoadDialogTemplate(id, t)) << id;
-        for (int language : {2, 3, 4})
-            for (const std::string& fault : TemplateTextsThatDoNotFit(
-                     t, id, [&](const CString& german) { return table.Translate(german, language); }))
-                ADD_FAILURE() << fault << " (language " << language << ")";
-    }
+    for (const std::string& fault :
+         TranslatedTemplateTextsThatDoNotFit(table, {167u, 200u, 215u, 154u, 174u, 202u, 197u}))
+        ADD_FAILURE() << fault;
 }
 
 }  // namespace
-

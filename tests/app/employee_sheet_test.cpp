@@ -798,14 +798,9 @@ TEST(EmployeeSheetTexts, FitTheirControlsInEveryLanguage)
 {
     CLanguageTable table;
     ASSERT_TRUE(table.Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
-    for (UINT id : {132u, 163u, 168u, 205u, 189u, 206u, 161u}) {
-        DIALOG_TEMPLATE_MODEL t;
-        ASSERT_TRUE(LoadDialogTemplate(id, t)) << id;
-        for (int language : {2, 3, 4})
-            for (const std::string& fault : TemplateTextsThatDoNotFit(
-                     t, id, [&](const CString& german) { return table.Translate(german, language); }))
-                ADD_FAILURE() << fault << " (language " << language << ")";
-    }
+    for (const std::string& fault :
+         TranslatedTemplateTextsThatDoNotFit(table, {132u, 163u, 168u, 205u, 189u, 206u, 161u}))
+        ADD_FAILURE() << fault;
 }
 
 TEST_F(EmployeeSheet, LeavingTheBirthdayShowsItInTheDateFormat)

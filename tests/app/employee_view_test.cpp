@@ -608,13 +608,16 @@ TEST_F(EmployeeView, TheCardsCheckInTheYearHeadlineAndTheColumnTitlesSpeakTheCho
         SCOPED_TRACE(c.language);
         CurrentLanguage(c.language);
         CMitarbeiterDlg& view = Open();
-        EXPECT_EQ(c.since + std::string(CTimeOfDay(8, 15).Format()), std::string(view.m_wndFieldCard.m_strValues[10]));
+        EXPECT_EQ(c.since + std::string(CTimeOfDay(8, 15).Format()),
+                  std::string(view.m_wndFieldCard.m_strValues[10]));
         EXPECT_EQ(c.headline, std::string(view.m_wndYearTitle.GetText()));
         // Every column title is shown whole (the last column of each list takes the rest).
-        for (CNewListCtrl2* list : {static_cast<CNewListCtrl2*>(&view.m_listZeit), static_cast<CNewListCtrl2*>(&view.m_listUrlaub)})
+        for (CNewListCtrl2* list :
+             {static_cast<CNewListCtrl2*>(&view.m_listZeit), static_cast<CNewListCtrl2*>(&view.m_listUrlaub)})
             for (int column = 0; column < list->GetColumnCount(); ++column) {
                 const CString title = list->GetColumnTitle(column);
-                EXPECT_GE(list->GetColumnWidth(column), list->GetStringWidth(title) + 12) << title.GetString();
+                EXPECT_GE(list->GetColumnWidth(column), list->GetStringWidth(title) + 12)
+                    << title.GetString();
             }
     }
     Close();
@@ -626,10 +629,11 @@ TEST_F(EmployeeView, TheCardsCheckInTheYearHeadlineAndTheColumnTitlesSpeakTheCho
 // from the top; the footer still takes the available days from the account row.
 TEST_F(EmployeeView, TheAbsenceFooterFollowsTheAccountRowWhereverASortPutsIt)
 {
-    const DWORD e = AddEmployee("Hans Müller", MA_HERR);  // 25 days
+    const DWORD e = AddEmployee("Hans Müller", MA_HERR);                                           // 25 days
     AddAbsence(e, CDate(4, 6, 2012), CDate(8, 6, 2012), CUrlaubItem::KIND_VACATION, "Pfingsten");  // 4 days
-    AddAbsence(e, CDate(20, 3, 2012), CDate(20, 3, 2012), CUrlaubItem::KIND_VACATION, "Arzt");      // 1 day
-    const DWORD third = AddAbsence(e, CDate(2, 7, 2012), CDate(3, 7, 2012), CUrlaubItem::KIND_OTHER, "Zahnarzt");
+    AddAbsence(e, CDate(20, 3, 2012), CDate(20, 3, 2012), CUrlaubItem::KIND_VACATION, "Arzt");     // 1 day
+    const DWORD third =
+        AddAbsence(e, CDate(2, 7, 2012), CDate(3, 7, 2012), CUrlaubItem::KIND_OTHER, "Zahnarzt");
     g_nCurrentMitarbeiter = static_cast<int>(e);
     CMitarbeiterDlg& view = Open();
     EXPECT_EQ("<b>20,0", AbsenceFooter(3));
@@ -667,8 +671,8 @@ TEST_F(EmployeeView, TheColumnChoiceRebuildsTheTimeColumnsAndKeepsBothListsFille
     EmployeeViewDialogs dialogs = GetEmployeeViewDialogs();
     dialogs.editColumns = [](CWnd*) {
         CGlobalDaten settings;
-        SetListenFeld(settings, 4, 1);     // the wage shown
-        SetListenFeld(settings, 5, 0);     // the note hidden
+        SetListenFeld(settings, 4, 1);    // the wage shown
+        SetListenFeld(settings, 5, 0);    // the note hidden
         SetListen2Color(settings, 3, 4);  // vacation red
         return TRUE;
     };
@@ -790,11 +794,8 @@ TEST_F(EmployeeView, ARefusedStoreIsToldAndTheViewShowsWhatTheStoreHolds)
         const char* what;
         UINT command;
     } cases[] = {
-        {"new employee", ID_EMP_NEW},
-        {"edit employee", ID_EMP_EDIT},
-        {"new time", ID_TIME_NEW},
-        {"paste time", ID_TIME_PASTE},
-        {"new absence", ID_ABSENCE_NEW},
+        {"new employee", ID_EMP_NEW},  {"edit employee", ID_EMP_EDIT},  {"new time", ID_TIME_NEW},
+        {"paste time", ID_TIME_PASTE}, {"new absence", ID_ABSENCE_NEW},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 // be given through a function (a translation) in place of the template's own.
 #pragma once
 
+#include "core/lang/LanguageTable.h"
 #include "platform/ui/dialog/DialogTemplate.h"
 #include "platform/ui/dialog/internal/DialogState.h"
 #include "tests/platform_ui/GdiCanvas.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -67,5 +69,27 @@ inline std::vector<std::string> TemplateTextsThatDoNotFit(
             faults.push_back("dialog " + std::to_string(id) + ": " + text.GetString());
     }
     canvas.dc.SelectObject(old);
+    return faults;
+}
+
+// The texts of the dialogs that do not fit as the languages of the table show them, each with its
+// language; a dialog that does not load is one too.
+inline std::vector<std::string> TranslatedTemplateTextsThatDoNotFit(const CLanguageTable& table,
+                                                                    std::initializer_list<UINT> ids,
+                                                                    std::initializer_list<int> languages = {
+                                                                        2, 3, 4})
+{
+    std::vector<std::string> faults;
+    for (UINT id : ids) {
+        DIALOG_TEMPLATE_MODEL t;
+        if (!LoadDialogTemplate(id, t)) {
+            faults.push_back("dialog " + std::to_string(id) + ": no template");
+            continue;
+        }
+        for (int language : languages)
+            for (const std::string& fault : TemplateTextsThatDoNotFit(
+                     t, id, [&](const CString& german) { return table.Translate(german, language); }))
+                faults.push_back(fault + " (language " + std::to_string(language) + ")");
+    }
     return faults;
 }

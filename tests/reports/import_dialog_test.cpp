@@ -117,14 +117,14 @@ TEST_F(ImportDialog, AHeaderAloneCancelsAndAnUnknownFormatIsTold)
     EXPECT_FALSE(z.GetNext());
 }
 
-
 // The assignment kept from the last import shows again once the file's fields are read, also when
 // the kept file is gone and the user types the path of another one.
 TEST_F(ImportDialog, TheStoredAssignmentShowsAgainWithTheFieldsOfTheFile)
 {
     for (const char* name : {"export.txt", "andere.txt"})
         WriteData(name, std::string("DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ;PAUSE\r\n") +
-                            (name[0] == 'e' ? "04.06.2012;04.06.2012" : "05.06.2012;05.06.2012") + ";08:00 Uhr;16:30 Uhr;12,50 EUR;Büro;30\r\n");
+                            (name[0] == 'e' ? "04.06.2012;04.06.2012" : "05.06.2012;05.06.2012") +
+                            ";08:00 Uhr;16:30 Uhr;12,50 EUR;Büro;30\r\n");
     const int stored[kImportColumns] = {0, 1, 2, 3, 4, 5, -1};
     for (const bool gone : {false, true}) {
         SCOPED_TRACE(gone ? "kept file gone, another typed" : "kept file");
@@ -144,7 +144,8 @@ TEST_F(ImportDialog, TheStoredAssignmentShowsAgainWithTheFieldsOfTheFile)
             }
             PumpUntil([&] { return ::IsWindowVisible(::GetDlgItem(h, IDC_IMPORT_START)) != FALSE; });
             const int ids[6] = {1113, 1114, 1115, 1116, 1030, 1021};
-            for (int i = 0; i < 6; ++i) shown[i] = static_cast<int>(::SendMessage(::GetDlgItem(h, ids[i]), CB_GETCURSEL, 0, 0));
+            for (int i = 0; i < 6; ++i)
+                shown[i] = static_cast<int>(::SendMessage(::GetDlgItem(h, ids[i]), CB_GETCURSEL, 0, 0));
             startEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_IMPORT_START)) != FALSE;
             ClickItem(h, startEnabled ? IDC_IMPORT_START : IDCANCEL);
         });
