@@ -17,7 +17,11 @@ BOOL CMitarbeiterDruckenAuswahlDlg::OnInitDialog()
     CNewDialog::OnInitDialog();
     if (CWnd* print = GetDlgItem(IDC_OUTPUT_PRINT_PICTURE)) print->ShowWindow(m_bCsv ? SW_HIDE : SW_SHOW);
     if (CWnd* csv = GetDlgItem(IDC_OUTPUT_CSV_PICTURE)) csv->ShowWindow(m_bCsv ? SW_SHOW : SW_HIDE);
-    if (m_bCsv) SetDlgItemText(IDC_EMP_HEADLINE, "<big><b>CSV-Export<line>");
+    if (m_bCsv) {
+        CLangString headline;
+        headline.LoadString(IDS_CSV_HEADLINE);
+        SetDlgItemText(IDC_EMP_HEADLINE, headline);
+    }
     return TRUE;
 }
 

@@ -70,6 +70,7 @@ inline constexpr UINT IDS_NEW_MESSAGE = 30425;
 inline constexpr UINT IDS_UPDATE_FAILED = 30426;
 inline constexpr UINT IDS_EMP_DELETE_FAILED = 30427;
 inline constexpr UINT IDS_CHECKED_IN_SINCE = 30428;
+inline constexpr UINT IDS_CSV_HEADLINE = 30429;
 
 // Rows deleted one by one below this count; from it on the list is rebuilt.
 inline constexpr int kRebuildFromRows = 20;

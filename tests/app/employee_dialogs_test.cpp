@@ -4,6 +4,7 @@
 #include "app/employees/EmployeeIds.h"
 #include "app/employees/MitarbeiterDlg.h"
 #include "app/shell/QuendalApp.h"
+#include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
@@ -76,6 +77,19 @@ TEST_F(EmployeeDialogs, TheOutputChoiceAnswersTheListOrCancel)
             EXPECT_NE(std::string::npos, headline.find("CSV-Export")) << headline;
         }
     }
+    // The CSV headline is a text of the language file like the rest of the dialog.
+    const int oldLanguage = CurrentLanguage();
+    ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    CurrentLanguage(2);
+    std::string headline;
+    Later([&] {
+        headline = std::string(ItemText(ActiveDialog(), IDC_EMP_HEADLINE));
+        ClickItem(ActiveDialog(), IDCANCEL);
+    });
+    EXPECT_EQ(-1, RunOutputChoice(TRUE, nullptr));
+    CurrentLanguage(oldLanguage);
+    GetLanguageTable().Clear();
+    EXPECT_EQ("<big><b>CSV export<line>", headline);
 }
 
 TEST_F(EmployeeDialogs, TheFieldChooserShowsWholeCaptionsAndItsChoiceSetsUpTheCard)
