@@ -851,8 +851,7 @@ void CMitarbeiterDlg::FillUrlaubList(const CMitarbeiter& employee)
         CUrlaubItem absence;
         while (absence.GetNext()) {
             if (absence.m_nEmployeeId != static_cast<DWORD>(g_nCurrentMitarbeiter)) continue;
-            if (absence.m_nKind == CUrlaubItem::KIND_VACATION)
-                absence.AddDayTenthsPerYear(m_listTakenPerYear);
+            if (absence.m_nKind == CUrlaubItem::KIND_VACATION) absence.AddDayTenthsPerYear(m_listTakenPerYear);
             if (AbsenceTouchesPeriod(absence, g_AbsencePeriod)) SetUrlaubRow(absence, -1);
         }
     }
