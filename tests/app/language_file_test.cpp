@@ -224,6 +224,11 @@ TEST_P(TranslatedProgram, ShowsNoGermanTextInTheMainWindowAndItsViews)
         PumpPending();
         CheckWindowTree(frame->m_hWnd, v.name);
         CheckMenu(::GetMenu(frame->m_hWnd), v.name);
+        // The panes beside the message: the key indicators come from the string table too.
+        CStatusBar& status = frame->m_wndStatusBar;
+        for (int i = 0; i < status.GetCount(); ++i)
+            if (const std::string fault = GermanIn(status.GetPaneText(i)); !fault.empty())
+                ADD_FAILURE() << v.name << " status bar: " << fault << " \"" << status.GetPaneText(i).GetString() << "\"";
         if (v.command == 32860 || v.command == 32809) {
             const QString name = QStringLiteral("%1_%2.png").arg(QString::fromLatin1(v.name),
                                                                  QString::fromLatin1(lang::kColumnTags[GetParam()]));
