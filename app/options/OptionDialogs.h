@@ -11,8 +11,9 @@ class CGruppen;
 // The basic settings sheet (work week, vacation, start password, currency, break rules, print
 // margins, extra fields); TRUE after OK, with every setting written.
 BOOL RunBasicSettings(CWnd* parent);
-// The holidays and company days off; TRUE after OK. The process-wide days off are reloaded
-// however the sheet ends.
+// The holidays and company days off; TRUE after OK with the holidays stored (a failed write is
+// reported and leaves the holidays as they were). The process-wide days off are reloaded however
+// the sheet ends.
 BOOL EditFeiertage(CWnd* parent);
 // The group list dialog on a table, reloaded before and saved after however it ends; members
 // of a deleted group lose it. FALSE (after a message) when the table could not be saved.

@@ -89,6 +89,23 @@ TEST_F(Holidays, OkWithoutChangesKeepsTheTextAndCancelAfterApplyRestoresIt)
     EXPECT_EQ(Setting("FeiertageNeu"), "5,0,1,4");
 }
 
+// A holiday choice that cannot be stored is reported, and the holidays in effect stay as they
+// were when the sheet opened (here the defaults, as nothing can be read).
+TEST_F(Holidays, AChoiceThatCannotBeStoredIsReportedAndNotInEffect)
+{
+    std::filesystem::create_directory(DataPath("data.ini"));  // a folder where the file belongs
+    CHolidayCalendar defaults;
+    defaults.Parse("");
+    ASSERT_NE(defaults.m_nRegion, 5);
+    Later([] {
+        ::SendMessage(::GetDlgItem(Page(0), 1134), CB_SETCURSEL, 5, 0);
+        ClickItem(Sheet()->m_hWnd, IDOK);
+    });
+    EXPECT_FALSE(EditFeiertage(nullptr));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29920)});
+    EXPECT_EQ(GetHolidayCalendar()->Format(), defaults.Format());
+}
+
 // Days off are stored one by one, and the working-day counts see them when the sheet closes,
 // also after Cancel; three selected days off go at once.
 TEST_F(Holidays, DaysOffAreStoredAtOnceAndCountedAfterEitherButton)
