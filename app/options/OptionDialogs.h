@@ -18,7 +18,8 @@ BOOL EditFeiertage(CWnd* parent);
 // The group list dialog on a table, reloaded before and saved after however it ends; members
 // of a deleted group lose it. FALSE (after a message) when the table could not be saved.
 BOOL EditGroupList(CGruppen& groups, CWnd* parent);
-// Station mode and autostart of this computer; TRUE after OK.
+// Station mode and autostart of this computer; TRUE after OK with the mode stored (a failed
+// write is reported).
 BOOL EditStationSettings(CWnd* parent);
 // The backup of the data folder into an archive the user picks; TRUE when written (text 216).
 BOOL BackupDataFolder();

@@ -385,6 +385,13 @@ TEST_F(Station, EachStationKeepsItsOwnMode)
     CGlobalDaten settings;
     EXPECT_EQ(GetMode(settings, "KASSE1"), 1);
     EXPECT_EQ(GetMode(settings, "BUERO"), 0);
+    EXPECT_TRUE(Boxes().empty());
+
+    // A mode that the settings file does not take is reported.
+    std::filesystem::remove(DataPath("data.ini"));
+    std::filesystem::create_directory(DataPath("data.ini"));
+    EXPECT_FALSE(Run(false, true));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29920)});
 }
 
 TEST(AutostartEntry, QuotesTheProgramAsTheFormatAsks)
