@@ -48,6 +48,7 @@ constexpr UINT kIdsPoint = 258;
 constexpr UINT kIdsNotSaved = 29920;
 constexpr UINT kIdsRange = 29921;
 constexpr UINT kIdsNoWorkDay = 29926;
+constexpr UINT kIdsPasswordMissing = 29927;
 constexpr UINT kIdsRulesFull = 233;
 constexpr UINT kIdsBreakMinutes = 234;
 constexpr UINT kIdsMoreThan = 235;
@@ -184,8 +185,13 @@ BOOL COptionPage::OnKillActive()
         ShowRangeError(this, kVacationEdit, 0, kMaxVacationDays);
         return FALSE;
     }
-    // Typing a password means asking for it.
+    // Typing a password means asking for it; asking for one needs one.
     if (!m_strKennwort.IsEmpty()) m_bKennwort = 1;
+    if (m_bKennwort && m_strKennwort.IsEmpty() && !m_bKennwortStored) {
+        ShowOptionMessageId(kIdsPasswordMissing, MB_ICONINFORMATION);
+        Focus(this, kPasswordEdit);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -571,7 +577,7 @@ BOOL RunBasicSettings(CWnd* parent)
     COptionPage options;
     GetArbeitstage(settings, options.m_bArbeitstage);
     options.m_nJahresurlaub = settings.GetInt("Jahresurlaub", 20);
-    options.m_bKennwort = settings.HasStartPassword();
+    options.m_bKennwort = options.m_bKennwortStored = settings.HasStartPassword();
     options.m_strWaehrung = GetWaehrung(settings);
     options.m_chKomma = GetKomma(settings);
     CPausenPage breaks;

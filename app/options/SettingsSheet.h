@@ -22,6 +22,7 @@ public:
     CString m_strKennwort;
     CString m_strKennwort2;
     int m_bKennwort = 0;  // a start password is asked
+    BOOL m_bKennwortStored = FALSE;  // one is stored already
     CString m_strWaehrung;
     char m_chKomma = ',';
 
