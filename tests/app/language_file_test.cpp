@@ -247,7 +247,7 @@ TEST_P(TranslatedProgram, ShowsNoGermanTextInTheMainWindowAndItsViews)
         for (int i = 0; i < status.GetCount(); ++i)
             if (const std::string fault = GermanIn(status.GetPaneText(i)); !fault.empty())
                 ADD_FAILURE() << v.name << " status bar: " << fault << " \"" << status.GetPaneText(i).GetString() << "\"";
-        if (v.command == 32860 || v.command == 32809) {
+        if (v.command == 32860 || v.command == 32809 || v.command == 32779) {
             const QString name = QStringLiteral("%1_%2.png").arg(QString::fromLatin1(v.name),
                                                                  QString::fromLatin1(lang::kColumnTags[GetParam()]));
             EXPECT_TRUE(Render(frame->m_hWnd).save(QDir::current().filePath(name)));
