@@ -5,6 +5,8 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainViews.h"
 #include "app/navbar/MyDlgBar.h"
+#include "app/options/OptionDlg.h"
+#include "controls/frame/MainChildFrame.h"
 #include "core/files/Folders.h"
 #include "core/lang/LangString.h"
 #include "core/lang/LanguageTable.h"
@@ -262,12 +264,14 @@ TEST_P(TranslatedProgram, ShowsNoGermanTextInTheMainWindowAndItsViews)
 // and the dialogs opened from them.
 TEST_P(TranslatedProgram, ShowsNoGermanTextInTheOptionsDialogs)
 {
+    RegisterMainView(1, []() -> CMainChildDlg* { return new COptionDlg; });  // whatever ran before
     ASSERT_TRUE(StartMainWindow(theTestApp()));
     PumpPending();
     auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
     ASSERT_NE(nullptr, frame);
     frame->SendMessage(WM_COMMAND, 32779);
     PumpPending();
+    ASSERT_NE(nullptr, dynamic_cast<COptionDlg*>(frame->m_pChildFrame->m_pView));
     const std::string tag = lang::kColumnTags[GetParam()];
     // Checks the dialog in front (each page of a sheet), saves it, opens what `inner` names by
     // the button of its page or dialog, then ends it.
