@@ -4,6 +4,7 @@
 #include "app/options/HolidaySheet.h"
 #include "app/options/OptionDialogs.h"
 #include "app/options/StationDlg.h"
+#include "controls/look/LookTables.h"
 #include "app/password/KennwortDlg.h"
 #include "core/groups/Gruppen.h"
 #include "core/holidays/HolidayCalendar.h"
@@ -157,12 +158,17 @@ protected:
     {
         OptionsTest::SetUp();
         GetMitarbeitergruppen()->Load();
+        // The program's list pictures, as the start-up sets them, so the pictures show the symbols.
+        m_oldStrip = GetThemeBitmapId(3);
+        SetThemeBitmapId(3, 141);
     }
     void TearDown() override
     {
+        SetThemeBitmapId(3, m_oldStrip);
         OptionsTest::TearDown();
         GetMitarbeitergruppen()->Load();
     }
+    UINT m_oldStrip = 0;
     static CNewListCtrl3* List(HWND dlg)
     {
         return dynamic_cast<CGruppenDlg*>(CWnd::FromHandlePermanent(dlg))->GetList();
