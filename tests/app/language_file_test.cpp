@@ -264,7 +264,6 @@ TEST_P(TranslatedProgram, ShowsNoGermanTextInTheMainWindowAndItsViews)
 // and the dialogs opened from them.
 TEST_P(TranslatedProgram, ShowsNoGermanTextInTheOptionsDialogs)
 {
-    RegisterMainView(1, []() -> CMainChildDlg* { return new COptionDlg; });  // whatever ran before
     ASSERT_TRUE(StartMainWindow(theTestApp()));
     PumpPending();
     auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
