@@ -16,8 +16,9 @@
 #include <vector>
 
 // The width a template item's text has in pixels: a static's whole rectangle, a push button's
-// inside its frame, a check box's or radio button's beside its mark; 0 for items without a plain
-// text (pictures, owner-drawn and mark-up items, texts set at run time).
+// inside its frame and margins (the converted button draws its text 5 pixels in at each side), a
+// check box's or radio button's beside its mark; 0 for items without a plain text (pictures,
+// owner-drawn and mark-up items, texts set at run time).
 inline int TextRoom(const DIALOG_ITEM_MODEL& item, const RECT& r, bool& wraps)
 {
     if (item.text.IsEmpty() || item.text[0] == '<') return 0;
@@ -29,7 +30,7 @@ inline int TextRoom(const DIALOG_ITEM_MODEL& item, const RECT& r, bool& wraps)
     }
     if (item.className.CompareNoCase("Button") != 0) return 0;
     wraps = (item.style & BS_MULTILINE) != 0;
-    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) return width - 6;
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) return width - 10;
     const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
     if (!radio && type != BS_CHECKBOX && type != BS_AUTOCHECKBOX && type != BS_3STATE &&
         type != BS_AUTO3STATE)
