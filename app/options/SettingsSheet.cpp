@@ -185,20 +185,20 @@ BOOL COptionPage::OnKillActive()
         ShowRangeError(this, kVacationEdit, 0, kMaxVacationDays);
         return FALSE;
     }
-    // Typing a password means asking for it; asking for one needs one.
+    // Typing a password means asking for it.
     if (!m_strKennwort.IsEmpty()) m_bKennwort = 1;
-    if (m_bKennwort && m_strKennwort.IsEmpty() && !m_bKennwortStored) {
-        ShowOptionMessageId(kIdsPasswordMissing, MB_ICONINFORMATION);
-        Focus(this, kPasswordEdit);
-        return FALSE;
-    }
     return TRUE;
 }
 
 BOOL COptionPage::CheckPasswords()
 {
-    if (m_strKennwort.CompareNoCase(m_strKennwort2) == 0) return TRUE;
-    ShowOptionMessageId(kIdsPasswordMismatch, MB_ICONINFORMATION);
+    UINT fault = 0;
+    if (m_strKennwort.CompareNoCase(m_strKennwort2) != 0)
+        fault = kIdsPasswordMismatch;
+    else if (m_bKennwort && m_strKennwort.IsEmpty() && !m_bKennwortStored)
+        fault = kIdsPasswordMissing;  // asked for, but none typed nor stored
+    if (!fault) return TRUE;
+    ShowOptionMessageId(fault, MB_ICONINFORMATION);
     if (auto* sheet = dynamic_cast<CPropertySheet*>(GetParent())) sheet->SetActivePage(this);
     Focus(this, kPasswordEdit);
     return FALSE;

@@ -26,8 +26,8 @@ public:
     CString m_strWaehrung;
     char m_chKomma = ',';
 
-    // Both password fields equal (letter case aside); otherwise text 210, this page active and
-    // the focus in the first field.
+    // Both password fields equal (letter case aside), and a password typed or stored when one is
+    // asked for; otherwise text 210 or 29927, this page active and the focus in the first field.
     BOOL CheckPasswords();
 
 protected:

@@ -202,7 +202,9 @@ TEST_F(BasicSettings, PasswordFieldsStartEmptyAndEmptyMeansUnchanged)
     ASSERT_TRUE(Run([] {
         HWND page = Page(0);
         ClickItem(page, kPasswordCheck);
+        Page(2);
         ClickItem(Sheet()->m_hWnd, IDOK);
+        EXPECT_EQ(Sheet()->GetActiveIndex(), 0);
         ASSERT_NE(Sheet(), nullptr);
         EXPECT_EQ(::GetFocus(), ::GetDlgItem(page, kPassword));
         ClickItem(page, kPasswordCheck);
