@@ -6,6 +6,7 @@
 #include "app/mainframe/MainViews.h"
 #include "app/navbar/MyDlgBar.h"
 #include "app/options/OptionDlg.h"
+#include "controls/language/MySpracheDlg.h"
 #include "controls/frame/MainChildFrame.h"
 #include "core/files/Folders.h"
 #include "core/lang/LangString.h"
@@ -258,6 +259,26 @@ TEST_P(TranslatedProgram, ShowsNoGermanTextInTheMainWindowAndItsViews)
     char title[64] = {};
     ::GetMenuString(::GetMenu(frame->m_hWnd), 0, title, sizeof title, MF_BYPOSITION);
     EXPECT_STRNE("&Datei", title);
+}
+
+// A change of the language reaches the status bar's key indicators at once: back to German here.
+TEST_P(TranslatedProgram, TheKeyIndicatorsFollowAChangeOfTheLanguage)
+{
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    LaterOn<CMySpracheDlg>("the language dialog", [](CMySpracheDlg& dlg) {
+        for (int i = 0; i < dlg.m_comboLanguage.GetCount(); ++i)
+            if (dlg.m_comboLanguage.GetItemData(i) == 0) dlg.m_comboLanguage.SetCurSel(i);
+        ClickItem(dlg.m_hWnd, IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 32935);
+    PumpPending();
+    ASSERT_EQ(CurrentLanguage(), 0);
+    CStatusBar& status = frame->m_wndStatusBar;
+    EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_INDICATOR_CAPS)), "CAP");
+    EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_INDICATOR_SCRL)), "SCRL");
 }
 
 // The options' dialogs, opened from the options view's menu commands: every page of the sheets
