@@ -15,7 +15,7 @@
 #include "core/store/VarBase.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
-#include "tests/controls/TemplateTexts.h"
+#include "tests/controls/TemplateTextFit.h"
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
 #include "tests/platform_ui/TestApp.h"
@@ -151,11 +151,14 @@ TEST(ProgramTexts, TheOptionsDialogsFitTheirTranslatedTexts)
     CLanguageTable& table = GetLanguageTable();
     ASSERT_TRUE(table.Load(kLanguageFile.c_str()));
     const UINT dialogs[] = {140, 151, 152, 153, 159, 195, 207, 216, 219, 220, 221, 222, 223};
-    for (int language : {2, 3, 4})
-        for (UINT id : dialogs)
-            for (const std::string& fault :
-                 UnfitTemplateTexts(id, [&](const CString& text) { return table.Translate(text, language); }))
+    for (UINT id : dialogs) {
+        DIALOG_TEMPLATE_MODEL t;
+        ASSERT_TRUE(LoadDialogTemplate(id, t)) << id;
+        for (int language : {2, 3, 4})
+            for (const std::string& fault : TemplateTextsThatDoNotFit(
+                     t, id, [&](const CString& text) { return table.Translate(text, language); }))
                 ADD_FAILURE() << lang::kColumnTags[language] << ": " << fault;
+    }
 }
 
 // Runs with the language of the parameter: 2 English, 3 French, 4 Spanish.

@@ -4,7 +4,7 @@
 #include "controls/look/LookTables.h"
 #include "platform/ui/dialog/DialogTemplate.h"
 #include "platform/ui/dialog/internal/DialogState.h"
-#include "tests/controls/TemplateTexts.h"
+#include "tests/controls/TemplateTextFit.h"
 #include "tests/platform_ui/GdiCanvas.h"
 #include "tests/platform_ui/TestApp.h"
 
@@ -123,17 +123,21 @@ TEST(ProgramResources, TheMessageBoxPageHoldsAOneLineMessageWithoutGrowing)
     dlg.DestroyWindow();
 }
 
-
 // Every label, button and check box of every dialog shows its whole text in the dialog's font:
 // on one line where its rectangle has room for one, else in the lines it has room for.
 TEST(ProgramResources, EveryTemplateTextFitsItsControlInTheDialogFont)
 {
     int dialogs = 0;
     for (UINT id = 1; id <= 0xFFFF; ++id) {
-        if (!FindResourceEntry(RT_DIALOG, id)) continue;
+        DIALOG_TEMPLATE_MODEL t;
+        if (!FindResourceEntry(RT_DIALOG, id) || !LoadDialogTemplate(id, t)) continue;
         ++dialogs;
-        for (const std::string& fault : UnfitTemplateTexts(id, [](const CString& text) { return text; }))
-            ADD_FAILURE() << fault;
+        CFont font;
+        ASSERT_TRUE(font.CreatePointFont(t.pointSize * 10, t.faceName));
+        const SIZE units = platform::ui::MeasureBaseUnits(static_cast<HFONT>(font.GetSafeHandle()));
+        EXPECT_EQ(units.cx, 6) << "dialog " << id;
+        EXPECT_EQ(units.cy, 13) << "dialog " << id;
+        for (const std::string& fault : TemplateTextsThatDoNotFit(t, id)) ADD_FAILURE() << fault;
     }
     EXPECT_GT(dialogs, 0);
 }

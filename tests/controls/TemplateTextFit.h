@@ -1,5 +1,8 @@
-// Whether the texts of a dialog template fit their controls in the dialog's font, as the dialog
-// shows them (in German, or translated).
+// Whether the texts of a dialog template fit their controls in the dialog's font: a static's whole
+// rectangle, a push button's inside its frame and margins (the converted button draws its text 5
+// pixels in at each side), a check box's or radio button's beside its mark;
+// on one line where the rectangle has room for one, else in the lines it has room for. Texts can
+// be given through a function (a translation) in place of the template's own.
 #pragma once
 
 #include "platform/ui/dialog/DialogTemplate.h"
@@ -15,11 +18,9 @@
 #include <string>
 #include <vector>
 
-// The width a template item's text has in pixels: a static's whole rectangle, a push button's
-// inside its frame and margins (the converted button draws its text 5 pixels in at each side), a
-// check box's or radio button's beside its mark; 0 for items without a plain text (pictures,
+// The width a template item's text has in pixels; 0 for items without a plain text (pictures,
 // owner-drawn and mark-up items, texts set at run time).
-inline int TextRoom(const DIALOG_ITEM_MODEL& item, const RECT& r, bool& wraps)
+inline int TemplateTextRoom(const DIALOG_ITEM_MODEL& item, const RECT& r, bool& wraps)
 {
     if (item.text.IsEmpty() || item.text[0] == '<') return 0;
     const DWORD type = item.style & 0x1F;
@@ -42,27 +43,24 @@ inline int TextRoom(const DIALOG_ITEM_MODEL& item, const RECT& r, bool& wraps)
         .width();
 }
 
-// The texts of template id that do not fit their controls once shown as `shown` gives them (one
-// line where the rectangle has room for one, else the lines it has room for), each with the
-// dialog's id; a template that does not load or uses another font than the dialogs' is a fault.
-inline std::vector<std::string> UnfitTemplateTexts(UINT id, const std::function<CString(const CString&)>& shown)
+// The texts of the template that do not fit, each as "dialog <id>: <text>"; shown is the text
+// the control shows for the template's text.
+inline std::vector<std::string> TemplateTextsThatDoNotFit(
+    const DIALOG_TEMPLATE_MODEL& t, UINT id, const std::function<CString(const CString&)>& shown = nullptr)
 {
     std::vector<std::string> faults;
-    DIALOG_TEMPLATE_MODEL t;
-    if (!LoadDialogTemplate(id, t)) return {"dialog " + std::to_string(id) + " does not load"};
     CFont font;
     if (!font.CreatePointFont(t.pointSize * 10, t.faceName)) return {"dialog " + std::to_string(id) + ": no font"};
     const SIZE units = platform::ui::MeasureBaseUnits(static_cast<HFONT>(font.GetSafeHandle()));
-    if (units.cx != 6 || units.cy != 13) faults.push_back("dialog " + std::to_string(id) + ": other base units");
     GdiCanvas canvas(10, 10);
     CFont* old = canvas.dc.SelectObject(&font);
     for (const DIALOG_ITEM_MODEL& item : t.items) {
         RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
         platform::ui::ScaleDialogRect(r, units);
         bool wraps = false;
-        const int room = TextRoom(item, r, wraps);
+        const int room = TemplateTextRoom(item, r, wraps);
         if (room <= 0) continue;
-        const CString text = shown(item.text);
+        const CString text = shown ? shown(item.text) : item.text;
         CRect need(0, 0, room, 0);
         canvas.dc.DrawText(text, &need, DT_CALCRECT | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
         const int lines = std::max<LONG>(1, (r.bottom - r.top) / units.cy);
