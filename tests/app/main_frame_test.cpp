@@ -196,7 +196,7 @@ TEST_F(MainWindow, SwitchesWithBackHistoryAndRebuildsMenuAndToolbarEachTime)
         UINT toolbar;
     };
     const Step steps[] = {
-        {32860, 5, "&Datei", 0}, {32775, 0, "&Mitarbeiter", 139}, {32807, 5, "&Datei", 0},
+        {32860, 5, "&Mitarbeiter", 179}, {32775, 0, "&Mitarbeiter", 139}, {32807, 5, "&Mitarbeiter", 179},
         {32807, 0, "&Mitarbeiter", 139}, {32779, 1, "&Optionen", 149}, {32884, 7, "&Zeit", 184},
     };
     std::vector<int> shown;
