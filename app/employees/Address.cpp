@@ -4,6 +4,7 @@
 #include "app/employees/MitarbeiterDlg.h"
 #include "app/shell/QuendalApp.h"
 #include "core/records/AddressText.h"
+#include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
 #include "platform/base/GlobalMem.h"
 #include "platform/ui/clipboard/Clipboard.h"
@@ -75,6 +76,6 @@ void CMitarbeiterDlg::OnPasteAddress()
 {
     CMitarbeiter employee;
     if (!employee.PasteAddress()) return;
-    if (!GetEmployeeViewDialogs().editNew(employee, this) || !StoreNew(employee)) return;
+    if (!GetEmployeeViewDialogs().editNew(employee, this) || !StoreMitarbeiter(employee)) return;
     AddAndShow(employee);
 }

@@ -8,6 +8,7 @@
 #include "core/files/Shell.h"
 #include "core/groups/Gruppen.h"
 #include "core/lang/LangString.h"
+#include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/VacationAccount.h"
@@ -87,6 +88,21 @@ void Report(UINT textId)
     ShowBoxId(textId, MB_OK | MB_ICONWARNING);
 }
 
+// A refusal of the store, unless it was a file error: the store has shown that one itself.
+bool IsUntoldRefusal(const CVarData& record)
+{
+    return record.GetLastStatus() != VAR_FILE_ERROR;
+}
+
+// Inserts a new time entry or absence; a refusal is told, so that what was entered is not lost
+// unseen.
+BOOL StoreNew(CVarData& record)
+{
+    if (record.Insert()) return TRUE;
+    if (IsUntoldRefusal(record)) Report(IDS_UPDATE_FAILED);
+    return FALSE;
+}
+
 // A cell's number with "," and "." removed.
 int CellNumber(CString text)
 {
@@ -111,14 +127,6 @@ void PostToMain(UINT command)
 }
 
 }  // namespace
-
-// A refusal of the store is told, so that what was entered is not lost unseen.
-BOOL StoreNew(CVarData& record)
-{
-    if (record.Insert()) return TRUE;
-    Report(IDS_UPDATE_FAILED);
-    return FALSE;
-}
 
 int ShowBoxId(UINT textId, UINT type)
 {
@@ -373,8 +381,7 @@ void CMitarbeiterDlg::AddAndShow(CMitarbeiter& employee)
 void CMitarbeiterDlg::OnNewEmployee()
 {
     CMitarbeiter employee;
-    if (!Dialogs().editNew(employee, this)) return;
-    if (StoreNew(employee)) AddAndShow(employee);
+    if (Dialogs().editNew(employee, this) && StoreMitarbeiter(employee)) AddAndShow(employee);
 }
 
 void CMitarbeiterDlg::OnEditEmployee()
@@ -384,9 +391,8 @@ void CMitarbeiterDlg::OnEditEmployee()
     CMitarbeiter employee;
     if (g_nCurrentMitarbeiter == 0 || !employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) return;
     if (!Dialogs().editEmployee(this, employee, page)) return;
-    if (!employee.Update()) {
+    if (!StoreMitarbeiter(employee)) {
         // Shown as the store holds it, not as edited.
-        Report(IDS_UPDATE_FAILED);
         ReloadCurrent();
         return;
     }
@@ -737,7 +743,7 @@ void CMitarbeiterDlg::OnEditTime()
     if (id == 0 || !entry.LoadById(id)) return;
     if (!Dialogs().editTime(entry, this)) return;
     if (!entry.Update()) {
-        Report(IDS_UPDATE_FAILED);
+        if (IsUntoldRefusal(entry)) Report(IDS_UPDATE_FAILED);
         ReloadZeitRow(id, row);
         return;
     }
@@ -758,7 +764,7 @@ void CMitarbeiterDlg::OnDeleteTimes()
         CZeitItem entry;
         if (id == 0 || !entry.LoadById(id)) continue;
         if (!entry.Delete()) {
-            failed = TRUE;
+            failed = failed || IsUntoldRefusal(entry);
             continue;
         }
         if (n < kRebuildFromRows) m_listZeit.DeleteItem(*it);
@@ -961,7 +967,7 @@ void CMitarbeiterDlg::OnEditAbsence()
     CUrlaubItem absence;
     if (!absence.LoadById(id) || !Dialogs().editAbsence(absence, this)) return;
     if (!absence.Update()) {
-        Report(IDS_UPDATE_FAILED);
+        if (IsUntoldRefusal(absence)) Report(IDS_UPDATE_FAILED);
         CMitarbeiter employee;
         if (!employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) employee.Clear();
         FillUrlaubList(employee);
@@ -984,7 +990,7 @@ void CMitarbeiterDlg::OnDeleteAbsences()
         CUrlaubItem absence;
         if (id == 0 || !absence.LoadById(id)) continue;
         if (!absence.Delete()) {
-            failed = TRUE;
+            failed = failed || IsUntoldRefusal(absence);
             continue;
         }
         if (n < kRebuildFromRows) m_listUrlaub.DeleteItem(*it);

@@ -15,7 +15,6 @@ class CImportDlg;
 class CMitarbeiter;
 class CPeriod;
 class CUrlaubItem;
-class CVarData;
 class CZeitItem;
 
 // The dialogs the view runs; an entry left null runs the program's own. Each answers TRUE after OK.
@@ -40,8 +39,6 @@ const EmployeeViewDialogs& GetEmployeeViewDialogs();
 CString WebAddressToOpen(const CString& value);
 // The program's message box with a string-table text, through the UI services.
 int ShowBoxId(UINT textId, UINT type);
-// Inserts a new record; FALSE with the store-error box when the store refuses it.
-BOOL StoreNew(CVarData& record);
 // The clipboard's text (CF_TEXT), opened with the main window as owner; empty when it cannot be
 // opened or holds no text.
 CString GetClipboardText();

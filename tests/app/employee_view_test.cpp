@@ -51,7 +51,14 @@ struct Fakes
     int absenceFromDay = 4;
     int absenceKind = CUrlaubItem::KIND_VACATION;
     int output = 0;
+    bool oversized = false;  // the dialogs fill in a text too long for a record
 } g_fakes;
+
+const CString& OversizedText()
+{
+    static const CString text(static_cast<char>('x'), 70000);
+    return text;
+}
 
 BOOL FakeNew(CMitarbeiter& employee, CWnd*)
 {
@@ -60,6 +67,7 @@ BOOL FakeNew(CMitarbeiter& employee, CWnd*)
         employee.m_strFields[MA_NAME] = g_fakes.newName;
         employee.m_nSalutation = g_fakes.newSalutation;
     }
+    if (g_fakes.oversized) employee.m_strFields[MA_MEMO] = OversizedText();
     return TRUE;
 }
 
@@ -68,6 +76,7 @@ BOOL FakeSheet(CWnd*, CMitarbeiter& employee, int page)
     ++g_fakes.sheetRuns;
     g_fakes.sheetPage = page;
     employee.m_strFields[MA_PHONE] = "0815";
+    if (g_fakes.oversized) employee.m_strFields[MA_MEMO] = OversizedText();
     return TRUE;
 }
 
@@ -81,6 +90,7 @@ BOOL FakeTime(CZeitItem& entry, CWnd*)
     } else {
         entry.m_timeTo = CTimeOfDay(17, 0);
     }
+    if (g_fakes.oversized) entry.SetNote(OversizedText());
     return TRUE;
 }
 
@@ -90,7 +100,7 @@ BOOL FakeAbsence(CUrlaubItem& absence, CWnd*)
     absence.m_dateTo = CDate(g_fakes.absenceFromDay + 1, 6, 2012);
     absence.m_nKind = g_fakes.absenceKind;
     for (int d = 0; d < 5; ++d) absence.m_bWeekdays[d] = TRUE;
-    absence.m_strNote = "Sommer";
+    absence.m_strNote = g_fakes.oversized ? OversizedText() : CString("Sommer");
     return TRUE;
 }
 
@@ -764,55 +774,40 @@ TEST_F(EmployeeView, CreateBookEditDeletePrintAndWriteCsv)
     EXPECT_EQ("", AbsenceFooter(3));
 }
 
-TEST_F(EmployeeView, AFailedUpdateIsReportedAndTheRowShowsTheStoredEntry)
-{
-    const DWORD e = AddEmployee("Hans Müller", MA_HERR);
-    AddTime(e, CDate(12, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(16, 0));
-    g_nCurrentMitarbeiter = static_cast<int>(e);
-    CMitarbeiterDlg& view = Open();
-    view.m_listZeit.SelectItem(0);
-    CVarBase::SetIoHook([](VarIo, ULONGLONG, UINT) { return FALSE; });
-    Command(ID_TIME_EDIT);
-    CVarBase::SetIoHook(nullptr);
-    EXPECT_EQ("08:00 - 16:00", TimeCell(0, 1));
-    bool reported = false;
-    for (const UiCall& call : GetRecordingUiServices().TakeCalls())
-        if (call.kind == UiCallKind::ShowMessageBox && call.text.Find("nicht gespeichert") >= 0) reported = true;
-    EXPECT_TRUE(reported);
-}
-
-// A store that refuses to write: every command that stores says so, keeps showing what the store
+// A store that refuses a record: every command that stores tells it once (a file error by the
+// store's own box, any other refusal by the view's or the sheet's), keeps showing what the store
 // holds and stores nothing.
-TEST_F(EmployeeView, ARefusedStoreIsToldAndTheViewShowsWhatTheStoreHolds)
+TEST_F(EmployeeView, ARefusedStoreIsToldOnceAndTheViewShowsWhatTheStoreHolds)
 {
     const DWORD e = AddEmployee("Hans Müller", MA_HERR);
     const DWORD copied = AddTime(e, CDate(12, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(16, 0));
     g_nCurrentMitarbeiter = static_cast<int>(e);
     CMitarbeiterDlg& view = Open();
-    struct Case
-    {
-        const char* what;
-        UINT command;
-    } cases[] = {
-        {"new employee", ID_EMP_NEW},  {"edit employee", ID_EMP_EDIT},  {"new time", ID_TIME_NEW},
-        {"paste time", ID_TIME_PASTE}, {"new absence", ID_ABSENCE_NEW},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        g_nCopiedZeitItem = static_cast<int>(copied);
-        GetRecordingUiServices().ClearCalls();
-        CVarBase::SetIoHook([](VarIo, ULONGLONG, UINT) { return FALSE; });
-        Command(c.command);
-        CVarBase::SetIoHook(nullptr);
-        int told = 0;
-        for (const UiCall& call : GetRecordingUiServices().TakeCalls())
-            if (call.kind == UiCallKind::ShowMessageBox && call.text.Find("nicht gespeichert") >= 0) ++told;
-        EXPECT_EQ(1, told);
-        EXPECT_EQ(static_cast<int>(e), g_nCurrentMitarbeiter);
-        EXPECT_EQ(" M\xFCller, Hans", Headline());
-        EXPECT_EQ("", std::string(view.m_wndFieldCard.m_strValues[6]));  // the sheet's phone not shown
-        EXPECT_EQ(1, view.m_listZeit.GetItemCount());
-        EXPECT_EQ(1, view.m_listUrlaub.GetItemCount());
+    const UINT commands[] = {ID_EMP_NEW,   ID_EMP_EDIT,   ID_TIME_NEW,
+                             ID_TIME_EDIT, ID_TIME_PASTE, ID_ABSENCE_NEW};
+    for (const bool fileError : {true, false}) {
+        for (const UINT command : commands) {
+            SCOPED_TRACE(std::to_string(command) + (fileError ? " file error" : " record too long"));
+            g_nCopiedZeitItem = static_cast<int>(copied);
+            g_fakes.oversized = !fileError;
+            view.m_listZeit.SelectItem(0);
+            GetRecordingUiServices().ClearCalls();
+            if (fileError) CVarBase::SetIoHook([](VarIo, ULONGLONG, UINT) { return FALSE; });
+            Command(command);
+            CVarBase::SetIoHook(nullptr);
+            std::vector<CString> boxes;
+            for (const UiCall& call : GetRecordingUiServices().TakeCalls())
+                if (call.kind == UiCallKind::ShowMessageBox || call.kind == UiCallKind::MessageBox)
+                    boxes.push_back(call.text);
+            ASSERT_EQ(1u, boxes.size());
+            if (!fileError) EXPECT_GE(boxes[0].Find("nicht gespeichert"), 0) << boxes[0].GetString();
+            EXPECT_EQ(static_cast<int>(e), g_nCurrentMitarbeiter);
+            EXPECT_EQ(" M\xFCller, Hans", Headline());
+            EXPECT_EQ("", std::string(view.m_wndFieldCard.m_strValues[6]));  // the sheet's phone not shown
+            ASSERT_EQ(1, view.m_listZeit.GetItemCount());
+            EXPECT_EQ("08:00 - 16:00", TimeCell(0, 1));
+            EXPECT_EQ(1, view.m_listUrlaub.GetItemCount());
+        }
     }
     int employees = 0;
     for (CMitarbeiter m; m.GetNext();) ++employees;
