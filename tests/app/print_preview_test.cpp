@@ -6,6 +6,8 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainViews.h"
 #include "controls/frame/MainChildFrame.h"
+#include "core/lang/Language.h"
+#include "core/lang/LanguageTable.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/ui/UiServices.h"
 #include "platform/ui/queue/internal/MessagePump.h"
@@ -139,19 +141,34 @@ TEST_F(CheckinPrintout, ReachesThePreviewPrintsAndSavesAPdf)
                                            QDir::current().filePath(QStringLiteral("checkin_preview_pdf"))});
     EXPECT_TRUE(ppm.waitForFinished(20000) && ppm.exitCode() == 0);
 
-    // A print the printer fails tells the user: here the PDF printer's folder is missing.
-    GetRecordingUiServices().ClearCalls();
+    // A print the printer fails tells the user in the chosen language: here the PDF printer's
+    // folder is missing.
     const CString missing = OutPath("fehlt/gedruckt.pdf");
     platform::ui::SetPrintDialogHook([&](const platform::ui::PrintDialogRequest& rq, platform::ui::PrintDialogAnswer& a) {
         a = platform::ui::PdfPrinterAnswer(rq, missing);
         return TRUE;
     });
-    frame->SendMessage(WM_COMMAND, ID_DRUCKEN_PRINT);
-    PumpPending();
-    bool told = false;
-    for (const UiCall& c : GetRecordingUiServices().TakeCalls())
-        told = told || (c.kind == UiCallKind::ShowMessageBox && c.text.Find("Druckfehler") >= 0);
-    EXPECT_TRUE(told);
+    const int oldLanguage = CurrentLanguage();
+    ASSERT_TRUE(GetLanguageTable().Load(QUENDAL_RUN_DIR "/lang_quendal.ini"));
+    const struct
+    {
+        int language;
+        const char* told;
+    } languages[] = {{0, "<strong>Druckfehler</strong><br>Der Drucker hat den Auftrag nicht angenommen"},
+                     {2, "<strong>Printing error</strong><br>The printer did not accept the job"},
+                     {3, "<strong>Erreur d'impression</strong><br>"}};
+    for (const auto& l : languages) {
+        CurrentLanguage(l.language);
+        GetRecordingUiServices().ClearCalls();
+        frame->SendMessage(WM_COMMAND, ID_DRUCKEN_PRINT);
+        PumpPending();
+        int told = 0;
+        for (const UiCall& c : GetRecordingUiServices().TakeCalls())
+            if (c.kind == UiCallKind::ShowMessageBox && c.text.Find(l.told) == 0) ++told;
+        EXPECT_EQ(1, told) << l.language;
+    }
+    CurrentLanguage(oldLanguage);
+    GetLanguageTable().Clear();
 }
 
 }  // namespace
