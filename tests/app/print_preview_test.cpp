@@ -5,6 +5,7 @@
 #include "app/checkin/CheckinIds.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainViews.h"
+#include "controls/bars/IE4Bar.h"
 #include "controls/frame/MainChildFrame.h"
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
@@ -24,6 +25,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -169,6 +173,68 @@ TEST_F(CheckinPrintout, ReachesThePreviewPrintsAndSavesAPdf)
     }
     CurrentLanguage(oldLanguage);
     GetLanguageTable().Clear();
+}
+
+// The way a user goes: the check-in view's toolbar drop-down "Ausgabe", "Drucken" by its letter,
+// then the preview paged by the spin's arrows, zoomed from its toolbar and scrolled by the wheel.
+TEST_F(CheckinPrintout, ALongListIsPagedByTheSpinsArrowsAndZoomedFromTheToolbar)
+{
+    for (int n = 0; n < 70; ++n) {
+        CMitarbeiter m;
+        m.m_strFields[MA_NUMBER].Format("%d", 10 + n);
+        m.m_strFields[MA_NAME].Format("Eva Berger-%02d", n);
+        EXPECT_TRUE(m.Insert());
+    }
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    frame->MoveWindow(0, 0, 1000, 700);
+    frame->SendMessage(WM_COMMAND, 32860);
+    PumpPending();
+    const auto clickButton = [&](UINT id) {
+        CIE4Bar* bar = frame->m_pChildFrame->m_pToolbar;
+        CRect r;
+        bar->GetItemRect(bar->CommandToIndex(id), &r);
+        ASSERT_FALSE(r.IsRectEmpty()) << id;
+        QTest::mouseClick(WidgetOf(bar->m_hWnd), Qt::LeftButton, Qt::NoModifier, QPoint(r.CenterPoint().x, r.CenterPoint().y));
+        PumpPending();
+    };
+    const HWND main = frame->m_hWnd;
+    QTimer::singleShot(0, [main] { QTest::keyClick(WidgetOf(main), Qt::Key_D); });  // in the drop-down menu
+    clickButton(ID_CHECKIN_OUTPUT);
+    ASSERT_EQ(kPreviewView, frame->m_nCurrentView);
+    auto* preview = dynamic_cast<CDruckenDlg*>(frame->m_pChildFrame->m_pView);
+    ASSERT_NE(nullptr, preview);
+
+    QWidget* spin = WidgetOf(preview->GetDlgItem(IDC_DRUCKEN_SPIN)->m_hWnd);
+    const struct
+    {
+        bool right;
+        const char* label;
+    } clicks[] = {{true, "<b>Seite 2 von 3"}, {true, "<b>Seite 3 von 3"}, {true, "<b>Seite 3 von 3"},
+                  {false, "<b>Seite 2 von 3"}};
+    for (const auto& c : clicks) {
+        QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, QPoint(c.right ? spin->width() - 3 : 3, spin->height() / 2));
+        PumpPending();
+        CString label;
+        preview->GetDlgItemText(IDC_DRUCKEN_LABEL, label);
+        EXPECT_EQ(CString(c.label), label) << c.right;
+    }
+    EXPECT_EQ(1, preview->m_previewPortrait.GetPage());
+
+    clickButton(ID_DRUCKEN_ZOOM);
+    EXPECT_TRUE(g_bPreviewZoom);
+    QWidget* page = WidgetOf(preview->m_previewPortrait.m_hWnd);
+    const QPoint at = page->rect().center();
+    QWheelEvent notch(QPointF(at), QPointF(page->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page, &notch);
+    PumpPending();
+    EXPECT_EQ(24, preview->m_previewPortrait.GetScrollPosition());
+    EXPECT_TRUE(Render(main).save(QDir::current().filePath(QStringLiteral("checkin_preview_zoomed.png"))));
+    clickButton(ID_DRUCKEN_ZOOM);
+    g_bPreviewZoom = 0;
 }
 
 }  // namespace
