@@ -26,8 +26,19 @@ constexpr UINT kNoEmployee = 145;
 constexpr UINT kFromAfterTo = 146;
 constexpr UINT kDayCountText = 147;  // "%s Arbeitstag(e)"
 constexpr UINT kHalfDayRemoved = 264;
+// The weekdays' initials, Monday first: "M\nMontag", the initial and the day it stands for, so
+// that each has a record of its own in the translation table.
+constexpr UINT kWeekdayInitials = 29961;
 
 constexpr COLORREF kPanelBack = 0xFFDCC0;  // RGB(192, 220, 255)
+
+CString WeekdayInitial(int day)
+{
+    CLangString text;
+    text.LoadString(kWeekdayInitials + static_cast<UINT>(day));
+    const int end = text.Find('\n');
+    return end >= 0 ? text.Left(end) : CString(text);
+}
 
 }  // namespace
 
@@ -82,7 +93,7 @@ BOOL CUrlaubEditDlg::OnInitDialog()
     else
         UpdateDayCount();
     EnableHalfDay();
-    for (int day = 0; day < 7; ++day) SetDlgItemText(kWeekdays[day], GetWeekdayName(day).Left(1));
+    for (int day = 0; day < 7; ++day) SetDlgItemText(kWeekdays[day], WeekdayInitial(day));
     return TRUE;
 }
 

@@ -83,7 +83,7 @@ void CAdressNamePage::DoDataExchange(CDataExchange* pDX)
     DDX_CBIndex(pDX, kSalutation, m_nAnrede);
     DDX_Text(pDX, kName, m_strName);
     DDX_Text(pDX, kStreet, m_strStrasse);
-    DDX_CBString(pDX, kCity, m_strStadt);
+    DDX_Text(pDX, kCity, m_strStadt);  // the edit part as it stands: no list item is chosen for it
     DDX_Text(pDX, kPhone, m_strTelefon);
     DDX_Text(pDX, kMobile, m_strHandy);
     DDX_Date(pDX, kBirthday, m_dateGeburtstag);

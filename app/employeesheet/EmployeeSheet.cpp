@@ -101,6 +101,14 @@ BOOL EditMitarbeiter(CWnd* parent, CMitarbeiter& employee, int nStartPage)
         employee.m_aEntitlement.Add(vacation.m_aEntitlement.GetAt(i));
 
     employee.m_strFields[MA_MEMO] = memo.m_strMemo;
+
+    // The check-in stamp is the bookings', not the sheet's: one booked or cleared while the sheet
+    // was open (a swipe, another station) is taken from the store, so storing this copy keeps it.
+    CMitarbeiter stored;
+    if (employee.IsUsed() && employee.GetRecordId() != 0 && stored.LoadById(employee.GetRecordId())) {
+        employee.m_dateCheckIn = stored.m_dateCheckIn;
+        employee.m_timeCheckIn = stored.m_timeCheckIn;
+    }
     return TRUE;
 }
 

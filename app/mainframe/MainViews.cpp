@@ -14,30 +14,6 @@
 
 namespace {
 
-constexpr UINT kNavigationMenu = 138;
-// The check-in/out view's own template comes with that view; until then it shows this one.
-constexpr UINT kEmptyViewTemplate = 30200;
-constexpr UINT kFrameMenu = 128;
-
-template <UINT Template, UINT Menu, UINT Toolbar, UINT Bitmap>
-CMainChildDlg* MakeEmpty()
-{
-    return new CEmptyMainView(Template, Menu, Toolbar, Bitmap, kNavigationMenu);
-}
-
-// The views' resource ids: template, menu, toolbar, toolbar bitmap.
-constexpr MainViewFactory kEmptyViews[kMainViewCount] = {
-    MakeEmpty<137, 139, 139, 143>,                    // employees
-    MakeEmpty<140, 147, 149, 148>,                    // options
-    MakeEmpty<162, 165, 172, 173>,                    // year planner
-    MakeEmpty<164, 167, 167, 166>,                    // print preview
-    MakeEmpty<173, 169, 174, 175>,                    // monthly list
-    MakeEmpty<kEmptyViewTemplate, kFrameMenu, 0, 0>,  // check-in/out
-    MakeEmpty<196, 194, 183, 196>,                    // employee list
-    MakeEmpty<201, 197, 184, 200>,                    // time journal
-    MakeEmpty<203, 199, 188, 201>,                    // statistics
-};
-
 template <class View>
 CMainChildDlg* MakeView()
 {
@@ -59,7 +35,7 @@ CMainChildDlg* MakePreviewView()
     return new CDruckenDlg;
 }
 
-MainViewFactory g_views[kMainViewCount] = {
+constexpr MainViewFactory kProgramViews[kMainViewCount] = {
     MakeView<CMitarbeiterDlg>,  // employees
     MakeView<COptionDlg>,  // options
     MakePlannerView,  // year planner
@@ -70,6 +46,10 @@ MainViewFactory g_views[kMainViewCount] = {
     MakeView<CJournalDlg>,  // time journal
     MakeView<CStatistikDlg>,  // statistics
 };
+
+MainViewFactory g_views[kMainViewCount] = {kProgramViews[0], kProgramViews[1], kProgramViews[2],
+                                           kProgramViews[3], kProgramViews[4], kProgramViews[5],
+                                           kProgramViews[6], kProgramViews[7], kProgramViews[8]};
 
 
 }  // namespace
@@ -86,7 +66,7 @@ CEmptyMainView::CEmptyMainView(UINT nTemplate, UINT nMenu, UINT nToolbar, UINT n
 void RegisterMainView(int nIndex, MainViewFactory factory)
 {
     if (nIndex < 0 || nIndex >= kMainViewCount) return;
-    g_views[nIndex] = factory ? factory : kEmptyViews[nIndex];
+    g_views[nIndex] = factory ? factory : kProgramViews[nIndex];
 }
 
 CMainChildDlg* MakeMainView(int nIndex)

@@ -1,5 +1,4 @@
-// The table of the nine main views: each index has a function that makes its view. Views that are
-// not built yet are empty views of the view base with their own resource ids.
+// The table of the nine main views: each index has a function that makes its view.
 #pragma once
 
 #include "controls/mainview/MainChildDlg.h"
@@ -18,7 +17,7 @@ inline constexpr int kStatisticsView = 8;
 // Makes a new view object (not created yet); null when it cannot be made.
 using MainViewFactory = CMainChildDlg* (*)();
 
-// Replaces the factory of one index (0-8); a null factory brings back the empty view.
+// Replaces the factory of one index (0-8); a null factory brings back the program's own view.
 void RegisterMainView(int nIndex, MainViewFactory factory);
 // A new object of view n; null for an index outside 0-8 or a factory that gives none.
 CMainChildDlg* MakeMainView(int nIndex);

@@ -89,20 +89,6 @@ void SetLook()
     g_bViewEdgeLine = FALSE;
 }
 
-void SetThemeTables()
-{
-    SetThemeBitmapId(3, 141);
-    SetThemeBitmapId(7, 142);
-    SetThemeBitmapId(6, 198);
-    for (const ThemeColor& c : kThemeColors) {
-        COLORREF color = c.color;
-        if (c.index == 51) color = ::GetSysColor(COLOR_HIGHLIGHT);
-        if (c.index == 52) color = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
-        SetThemeColor(c.index, color);
-    }
-    for (const MenuIcon& m : kMenuIcons) SetMenuIcon(m.command, m.icon);
-}
-
 // The base folder: the environment's choice over the per-user value.
 void SetBaseFolderFromSettings(CWinApp& app)
 {
@@ -183,6 +169,20 @@ BOOL StartPlainWindow(CWinApp& app)
 MainFrameStart g_mainFrameStart = StartPlainWindow;
 
 }  // namespace
+
+void SetThemeTables()
+{
+    SetThemeBitmapId(3, 141);
+    SetThemeBitmapId(7, 142);
+    SetThemeBitmapId(6, 198);
+    for (const ThemeColor& c : kThemeColors) {
+        COLORREF color = c.color;
+        if (c.index == 51) color = ::GetSysColor(COLOR_HIGHLIGHT);
+        if (c.index == 52) color = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+        SetThemeColor(c.index, color);
+    }
+    for (const MenuIcon& m : kMenuIcons) SetMenuIcon(m.command, m.icon);
+}
 
 BOOL OffersAccelerators(BOOL bViewFrame, BOOL bViewActive, int nCurrentView, HACCEL hAccel)
 {

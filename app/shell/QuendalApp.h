@@ -44,6 +44,10 @@ BOOL RunVersionSwitch(LPCTSTR folder);
 // The folder of "version.htm" chosen when the program was built.
 LPCTSTR GetVersionFolder();
 
+// The program's look tables: its picture strips (list pictures 141, 32-pixel icons 142, command
+// icons 198), its colours and the menu icons of its commands; part of PrepareStart.
+void SetThemeTables();
+
 // The steps of start-up that need no main frame, in order: registry key, look, base folder (the
 // environment variable QUENDAL_DATEN, else the per-user value "Daten"), the data folder and an
 // empty record file when they are missing, theme bitmaps, colours and menu icons, languages,

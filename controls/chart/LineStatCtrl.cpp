@@ -515,7 +515,8 @@ void CLineStatCtrl::DrawContent(CDC* pDC, int shift)
         const int x = ColumnX(c) - shift + (bars ? colW / 2 : 0);
         CRect r(x - colW / 2, m_rcContent.top, x + colW / 2, m_rcContent.bottom - 2);
         pDC->SetTextColor(c == first.m_nMarkedColumn ? kRed : kBlack);
-        pDC->DrawText(first.m_labels[c], &r, DT_SINGLELINE | DT_CENTER | DT_BOTTOM | DT_NOPREFIX);
+        // Not clipped: a label wider than its column ("Jan'12" over narrow columns) shows whole.
+        pDC->DrawText(first.m_labels[c], &r, DT_SINGLELINE | DT_CENTER | DT_BOTTOM | DT_NOPREFIX | DT_NOCLIP);
     }
     pDC->SetTextColor(kBlack);
 

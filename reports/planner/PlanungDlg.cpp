@@ -100,7 +100,7 @@ BEGIN_MESSAGE_MAP(CPlanungDlg, CMainChildDlg)
     ON_CBN_SELCHANGE(IDC_PLANUNG_GROUP, &CPlanungDlg::OnSelChangeGroup)
     ON_COMMAND(ID_PLANUNG_PRINT, &CPlanungDlg::OnPrint)
     ON_COMMAND(ID_PLANUNG_CHOOSE_YEAR, &CPlanungDlg::OnChooseYear)
-    ON_BN_CLICKED(IDC_PLANUNG_TITLE, &CPlanungDlg::OnChooseYear)
+    ON_BN_CLICKED(IDC_PLANUNG_TITLE, &CPlanungDlg::OnTitleLink)
 END_MESSAGE_MAP()
 
 CPlanungDlg::CPlanungDlg()
@@ -354,6 +354,12 @@ void CPlanungDlg::OnYearSpin(NMHDR* pNMHDR, LRESULT* pResult)
 {
     StepYear(reinterpret_cast<LPNMUPDOWN>(pNMHDR)->iDelta);
     *pResult = 0;
+}
+
+// The dialog runs from the view's queue, after the link's click has returned.
+void CPlanungDlg::OnTitleLink()
+{
+    PostMessage(WM_COMMAND, ID_PLANUNG_CHOOSE_YEAR);
 }
 
 void CPlanungDlg::OnChooseYear()

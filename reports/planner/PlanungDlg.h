@@ -93,6 +93,7 @@ public:
     afx_msg void OnShowEmployee();
     afx_msg void OnEditEmployee();
     afx_msg void OnPrint();
+    afx_msg void OnTitleLink();
     afx_msg void OnChooseYear();
     afx_msg void OnGridDoubleClick();
 

@@ -120,10 +120,11 @@ CColumnWnd* AttachViewFooter(CWnd* view, CNewListCtrl2& list)
     CWnd* item = view->GetDlgItem(IDC_VIEW_FOOTER);
     auto* footer = item ? dynamic_cast<CColumnWnd*>(CWnd::FromHandlePermanent(item->m_hWnd)) : nullptr;
     if (!footer) return nullptr;
+    // Attached first: attaching turns the separators on for a list with grid lines.
+    list.SetFooter(footer);
     footer->SetColors(0xFFFFFF, 0x000000);
     footer->SetFooterStyle();
     footer->SetSeparators(FALSE);
-    list.SetFooter(footer);
     return footer;
 }
 

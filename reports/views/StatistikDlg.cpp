@@ -47,12 +47,6 @@ LONG ClampLong(LONGLONG v)
     return static_cast<LONG>(std::clamp<LONGLONG>(v, INT32_MIN, INT32_MAX));
 }
 
-// The note label is a plain right-aligned text: the mark-up tag goes.
-CString WithoutRightTag(const CString& text)
-{
-    return text.Left(3) == "<r>" ? text.Mid(3) : text;
-}
-
 }  // namespace
 
 YearStatistics ComputeYearStatistics(int year, int group)
@@ -133,6 +127,7 @@ BOOL CStatistikDlg::OnInitDialog()
         tabs->m_selectedFill = kSelectedTab;
     }
     m_chart.AttachDlgItem(IDC_CHART, this);
+    m_chart.m_backColor = m_boxColor;
     UpdateData(FALSE);
     UpdateTitle();
     Recalculate();
@@ -152,6 +147,7 @@ void CStatistikDlg::Recalculate()
     m_chart.RemoveAllSeries();
     CStatSeries series;
     series.m_color = kSeriesColor;
+    series.m_nType = kStatBars;
     series.SetMonthLabels(CDate(1, 1, g_nStatisticsYear));
     m_nTotalHours = 0;
     m_nTotalMoney = 0;
@@ -188,7 +184,7 @@ void CStatistikDlg::UpdateTotals()
         note.LoadString(IDS_NOTE_HOURS);
     }
     SetDlgItemText(IDC_TOTAL, total);
-    SetDlgItemText(IDC_NOTE, WithoutRightTag(note));
+    SetDlgItemText(IDC_NOTE, note);  // "<r>": the dialog's note-box painter aligns it right
 }
 
 void CStatistikDlg::UpdateTitle()

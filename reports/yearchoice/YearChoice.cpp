@@ -9,6 +9,7 @@ namespace {
 constexpr int kYearButtons[5] = {1013, 1087, 1088, 1089, 1090};
 constexpr int kYearEdit = 1085;
 constexpr UINT IDS_YEAR_BEFORE_2000 = 232;
+constexpr UINT IDS_YEAR_OUT_OF_RANGE = 30440;
 constexpr int kMinYear = 1;
 constexpr int kMaxYear = 9999;
 
@@ -42,8 +43,8 @@ void CJahrAuswahlDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, kYearEdit, m_nYear);
     // A year the calendar cannot hold is refused like a text that is no number.
     if (pDX->m_bSaveAndValidate && (m_nYear < kMinYear || m_nYear > kMaxYear)) {
-        CString text;
-        text.Format("Geben Sie eine ganze Zahl zwischen %d und %d ein.", kMinYear, kMaxYear);
+        CLangString text;
+        text.Format(IDS_YEAR_OUT_OF_RANGE, kMinYear, kMaxYear);
         ShowDataExchangeMessage(text);
         pDX->Fail();
     }

@@ -5,9 +5,12 @@
 #include "controls/calendar/CalendarIds.h"
 
 #include "controls/combos/BitmapCombo.h"
+#include "controls/look/LookTables.h"
 #include "controls/panels/TextWnd.h"
 #include "controls/widgets/NewCheckBox.h"
 #include "core/holidays/HolidayCalendar.h"
+#include "core/lang/LangString.h"
+#include "core/lang/LanguageTable.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/WorkingDays.h"
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -35,6 +39,9 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
+        // The program's list pictures, as start-up sets them (the person pictures of the lists).
+        m_oldListStrip = GetThemeBitmapId(3);
+        SetThemeBitmapId(3, 141);
         m_oldServices = SetUiServices(nullptr);
         GetRecordingUiServices().Reset();
         m_oldSeparator = DecimalSeparator();
@@ -50,6 +57,7 @@ protected:
     void TearDown() override
     {
         if (m_dlg.m_hWnd) m_dlg.DestroyWindow();
+        SetThemeBitmapId(3, m_oldListStrip);
         ExpectNoStepWaiting();
         EndOpenDialogs();
         CHolidayCalendar* calendar = GetHolidayCalendar();
@@ -106,6 +114,7 @@ protected:
 
     CUrlaubEditDlg m_dlg;
     CUiServices* m_oldServices = nullptr;
+    UINT m_oldListStrip = 0;
     char m_oldSeparator = '.';
     int m_oldRegion = 0;
     CDWordArray m_oldSelection;
@@ -138,6 +147,34 @@ TEST_F(AbsenceDialog, TheDayCountFollowsDatesWeekdaysAndHalfDay)
         // "Halber Tag" only for one day.
         EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, kHalfDay)) != 0, c.from == CString(c.to) && *c.from)
             << c.from << " - " << c.to;
+        m_dlg.DestroyWindow();
+    }
+}
+
+// Each weekday box shows the initial of its own day in every language, though German has "M" for
+// Monday and Wednesday, "D" for Tuesday and Thursday and "S" for Saturday and Sunday.
+TEST_F(AbsenceDialog, EveryLanguageShowsTheInitialOfEachWeekday)
+{
+    struct LanguageScope
+    {
+        int old = CurrentLanguage();
+        ~LanguageScope()
+        {
+            CurrentLanguage(old);
+            GetLanguageTable().Clear();
+        }
+    } scope;
+    ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    struct Case
+    {
+        int language;
+        const char* initials;  // Monday first
+    } cases[] = {{0, "MDMDFSS"}, {2, "MTWTFSS"}, {3, "LMMJVSD"}, {4, "LMXJVSD"}};
+    for (const Case& c : cases) {
+        CurrentLanguage(c.language);
+        HWND h = Open();
+        for (int day = 0; day < 7; ++day)
+            EXPECT_EQ(ItemText(h, kWeekdays[day]), CString(c.initials[day], 1)) << c.language << " day " << day;
         m_dlg.DestroyWindow();
     }
 }

@@ -10,9 +10,11 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/cardreader/CardReader.h"
 #include "controls/columnstrip/ColumnWnd.h"
+#include "controls/look/LookTables.h"
 #include "controls/lists/NewListCtrl3.h"
 #include "controls/sheet/BgPropertySheet.h"
 #include "core/groups/Gruppen.h"
+#include "core/lang/LanguageTable.h"
 #include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
@@ -23,10 +25,14 @@
 #include "core/ui/UiServices.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
+#include "tests/controls/TemplateTextFit.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -107,6 +113,9 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
+        // The program's list pictures, as start-up sets them (the person pictures of the lists).
+        m_oldListStrip = GetThemeBitmapId(3);
+        SetThemeBitmapId(3, 141);
         m_oldServices = SetUiServices(nullptr);
         GetRecordingUiServices().Reset();
         m_oldSeparator = DecimalSeparator();
@@ -126,7 +135,8 @@ protected:
     {
         ExpectNoStepWaiting();
         EndOpenDialogs();
-        GetCardRouter() = CCardRouter();
+        GetCardRouter() = CCardRouter();        SetThemeBitmapId(3, m_oldListStrip);
+
         SetBookingConfirm(m_oldConfirm);
         GetMitarbeitergruppen()->SetDefaults();
         char separator[2] = {m_oldSeparator, 0};
@@ -153,6 +163,7 @@ protected:
     }
 
     CUiServices* m_oldServices = nullptr;
+    UINT m_oldListStrip = 0;
     BookingConfirm m_oldConfirm = nullptr;
     char m_oldSeparator = '.';
 };
@@ -248,6 +259,38 @@ TEST_F(EmployeeSheet, CancelAfterEditsOnSeveralPagesLeavesRecordAndFileAsTheyWer
     }));
     EXPECT_EQ(Bytes(employee), before);
     EXPECT_EQ(StoreBytes(), file);
+}
+
+// A check-in or check-out booked while the sheet is open (here through another copy of the
+// record, as a swipe or another station does it) is not undone by storing the sheet's result.
+TEST_F(EmployeeSheet, ABookingWhileTheSheetIsOpenOutlivesItsOk)
+{
+    for (const BOOL checkedInBefore : {FALSE, TRUE}) {
+        CMitarbeiter employee;
+        employee.m_strFields[MA_NUMBER] = "5";
+        if (checkedInBefore) {
+            employee.m_dateCheckIn = CDate(15, 6, 2012);
+            employee.m_timeCheckIn = CTimeOfDay(7, 30);
+        }
+        ASSERT_TRUE(employee.Insert());
+        const DWORD id = employee.GetRecordId();
+        EXPECT_TRUE(Run(employee, 0, [&](CBgPropertySheet& sheet) {
+            CMitarbeiter booking;
+            ASSERT_TRUE(booking.LoadById(id));
+            booking.m_dateCheckIn = checkedInBefore ? CDate() : CDate(16, 6, 2012);
+            booking.m_timeCheckIn = checkedInBefore ? CTimeOfDay() : CTimeOfDay(8, 15);
+            ASSERT_TRUE(booking.Update());
+            Type(Page(sheet, 0), kName, "Neu");
+            sheet.PressButton(PSBTN_OK);
+        }));
+        ASSERT_TRUE(StoreMitarbeiter(employee));
+        CMitarbeiter after;
+        ASSERT_TRUE(after.LoadById(id));
+        EXPECT_EQ(after.GetField(MA_NAME), "Neu");
+        EXPECT_EQ(after.IsCheckedIn(), !checkedInBefore);
+        if (!checkedInBefore) EXPECT_EQ(after.m_timeCheckIn, CTimeOfDay(8, 15));
+        ASSERT_TRUE(after.Delete());
+    }
 }
 
 // Started on the vacation page, OK checks no number, though another employee holds it; started
@@ -361,6 +404,41 @@ TEST_F(EmployeeSheet, TheCityListOffersEveryStoredCityOnce)
         EXPECT_EQ(second, "K\xF6ln");
         sheet.PressButton(PSBTN_CANCEL);
     }));
+}
+
+// The city field shows the employee's own city as stored, not a list entry that begins like it.
+TEST_F(EmployeeSheet, OkKeepsTheCityAsStoredWhateverTheListHolds)
+{
+    Add("1", "K\xF6ln");
+    Add("2", "Bonn");
+    for (const char* city : {"", "K", "K\xD6LN", "Bonn "}) {
+        CMitarbeiter employee;
+        employee.m_strFields[MA_NUMBER] = "9";
+        employee.m_strFields[MA_CITY] = city;
+        ASSERT_TRUE(employee.Insert());
+        CString shown;
+        EXPECT_TRUE(Run(employee, 0, [&](CBgPropertySheet& sheet) {
+            shown = ItemText(sheet.GetPage(0)->m_hWnd, kCity);
+            sheet.PressButton(PSBTN_OK);
+        }));
+        EXPECT_EQ(shown, city) << city;
+        EXPECT_EQ(employee.GetField(MA_CITY), city);
+        ASSERT_TRUE(employee.Delete());
+    }
+    // A city that no employee has yet is typed into the field; typing the start of a known one
+    // completes it.
+    CMitarbeiter employee;
+    EXPECT_TRUE(Run(employee, 0, [](CBgPropertySheet& sheet) {
+        HWND city = ::GetDlgItem(sheet.GetPage(0)->m_hWnd, kCity);
+        EXPECT_EQ(::GetWindowLong(city, GWL_STYLE) & 3, CBS_DROPDOWN);
+        ::SetFocus(city);
+        QTest::keyClicks(WidgetOf(::GetFocus()), QStringLiteral("Bo"));
+        EXPECT_EQ(ItemText(sheet.GetPage(0)->m_hWnd, kCity), "Bonn");
+        ::SendMessage(city, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+        QTest::keyClicks(WidgetOf(::GetFocus()), QStringLiteral("Neuss"));
+        sheet.PressButton(PSBTN_OK);
+    }));
+    EXPECT_EQ(employee.GetField(MA_CITY), "Neuss");
 }
 
 // A group deleted since keeps its flag while the groups page is not opened; opened and confirmed,
@@ -573,6 +651,21 @@ TEST_F(VacationPage, RowsTakenAndRestInTheTableAndTheSum)
                                    {"2014", "20 Tag(e)", "0,0", "20,0"}};
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 4; ++column) EXPECT_EQ(list->GetCellText(row, column), cells[row][column]);
+        // The list draws its cells' mark-up: the negative rest in red, the others in black.
+        const QImage drawn = Render(list->m_hWnd);
+        const auto reds = [&](int row) {
+            CRect cell;
+            list->GetSubItemRect(row, 3, LVIR_LABEL, cell);
+            int n = 0;
+            for (int y = cell.top; y < cell.bottom; ++y)
+                for (int x = cell.left; x < cell.right; ++x) {
+                    const QColor c = drawn.pixelColor(x, y);
+                    n += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+                }
+            return n;
+        };
+        EXPECT_GT(reds(1), 10);
+        EXPECT_EQ(reds(0), 0);
         auto* footer = dynamic_cast<CColumnWnd*>(CWnd::FromHandlePermanent(::GetDlgItem(page, kYearFooter)));
         ASSERT_NE(footer, nullptr);
         EXPECT_EQ(footer->GetColumnText(2), "<b>Summe:");
@@ -697,6 +790,22 @@ TEST_F(VacationPage, DeletingTheFutureLastOrThePastFirstYearAndChangingStoredRow
     }));
     EXPECT_EQ(single.m_nFirstYear, 2014);
     EXPECT_EQ(single.m_aEntitlement.GetSize(), 0);
+}
+
+// The texts of the five pages, the days dialog and the absence dialog fit their controls in the
+// translations too.
+TEST(EmployeeSheetTexts, FitTheirControlsInEveryLanguage)
+{
+    CLanguageTable table;
+    ASSERT_TRUE(table.Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    for (UINT id : {132u, 163u, 168u, 205u, 189u, 206u, 161u}) {
+        DIALOG_TEMPLATE_MODEL t;
+        ASSERT_TRUE(LoadDialogTemplate(id, t)) << id;
+        for (int language : {2, 3, 4})
+            for (const std::string& fault : TemplateTextsThatDoNotFit(
+                     t, id, [&](const CString& german) { return table.Translate(german, language); }))
+                ADD_FAILURE() << fault << " (language " << language << ")";
+    }
 }
 
 TEST_F(EmployeeSheet, LeavingTheBirthdayShowsItInTheDateFormat)

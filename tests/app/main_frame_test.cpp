@@ -9,7 +9,9 @@
 #include "app/cardreader/CardReader.h"
 #include "app/password/KennwortDlg.h"
 #include "app/search/SuchenDlg.h"
+#include "app/shell/QuendalApp.h"
 #include "controls/frame/MainChildFrame.h"
+#include "controls/look/LookTables.h"
 #include "controls/messagebox/MyMessageBoxDlg.h"
 #include "controls/services/WindowUiServices.h"
 #include "core/files/Folders.h"
@@ -82,6 +84,7 @@ protected:
         g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
         g_bTerminalLock = 0;
         g_viewCommands.clear();
+        SetThemeTables();  // the program's pictures and colours, as start-up sets them
     }
     void TearDown() override
     {
@@ -94,6 +97,7 @@ protected:
         g_bTerminalLock = 0;
         SetBaseFolder(m_oldBase);
         g_VarBase.m_strPath = m_oldRecordFile;
+        ResetLookTables();
         PumpPending();
         // The main window's end asked the program to quit; the next test's modal loops must run.
         platform::ui::ClearQuit();
@@ -196,7 +200,7 @@ TEST_F(MainWindow, SwitchesWithBackHistoryAndRebuildsMenuAndToolbarEachTime)
         UINT toolbar;
     };
     const Step steps[] = {
-        {32860, 5, "&Datei", 0}, {32775, 0, "&Mitarbeiter", 139}, {32807, 5, "&Datei", 0},
+        {32860, 5, "&Mitarbeiter", 179}, {32775, 0, "&Mitarbeiter", 139}, {32807, 5, "&Mitarbeiter", 179},
         {32807, 0, "&Mitarbeiter", 139}, {32779, 1, "&Optionen", 149}, {32884, 7, "&Zeit", 184},
     };
     std::vector<int> shown;

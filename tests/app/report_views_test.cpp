@@ -2,8 +2,13 @@
 // against hand-computed figures, the journal's rows, footer and period spin, the employee list's
 // fields and kept sort field, the statistics' rounding; each view rendered to a PNG, and the
 // monthly list printed through the page document to a PDF read back with pdftotext.
+#include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainViews.h"
+#include "app/shell/QuendalApp.h"
 #include "app/timeentry/ZeitEditDlg.h"
+#include "controls/look/LookTables.h"
 #include "controls/sheet/BgPropertySheet.h"
+#include "core/groups/Gruppen.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
@@ -13,15 +18,21 @@
 #include "core/store/VarBase.h"
 #include "core/values/Period.h"
 #include "controls/columnstrip/ColumnWnd.h"
+#include "controls/combos/BitmapCombo.h"
+#include "controls/frame/MainChildFrame.h"
 #include "core/text/Money.h"
 #include "reports/pagedoc/PageDocument.h"
+#include "reports/planner/PlanungDlg.h"
+#include "reports/columns/ColumnDialogs.h"
 #include "reports/printjob/PrintJob.h"
 #include "reports/views/JournalDlg.h"
 #include "reports/views/ListenDlg.h"
 #include "reports/views/MonatDlg.h"
 #include "reports/views/ReportViews.h"
 #include "reports/views/StatistikDlg.h"
+#include "reports/yearchoice/YearChoice.h"
 #include "platform/ui/controls/SpinButtonCtrl.h"
+#include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/PdfFiles.h"
@@ -34,6 +45,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +59,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
+        SetThemeTables();  // the program's pictures and colours, as start-up sets them
         m_old = SetUiServices(nullptr);
         GetRecordingUiServices().Reset();
         CurrencySymbol("EUR");
@@ -58,6 +71,7 @@ protected:
         GetRecordingUiServices().Reset();
         SetUiServices(m_old == &GetRecordingUiServices() ? nullptr : m_old);
         DecimalSeparator(".");
+        ResetLookTables();
         DataFolderTest::TearDown();
     }
 
@@ -280,6 +294,21 @@ TEST_F(ReportViews, JournalRowsFooterAndPeriodSpin)
     SetPeriod(CDate(1, 12, 2011), CDate(31, 12, 2011));
     Spin(0);
     Save("report_journal_view.png");
+
+    // "Nummer" unchecked in the column dialog: the count moves under the date at position 1, the
+    // sum to position 6, and no text stays behind at their old places.
+    LaterOn<CSpaltenJournalDlg>("the journal's columns", [](CSpaltenJournalDlg& dlg) {
+        ClickItem(dlg.m_hWnd, 1082);
+        ClickItem(dlg.m_hWnd, IDOK);
+    });
+    view.SendMessage(WM_COMMAND, 32813);
+    EXPECT_TRUE(PumpUntil([] { return WaitingSteps().empty(); }));
+    CGlobalDaten settings;
+    EXPECT_FALSE(GetJournalFeld(settings, 0));
+    ASSERT_EQ(8, view.m_list.GetColumnCount());
+    EXPECT_EQ("Müller, Hans", Row(view.m_list, 0)[0]);
+    EXPECT_EQ((Cells{"<b>Gesamt:", "3 Einträge", "", "", "", "", "119,99 EUR", ""}),
+              Footer(view.m_pFooter, 8));
 }
 
 TEST_F(ReportViews, JournalDeletesSelectedRowsAndKeepsTheFooterTrue)
@@ -460,11 +489,30 @@ TEST_F(ReportViews, StatisticsRoundEachMonthAndCountEntriesInTheirStartMonth)
     CStatistikDlg& view = Open<CStatistikDlg>();
     EXPECT_EQ(10, view.m_nTotalHours);  // 0 + 1 + 1 + 8
     EXPECT_EQ("<b>Gesamt: 10 Stunde(n)", std::string(TextOf(view.GetDlgItem(1022)->m_hWnd)));
+    EXPECT_EQ(kStatBars, view.m_chart.GetChartType());  // the months as bars, not as a line
+    EXPECT_EQ(view.m_boxColor, view.m_chart.m_backColor);
     Save("report_statistics_view.png");
     view.SetMode(1);
     EXPECT_EQ(40, view.m_nTotalMoney);  // 9 in March (999 cents cut), 31 in May
     EXPECT_NE(std::string::npos, std::string(TextOf(view.GetDlgItem(1013)->m_hWnd)).find("Monatlicher Gesamtlohn (EUR)"));
-    EXPECT_EQ("Alle Statistik-Angaben in EUR", std::string(TextOf(view.GetDlgItem(1005)->m_hWnd)));
+    EXPECT_EQ("<r>Alle Statistik-Angaben in EUR", std::string(TextOf(view.GetDlgItem(1005)->m_hWnd)));
+    {
+        // The note stands at the right of its box.
+        PumpPending();
+        const QImage image = Render(view.m_hWnd);
+        CRect note;
+        view.GetDlgItem(1005)->GetWindowRect(&note);
+        view.ScreenToClient(&note);
+        const auto dark = [&image, &note](int from, int to) {
+            int n = 0;
+            for (int y = note.top; y < note.bottom; ++y)
+                for (int x = from; x < to; ++x)
+                    if (qGray(image.pixel(x, y)) < 100) ++n;
+            return n;
+        };
+        EXPECT_EQ(0, dark(note.left, note.left + note.Width() / 3));
+        EXPECT_GT(dark(note.right - note.Width() / 3, note.right), 0);
+    }
     // The chart prints at once, with the mode's title.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("statistik.pdf"));
@@ -483,7 +531,7 @@ TEST_F(ReportViews, StatisticsRoundEachMonthAndCountEntriesInTheirStartMonth)
     g_nStatisticsYear = 2012;
 }
 
-TEST_F(ReportViews, CsvFilesOfTheJournalAndTheMonthlyList)
+TEST_F(ReportViews, CsvFilesOfTheJournalTheMonthlyListAndTheEmployeeList)
 {
     const DWORD a = Employee("7", "Hans M\xFCller", MA_HERR);
     Entry(a, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 30), 1000, 0, "Lager; Hof");
@@ -517,6 +565,19 @@ TEST_F(ReportViews, CsvFilesOfTheJournalAndTheMonthlyList)
     EXPECT_EQ("\"Nummer\";\"Mitarbeiter\";\"Urlaub\";\"Fehltage\";\"Stunden\";\"Gesamt\"\r\n"
               "\"7\";\"M\xFCller, Hans\";\"\";\"\";\"1:30\";\"15,00 EUR\"\r\n",
               ReadData("monat.csv"));
+    m_frame->DestroyWindow();
+    m_frame = nullptr;
+
+    // The employee list proposes "mitarbeiter.csv" and writes its shown fields.
+    CListenDlg& list = Open<CListenDlg>();
+    GetRecordingUiServices().QueueAnswer(TRUE, DataPath("mitarbeiter.csv").c_str());
+    list.SendMessage(WM_COMMAND, 32845);
+    const auto listCalls = GetRecordingUiServices().TakeCalls();
+    ASSERT_FALSE(listCalls.empty());
+    EXPECT_EQ(CString("mitarbeiter.csv"), listCalls[0].path);
+    EXPECT_EQ("\"Nr.\";\"Name,Vorname\";\"Strasse\";\"Stadt\";\"Telefon\";\"E-Mail\";\"Ausweis\"\r\n"
+              "\"7\";\"M\xFCller, Hans\";\"\";\"\";\"\";\"\";\"\"\r\n",
+              ReadData("mitarbeiter.csv"));
 }
 
 // New goes through the employee sheet with the configured yearly vacation; edit and delete
@@ -602,6 +663,270 @@ TEST_F(ReportViews, EveryViewShowsTheFiveEmployees)
     CListenDlg& list = Open<CListenDlg>();
     EXPECT_EQ(5, list.m_list.GetItemCount());
     Save("report_employee_list_five.png");
+}
+
+// "Alle Gruppen" carries picture 6 of the list pictures, the persons that also stand for an
+// employee without salutation and for the default group, in the group combo of every view that
+// has one; the library's own strip holds a printer at that place.
+TEST_F(ReportViews, AllGroupsShowsThePersonsPictureInEveryGroupCombo)
+{
+    Employee("1", "Hans Müller", MA_HERR);
+    g_nListGroup = g_nJournalGroup = g_nMonthGroup = g_nStatisticsGroup = g_nPlannerGroup = kAllGroups;
+    const auto personPixels = [this](QRgb body) {
+        PumpPending();
+        const QImage image = Render(m_view->m_hWnd);
+        CRect combo;
+        m_view->GetDlgItem(IDC_VIEW_GROUP)->GetWindowRect(&combo);
+        m_view->ScreenToClient(&combo);
+        int count = 0;
+        for (int y = combo.top; y < combo.bottom; ++y)
+            for (int x = combo.left; x < combo.left + 24; ++x)
+                if (image.pixel(x, y) == body) ++count;
+        return count;
+    };
+    const QRgb green = qRgb(40, 150, 60), blue = qRgb(30, 90, 200);
+    const auto check = [&](const char* name) {
+        auto* combo = dynamic_cast<CBitmapCombo*>(
+            CWnd::FromHandlePermanent(m_view->GetDlgItem(IDC_VIEW_GROUP)->m_hWnd));
+        ASSERT_NE(nullptr, combo) << name;
+        EXPECT_EQ(kAllGroups, combo->GetItemValue(combo->GetCurSel())) << name;
+        EXPECT_GT(personPixels(green), 10) << name;
+        EXPECT_GT(personPixels(blue), 10) << name;
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    };
+    Open<CListenDlg>();
+    check("employee list");
+    Open<CJournalDlg>();
+    check("journal");
+    Open<CMonatDlg>();
+    check("monthly list");
+    Open<CStatistikDlg>();
+    check("statistics");
+    Open<CPlanungDlg>();
+    check("planner");
+}
+
+// The sum strips under the journal and the monthly list: white, black text, the sum-row look,
+// no separators between their cells although the lists have grid lines.
+TEST_F(ReportViews, TheFootersHaveTheSumRowLookWithoutSeparators)
+{
+    const auto check = [this](CColumnWnd* footer, const char* name) {
+        ASSERT_NE(nullptr, footer) << name;
+        EXPECT_FALSE(footer->m_bSeparators) << name;
+        EXPECT_TRUE(footer->m_bFooterStyle) << name;
+        EXPECT_EQ(0xFFFFFFu, footer->m_backColor) << name;
+        EXPECT_EQ(0u, footer->m_textColor) << name;
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    };
+    check(Open<CJournalDlg>().m_pFooter, "journal");
+    check(Open<CMonatDlg>().m_pFooter, "monthly list");
+}
+
+// The header link of the statistics and of the planner posts the year command: its dialog runs
+// after the click has returned, a year button takes its year (title and figures follow), Cancel
+// keeps the year.
+TEST_F(ReportViews, TheHeaderLinkOpensTheYearChoiceAfterTheClick)
+{
+    struct Case
+    {
+        const char* name;
+        int* year;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"statistics", &g_nStatisticsYear, [this] { Open<CStatistikDlg>(); }},
+        {"planner", &g_nPlannerYear, [this] { Open<CPlanungDlg>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *c.year = 2012;
+        c.open();
+        for (const int button : {1089, IDCANCEL}) {
+            bool returned = false, openedAfter = false;
+            LaterOn<CJahrAuswahlDlg>("the year choice", [&](CJahrAuswahlDlg& dlg) {
+                openedAfter = returned;
+                ClickItem(dlg.m_hWnd, button);
+            });
+            CWnd* link = m_view->GetDlgItem(IDC_VIEW_LINK);
+            m_view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_LINK, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(link->m_hWnd));
+            returned = true;
+            EXPECT_TRUE(PumpUntil([] { return WaitingSteps().empty(); }));
+            PumpPending();
+            EXPECT_TRUE(openedAfter);
+            EXPECT_EQ(2013, *c.year);
+            EXPECT_NE(std::string::npos, std::string(TextOf(link->m_hWnd)).find("2013"));
+        }
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+}
+
+// The report views as the running program shows them, reached by their commands in the main
+// window on the March fixture.
+TEST_F(ReportViews, EveryReportViewInTheRunningMainWindow)
+{
+    MarchFixture();
+    g_nStatisticsYear = 2012;
+    g_nPlannerYear = 2012;
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    frame->MoveWindow(0, 0, 1000, 600);
+    struct Case
+    {
+        UINT command;
+        int view;
+        const char* png;
+    };
+    const Case cases[] = {
+        {32809, kListView, "report_main_list.png"},
+        {32884, kJournalView, "report_main_journal.png"},
+        {32853, kMonthView, "report_main_monthly.png"},
+        {32777, kStatisticsView, "report_main_statistics.png"},
+        {32823, kPlannerView, "report_main_planner.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.png);
+        frame->SendMessage(WM_COMMAND, c.command);
+        PumpPending();
+        EXPECT_EQ(c.view, frame->m_nCurrentView);
+        CMainChildDlg* view = frame->m_pChildFrame->m_pView;
+        ASSERT_NE(nullptr, view);
+        EXPECT_NE(nullptr, view->GetDlgItem(IDC_VIEW_GROUP));
+        EXPECT_TRUE(Render(frame->m_hWnd).save(QDir::current().filePath(QString::fromLatin1(c.png))));
+    }
+    frame->DestroyWindow();
+    theTestApp().Reset();
+    PumpPending();
+    platform::ui::ClearQuit();
+}
+
+// The group chosen in the combo narrows every view to its members and is kept for the run;
+// "Alle Gruppen" brings everybody back.
+TEST_F(ReportViews, TheGroupComboNarrowsEveryViewToItsMembers)
+{
+    CGruppen& groups = *GetMitarbeitergruppen();
+    const CString oldName = groups.m_strName[3];
+    const int oldSymbol = groups.m_nSymbol[3];
+    groups.m_strName[3] = "Lager";
+    groups.m_nSymbol[3] = 8;
+    const auto member = [](LPCTSTR number, LPCTSTR name, BOOL inGroup) {
+        CMitarbeiter m;
+        m.m_strFields[MA_NUMBER] = number;
+        m.m_strFields[MA_NAME] = name;
+        m.m_bGroups[3] = inGroup;
+        EXPECT_TRUE(m.Insert());
+        return m.GetRecordId();
+    };
+    const DWORD in = member("1", "Hans Müller", TRUE);
+    const DWORD out = member("2", "Eva Schmidt", FALSE);
+    Entry(in, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(10, 0));
+    Entry(out, CDate(6, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(12, 0));
+    SetPeriod(CDate(1, 3, 2012), CDate(31, 3, 2012));
+    g_nStatisticsYear = 2012;
+    g_nStatisticsMode = 0;
+    g_nListGroup = g_nJournalGroup = g_nMonthGroup = g_nStatisticsGroup = kAllGroups;
+    const auto choose = [this](int value) {
+        CWnd* item = m_view->GetDlgItem(IDC_VIEW_GROUP);
+        auto* combo = dynamic_cast<CBitmapCombo*>(CWnd::FromHandlePermanent(item->m_hWnd));
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (combo->GetItemValue(i) == value) combo->SetCurSel(i);
+        m_view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEW_GROUP, CBN_SELCHANGE),
+                            reinterpret_cast<LPARAM>(combo->m_hWnd));
+    };
+    // What a view shows: its rows, or the statistics' hours.
+    const auto shown = [this]() -> int {
+        if (auto* statistics = dynamic_cast<CStatistikDlg*>(m_view))
+            return static_cast<int>(statistics->m_nTotalHours);
+        CWnd* list = m_view->GetDlgItem(IDC_VIEW_LIST);
+        return static_cast<int>(list->SendMessage(LVM_GETITEMCOUNT));
+    };
+    struct Case
+    {
+        const char* name;
+        int* group;
+        std::function<void()> open;
+        int all, members;
+    };
+    const Case cases[] = {
+        {"employee list", &g_nListGroup, [this] { Open<CListenDlg>(); }, 2, 1},
+        {"journal", &g_nJournalGroup, [this] { Open<CJournalDlg>(); }, 2, 1},
+        {"monthly list", &g_nMonthGroup, [this] { Open<CMonatDlg>(); }, 2, 1},
+        {"statistics", &g_nStatisticsGroup, [this] { Open<CStatistikDlg>(); }, 6, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        EXPECT_EQ(c.all, shown());
+        choose(3);
+        EXPECT_EQ(3, *c.group);
+        EXPECT_EQ(c.members, shown());
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+        c.open();  // the group is kept when the view comes again
+        EXPECT_EQ(c.members, shown());
+        choose(kAllGroups);
+        EXPECT_EQ(c.all, shown());
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+    groups.m_strName[3] = oldName;
+    groups.m_nSymbol[3] = oldSymbol;
+}
+
+// What each view enables without a selection, with one, and (the journal's paste) with a copy.
+TEST_F(ReportViews, CommandsFollowTheSelectionAndTheCopy)
+{
+    MarchFixture();
+    g_nCopiedZeitItem = 0;
+    const auto enabled = [this](UINT id) {
+        CTestCmdUI ui;
+        ui.m_nID = id;
+        EXPECT_TRUE(m_view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+        return ui.m_bEnabled;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<CNewListCtrl2&()> open;
+        std::vector<UINT> always, selection;
+    };
+    const Case cases[] = {
+        {"employee list",
+         [this]() -> CNewListCtrl2& { return Open<CListenDlg>().m_list; },
+         {32773, 32813, 32800, 32845, 32798},
+         {32785, 32787, 32829}},
+        {"journal",
+         [this]() -> CNewListCtrl2& { return Open<CJournalDlg>().m_list; },
+         {32783, 32813, 32855, 32800, 32845, 32798},
+         {32789, 32791, 32905, 32785, 32829}},
+        {"monthly list",
+         [this]() -> CNewListCtrl2& { return Open<CMonatDlg>().m_list; },
+         {32813, 32855, 32800, 32845, 32798},
+         {32829, 32785}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNewListCtrl2& list = c.open();
+        ASSERT_GT(list.GetItemCount(), 0);
+        for (UINT id : c.always) EXPECT_TRUE(enabled(id)) << id;
+        for (UINT id : c.selection) EXPECT_FALSE(enabled(id)) << id;
+        list.EnsureItemVisible(0, TRUE);
+        for (UINT id : c.selection) EXPECT_TRUE(enabled(id)) << id;
+        if (std::string(c.name) == "journal") {
+            EXPECT_FALSE(enabled(32906));
+            m_view->SendMessage(WM_COMMAND, 32905);  // copy
+            EXPECT_NE(0, g_nCopiedZeitItem);
+            EXPECT_TRUE(enabled(32906));
+            g_nCopiedZeitItem = 0;
+        }
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
 }
 
 }  // namespace

@@ -318,6 +318,29 @@ TEST_F(ChartWindow, TheCurrentMonthsLabelIsRed)
     }
 }
 
+// A column label wider than its column (hours below 1000 give columns of five digits, and "Jan'12"
+// is wider) reaches beyond its column instead of being cut at its edges.
+TEST_F(ChartWindow, AColumnLabelWiderThanItsColumnIsDrawnWhole)
+{
+    Create(900);
+    CStatSeries months = Months(2012, {0, 0, 6, 4, 0, 0, 0, 0, 0, 0, 0, 0});
+    const CString label = "Januar 2012";
+    months.SetLabel(0, label);
+    chart.AddSeries(months);
+    const QImage image = Shown();
+    CClientDC dc(&chart);
+    CFont* old = dc.SelectObject(&chart.m_chartFont);
+    const int textWidth = dc.GetTextExtent(label).cx;
+    dc.SelectObject(old);
+    const int colW = chart.m_nColumnWidth;
+    ASSERT_GT(textWidth, colW + 10);
+    const int overhang = (textWidth - colW) / 2;
+    const int labelTop = chart.m_rcPlot.bottom + chart.m_nRowHeight / 2 + 1;
+    const int columnLeft = chart.m_rcPlot.left;  // bars: the first label's column starts at the plot's left
+    const CRect outside(ScreenX(columnLeft - overhang + 1), labelTop, ScreenX(columnLeft), image.height());
+    EXPECT_GT(CountTint(image, outside, Dark), 0);
+}
+
 TEST_F(ChartWindow, TheScrollBarComesOnlyWhenTheColumnsDoNotFitAndScrollingOnlyCopies)
 {
     Create(900);

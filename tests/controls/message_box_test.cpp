@@ -285,7 +285,9 @@ TEST(MessageBoxDialog, GrowsWithItsTextBoundedForLongTexts)
     EXPECT_LE(grown, 200);
     EXPECT_EQ(six.window.Height() - one.window.Height(), grown);
     EXPECT_EQ(six.firstButton.top - one.firstButton.top, grown);
-    EXPECT_EQ(six.window.TopLeft(), one.window.TopLeft());
+    // Both are centred where they open, whatever their height.
+    EXPECT_EQ(six.window.left, one.window.left);
+    EXPECT_LE(std::abs(six.window.CenterPoint().y - one.window.CenterPoint().y), 1);
     EXPECT_EQ(six.window.Width(), one.window.Width());
     EXPECT_GE(six.page.Height(), std::max(six.content, 40) + 20);
 

@@ -4,6 +4,7 @@
 #include "controls/look/LookTables.h"
 #include "platform/ui/dialog/DialogTemplate.h"
 #include "platform/ui/dialog/internal/DialogState.h"
+#include "tests/controls/TemplateTextFit.h"
 #include "tests/platform_ui/GdiCanvas.h"
 #include "tests/platform_ui/TestApp.h"
 
@@ -122,32 +123,6 @@ TEST(ProgramResources, TheMessageBoxPageHoldsAOneLineMessageWithoutGrowing)
     dlg.DestroyWindow();
 }
 
-// The width a template item's text has in pixels: a static's whole rectangle, a push button's
-// inside its frame, a check box's or radio button's beside its mark; 0 for items without a plain
-// text (pictures, owner-drawn and mark-up items, texts set at run time).
-int TextRoom(const DIALOG_ITEM_MODEL& item, const RECT& r, bool& wraps)
-{
-    if (item.text.IsEmpty() || item.text[0] == '<') return 0;
-    const DWORD type = item.style & 0x1F;
-    const int width = r.right - r.left;
-    if (item.className.CompareNoCase("Static") == 0) {
-        wraps = type <= SS_RIGHT;
-        return wraps || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP ? width : 0;
-    }
-    if (item.className.CompareNoCase("Button") != 0) return 0;
-    wraps = (item.style & BS_MULTILINE) != 0;
-    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) return width - 6;
-    const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
-    if (!radio && type != BS_CHECKBOX && type != BS_AUTOCHECKBOX && type != BS_3STATE &&
-        type != BS_AUTO3STATE)
-        return 0;
-    QStyleOptionButton opt;
-    opt.rect = QRect(0, 0, width, r.bottom - r.top);
-    return QApplication::style()
-        ->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, nullptr)
-        .width();
-}
-
 // Every label, button and check box of every dialog shows its whole text in the dialog's font:
 // on one line where its rectangle has room for one, else in the lines it has room for.
 TEST(ProgramResources, EveryTemplateTextFitsItsControlInTheDialogFont)
@@ -162,21 +137,7 @@ TEST(ProgramResources, EveryTemplateTextFitsItsControlInTheDialogFont)
         const SIZE units = platform::ui::MeasureBaseUnits(static_cast<HFONT>(font.GetSafeHandle()));
         EXPECT_EQ(units.cx, 6) << "dialog " << id;
         EXPECT_EQ(units.cy, 13) << "dialog " << id;
-        GdiCanvas canvas(10, 10);
-        CFont* old = canvas.dc.SelectObject(&font);
-        for (const DIALOG_ITEM_MODEL& item : t.items) {
-            RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
-            platform::ui::ScaleDialogRect(r, units);
-            bool wraps = false;
-            const int room = TextRoom(item, r, wraps);
-            if (room <= 0) continue;
-            CRect need(0, 0, room, 0);
-            canvas.dc.DrawText(item.text, &need, DT_CALCRECT | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
-            const int lines = std::max<LONG>(1, (r.bottom - r.top) / units.cy);
-            EXPECT_LE(need.Width(), room) << "dialog " << id << ": " << item.text.GetString();
-            EXPECT_LE(need.Height(), lines * units.cy) << "dialog " << id << ": " << item.text.GetString();
-        }
-        canvas.dc.SelectObject(old);
+        for (const std::string& fault : TemplateTextsThatDoNotFit(t, id)) ADD_FAILURE() << fault;
     }
     EXPECT_GT(dialogs, 0);
 }

@@ -305,3 +305,22 @@ TEST_F(App, ProfileValuesGoToTheRegistryStoreUnderTheMakersKey)
 }
 
 }  // namespace
+
+// Qt ends the process with exit() when the display goes away; the application object is not
+// torn down under windows that still exist.
+TEST(AppExit, ExitWhileWindowsExistEndsWithItsCode)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CWnd frame;
+            frame.CreateEx(0, "AfxWnd", "Rahmen", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
+                           nullptr);
+            CWnd child;
+            child.CreateEx(0, "AfxWnd", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, frame.m_hWnd, nullptr);
+            QTimer::singleShot(0, [] { std::exit(3); });
+            QEventLoop loop;
+            loop.exec();
+        },
+        ::testing::ExitedWithCode(3), "");
+}

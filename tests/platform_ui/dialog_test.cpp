@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -763,3 +765,81 @@ TEST_F(Dialogs, ThePasswordPromptRendersItsTextsWhereTheTemplatePutsThem)
 }
 
 }  // namespace
+
+namespace {
+
+class CMovesItselfDlg : public CDialog
+{
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetWindowPos(nullptr, 33, 44, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return TRUE;
+    }
+};
+
+CPoint CentreOf(const CRect& r)
+{
+    return CPoint(r.left + r.Width() / 2, r.top + r.Height() / 2);
+}
+
+}  // namespace
+
+TEST_F(Dialogs, ATopLevelDialogIsCentredOnItsShownOwnerElseOnTheScreenUnlessItPlacedItself)
+{
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    const CRect screen(avail.x(), avail.y(), avail.x() + avail.width(), avail.y() + avail.height());
+    DIALOG_TEMPLATE_MODEL t = Template("Mitte", 120, 50, {Item("Edit", "", 201, WS_BORDER | WS_TABSTOP, 5, 5, 60, 12)});
+    t.x = 5;
+    t.y = 5;
+    for (const bool ownerShown : {true, false}) {
+        SCOPED_TRACE(ownerShown ? "owner shown" : "owner hidden");
+        Owner owner;
+        owner.frame.SetWindowPos(nullptr, 200, 150, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!ownerShown) owner.frame.ShowWindow(SW_HIDE);
+        CRect ownerRect;
+        owner.frame.GetWindowRect(&ownerRect);
+
+        CDialog modeless;
+        ASSERT_TRUE(modeless.CreateIndirect(t, &owner.frame));
+        CRect r;
+        modeless.GetWindowRect(&r);
+        const CPoint expected = CentreOf(ownerShown ? ownerRect : screen);
+        EXPECT_LE(std::abs(CentreOf(r).x - expected.x), 1);
+        EXPECT_LE(std::abs(CentreOf(r).y - expected.y), 1);
+        modeless.DestroyWindow();
+
+        // The same for a modal one; a dialog that moves itself in OnInitDialog stays there.
+        CDialog modal;
+        modal.InitModalIndirect(t, &owner.frame);
+        CRect modalRect;
+        Steps({[&] {
+            modal.GetWindowRect(&modalRect);
+            modal.EndDialog(IDOK);
+        }});
+        modal.DoModal();
+        EXPECT_LE(std::abs(CentreOf(modalRect).x - expected.x), 1);
+        EXPECT_LE(std::abs(CentreOf(modalRect).y - expected.y), 1);
+
+        CMovesItselfDlg placed;
+        ASSERT_TRUE(placed.CreateIndirect(t, &owner.frame));
+        placed.GetWindowRect(&r);
+        EXPECT_EQ(CPoint(33, 44), r.TopLeft());
+        placed.DestroyWindow();
+    }
+}
+
+TEST_F(Dialogs, CenterWindowKeepsATopLevelWindowOnTheScreen)
+{
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    Owner owner;
+    owner.frame.SetWindowPos(nullptr, avail.x() - 300, avail.y() - 200, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    DIALOG_TEMPLATE_MODEL t = Template("Rand", 160, 80, {});
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(t, &owner.frame));
+    CRect r;
+    dlg.GetWindowRect(&r);
+    EXPECT_EQ(CPoint(avail.x(), avail.y()), r.TopLeft());
+    dlg.DestroyWindow();
+}

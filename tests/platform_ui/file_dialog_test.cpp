@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 #include "TestApp.h"
+#include "platform/ui/queue/internal/MessagePump.h"
 #include "platform/ui/stddlg/StdDlgHooks.h"
 #include "platform/ui/text/internal/QtText.h"
 
@@ -39,6 +40,9 @@ protected:
         platform::ui::SetFolderDialogHook(nullptr);
         SetCurrentDirectory(savedCwd);
         theTestApp().Reset();
+        // A main window destroyed by a test asked the program to quit: later loops must run.
+        PumpPending();
+        platform::ui::ClearQuit();
     }
     QTemporaryDir dir;
     CString folder;

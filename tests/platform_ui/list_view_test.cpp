@@ -600,3 +600,23 @@ TEST_F(ListView, AReportWithCheckBoxesAndAGrid)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListView, OwnerDrawnRowsGetTheGridOverThem)
+{
+    parent->rowHeight = 20;
+    Make(LVS_OWNERDRAWFIXED, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT, 4);
+    const QImage image = Render(list.m_hWnd);
+    CRect r0;
+    ASSERT_TRUE(list.GetItemRect(0, &r0, LVIR_BOUNDS));
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const QRgb grid = qRgb(GetRValue(face), GetGValue(face), GetBValue(face));
+    const int mid = r0.top + r0.Height() / 2;
+    // +1: the border
+    EXPECT_EQ(image.pixel(40 + 1, r0.bottom - 1 + 1), grid);  // under the row
+    EXPECT_EQ(image.pixel(99 + 1, mid + 1), grid);            // at column 0's right edge
+    EXPECT_NE(image.pixel(40 + 1, mid + 1), grid);            // inside the row
+}
+
+}  // namespace

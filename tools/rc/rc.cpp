@@ -819,7 +819,10 @@ private:
             if (Accept(",")) st = StyleExpression("control style");
             if (Accept(",")) item.exStyle = StyleExpression("extended style").Apply(0);
         }
-        item.style = st.Apply(base | Styles(form->styles));
+        long long defaults = Styles(form->styles);
+        // A combo box's own type (simple, drop-down, drop-down list) replaces the default one.
+        if (word == "COMBOBOX" && (st.set & 3)) defaults &= ~3LL;
+        item.style = st.Apply(base | defaults);
         return item;
     }
 

@@ -15,7 +15,9 @@ using namespace platform::ui;
 namespace {
 
 CWinApp* g_app = nullptr;
-std::unique_ptr<QApplication> g_qtApp;
+// Deleted by AfxWinTerm only: a process ended by exit() (Qt does so when the display goes away)
+// leaves it to the system instead of tearing it down under windows that still exist.
+QApplication* g_qtApp = nullptr;
 int g_argc = 0;
 std::vector<std::string> g_argStore;
 std::vector<char*> g_argv;
@@ -275,11 +277,11 @@ BOOL AfxWinInit(int argc, char** argv)
         for (std::string& s : g_argStore) g_argv.push_back(s.data());
         g_argv.push_back(nullptr);
         g_argc = static_cast<int>(g_argStore.size());
-        g_qtApp = std::make_unique<QApplication>(g_argc, g_argv.data());
+        g_qtApp = new QApplication(g_argc, g_argv.data());
         QGuiApplication::setQuitOnLastWindowClosed(false);
         InitMessageQueue();
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                         g_qtApp.get(), [] { RunAtEventBoundary(RunIdle); });
+                         g_qtApp, [] { RunAtEventBoundary(RunIdle); });
     }
     if (g_app) g_app->SetArguments(argc, argv);
     return TRUE;
@@ -304,5 +306,6 @@ void AfxWinTerm()
     if (!g_qtApp) return;
     for (HWND h : std::vector<HWND>(WindowTable::Instance().TopLevels())) ::DestroyWindow(h);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    g_qtApp.reset();
+    delete g_qtApp;
+    g_qtApp = nullptr;
 }

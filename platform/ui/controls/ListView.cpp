@@ -722,7 +722,7 @@ void Paint(HWND h, WindowRecord& rec, ListState& st)
         }
         PaintRow(h, hdc, rec, st, i, focused);
     }
-    if (!ownerDrawn && (st.exStyle & LVS_EX_GRIDLINES)) PaintGrid(h, hdc, rec, st);
+    if (st.exStyle & LVS_EX_GRIDLINES) PaintGrid(h, hdc, rec, st);  // over owner-drawn rows too
     ::EndPaint(h, &ps);
 }
 

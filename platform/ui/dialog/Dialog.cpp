@@ -302,9 +302,18 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal)
     CreateItems();
 
     const HWND h = m_hWnd;
+    RECT beforeInit{};
+    ::GetWindowRect(h, &beforeInit);
     HWND first = ::GetNextDlgTabItem(h, nullptr, FALSE);
     const LRESULT focusDefault = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0);
     if (!::IsWindow(h)) return FALSE;
+    // A top-level dialog that its initialisation neither showed nor moved is centred (a size
+    // change, a message box fitting its text, still counts as unmoved).
+    if (!child && !(t.style & DS_CENTER) && !::IsWindowVisible(h)) {
+        RECT afterInit{};
+        ::GetWindowRect(h, &afterInit);
+        if (afterInit.left == beforeInit.left && afterInit.top == beforeInit.top) CenterWindow();
+    }
     if (focusDefault) {
         first = ::GetNextDlgTabItem(h, nullptr, FALSE);
         if (first) DialogSetFocus(first);

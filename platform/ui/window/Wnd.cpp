@@ -770,17 +770,25 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {
     RECT me{};
     ::GetWindowRect(m_hWnd, &me);
-    RECT area{0, 0, 800, 600};
-    CWnd* around = pAlternateOwner ? pAlternateOwner : GetOwner();
-    if (around) {
-        ::GetWindowRect(around->m_hWnd, &area);
-    } else if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const bool child = (GetStyle() & WS_CHILD) != 0;
+    RECT screen{0, 0, 800, 600};
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect g = s->availableGeometry();
-        area = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+        screen = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
     }
+    RECT area = screen;
+    CWnd* around = pAlternateOwner ? pAlternateOwner : (child ? GetParent() : GetOwner());
+    // A hidden or minimised owner (the main window before it shows) leaves the screen.
+    if (around && (child || (::IsWindowVisible(around->m_hWnd) && !::IsIconic(around->m_hWnd))))
+        ::GetWindowRect(around->m_hWnd, &area);
     const int w = me.right - me.left, h = me.bottom - me.top;
     POINT p{area.left + (area.right - area.left - w) / 2, area.top + (area.bottom - area.top - h) / 2};
-    if (GetStyle() & WS_CHILD) ::ScreenToClient(::GetParent(m_hWnd), &p);
+    if (!child) {
+        // A top-level window stays on the screen, its caption first.
+        p.x = std::max(std::min(p.x, static_cast<LONG>(screen.right - w)), screen.left);
+        p.y = std::max(std::min(p.y, static_cast<LONG>(screen.bottom - h)), screen.top);
+    }
+    if (child) ::ScreenToClient(::GetParent(m_hWnd), &p);
     ::SetWindowPos(m_hWnd, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -12,6 +12,7 @@ const char kData5[] = "";
 const char kData6[] = "\000\000\000\000\020\000&Datei\000\000\000d\000&\326ffnen\011Strg+O\000\000\010\000\000\000\211\000e\000&Ende\000\200@f\000&Hilfe\000";
 const char kData7[] = "\011\000O\000d\000\000\000\001\000p\000f\000\000\000\000\000\021\000e\000\000\000\220\000a\000g\000\000\000";
 const char kData8[] = "\001\000\020\000\017\000\003\000d\000\000\000f\000";
+const char kData9[] = "\001\000\377\377\000\000\000\000\000\000\000\000@\000\300\200\002\000\000\000\000\000d\000(\000\000\000\000Combo\000\010\000\000\000\000\001MS Shell Dlg\000\000\000\000\000\000\000\000\000\001\000\001P\005\000\005\000<\000(\000\012\000\000\000ComboBox\000\000\000\000\000\000\000\000\000\000\000\000\002\000!P\005\000\024\000<\000(\000\013\000\000\000ComboBox\000\000\000\000";
 
 const RESOURCE_ENTRY kEntries[] = {
     {RT_STRING, 1000u, kData0, 6},
@@ -23,6 +24,7 @@ const RESOURCE_ENTRY kEntries[] = {
     {RT_MENU, 1000u, kData6, 58},
     {RT_ACCELERATOR, 1000u, kData7, 32},
     {RT_TOOLBAR, 1000u, kData8, 14},
+    {RT_DIALOG, 1000u, kData9, 126},
 };
 
 const CResourceTableRegistrar kRegistrar(kEntries, sizeof kEntries / sizeof kEntries[0]);
