@@ -3,6 +3,7 @@
 // other readers accept.
 #include "app/checkin/CheckinDlg.h"
 #include "app/checkin/CheckinIds.h"
+#include "app/employees/EmployeeDialogs.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainViews.h"
 #include "controls/bars/IE4Bar.h"
@@ -10,10 +11,12 @@
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
 #include "core/records/Mitarbeiter.h"
+#include "core/records/ZeitItem.h"
 #include "core/ui/UiServices.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/preview/DruckenDlg.h"
+#include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/PdfFiles.h"
 #include "tests/platform_ui/TestApp.h"
@@ -235,6 +238,60 @@ TEST_F(CheckinPrintout, ALongListIsPagedByTheSpinsArrowsAndZoomedFromTheToolbar)
     EXPECT_TRUE(Render(main).save(QDir::current().filePath(QStringLiteral("checkin_preview_zoomed.png"))));
     clickButton(ID_DRUCKEN_ZOOM);
     g_bPreviewZoom = 0;
+}
+
+// Each view's "Ausgabe" > "Drucken" (the menu's command reaches the view through the frame) ends
+// in the preview of the printout it recorded, with the landscape layout offered.
+TEST_F(CheckinPrintout, EveryViewsPrintCommandEndsInThePreviewOfItsPrintout)
+{
+    CMitarbeiter first;
+    ASSERT_TRUE(first.GetNext());
+    first.SkipToEnd();
+    first.GetNext();
+    for (int day : {11, 12}) {  // in today's month, the views' first period
+        CZeitItem entry;
+        entry.m_nEmployeeId = first.GetRecordId();
+        entry.m_dateFrom = entry.m_dateTo = CDate(day, 6, 2012);
+        entry.m_timeFrom = CTimeOfDay(8, 0);
+        entry.m_timeTo = CTimeOfDay(16, 30);
+        ASSERT_TRUE(entry.Insert());
+    }
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    frame->MoveWindow(0, 0, 1000, 700);
+    const struct
+    {
+        UINT show;
+        int view;
+    } views[] = {{32775, kEmployeeView}, {32853, kMonthView}, {32809, kListView}, {32884, kJournalView}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.view);
+        g_nCurrentMitarbeiter = static_cast<int>(first.GetRecordId());
+        frame->SendMessage(WM_COMMAND, v.show);
+        PumpPending();
+        ASSERT_EQ(v.view, frame->m_nCurrentView);
+        ResetPageDocuments(FALSE);
+        if (v.view == kEmployeeView)  // the output choice: the time list's link
+            LaterOn<CMitarbeiterDruckenAuswahlDlg>("the output choice", [](CMitarbeiterDruckenAuswahlDlg& dlg) {
+                QWidget* link = WidgetOf(::GetDlgItem(dlg.m_hWnd, 1044));
+                QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(20, link->height() / 2));
+            });
+        frame->SendMessage(WM_COMMAND, ID_DRUCKEN_PRINT);
+        PumpPending();
+        ExpectNoStepWaiting();
+        ASSERT_EQ(kPreviewView, frame->m_nCurrentView);
+        auto* preview = dynamic_cast<CDruckenDlg*>(frame->m_pChildFrame->m_pView);
+        ASSERT_NE(nullptr, preview);
+        EXPECT_GT(g_PageDocument.GetItemCount(), 0);
+        EXPECT_TRUE(g_bLandscapeDocument);
+        CString label;
+        preview->GetDlgItemText(IDC_DRUCKEN_LABEL, label);
+        CString expected;
+        expected.Format("<b>Seite 1 von %d", g_PageDocument.GetPageCount());
+        EXPECT_EQ(expected, label);
+    }
 }
 
 }  // namespace
