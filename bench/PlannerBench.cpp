@@ -78,7 +78,8 @@ int main(int argc, char** argv)
     screenBitmap.CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
     CBitmap* oldScreen = screen.SelectObject(&screenBitmap);
     const CRect client(0, 0, kWidth, kHeight);
-    grid.Paint(&screen, client);  // the fonts' first use and the metrics
+    // The fonts' first use and the metrics; the year's two pictures are made.
+    const double openingMs = MedianMs(1, [&] { grid.Paint(&screen, client); });
     grid.UpdateScrollRanges();
     // After a vertical scroll or a change of bars: the picture rebuilt on the year's background.
     const double rebuildMs = MedianMs(15, [&] {
@@ -105,7 +106,8 @@ int main(int argc, char** argv)
     std::printf("load of the year %8.2f ms, raw read %8.2f ms, ratio %.2f (budget 3)\n", loadMs, readMs,
                 readMs > 0 ? loadMs / readMs : 0.0);
     std::printf("full repaint with the rows' bars drawn anew %8.2f ms (budget 16)\n", rebuildMs);
-    std::printf("first paint of a year, its background drawn too %8.2f ms\n", firstMs);
+    std::printf("first paint of a year, its background drawn too %8.2f ms (budget 16)\n", firstMs);
+    std::printf("first paint after opening, the pictures made %8.2f ms\n", openingMs);
     std::printf("repaint %8.2f ms, scroll by a month %8.2f ms (budget 16)\n", repaintMs, scrollMs);
     std::filesystem::remove_all(folder);
     return 0;

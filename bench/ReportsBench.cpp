@@ -7,6 +7,7 @@
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
 #include "core/values/Period.h"
+#include "reports/views/JournalDlg.h"
 #include "reports/views/MonatDlg.h"
 #include "reports/views/StatistikDlg.h"
 
@@ -16,7 +17,6 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <unordered_set>
 
 namespace {
 
@@ -93,18 +93,14 @@ void BM_MonthlyListOfAMonth(benchmark::State& state)
 }
 BENCHMARK(BM_MonthlyListOfAMonth)->Unit(benchmark::kMillisecond);
 
-// What the journal's fill reads: the members, then every entry of the month of a member.
+// What the journal's fill reads: the members and every entry of the month of a member.
 void BM_JournalEntriesOfAMonth(benchmark::State& state)
 {
     const CPeriod period = March2008();
     RunBesideRawRead(state, [&] {
-        std::unordered_set<DWORD> members;
-        CMitarbeiter employee;
-        while (employee.GetNext()) members.insert(employee.GetRecordId());
         long long n = 0;
-        CZeitItem entry;
-        while (entry.GetNextIn(period))
-            if (members.count(entry.m_nEmployeeId)) ++n;
+        WalkJournal(
+            period, 100, [&](const CMitarbeiter&) { ++n; }, [&](const CZeitItem&) { ++n; });
         return n;
     });
 }

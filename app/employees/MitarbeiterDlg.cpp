@@ -15,6 +15,7 @@
 #include "core/records/ZeitItem.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
+#include "core/store/RecordWalk.h"
 #include "core/text/Money.h"
 #include "core/text/Tenths.h"
 #include "core/text/Tokenizer.h"
@@ -297,8 +298,7 @@ void CMitarbeiterDlg::ShowMitarbeiter(CMitarbeiter& employee)
     headline.Format(" %s", DisplayText(employee).GetString());
     SetDlgItemText(IDC_EMP_HEADLINE, headline);
     FillCardValues(employee);
-    FillZeitList();
-    FillUrlaubList(employee);
+    FillZeitAndUrlaubLists(employee);
     UpdateSums();
 }
 
@@ -824,16 +824,51 @@ void CMitarbeiterDlg::UpdateSums()
 
 void CMitarbeiterDlg::FillUrlaubList(const CMitarbeiter& employee)
 {
-    m_listUrlaub.DeleteAllRows();
-    m_listTakenPerYear.RemoveAll();
+    BeginUrlaubList();
     if (g_nCurrentMitarbeiter > 0) {
         CUrlaubItem absence;
-        while (absence.GetNext()) {
-            if (absence.m_nEmployeeId != static_cast<DWORD>(g_nCurrentMitarbeiter)) continue;
-            if (absence.m_nKind == CUrlaubItem::KIND_VACATION) absence.AddDayTenthsPerYear(m_listTakenPerYear);
-            if (AbsenceTouchesPeriod(absence, g_AbsencePeriod)) SetUrlaubRow(absence, -1);
+        while (absence.GetNext()) TakeUrlaub(absence);
+    }
+    EndUrlaubList(employee);
+}
+
+void CMitarbeiterDlg::FillZeitAndUrlaubLists(const CMitarbeiter& employee)
+{
+    m_listZeit.DeleteAllRows();
+    BeginUrlaubList();
+    if (g_nCurrentMitarbeiter > 0) {
+        CZeitItem entry;
+        CUrlaubItem absence;
+        CZeitPeriodFilter ofEmployee(static_cast<DWORD>(g_nCurrentMitarbeiter), GetViewPeriod());
+        CRecordWalk walk;
+        walk.Add(entry, &ofEmployee);
+        walk.Add(absence);
+        while (CVarData* record = walk.Next()) {
+            if (record == &entry)
+                SetZeitRow(entry, -1);
+            else
+                TakeUrlaub(absence);
         }
     }
+    m_listZeit.SortByColumn(0, CompareListRowsByDate);
+    EndUrlaubList(employee);
+}
+
+void CMitarbeiterDlg::BeginUrlaubList()
+{
+    m_listUrlaub.DeleteAllRows();
+    m_listTakenPerYear.RemoveAll();
+}
+
+void CMitarbeiterDlg::TakeUrlaub(const CUrlaubItem& absence)
+{
+    if (absence.m_nEmployeeId != static_cast<DWORD>(g_nCurrentMitarbeiter)) return;
+    if (absence.m_nKind == CUrlaubItem::KIND_VACATION) absence.AddDayTenthsPerYear(m_listTakenPerYear);
+    if (AbsenceTouchesPeriod(absence, g_AbsencePeriod)) SetUrlaubRow(absence, -1);
+}
+
+void CMitarbeiterDlg::EndUrlaubList(const CMitarbeiter& employee)
+{
     m_listTakenPerYear.Sort();
     m_listUrlaub.SortByColumn(0, CompareListRowsByDate);
     const int available = AvailableVacationTenths(employee, m_listTakenPerYear, g_AbsencePeriod.GetStart().GetYear());

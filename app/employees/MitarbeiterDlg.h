@@ -71,6 +71,11 @@ public:
     int SetZeitRow(const CZeitItem& entry, int row);
     int ShowZeitItem(const CZeitItem& entry, int row);
     void FillUrlaubList(const CMitarbeiter& employee);
+    // Both lists from one walk of the record file.
+    void FillZeitAndUrlaubLists(const CMitarbeiter& employee);
+    void BeginUrlaubList();
+    void TakeUrlaub(const CUrlaubItem& absence);
+    void EndUrlaubList(const CMitarbeiter& employee);
     int SetUrlaubRow(const CUrlaubItem& absence, int row);
     void UpdateSums();
     // The display text of an employee in the headline and the previous/next order.

@@ -211,6 +211,7 @@ void CMainFrame::OnSprache()
     GetArbeitsgruppen()->Load();
     GetMitarbeitergruppen()->Load();
     SwitchView(m_nCurrentView);
+    m_wndStatusBar.TranslateIndicators();
     if (m_pDlgBar && g_navigationBar.reload) g_navigationBar.reload(m_pDlgBar);
     SetCaption();
 }

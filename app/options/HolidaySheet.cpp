@@ -40,6 +40,7 @@ constexpr UINT kIdsNo = 246;  // + the repeat flag: 247 "Ja"
 constexpr UINT kIdsDeleteDaysOff = 248;
 constexpr UINT kIdsHolidayColumns = 261;
 constexpr UINT kIdsDayOffColumns = 1288;
+constexpr UINT kIdsNotSaved = 29920;
 constexpr const char* kHolidayKey = "FeiertageNeu";
 
 CNewListCtrl3* TakeList(CWnd* page, CNewListCtrl3& own)
@@ -322,9 +323,15 @@ BOOL EditFeiertage(CWnd* parent)
     sheet.AddPage(&holidays);
     sheet.AddPage(&daysOff);
     const BOOL confirmed = sheet.DoModal() == IDOK;
+    BOOL stored = confirmed;
     if (confirmed) {
-        settings.SetString(kHolidayKey, calendar.Format());
-    } else {
+        const CString text = calendar.Format();
+        settings.SetString(kHolidayKey, text);
+        // The store reports nothing: what it holds now is read back.
+        stored = settings.GetString(kHolidayKey, "\x01") == text;
+        if (!stored) ShowOptionMessageId(kIdsNotSaved, MB_ICONEXCLAMATION);
+    }
+    if (!stored) {
         calendar.m_nRegion = region;
         calendar.m_aSelection.Copy(selection);
     }
@@ -334,5 +341,5 @@ BOOL EditFeiertage(CWnd* parent)
     // The days off were written one by one while the sheet was open, whichever way it ended:
     // the working-day counts reload them (and the work week).
     CountWorkingDays(CDate(), CDate(), nullptr, TRUE);
-    return confirmed;
+    return stored;
 }

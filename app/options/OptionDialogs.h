@@ -11,13 +11,15 @@ class CGruppen;
 // The basic settings sheet (work week, vacation, start password, currency, break rules, print
 // margins, extra fields); TRUE after OK, with every setting written.
 BOOL RunBasicSettings(CWnd* parent);
-// The holidays and company days off; TRUE after OK. The process-wide days off are reloaded
-// however the sheet ends.
+// The holidays and company days off; TRUE after OK with the holidays stored (a failed write is
+// reported and leaves the holidays as they were). The process-wide days off are reloaded however
+// the sheet ends.
 BOOL EditFeiertage(CWnd* parent);
 // The group list dialog on a table, reloaded before and saved after however it ends; members
 // of a deleted group lose it. FALSE (after a message) when the table could not be saved.
 BOOL EditGroupList(CGruppen& groups, CWnd* parent);
-// Station mode and autostart of this computer; TRUE after OK.
+// Station mode and autostart of this computer; TRUE after OK with the mode stored (a failed
+// write is reported).
 BOOL EditStationSettings(CWnd* parent);
 // The backup of the data folder into an archive the user picks; TRUE when written (text 216).
 BOOL BackupDataFolder();

@@ -48,6 +48,7 @@ constexpr UINT kIdsPoint = 258;
 constexpr UINT kIdsNotSaved = 29920;
 constexpr UINT kIdsRange = 29921;
 constexpr UINT kIdsNoWorkDay = 29926;
+constexpr UINT kIdsPasswordMissing = 29927;
 constexpr UINT kIdsRulesFull = 233;
 constexpr UINT kIdsBreakMinutes = 234;
 constexpr UINT kIdsMoreThan = 235;
@@ -191,8 +192,13 @@ BOOL COptionPage::OnKillActive()
 
 BOOL COptionPage::CheckPasswords()
 {
-    if (m_strKennwort.CompareNoCase(m_strKennwort2) == 0) return TRUE;
-    ShowOptionMessageId(kIdsPasswordMismatch, MB_ICONINFORMATION);
+    UINT fault = 0;
+    if (m_strKennwort.CompareNoCase(m_strKennwort2) != 0)
+        fault = kIdsPasswordMismatch;
+    else if (m_bKennwort && m_strKennwort.IsEmpty() && !m_bKennwortStored)
+        fault = kIdsPasswordMissing;  // asked for, but none typed nor stored
+    if (!fault) return TRUE;
+    ShowOptionMessageId(fault, MB_ICONINFORMATION);
     if (auto* sheet = dynamic_cast<CPropertySheet*>(GetParent())) sheet->SetActivePage(this);
     Focus(this, kPasswordEdit);
     return FALSE;
@@ -571,7 +577,7 @@ BOOL RunBasicSettings(CWnd* parent)
     COptionPage options;
     GetArbeitstage(settings, options.m_bArbeitstage);
     options.m_nJahresurlaub = settings.GetInt("Jahresurlaub", 20);
-    options.m_bKennwort = settings.HasStartPassword();
+    options.m_bKennwort = options.m_bKennwortStored = settings.HasStartPassword();
     options.m_strWaehrung = GetWaehrung(settings);
     options.m_chKomma = GetKomma(settings);
     CPausenPage breaks;

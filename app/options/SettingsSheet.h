@@ -22,11 +22,12 @@ public:
     CString m_strKennwort;
     CString m_strKennwort2;
     int m_bKennwort = 0;  // a start password is asked
+    BOOL m_bKennwortStored = FALSE;  // one is stored already
     CString m_strWaehrung;
     char m_chKomma = ',';
 
-    // Both password fields equal (letter case aside); otherwise text 210, this page active and
-    // the focus in the first field.
+    // Both password fields equal (letter case aside), and a password typed or stored when one is
+    // asked for; otherwise text 210 or 29927, this page active and the focus in the first field.
     BOOL CheckPasswords();
 
 protected:

@@ -19,6 +19,7 @@ constexpr int kNormalCheck = 1102;
 constexpr int kTerminalCheck = 1099;
 constexpr int kStationPanel = 1004;
 constexpr COLORREF kPanelColor = 0xFFDCC0;
+constexpr UINT kIdsNotSaved = 29920;
 constexpr const char* kRegistryPath = "HKEY_CURRENT_USER/Software/Tessavolmark/Velmorant/Velmorant";
 constexpr const char* kDefaultName = "Velmorant";
 
@@ -131,5 +132,8 @@ BOOL EditStationSettings(CWnd* parent)
     SetMode(settings, GetStationName(), dlg.m_nMode);
     // A shortcut that cannot be made or removed is not reported; the mode is stored regardless.
     ApplyAutostart(dlg.m_bAutostart);
-    return TRUE;
+    // The store reports nothing: what it holds now is read back.
+    if (GetMode(settings, GetStationName()) == dlg.m_nMode) return TRUE;
+    ShowOptionMessageId(kIdsNotSaved, MB_ICONEXCLAMATION);
+    return FALSE;
 }

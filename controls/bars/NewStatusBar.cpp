@@ -1,5 +1,7 @@
 #include "controls/bars/NewStatusBar.h"
 
+#include "core/lang/LangString.h"
+
 namespace {
 
 CStatusCtrl* g_pProgressTarget = nullptr;
@@ -66,6 +68,24 @@ BOOL CNewStatusBar::CreateProgressPane(int nPane)
     g_pProgressTarget = &m_paneCtrl;
     m_nProgressPane = nPane;
     return TRUE;
+}
+
+void CNewStatusBar::TranslateIndicators()
+{
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+    for (int i = 0; i < GetCount(); ++i) {
+        UINT id = 0, style = 0;
+        int cx = 0;
+        GetPaneInfo(i, id, style, cx);
+        if (id == ID_SEPARATOR || i == m_nProgressPane || id == kProgressPaneIndicator) continue;
+        CLangString text;
+        if (!text.LoadString(id)) continue;
+        SetPaneText(i, text);
+        SetPaneInfo(i, id, style, dc.GetTextExtent(text).cx);
+    }
+    dc.SelectObject(old);
+    PlacePaneCtrl();
 }
 
 void CNewStatusBar::PlacePaneCtrl()

@@ -39,6 +39,9 @@ public:
     // Makes the pane 100 pixels wide without text and creates the pane control in it; it then
     // becomes the target of the progress functions.
     BOOL CreateProgressPane(int nPane);
+    // Gives the key indicators ("CAP", "NUM", "SCRL") their texts in the current language and
+    // the widths of those texts; at creation and after a change of the language.
+    void TranslateIndicators();
 
 protected:
     void PlacePaneCtrl();

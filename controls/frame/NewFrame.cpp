@@ -41,6 +41,7 @@ int CNewFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         !m_wndStatusBar.SetIndicators(kStatusIndicators, static_cast<int>(std::size(kStatusIndicators))) ||
         !m_wndStatusBar.CreateProgressPane(m_wndStatusBar.CommandToIndex(kProgressPaneIndicator)))
         return -1;
+    m_wndStatusBar.TranslateIndicators();
 
     auto* child = new CMainChildFrame;
     if (!child->CreateInFrame(this)) {

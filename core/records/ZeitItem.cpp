@@ -62,31 +62,16 @@ bool SameBytes(const char* a, const char* b, size_t n)
     return true;
 }
 
-// The entries whose date from lies in the period: of one employee, or of all (anyEmployee).
-class CEmployeePeriodFilter final : public CRecordFilter
-{
-public:
-    CEmployeePeriodFilter(DWORD employeeId, const CPeriod& period, bool anyEmployee = false)
-        : m_nEmployeeId(employeeId), m_period(period), m_bAnyEmployee(anyEmployee)
-    {
-    }
-
-    BOOL Accept(CVarData& record, const BYTE* payload) override
-    {
-        CZeitItem& entry = static_cast<CZeitItem&>(record);
-        // Loading unpacks these four in every entry and keeps a field whose stored form is
-        // not valid; so does this, for the entries that are passed over.
-        UnpackSpan(entry, payload);
-        return (m_bAnyEmployee || Le32(payload + kEmployee) == m_nEmployeeId) && m_period.Contains(entry.m_dateFrom);
-    }
-
-private:
-    DWORD m_nEmployeeId;
-    const CPeriod& m_period;
-    bool m_bAnyEmployee;
-};
-
 }  // namespace
+
+BOOL CZeitPeriodFilter::Accept(CVarData& record, const BYTE* payload)
+{
+    CZeitItem& entry = static_cast<CZeitItem&>(record);
+    // Loading unpacks these four in every entry and keeps a field whose stored form is not
+    // valid; so does this, for the entries that are passed over.
+    UnpackSpan(entry, payload);
+    return (m_bAnyEmployee || Le32(payload + kEmployee) == m_nEmployeeId) && m_period.Contains(entry.m_dateFrom);
+}
 
 int g_nCopiedZeitItem = 0;
 
@@ -166,13 +151,13 @@ void CZeitItem::Serialize(CRecordBuffer& buffer)
 
 BOOL CZeitItem::GetNextOf(DWORD employeeId, const CPeriod& period)
 {
-    CEmployeePeriodFilter filter(employeeId, period);
+    CZeitPeriodFilter filter(employeeId, period);
     return GetNext(filter);
 }
 
 BOOL CZeitItem::GetNextIn(const CPeriod& period)
 {
-    CEmployeePeriodFilter filter(0, period, true);
+    CZeitPeriodFilter filter(period);
     return GetNext(filter);
 }
 

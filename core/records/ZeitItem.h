@@ -8,6 +8,24 @@
 class CPeriod;
 class CWnd;
 
+// The test of GetNextOf and GetNextIn on a stored entry, for a walk of several record types
+// (CRecordWalk): the entries of one employee, or of every employee, whose date from lies in the
+// period. Like those walks it unpacks the dates and times of the entries it passes over.
+class CZeitPeriodFilter final : public CRecordFilter
+{
+public:
+    // Every employee's entries.
+    explicit CZeitPeriodFilter(const CPeriod& period) : m_period(period), m_bAnyEmployee(true) {}
+    CZeitPeriodFilter(DWORD employeeId, const CPeriod& period) : m_nEmployeeId(employeeId), m_period(period) {}
+
+    BOOL Accept(CVarData& record, const BYTE* payload) override;
+
+private:
+    DWORD m_nEmployeeId = 0;
+    const CPeriod& m_period;
+    bool m_bAnyEmployee = false;
+};
+
 // The id of the time entry last copied (0 none), shared by every list that copies and pastes.
 extern int g_nCopiedZeitItem;
 

@@ -1,6 +1,7 @@
 #include "core/store/VarBase.h"
 
 #include "core/store/RecordBuffer.h"
+#include "core/store/RecordWalk.h"
 #include "core/store/VarData.h"
 
 #include <unistd.h>
@@ -1248,17 +1249,17 @@ const BYTE* CVarBase::GetCursorBlocks(CBlockCursor& cursor, UINT first, UINT cou
 
 // A walk returns the first complete run of an id it meets; a later one is a left-over copy,
 // which the station clears (or, when it cannot, notes for the next update or delete of the id).
-inline BOOL CVarBase::IsLaterCopy(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count)
+// seen holds the ids of the type that the walk has returned.
+inline BOOL CVarBase::IsLaterCopy(CWalkSeen*& seen, int type, DWORD id, UINT first, UINT count)
 {
-    CWalkSeen* seen = cursor.pSeen;
     if (seen && seen->TestAndMarkKnown(id)) return FALSE;
-    return IsLaterCopySlow(cursor, type, id, first, count);
+    return IsLaterCopySlow(seen, type, id, first, count);
 }
 
-BOOL CVarBase::IsLaterCopySlow(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count)
+BOOL CVarBase::IsLaterCopySlow(CWalkSeen*& seen, int type, DWORD id, UINT first, UINT count)
 {
-    if (!cursor.pSeen) cursor.pSeen = new (std::nothrow) CWalkSeen;
-    if (!cursor.pSeen || !cursor.pSeen->TestAndMark(id)) return FALSE;
+    if (!seen) seen = new (std::nothrow) CWalkSeen;
+    if (!seen || !seen->TestAndMark(id)) return FALSE;
     // The copy is cleared against the first one the id table knows; a table that does not know
     // an earlier one is stale, and a rebuild (which clears what it finds) puts it right.
     const UINT keep = m_bMapValid ? m_pIndex->Get(id) : 0;
@@ -1295,18 +1296,62 @@ inline void CVarBase::PrefetchAhead(const CBlockCursor& cursor, UINT position)
     if (ahead < cursor.nCached) __builtin_prefetch(cursor.pCache + size_t(ahead) * VAR_BLOCK_SIZE);
 }
 
-// Loads the record of a complete run that the walk returns; FALSE when no buffer could be had.
-inline BOOL CVarBase::LoadWalked(CVarData& record, UINT position, UINT count, const BYTE* blocks)
+// The blocks of the next complete run (of any type) from position on, its block count in count;
+// nullptr at the end of the file or when a window cannot be read. Free blocks are passed; any
+// other used block that does not start a complete run (damaged, foreign or half written) is
+// passed alone and left as it is, so that one damaged count hides nothing behind it, and sets
+// damaged.
+[[gnu::always_inline]] inline const BYTE* CVarBase::NextRun(CBlockCursor& cursor, UINT& position, UINT& count,
+                                                            BOOL& damaged)
+{
+    while (position < cursor.nBlockCount) {
+        const BYTE* block = WindowBlocks(cursor, position, 1);
+        if (!block) return nullptr;
+        PrefetchAhead(cursor, position);
+        if (block[0] == 0) {  // free, whatever else it holds
+            ++position;
+            continue;
+        }
+        count = block[2];
+        if (block[1] != 0 || count == 0 || ULONGLONG(position) + count > cursor.nBlockCount) {
+            damaged = TRUE;
+            ++position;
+            continue;
+        }
+        const BYTE* blocks = block;
+        // A run that lies in the window is tested where it lies; one that passes the window's end
+        // is read again from its start, and looked at anew when its head changed meanwhile.
+        const UINT at = position - cursor.nFirstCached;
+        if (count > cursor.nCached - at) {
+            BYTE head[8];
+            std::memcpy(head, block, sizeof head);
+            blocks = WindowBlocks(cursor, position, count);
+            if (!blocks) return nullptr;
+            if (std::memcmp(head, blocks, sizeof head) != 0) continue;
+        }
+        // A single block with index 0 and count 1 is a complete run by its head alone.
+        if (count > 1 && !IsRunOf(blocks, count, blocks[3], BlockId(blocks))) {
+            damaged = TRUE;
+            ++position;
+            continue;
+        }
+        return blocks;
+    }
+    return nullptr;
+}
+
+// Loads the record of a complete run that a walk returns, through the walk's one loading
+// buffer; next becomes the position behind the run. FALSE when no buffer could be had.
+inline BOOL CVarBase::LoadWalked(CVarData& record, CBlockCursor& cursor, UINT position, UINT count,
+                                 const BYTE* blocks, UINT& next)
 {
     if (count == 1 && record.LoadOneBlock(blocks + 8)) {
         SetPlace(record, position, 1, blocks);
         // The next position as a constant, not from the loaded count, so that the next step's
         // loads need not wait for this block's.
-        record.m_nPosition = position + 1;
+        next = position + 1;
         return TRUE;
     }
-    // One loading buffer serves the whole walk.
-    CBlockCursor& cursor = record.m_cursor;
     if (!cursor.pRecord) cursor.pRecord = new (std::nothrow) CRecordBuffer(FALSE);
     if (!cursor.pRecord) {
         m_status = VAR_NO_MEMORY;
@@ -1314,7 +1359,7 @@ inline BOOL CVarBase::LoadWalked(CVarData& record, UINT position, UINT count, co
     }
     LoadFromBlocks(record, position, count, blocks, *cursor.pRecord);
     if (m_status == VAR_NO_MEMORY) return FALSE;
-    record.m_nPosition = position + count;
+    next = position + count;
     return TRUE;
 }
 
@@ -1332,7 +1377,7 @@ BOOL CVarBase::NextRecord(CVarData& record, CRecordFilter* filter)
         if (block[0] != 0 && block[1] == 0 && block[2] == 1 && block[3] == static_cast<BYTE>(record.m_nType) &&
             cursor.pSeen->TestAndMarkKnown(BlockId(block))) {
             m_status = VAR_OK;
-            if (!LoadWalked(record, position, 1, block)) return EndWalk(record, position);
+            if (!LoadWalked(record, cursor, position, 1, block, record.m_nPosition)) return EndWalk(record, position);
             record.m_status = VAR_OK;
             return TRUE;
         }
@@ -1368,52 +1413,64 @@ BOOL CVarBase::WalkOn(CVarData& record, CRecordFilter* filter)
     }
     const BYTE type = static_cast<BYTE>(record.m_nType);
     UINT position = record.m_nPosition;
-    while (position < cursor.nBlockCount) {
-        const BYTE* block = WindowBlocks(cursor, position, 1);
-        if (!block) break;
-        PrefetchAhead(cursor, position);
-        if (block[0] == 0) {  // free, whatever else it holds
-            ++position;
-            continue;
-        }
-        // A complete run, of this type or another, is passed whole. Any other used block
-        // (damaged, foreign or half written) is passed alone and left as it is, so that one
-        // damaged count hides nothing behind it.
-        const UINT count = block[2];
-        if (block[1] != 0 || count == 0 || ULONGLONG(position) + count > cursor.nBlockCount) {
-            record.m_bWalkDamaged = TRUE;
-            ++position;
-            continue;
-        }
-        const BYTE* blocks = block;
-        // A run that lies in the window is tested where it lies; one that passes the window's end
-        // is read again from its start, and looked at anew when its head changed meanwhile.
-        const UINT at = position - cursor.nFirstCached;
-        if (count > cursor.nCached - at) {
-            BYTE head[8];
-            std::memcpy(head, block, sizeof head);
-            blocks = WindowBlocks(cursor, position, count);
-            if (!blocks) break;
-            if (std::memcmp(head, blocks, sizeof head) != 0) continue;
-        }
-        // A single block with index 0 and count 1 is a complete run by its head alone.
-        if (count > 1 && !IsRunOf(blocks, count, blocks[3], BlockId(blocks))) {
-            record.m_bWalkDamaged = TRUE;
-            ++position;
-            continue;
-        }
+    UINT count = 0;
+    while (const BYTE* blocks = NextRun(cursor, position, count, record.m_bWalkDamaged)) {
         // The first copy of an id decides, also for a filtered walk: a later copy is passed
         // whatever the filter would say of it.
-        if (blocks[3] != type || IsLaterCopy(cursor, record.m_nType, BlockId(blocks), position, count) ||
+        if (blocks[3] != type || IsLaterCopy(cursor.pSeen, record.m_nType, BlockId(blocks), position, count) ||
             (filter && !filter->Accept(record, blocks + 8))) {
             position += count;
             continue;
         }
-        if (!LoadWalked(record, position, count, blocks)) break;
+        if (!LoadWalked(record, cursor, position, count, blocks, record.m_nPosition)) break;
         record.m_status = VAR_OK;
         return TRUE;
     }
     return EndWalk(record, position);
+}
+
+CVarData* CVarBase::NextRecord(CRecordWalk& walk)
+{
+    CBlockCursor& cursor = walk.m_cursor;
+    m_status = VAR_OK;
+    if (cursor.nBlockCount == 0) {
+        walk.m_nPosition = 1;
+        walk.m_bDamaged = FALSE;
+        if (!OpenCursor(cursor)) {
+            walk.m_status = m_status;
+            return nullptr;
+        }
+    }
+    UINT position = walk.m_nPosition;
+    UINT count = 0;
+    while (const BYTE* blocks = NextRun(cursor, position, count, walk.m_bDamaged)) {
+        // Each type as its own walk: the first copy of an id decides, before any filter.
+        CRecordWalk::Slot* slot = walk.SlotOf(blocks[3]);
+        if (!slot || IsLaterCopy(slot->seen, slot->type, BlockId(blocks), position, count) ||
+            (slot->filter && !slot->filter->Accept(*slot->record, blocks + 8))) {
+            position += count;
+            continue;
+        }
+        CVarData& record = *slot->record;
+        if (!LoadWalked(record, cursor, position, count, blocks, walk.m_nPosition)) break;
+        record.m_status = VAR_OK;
+        walk.m_status = VAR_OK;
+        return &record;
+    }
+    walk.m_nPosition = position;
+    if (m_status == VAR_OK) m_status = VAR_END;
+    walk.m_status = m_status;
+    CloseWalk(walk);
+    return nullptr;
+}
+
+void CVarBase::CloseWalk(CRecordWalk& walk)
+{
+    CloseCursor(walk.m_cursor);
+    for (int i = 0; i < walk.m_nSlots; ++i) {
+        delete walk.m_slots[i].seen;
+        walk.m_slots[i].seen = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

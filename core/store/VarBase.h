@@ -10,6 +10,7 @@
 
 class CVarData;
 class CRecordBuffer;
+class CRecordWalk;
 
 // Outcome of the last store operation, for callers that must tell a failure from "not there".
 enum VarStatus
@@ -104,6 +105,11 @@ public:
     // Walk step of CVarData::GetNext: the next record of the record's type from its position;
     // with a filter, the next one that the filter accepts.
     BOOL NextRecord(CVarData& record, CRecordFilter* filter = nullptr);
+    // Step of CRecordWalk: the next record of any of its types, loaded into that type's object;
+    // nullptr at the end or on a failure.
+    CVarData* NextRecord(CRecordWalk& walk);
+    // Gives back a walk's window, its open count and what it noted of the ids it returned.
+    void CloseWalk(CRecordWalk& walk);
 
     VarStatus GetLastStatus() const { return m_status; }
     BOOL IsMapValid() const { return m_bMapValid; }
@@ -171,8 +177,8 @@ private:
     // complete runs of the type and id.
     BOOL ClearLaterCopy(BYTE type, DWORD id, UINT keep, UINT first, UINT count);
     void ClearLaterCopies();
-    BOOL IsLaterCopy(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count);
-    BOOL IsLaterCopySlow(CBlockCursor& cursor, int type, DWORD id, UINT first, UINT count);
+    BOOL IsLaterCopy(CWalkSeen*& seen, int type, DWORD id, UINT first, UINT count);
+    BOOL IsLaterCopySlow(CWalkSeen*& seen, int type, DWORD id, UINT first, UINT count);
     void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks);
     void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks, CRecordBuffer& buffer);
     void SetPlace(CVarData& record, UINT first, UINT count, const BYTE* blocks);
@@ -180,7 +186,9 @@ private:
     void SetTableFirst(DWORD id, UINT first);
     const BYTE* WindowBlocks(CBlockCursor& cursor, UINT first, UINT count);
     void PrefetchAhead(const CBlockCursor& cursor, UINT position);
-    BOOL LoadWalked(CVarData& record, UINT position, UINT count, const BYTE* blocks);
+    const BYTE* NextRun(CBlockCursor& cursor, UINT& position, UINT& count, BOOL& damaged);
+    BOOL LoadWalked(CVarData& record, CBlockCursor& cursor, UINT position, UINT count, const BYTE* blocks,
+                    UINT& next);
     BOOL WalkOn(CVarData& record, CRecordFilter* filter);
     BOOL EndWalk(CVarData& record, UINT position);
 

@@ -133,3 +133,12 @@ void CopyRecord(CVarData& target, CVarData& source)
     buffer.Rewind();
     target.Serialize(buffer);
 }
+
+void CopyStoredRecord(CVarData& target, CVarData& source)
+{
+    CopyRecord(target, source);
+    target.m_nId = source.m_nId;
+    target.m_nFirstBlock = source.m_nFirstBlock;
+    target.m_nBlockCount = source.m_nBlockCount;
+    target.m_bUsed = source.m_bUsed;
+}

@@ -64,6 +64,9 @@ protected:
 private:
     friend class CVarBase;
     friend void CopyRecord(CVarData& target, CVarData& source);
+// CopyRecord, and the copy stands for the same stored record: its id and place in the file too.
+void CopyStoredRecord(CVarData& target, CVarData& source);
+    friend void CopyStoredRecord(CVarData& target, CVarData& source);
 
     CBlockCursor m_cursor;
     UINT m_nPosition = 0;
@@ -77,3 +80,5 @@ private:
 };
 
 void CopyRecord(CVarData& target, CVarData& source);
+// CopyRecord, and the copy stands for the same stored record: its id and place in the file too.
+void CopyStoredRecord(CVarData& target, CVarData& source);

@@ -306,6 +306,7 @@ void CPlanCtrl::UpdateDayKinds()
 
 void CPlanCtrl::EnsureFonts(CDC* pDC)
 {
+    if (!m_font.GetSafeHandle() || !m_smallFont.GetSafeHandle() || !m_monthFont.GetSafeHandle()) m_stamps.Clear();
     if (!m_font.GetSafeHandle()) m_font.CreatePointFont(m_nFontSize, "Ms Shell Dlg", pDC);
     if (!m_smallFont.GetSafeHandle()) m_smallFont.CreatePointFont(m_nSmallFontSize, "Small Font", pDC);
     if (!m_monthFont.GetSafeHandle()) m_monthFont.CreatePointFont(m_nMonthFontSize, "Ms Shell Dlg", pDC);
@@ -361,8 +362,13 @@ void CPlanCtrl::BuildGrid(CDC* pDC, const CRect& client)
     today.SetToday();
     const int key[4] = {m_nYear, m.gridWidth, height, static_cast<int>(today.Pack())};
     if (!m_background.GetSafeHandle() || !std::equal(key, key + 4, m_nBackgroundKey)) {
-        m_background.DeleteObject();
-        if (!m_background.CreateCompatibleBitmap(pDC, std::max(m.gridWidth, 1), height)) return;
+        // Another year or day of the same size is drawn over the picture there is (every pixel
+        // of it); only a new size takes a new bitmap.
+        if (!m_background.GetSafeHandle() || m_nBackgroundKey[1] != m.gridWidth || m_nBackgroundKey[2] != height) {
+            m_background.DeleteObject();
+            m_nBackgroundKey[0] = 0;
+            if (!m_background.CreateCompatibleBitmap(pDC, std::max(m.gridWidth, 1), height)) return;
+        }
         DrawBackground(pDC, height, today);
         std::copy(key, key + 4, m_nBackgroundKey);
     }
@@ -418,15 +424,18 @@ void CPlanCtrl::DrawBackground(CDC* pDC, int height, const CDate& today)
                 dc.FillSolidRect(left, rh, right - left, height - rh,
                                  kind == kPlanHoliday ? kPlanHolidayColor : kPlanFreeWeekdayColor);
             Line(&dc, right, rh, right, height);
+            // The cell holds nothing but its fill where its letter and number go.
+            const COLORREF back = kind == kPlanWorkDay   ? kPlanBackColor
+                                  : kind == kPlanHoliday ? kPlanHolidayColor
+                                                         : kPlanFreeWeekdayColor;
             CRect upper(left, rh, right, rh + rh / 2);
             CRect lower(left, rh + rh / 2, right, 2 * rh);
-            dc.SetTextColor(RGB(150, 150, 150));
-            dc.DrawText(CString(kWeekdayNames[std::max(weekday, 0)][0]), &upper,
-                        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            m_stamps.Draw(&dc, &m_smallFont, CString(kWeekdayNames[std::max(weekday, 0)][0]), upper,
+                          DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, back, RGB(150, 150, 150));
             CString number;
             number.Format("%d", d);
-            dc.SetTextColor(RGB(110, 110, 110));
-            dc.DrawText(number, &lower, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            m_stamps.Draw(&dc, &m_smallFont, number, lower, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, back,
+                          RGB(110, 110, 110));
             if (today == CDate(d, month, m_nYear)) Frame(&dc, CRect(left, rh, right, height), RGB(255, 255, 128));
         }
         x += width;
@@ -453,15 +462,15 @@ void CPlanCtrl::DrawBar(CDC* pDC, CPlanItem& bar, BOOL selected)
         return;
     }
     bar.m_rcDrawn = rect;
-    pDC->FillSolidRect(&rect, selected ? kPlanSelectionColor : bar.m_fillColor);
-    Frame(pDC, rect, kPlanBarBorderColor);
-    if (bar.m_strText.IsEmpty()) return;
-    CRect inner(rect.left + 4, rect.top + 1, rect.right - 4, rect.bottom - 1);
-    CFont* oldFont = pDC->SelectObject(&m_font);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(selected ? RGB(255, 255, 255) : bar.m_textColor);
-    pDC->DrawText(bar.m_strText, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    pDC->SelectObject(oldFont);
+    // The border and the fill inside it: the pixels of the fill with a frame drawn on it.
+    const COLORREF back = selected ? kPlanSelectionColor : bar.m_fillColor;
+    pDC->FillSolidRect(&rect, kPlanBarBorderColor);
+    const CRect fill(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
+    if (fill.Width() > 0 && fill.Height() > 0) pDC->FillSolidRect(&fill, back);
+    // The text goes inside the fill, which holds nothing else.
+    const CRect inner(rect.left + 4, rect.top + 1, rect.right - 4, rect.bottom - 1);
+    m_stamps.Draw(pDC, &m_font, bar.m_strText, inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, back,
+                  selected ? RGB(255, 255, 255) : bar.m_textColor);
 }
 
 void CPlanCtrl::DrawFrame(CDC* pDC, const CRect& client)

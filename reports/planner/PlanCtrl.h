@@ -9,6 +9,7 @@
 #include "controls/widgets/WidgetSupport.h"
 #include "core/text/StringValueList.h"
 #include "core/values/Date.h"
+#include "reports/planner/TextStamps.h"
 
 #include <vector>
 
@@ -193,4 +194,5 @@ private:
     CFont m_font;
     CFont m_monthFont;
     CFont m_smallFont;
+    CTextStamps m_stamps;  // the bars' notes, the day letters and numbers
 };

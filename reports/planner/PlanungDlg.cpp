@@ -9,6 +9,7 @@
 #include "core/records/UrlaubItem.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
+#include "core/store/RecordWalk.h"
 #include "core/ui/UiServices.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/views/ReportViews.h"
@@ -172,17 +173,26 @@ void CPlanungDlg::LoadPlan()
     m_grid.Clear();
     m_grid.m_nYear = g_nPlannerYear;
     CStringValueList rows;
-    CMitarbeiter employee;
-    while (employee.GetNext())
-        if (IsInViewGroup(employee, g_nPlannerGroup)) rows.Add(RowText(employee), employee.GetRecordId());
+    {
+        // One walk of the file for the rows and the bars: a bar needs no row to be kept.
+        CMitarbeiter employee;
+        CUrlaubItem absence;
+        CRecordWalk walk;
+        walk.Add(employee);
+        walk.Add(absence);
+        while (CVarData* record = walk.Next()) {
+            if (record == &employee) {
+                if (IsInViewGroup(employee, g_nPlannerGroup)) rows.Add(RowText(employee), employee.GetRecordId());
+            } else if (PlanRangeTouchesYear(absence.m_dateFrom, absence.m_dateTo, g_nPlannerYear)) {
+                // Every absence that touches the year, also one that spans it from before to after.
+                SetBar(absence, -1);
+            }
+        }
+    }
     rows.Sort();
     for (int i = 0; i < rows.GetCount(); ++i) m_grid.m_rows.Add(rows.GetText(i), rows.GetValue(i));
     m_grid.m_bRebuild = TRUE;
     m_grid.m_bUpdateScroll = TRUE;
-    // Every absence that touches the year, also one that spans it from before to after.
-    CUrlaubItem absence;
-    while (absence.GetNext())
-        if (PlanRangeTouchesYear(absence.m_dateFrom, absence.m_dateTo, g_nPlannerYear)) SetBar(absence, -1);
     m_bLoading = FALSE;
     m_grid.UpdateScrollRanges();
     m_grid.Repaint();

@@ -7,6 +7,7 @@
 #include "core/records/Mitarbeiter.h"
 #include "core/records/WorkingDays.h"
 #include "core/records/ZeitItem.h"
+#include "core/store/RecordWalk.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
 #include "core/text/Money.h"
@@ -14,6 +15,8 @@
 #include "reports/columns/ColumnDialogs.h"
 #include "reports/views/ReportViews.h"
 
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 int g_nJournalGroup = kAllGroups;
@@ -163,31 +166,56 @@ void CJournalDlg::SetupColumns()
     if (m_pFooter) m_pFooter->SetColumnTextId(0, IDS_FOOTER_TOTAL, FALSE);
 }
 
+void WalkJournal(const CPeriod& period, int group, const std::function<void(const CMitarbeiter&)>& member,
+                 const std::function<void(const CZeitItem&)>& entryOfMember)
+{
+    // An entry is shown when its employee is a member, so an entry met before its employee, and
+    // every entry after it (the rows keep the file's order), waits for the end of the walk.
+    CMitarbeiter employee;
+    CZeitItem entry;
+    CZeitPeriodFilter inPeriod(period);
+    CRecordWalk walk;
+    walk.Add(employee);
+    walk.Add(entry, &inPeriod);
+    std::unordered_set<DWORD> employees;
+    std::unordered_set<DWORD> members;
+    std::vector<std::unique_ptr<CZeitItem>> waiting;
+    while (CVarData* record = walk.Next()) {
+        if (record == &employee) {
+            employees.insert(employee.GetRecordId());
+            if (!IsInViewGroup(employee, group)) continue;
+            members.insert(employee.GetRecordId());
+            member(employee);
+        } else if (waiting.empty() && employees.count(entry.m_nEmployeeId)) {
+            if (members.count(entry.m_nEmployeeId)) entryOfMember(entry);
+        } else {
+            auto copy = std::make_unique<CZeitItem>();
+            CopyStoredRecord(*copy, entry);
+            waiting.push_back(std::move(copy));
+        }
+    }
+    for (const auto& later : waiting)
+        if (members.count(later->m_nEmployeeId)) entryOfMember(*later);
+}
+
 void CJournalDlg::FillList()
 {
     m_names.RemoveAll();
     m_numbers.RemoveAll();
     m_memberIndex.clear();
-    {
-        CMitarbeiter employee;
-        while (employee.GetNext()) {
-            if (!IsInViewGroup(employee, g_nJournalGroup)) continue;
+    m_list.SetRedraw(FALSE);
+    m_list.DeleteAllRows();
+    m_totals.clear();
+    WalkJournal(
+        GetViewPeriod(), g_nJournalGroup,
+        [&](const CMitarbeiter& employee) {
             const DWORD id = employee.GetRecordId();
             const BOOL lastFirst = employee.m_nSalutation == MA_HERR || employee.m_nSalutation == MA_FRAU;
             m_memberIndex.emplace(id, m_names.GetCount());
             m_names.Add(lastFirst ? employee.GetNameLastFirst() : employee.GetNameFirstLast(), id);
             m_numbers.Add(employee.GetField(MA_NUMBER), id);
-        }
-    }
-    m_list.SetRedraw(FALSE);
-    m_list.DeleteAllRows();
-    m_totals.clear();
-    const CPeriod& period = GetViewPeriod();
-    {
-        CZeitItem entry;
-        while (entry.GetNextIn(period))
-            if (m_memberIndex.count(entry.m_nEmployeeId)) SetEntryRow(entry, -1);
-    }
+        },
+        [&](const CZeitItem& entry) { SetEntryRow(entry, -1); });
     SortByDate();
     m_list.SetRedraw(TRUE);
     m_list.Invalidate();

@@ -8,15 +8,24 @@
 #include "controls/mainview/MainChildDlg.h"
 #include "core/text/StringValueList.h"
 
+#include <functional>
 #include <unordered_map>
 
 class CColumnWnd;
+class CMitarbeiter;
+class CPeriod;
 class CZeitItem;
 
 // The process-wide group of the view (100 all employees).
 extern int g_nJournalGroup;
 
 inline constexpr int kJournalColumns = 9;
+
+// What the journal reads, in one walk of the record file: every member of the group (member),
+// then or meanwhile every entry of a member whose date from lies in the period (entry), in record
+// order; an entry comes after its employee.
+void WalkJournal(const CPeriod& period, int group, const std::function<void(const CMitarbeiter&)>& member,
+                 const std::function<void(const CZeitItem&)>& entry);
 
 class CJournalDlg : public CMainChildDlg
 {

@@ -8,6 +8,7 @@
 #include "core/records/UrlaubItem.h"
 #include "core/records/WorkingDays.h"
 #include "core/records/ZeitItem.h"
+#include "core/store/RecordWalk.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
 #include "core/text/Money.h"
@@ -40,44 +41,35 @@ enum { kMNumber, kMName, kMDays, kMVacation, kMAbsence, kMHours, kMWage, kMTotal
 std::vector<MonthListRow> ComputeMonthList(const CPeriod& period, int group)
 {
     std::vector<MonthListRow> rows;
-    std::unordered_map<DWORD, size_t> index;
     CGlobalDaten settings;
     int companyWeek[7] = {};
     GetArbeitstage(settings, companyWeek);
+    // One walk of the file; entries and absences may lie before their employee, so their sums
+    // are kept by employee id until the members are known.
+    struct Sums
     {
-        CMitarbeiter employee;
-        while (employee.GetNext()) {
-            if (!IsInViewGroup(employee, group)) continue;
-            MonthListRow row;
-            row.id = employee.GetRecordId();
-            row.name = employee.GetNameLastFirst();
-            row.number = employee.GetField(MA_NUMBER);
-            row.image = employee.GetIconIndex();
-            const int* week = employee.m_bOwnWeek ? employee.m_bWeek : companyWeek;
-            row.target = CountWorkingDays(period.GetStart(), period.GetEnd(), week, FALSE) * 10;
-            index.emplace(row.id, rows.size());
-            rows.push_back(row);
-        }
-    }
-    if (rows.empty()) return rows;
-    {
-        CZeitItem entry;
-        while (entry.GetNextIn(period)) {
-            const auto it = index.find(entry.m_nEmployeeId);
-            if (it == index.end()) continue;
-            MonthListRow& row = rows[it->second];
+        LONGLONG minutes = 0;
+        LONGLONG cents = 0;
+        int vacation = 0;
+        int absence = 0;
+    };
+    std::unordered_map<DWORD, Sums> sums;
+    CMitarbeiter employee;
+    CZeitItem entry;
+    CUrlaubItem absence;
+    CZeitPeriodFilter inPeriod(period);
+    CRecordWalk walk;
+    walk.Add(employee);
+    walk.Add(entry, &inPeriod);
+    walk.Add(absence);
+    while (CVarData* record = walk.Next()) {
+        if (record == &entry) {
+            Sums& sum = sums[entry.m_nEmployeeId];
             const int minutes = entry.GetNetMinutes();
-            row.minutes += minutes;
-            if (entry.m_bWage && entry.m_nWage > 0)
-                row.cents += static_cast<LONGLONG>(minutes) * entry.m_nWage / 60;
-        }
-    }
-    {
-        CUrlaubItem absence;
-        while (absence.GetNext()) {
+            sum.minutes += minutes;
+            if (entry.m_bWage && entry.m_nWage > 0) sum.cents += static_cast<LONGLONG>(minutes) * entry.m_nWage / 60;
+        } else if (record == &absence) {
             if (absence.m_dateFrom > period.GetEnd() || absence.m_dateTo < period.GetStart()) continue;
-            const auto it = index.find(absence.m_nEmployeeId);
-            if (it == index.end()) continue;
             // The part inside the period, counted by the absence's own rule.
             CUrlaubItem part;
             part.m_dateFrom = absence.m_dateFrom;
@@ -87,12 +79,29 @@ std::vector<MonthListRow> ComputeMonthList(const CPeriod& period, int group)
             if (part.m_dateFrom < period.GetStart()) part.m_dateFrom = period.GetStart();
             if (part.m_dateTo > period.GetEnd()) part.m_dateTo = period.GetEnd();
             const int tenths = part.GetDayTenths();
-            MonthListRow& row = rows[it->second];
+            Sums& sum = sums[absence.m_nEmployeeId];
             if (absence.m_nKind == CUrlaubItem::KIND_VACATION)
-                row.vacation += tenths;
+                sum.vacation += tenths;
             else
-                row.absence += tenths;
+                sum.absence += tenths;
+        } else if (IsInViewGroup(employee, group)) {
+            MonthListRow row;
+            row.id = employee.GetRecordId();
+            row.name = employee.GetNameLastFirst();
+            row.number = employee.GetField(MA_NUMBER);
+            row.image = employee.GetIconIndex();
+            const int* week = employee.m_bOwnWeek ? employee.m_bWeek : companyWeek;
+            row.target = CountWorkingDays(period.GetStart(), period.GetEnd(), week, FALSE) * 10;
+            rows.push_back(row);
         }
+    }
+    for (MonthListRow& row : rows) {
+        const auto it = sums.find(row.id);
+        if (it == sums.end()) continue;
+        row.minutes = it->second.minutes;
+        row.cents = it->second.cents;
+        row.vacation = it->second.vacation;
+        row.absence = it->second.absence;
     }
     return rows;
 }

@@ -31,7 +31,7 @@ struct MonthListRow
 };
 
 // The figures of every member of the group over the period, in record order: one walk of the
-// employees, the time entries and the absences each.
+// record file for the employees, the time entries and the absences.
 std::vector<MonthListRow> ComputeMonthList(const CPeriod& period, int group);
 
 class CMonatDlg : public CMainChildDlg

@@ -5,6 +5,7 @@
 #include "core/lang/LangString.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
+#include "core/store/RecordWalk.h"
 #include "core/text/Money.h"
 #include "core/values/Period.h"
 #include "reports/views/ReportViews.h"
@@ -12,7 +13,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 int g_nStatisticsGroup = kAllGroups;
 int g_nStatisticsYear = 0;
@@ -52,24 +54,44 @@ LONG ClampLong(LONGLONG v)
 YearStatistics ComputeYearStatistics(int year, int group)
 {
     YearStatistics sums;
-    std::unordered_set<DWORD> members;
-    {
-        CMitarbeiter employee;
-        while (employee.GetNext())
-            if (IsInViewGroup(employee, group)) members.insert(employee.GetRecordId());
-    }
-    if (members.empty()) return sums;
     CPeriod wholeYear;
     wholeYear.m_start = CDate(1, 1, year);
     wholeYear.SetEnd(CDate(31, 12, year));
+    // One walk of the file; an entry may lie before its employee, so the sums are kept by
+    // employee id until the members are known.
+    std::unordered_map<DWORD, YearStatistics> byEmployee;
+    std::vector<DWORD> members;
+    CMitarbeiter employee;
     CZeitItem entry;
-    while (entry.GetNextIn(wholeYear)) {
-        if (entry.m_dateFrom.GetYear() != year || !members.count(entry.m_nEmployeeId)) continue;
+    CZeitPeriodFilter inYear(wholeYear);
+    CRecordWalk walk;
+    walk.Add(employee);
+    walk.Add(entry, &inYear);
+    DWORD lastId = 0;
+    YearStatistics* last = nullptr;
+    while (CVarData* record = walk.Next()) {
+        if (record == &employee) {
+            if (IsInViewGroup(employee, group)) members.push_back(employee.GetRecordId());
+            continue;
+        }
+        if (entry.m_dateFrom.GetYear() != year) continue;
+        if (!last || entry.m_nEmployeeId != lastId) {
+            lastId = entry.m_nEmployeeId;
+            last = &byEmployee[lastId];
+        }
         // Month 1-12 to the index 0-11; a month out of range counts in January or December.
         const int month = std::clamp(entry.m_dateFrom.Month(), 1, 12) - 1;
         const int minutes = entry.GetNetMinutes();
-        sums.minutes[month] += minutes;
-        if (entry.m_bWage) sums.cents[month] += static_cast<LONGLONG>(minutes) * entry.m_nWage / 60;
+        last->minutes[month] += minutes;
+        if (entry.m_bWage) last->cents[month] += static_cast<LONGLONG>(minutes) * entry.m_nWage / 60;
+    }
+    for (const DWORD id : members) {
+        const auto it = byEmployee.find(id);
+        if (it == byEmployee.end()) continue;
+        for (int m = 0; m < 12; ++m) {
+            sums.minutes[m] += it->second.minutes[m];
+            sums.cents[m] += it->second.cents[m];
+        }
     }
     return sums;
 }

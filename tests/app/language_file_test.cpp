@@ -5,6 +5,9 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainViews.h"
 #include "app/navbar/MyDlgBar.h"
+#include "app/options/OptionDlg.h"
+#include "controls/language/MySpracheDlg.h"
+#include "controls/frame/MainChildFrame.h"
 #include "core/files/Folders.h"
 #include "core/lang/LangString.h"
 #include "core/lang/LanguageTable.h"
@@ -12,6 +15,7 @@
 #include "core/store/VarBase.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
+#include "tests/controls/TemplateTextFit.h"
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
 #include "tests/platform_ui/TestApp.h"
@@ -140,6 +144,23 @@ TEST(Manual, EveryLinkResolvesToAFile)
     EXPECT_GT(links, 0);
 }
 
+// The options' dialogs show their whole texts in English, French and Spanish as in German.
+TEST(ProgramTexts, TheOptionsDialogsFitTheirTranslatedTexts)
+{
+    LanguageScope scope;
+    CLanguageTable& table = GetLanguageTable();
+    ASSERT_TRUE(table.Load(kLanguageFile.c_str()));
+    const UINT dialogs[] = {140, 151, 152, 153, 159, 195, 207, 216, 219, 220, 221, 222, 223};
+    for (UINT id : dialogs) {
+        DIALOG_TEMPLATE_MODEL t;
+        ASSERT_TRUE(LoadDialogTemplate(id, t)) << id;
+        for (int language : {2, 3, 4})
+            for (const std::string& fault : TemplateTextsThatDoNotFit(
+                     t, id, [&](const CString& text) { return table.Translate(text, language); }))
+                ADD_FAILURE() << lang::kColumnTags[language] << ": " << fault;
+    }
+}
+
 // Runs with the language of the parameter: 2 English, 3 French, 4 Spanish.
 class TranslatedProgram : public ::testing::TestWithParam<int>
 {
@@ -174,7 +195,9 @@ protected:
     {
         const lang::Record* r = m_source.Find(shown);
         const CString& translated = r ? r->text[GetParam()] : shown;
-        if (r && lang::NeedsTranslation(shown) && shown != translated && translated != r->text[0])
+        // A text that is another record's translation ("Di", Sunday in French) is no German.
+        if (r && lang::NeedsTranslation(shown) && shown != translated && translated != r->text[0] &&
+            !m_translated.count(shown.GetString()))
             return "German text";
         if (!m_translated.count(shown.GetString()) && shown.FindOneOf("\xE4\xF6\xFC\xC4\xD6\xDC\xDF") >= 0)
             return "German letter";
@@ -183,7 +206,8 @@ protected:
     void CheckWindowTree(HWND h, const std::string& where)
     {
         const CString text = TextOf(h);
-        if (const std::string fault = GermanIn(text); !fault.empty())
+        const bool page = dynamic_cast<CPropertyPage*>(CWnd::FromHandlePermanent(h)) != nullptr;
+        if (const std::string fault = page ? std::string() : GermanIn(text); !fault.empty())
             ADD_FAILURE() << where << ": " << fault << " \"" << text.GetString() << "\"";
         for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) CheckWindowTree(c, where);
     }
@@ -224,7 +248,12 @@ TEST_P(TranslatedProgram, ShowsNoGermanTextInTheMainWindowAndItsViews)
         PumpPending();
         CheckWindowTree(frame->m_hWnd, v.name);
         CheckMenu(::GetMenu(frame->m_hWnd), v.name);
-        if (v.command == 32860 || v.command == 32809) {
+        // The panes beside the message: the key indicators come from the string table too.
+        CStatusBar& status = frame->m_wndStatusBar;
+        for (int i = 0; i < status.GetCount(); ++i)
+            if (const std::string fault = GermanIn(status.GetPaneText(i)); !fault.empty())
+                ADD_FAILURE() << v.name << " status bar: " << fault << " \"" << status.GetPaneText(i).GetString() << "\"";
+        if (v.command == 32860 || v.command == 32809 || v.command == 32779) {
             const QString name = QStringLiteral("%1_%2.png").arg(QString::fromLatin1(v.name),
                                                                  QString::fromLatin1(lang::kColumnTags[GetParam()]));
             EXPECT_TRUE(Render(frame->m_hWnd).save(QDir::current().filePath(name)));
@@ -233,6 +262,107 @@ TEST_P(TranslatedProgram, ShowsNoGermanTextInTheMainWindowAndItsViews)
     char title[64] = {};
     ::GetMenuString(::GetMenu(frame->m_hWnd), 0, title, sizeof title, MF_BYPOSITION);
     EXPECT_STRNE("&Datei", title);
+}
+
+// A change of the language reaches the status bar's key indicators at once: back to German here.
+TEST_P(TranslatedProgram, TheKeyIndicatorsFollowAChangeOfTheLanguage)
+{
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    LaterOn<CMySpracheDlg>("the language dialog", [](CMySpracheDlg& dlg) {
+        for (int i = 0; i < dlg.m_comboLanguage.GetCount(); ++i)
+            if (dlg.m_comboLanguage.GetItemData(i) == 0) dlg.m_comboLanguage.SetCurSel(i);
+        ClickItem(dlg.m_hWnd, IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 32935);
+    PumpPending();
+    ASSERT_EQ(CurrentLanguage(), 0);
+    CStatusBar& status = frame->m_wndStatusBar;
+    EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_INDICATOR_CAPS)), "CAP");
+    EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_INDICATOR_SCRL)), "SCRL");
+}
+
+// The options' dialogs, opened from the options view's menu commands: every page of the sheets
+// and the dialogs opened from them.
+TEST_P(TranslatedProgram, ShowsNoGermanTextInTheOptionsDialogs)
+{
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    frame->SendMessage(WM_COMMAND, 32779);
+    PumpPending();
+    ASSERT_NE(nullptr, dynamic_cast<COptionDlg*>(frame->m_pChildFrame->m_pView));
+    const std::string tag = lang::kColumnTags[GetParam()];
+    // Checks the dialog in front (each page of a sheet), saves it, opens what `inner` names by
+    // the button of its page or dialog, then ends it.
+    struct Inner
+    {
+        int page;
+        int button;
+        const char* name;
+    };
+    auto check = [&](const char* name, std::vector<Inner> inner) {
+        HWND dlg = ActiveDialog();
+        auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dlg));
+        const int pages = sheet ? sheet->GetPageCount() : 1;
+        for (int page = 0; page < pages; ++page) {
+            if (sheet) sheet->SetActivePage(page);
+            PumpPending();
+            CheckWindowTree(dlg, name);
+            if (sheet) {
+                // A page's title shows on its tab, not as its window's text.
+                char title[255] = {};
+                TCITEM item{TCIF_TEXT, 0, 0, title, static_cast<int>(sizeof title), -1, 0};
+                EXPECT_TRUE(sheet->GetTabControl()->GetItem(page, &item));
+                if (const std::string fault = GermanIn(title); !fault.empty())
+                    ADD_FAILURE() << name << " tab: " << fault << " \"" << title << "\"";
+            }
+            const QString file = QStringLiteral("options_%1_%2_%3.png")
+                                     .arg(QString::fromLatin1(name), QString::number(page), QString::fromStdString(tag));
+            EXPECT_TRUE(Render(dlg).save(QDir::current().filePath(file)));
+            HWND host = sheet ? sheet->GetPage(page)->m_hWnd : dlg;
+            for (const Inner& i : inner) {
+                if (i.page != page) continue;
+                bool seen = false;
+                Later([&] {
+                    seen = ActiveDialog() != dlg;
+                    CheckWindowTree(ActiveDialog(), i.name);
+                    EXPECT_TRUE(Render(ActiveDialog())
+                                    .save(QDir::current().filePath(QStringLiteral("options_%1_%2.png")
+                                                                       .arg(QString::fromLatin1(i.name),
+                                                                            QString::fromStdString(tag)))));
+                    ::SendMessage(ActiveDialog(), WM_COMMAND, IDCANCEL, 0);
+                });
+                ::SendMessage(host, WM_COMMAND, MAKEWPARAM(i.button, BN_CLICKED), 0);
+                PumpPending();
+                EXPECT_TRUE(seen) << i.name;
+            }
+        }
+        ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    };
+    struct Command
+    {
+        UINT id;
+        const char* name;
+        std::vector<Inner> inner;
+    };
+    const Command commands[] = {{32815, "basic", {{1, 1013, "break_rule"}}},
+                                {32933, "holidays", {{1, 1013, "day_off"}}},
+                                {32833, "groups", {{0, 1013, "group"}}},
+                                {32891, "station", {}}};
+    for (const Command& c : commands) {
+        bool opened = false;
+        Later([&] {
+            opened = ActiveDialog() != frame->m_hWnd;
+            check(c.name, c.inner);
+        });
+        frame->SendMessage(WM_COMMAND, c.id);
+        PumpPending();
+        EXPECT_TRUE(opened) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedProgram, ::testing::Values(2, 3, 4),

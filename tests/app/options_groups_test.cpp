@@ -4,6 +4,7 @@
 #include "app/options/HolidaySheet.h"
 #include "app/options/OptionDialogs.h"
 #include "app/options/StationDlg.h"
+#include "controls/look/LookTables.h"
 #include "app/password/KennwortDlg.h"
 #include "core/groups/Gruppen.h"
 #include "core/holidays/HolidayCalendar.h"
@@ -89,6 +90,23 @@ TEST_F(Holidays, OkWithoutChangesKeepsTheTextAndCancelAfterApplyRestoresIt)
     EXPECT_EQ(Setting("FeiertageNeu"), "5,0,1,4");
 }
 
+// A holiday choice that cannot be stored is reported, and the holidays in effect stay as they
+// were when the sheet opened (here the defaults, as nothing can be read).
+TEST_F(Holidays, AChoiceThatCannotBeStoredIsReportedAndNotInEffect)
+{
+    std::filesystem::create_directory(DataPath("data.ini"));  // a folder where the file belongs
+    CHolidayCalendar defaults;
+    defaults.Parse("");
+    ASSERT_NE(defaults.m_nRegion, 5);
+    Later([] {
+        ::SendMessage(::GetDlgItem(Page(0), 1134), CB_SETCURSEL, 5, 0);
+        ClickItem(Sheet()->m_hWnd, IDOK);
+    });
+    EXPECT_FALSE(EditFeiertage(nullptr));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29920)});
+    EXPECT_EQ(GetHolidayCalendar()->Format(), defaults.Format());
+}
+
 // Days off are stored one by one, and the working-day counts see them when the sheet closes,
 // also after Cancel; three selected days off go at once.
 TEST_F(Holidays, DaysOffAreStoredAtOnceAndCountedAfterEitherButton)
@@ -140,12 +158,17 @@ protected:
     {
         OptionsTest::SetUp();
         GetMitarbeitergruppen()->Load();
+        // The program's list pictures, as the start-up sets them, so the pictures show the symbols.
+        m_oldStrip = GetThemeBitmapId(3);
+        SetThemeBitmapId(3, 141);
     }
     void TearDown() override
     {
+        SetThemeBitmapId(3, m_oldStrip);
         OptionsTest::TearDown();
         GetMitarbeitergruppen()->Load();
     }
+    UINT m_oldStrip = 0;
     static CNewListCtrl3* List(HWND dlg)
     {
         return dynamic_cast<CGruppenDlg*>(CWnd::FromHandlePermanent(dlg))->GetList();
@@ -368,6 +391,13 @@ TEST_F(Station, EachStationKeepsItsOwnMode)
     CGlobalDaten settings;
     EXPECT_EQ(GetMode(settings, "KASSE1"), 1);
     EXPECT_EQ(GetMode(settings, "BUERO"), 0);
+    EXPECT_TRUE(Boxes().empty());
+
+    // A mode that the settings file does not take is reported.
+    std::filesystem::remove(DataPath("data.ini"));
+    std::filesystem::create_directory(DataPath("data.ini"));
+    EXPECT_FALSE(Run(false, true));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29920)});
 }
 
 TEST(AutostartEntry, QuotesTheProgramAsTheFormatAsks)

@@ -196,6 +196,21 @@ TEST_F(BasicSettings, PasswordFieldsStartEmptyAndEmptyMeansUnchanged)
 
     ASSERT_TRUE(Run([] { ClickItem(Page(0), kPasswordCheck); }));
     EXPECT_FALSE(CGlobalDaten().HasStartPassword());
+    Boxes();
+
+    // Asking for a password without one is refused, on page 0 with the focus in the field.
+    ASSERT_TRUE(Run([] {
+        HWND page = Page(0);
+        ClickItem(page, kPasswordCheck);
+        Page(2);
+        ClickItem(Sheet()->m_hWnd, IDOK);
+        EXPECT_EQ(Sheet()->GetActiveIndex(), 0);
+        ASSERT_NE(Sheet(), nullptr);
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(page, kPassword));
+        ClickItem(page, kPasswordCheck);
+    }));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29927)});
+    EXPECT_FALSE(CGlobalDaten().HasStartPassword());
 }
 
 // A settings file that cannot be written is reported.

@@ -531,6 +531,49 @@ TEST_F(ReportViews, StatisticsRoundEachMonthAndCountEntriesInTheirStartMonth)
     g_nStatisticsYear = 2012;
 }
 
+// The views read the file in one walk: entries and absences that lie before their employee (an
+// employee whose record grew moved behind them) count as any others, those of an employee outside
+// the group do not, wherever they lie.
+TEST_F(ReportViews, RecordsBeforeTheirEmployeeInTheFileCountAsAnyOther)
+{
+    const DWORD a = Employee("1", "Hans Müller", MA_HERR);
+    const DWORD b = Employee("2", "Eva Schmidt", MA_FRAU);
+    Entry(b, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 0), 1200);
+    Entry(a, CDate(6, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(10, 0), 1200);
+    Absence(a, CDate(12, 3, 2012), CDate(13, 3, 2012), CUrlaubItem::KIND_VACATION);
+    for (DWORD id : {a, b}) {
+        CMitarbeiter m;
+        ASSERT_TRUE(m.LoadById(id));
+        m.m_bGroups[3] = id == a;
+        const UINT before = m.GetFirstBlock();
+        m.m_strFields[MA_MEMO] = CString('m', 600);
+        ASSERT_TRUE(m.Update());
+        ASSERT_GT(m.GetFirstBlock(), before + 3);  // behind the entries
+    }
+    Entry(a, CDate(7, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(8, 30), 1200);  // behind it
+    Entry(a, CDate(7, 4, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(8, 30));        // another month
+    SetPeriod(CDate(1, 3, 2012), CDate(31, 3, 2012));
+
+    const std::vector<MonthListRow> rows = ComputeMonthList(GetViewPeriod(), 3);
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ(a, rows[0].id);
+    EXPECT_EQ(150, rows[0].minutes);
+    EXPECT_EQ(3000, rows[0].cents);
+    EXPECT_EQ(20, rows[0].vacation);
+    const YearStatistics sums = ComputeYearStatistics(2012, 3);
+    EXPECT_EQ(150, sums.minutes[2]);
+    EXPECT_EQ(30, sums.minutes[3]);
+    EXPECT_EQ(3000, sums.cents[2]);
+
+    g_nJournalGroup = 3;
+    CJournalDlg& view = Open<CJournalDlg>();
+    g_nJournalGroup = 100;
+    ASSERT_EQ(2, view.m_list.GetItemCount());
+    for (int row = 0; row < 2; ++row) EXPECT_EQ("Müller, Hans", Row(view.m_list, row)[1]) << row;
+    EXPECT_EQ("08:00 - 10:00", Row(view.m_list, 0)[3]);
+    EXPECT_EQ("08:00 - 08:30", Row(view.m_list, 1)[3]);
+}
+
 TEST_F(ReportViews, CsvFilesOfTheJournalTheMonthlyListAndTheEmployeeList)
 {
     const DWORD a = Employee("7", "Hans M\xFCller", MA_HERR);

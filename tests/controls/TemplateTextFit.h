@@ -1,5 +1,6 @@
 // Whether the texts of a dialog template fit their controls in the dialog's font: a static's whole
-// rectangle, a push button's inside its frame, a check box's or radio button's beside its mark;
+// rectangle, a push button's inside its frame and margins (the converted button draws its text 5
+// pixels in at each side), a check box's or radio button's beside its mark;
 // on one line where the rectangle has room for one, else in the lines it has room for. Texts can
 // be given through a function (a translation) in place of the template's own.
 #pragma once
@@ -30,7 +31,7 @@ inline int TemplateTextRoom(const DIALOG_ITEM_MODEL& item, const RECT& r, bool& 
     }
     if (item.className.CompareNoCase("Button") != 0) return 0;
     wraps = (item.style & BS_MULTILINE) != 0;
-    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) return width - 6;
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) return width - 10;
     const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
     if (!radio && type != BS_CHECKBOX && type != BS_AUTOCHECKBOX && type != BS_3STATE &&
         type != BS_AUTO3STATE)

@@ -2,6 +2,7 @@
 // those of two computers) and processes that open the file themselves after fork.
 #include "tests/core/store/StoreFixture.h"
 
+#include "core/store/RecordWalk.h"
 #include "core/ui/UiServices.h"
 
 #include <fcntl.h>
@@ -203,6 +204,83 @@ TEST_F(Stations, ALockThatCannotBeHadTimesOutAfterTenTries)
     EXPECT_TRUE(walker.GetNext());
     EXPECT_FALSE(walker.GetNext());
     EXPECT_FALSE(walker.WalkFailed());
+}
+
+// A walk of several types holds no lock between its records: another station updates, moves
+// and deletes records meanwhile. The walk returns every id once, what it reads of each window as
+// the file was then, and leaves the other station's writes as they are. A held lock fails it.
+TEST_F(Stations, AWalkOfSeveralTypesSeesAnotherStationsWritesAndKeepsThem)
+{
+    // 3,000 one-block records, odd blocks entries and even ones employees, id = block; blocks
+    // 2,800 and 2,801 free, so a record grown to two blocks moves there.
+    std::vector<unsigned char> file = HeaderOnly(3001);
+    for (UINT b = 1; b <= 3000; ++b)
+        if (b != 2800 && b != 2801) PutBlock(file, b, 1, 0, 1, b % 2 ? VAR_TYPE_ZEIT : VAR_TYPE_MITARBEITER, b);
+    WriteAll(m_path, file);
+    FakeLockClock clock;
+    CVarBase::SetLockTiming(clock.Timing());
+
+    TestRecord entry(m_base, VAR_TYPE_ZEIT), employee(m_base, VAR_TYPE_MITARBEITER);
+    CRecordWalk walk;
+    walk.Add(entry);
+    walk.Add(employee);
+    std::map<DWORD, int> values;  // id -> value, for every id returned
+    int returned = 0;
+    auto next = [&] {
+        CVarData* r = walk.Next();
+        if (r) {
+            ++returned;
+            values[r->GetRecordId()] = static_cast<TestRecord*>(r)->m_nValue;
+        }
+        return r;
+    };
+    for (int i = 0; i < 3; ++i) ASSERT_NE(nullptr, next());
+
+    auto change = [&](DWORD id, int type, int value, int size) {
+        TestRecord r(m_other, type);
+        ASSERT_TRUE(r.LoadById(id));
+        r.m_nValue = value;
+        if (size) r.SetSize(size);
+        ASSERT_TRUE(r.Update()) << id;
+    };
+    change(3, VAR_TYPE_ZEIT, 333, 300);          // returned, now moved behind the walk's window
+    change(5, VAR_TYPE_ZEIT, 555, 0);            // in the window already read
+    change(2701, VAR_TYPE_ZEIT, 2777, 0);        // in a window not yet read
+    TestRecord gone(m_other, VAR_TYPE_MITARBEITER);
+    ASSERT_TRUE(gone.LoadById(2600));
+    ASSERT_TRUE(gone.Delete());
+    EXPECT_EQ(0, clock.sleeps);  // no lock of the walk was in the way
+
+    while (next()) {
+    }
+    EXPECT_FALSE(walk.WalkFailed());
+    EXPECT_FALSE(walk.WalkMetDamage());
+    EXPECT_EQ(returned, static_cast<int>(values.size()));  // every id once
+    EXPECT_EQ(2997, returned);
+    EXPECT_EQ(0, values.at(3));
+    EXPECT_EQ(0, values.at(5));
+    EXPECT_EQ(2777, values.at(2701));
+    EXPECT_EQ(0u, values.count(2600));
+
+    // The moved record is not taken for a left-over copy: the other station's writes stand.
+    TestRecord moved(m_other, VAR_TYPE_ZEIT);
+    ASSERT_TRUE(moved.LoadById(3));
+    EXPECT_EQ(2800u, moved.GetFirstBlock());
+    EXPECT_EQ(333, moved.m_nValue);
+    TestRecord changed(m_base, VAR_TYPE_ZEIT);
+    ASSERT_TRUE(changed.LoadById(5));
+    EXPECT_EQ(555, changed.m_nValue);
+
+    // A window another station holds locked fails the walk, which says so and gives the file back.
+    CFile holder;
+    ASSERT_TRUE(holder.Open(m_base.m_strPath, CFile::modeReadWrite | CFile::shareDenyNone));
+    holder.LockRange(256, 256);
+    EXPECT_EQ(nullptr, walk.Next());
+    EXPECT_EQ(VAR_LOCK_TIMEOUT, walk.GetLastStatus());
+    EXPECT_TRUE(walk.WalkFailed());
+    EXPECT_EQ(0, m_base.GetOpenCount());
+    holder.UnlockRange(256, 256);
+    EXPECT_NE(nullptr, walk.Next());
 }
 
 // When the old blocks of a grown record cannot be cleared, the new copy goes and the old stays.

@@ -1,10 +1,13 @@
 #include "tests/core/store/StoreFixture.h"
 
+#include "core/store/RecordWalk.h"
 #include "core/ui/UiServices.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
+#include <tuple>
 
 using VarBase = StoreTest;
 
@@ -499,6 +502,116 @@ TEST_F(VarBase, AWalkGoesOnBehindADamagedRun)
         }
         EXPECT_FALSE(walker.WalkMetDamage()) << c.what;
     }
+}
+
+// What a walk returned: type, id, first block, value and text length of each record.
+using Walked = std::vector<std::tuple<int, DWORD, UINT, int, int>>;
+
+static void Note(Walked& walked, const TestRecord& r)
+{
+    walked.emplace_back(r.GetType(), r.GetRecordId(), r.GetFirstBlock(), r.m_nValue, r.m_strText.GetLength());
+}
+
+// The records of a value the filter accepts (the value is the payload's first four bytes).
+class OddValues final : public CRecordFilter
+{
+public:
+    BOOL Accept(CVarData&, const BYTE* payload) override { return payload[0] & 1; }
+};
+
+// A walk of several types returns what one walk per type returns, merged in block order: runs
+// of several blocks, deleted records, a type not asked for, a damaged block and a left-over copy
+// (returned once, and cleared as a single walk clears it); a filter tests its own type only.
+TEST_F(VarBase, AWalkOfSeveralTypesReturnsWhatOneWalkPerTypeReturns)
+{
+    const int types[] = {VAR_TYPE_ZEIT,  VAR_TYPE_MITARBEITER,    VAR_TYPE_ZEIT, VAR_TYPE_URLAUB,
+                         VAR_TYPE_ZEIT,  VAR_TYPE_BETRIEBSFERIEN, VAR_TYPE_ZEIT, VAR_TYPE_MITARBEITER,
+                         VAR_TYPE_URLAUB, VAR_TYPE_ZEIT};
+    std::vector<DWORD> ids;
+    for (int i = 0; i < 10; ++i) {
+        TestRecord r(m_base, types[i]);
+        r.m_nValue = i;
+        if (i == 2 || i == 7) r.SetSize(600);
+        ASSERT_TRUE(r.Insert());
+        ids.push_back(r.GetRecordId());
+    }
+    for (int gone : {4, 8}) {
+        TestRecord r(m_base, types[gone]);
+        ASSERT_TRUE(r.LoadById(ids[gone]));
+        ASSERT_TRUE(r.Delete());
+    }
+    // Behind the records: a damaged block, then a left-over copy of the first entry.
+    std::vector<unsigned char> file = Bytes();
+    const UINT end = static_cast<UINT>(file.size() / 256);
+    PutBlock(file, end, 1, 1, 2, VAR_TYPE_ZEIT, 99);
+    file.resize((end + 2) * 256u, 0);
+    std::copy(file.begin() + 256, file.begin() + 512, file.begin() + (end + 1) * 256);
+    WriteAll(m_path, file);
+
+    CRecordWalk walk;
+    TestRecord entry(m_base, VAR_TYPE_ZEIT), employee(m_base, VAR_TYPE_MITARBEITER), absence(m_base, VAR_TYPE_URLAUB);
+    ASSERT_TRUE(walk.Add(entry));
+    ASSERT_TRUE(walk.Add(employee));
+    ASSERT_TRUE(walk.Add(absence));
+    EXPECT_FALSE(walk.Add(entry));  // one object per type
+    Walked merged;
+    while (CVarData* r = walk.Next()) {
+        EXPECT_EQ(VAR_OK, r->GetLastStatus());
+        Note(merged, *static_cast<TestRecord*>(r));
+    }
+    EXPECT_EQ(VAR_END, walk.GetLastStatus());
+    EXPECT_FALSE(walk.WalkFailed());
+    EXPECT_TRUE(walk.WalkMetDamage());
+    EXPECT_EQ(0, m_base.GetOpenCount());
+    const std::vector<unsigned char> after = Bytes();
+    ASSERT_EQ(file.size(), after.size());
+    EXPECT_EQ(std::vector<unsigned char>(256, 0), std::vector<unsigned char>(after.begin() + (end + 1) * 256, after.end()));
+
+    Walked single;
+    for (int type : {VAR_TYPE_ZEIT, VAR_TYPE_MITARBEITER, VAR_TYPE_URLAUB}) {
+        TestRecord r(m_base, type);
+        while (r.GetNext()) Note(single, r);
+    }
+    std::sort(single.begin(), single.end(), [](const auto& a, const auto& b) { return std::get<2>(a) < std::get<2>(b); });
+    EXPECT_EQ(single, merged);
+    std::vector<int> values;
+    for (const auto& w : merged) values.push_back(std::get<3>(w));
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 6, 7, 9}), values);
+
+    // Filtered entries, every employee; a second round starts afresh.
+    OddValues odd;
+    CRecordWalk filtered;
+    ASSERT_TRUE(filtered.Add(entry, &odd));
+    ASSERT_TRUE(filtered.Add(employee));
+    for (int round = 0; round < 2; ++round) {
+        values.clear();
+        while (CVarData* r = filtered.Next()) values.push_back(static_cast<TestRecord*>(r)->m_nValue);
+        EXPECT_EQ((std::vector<int>{1, 7, 9}), values);
+        EXPECT_TRUE(filtered.WalkMetDamage());  // walks never write the damaged block
+    }
+    EXPECT_EQ(0, m_base.GetOpenCount());
+}
+
+// A walk left early gives the file back; a walk of no type finds nothing.
+TEST_F(VarBase, AWalkOfSeveralTypesLeftEarlyClosesTheFile)
+{
+    for (int type : {VAR_TYPE_ZEIT, VAR_TYPE_URLAUB}) {
+        TestRecord r(m_base, type);
+        ASSERT_TRUE(r.Insert());
+    }
+    TestRecord entry(m_base, VAR_TYPE_ZEIT), absence(m_base, VAR_TYPE_URLAUB);
+    {
+        CRecordWalk walk;
+        walk.Add(entry);
+        walk.Add(absence);
+        EXPECT_EQ(&entry, walk.Next());
+        EXPECT_EQ(1, m_base.GetOpenCount());
+        EXPECT_FALSE(walk.Add(absence));  // not while it runs
+    }
+    EXPECT_EQ(0, m_base.GetOpenCount());
+    CRecordWalk none;
+    EXPECT_EQ(nullptr, none.Next());
+    EXPECT_EQ(VAR_END, none.GetLastStatus());
 }
 
 TEST_F(VarBase, LoadNeverReturnsARecordWithAnotherId)

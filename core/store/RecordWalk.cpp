@@ -1,0 +1,30 @@
+#include "core/store/RecordWalk.h"
+
+CRecordWalk::~CRecordWalk()
+{
+    if (m_pBase) m_pBase->CloseWalk(*this);
+}
+
+BOOL CRecordWalk::Add(CVarData& record, CRecordFilter* filter)
+{
+    CVarBase* base = record.GetBase();
+    // A second object for one type, a fifth type, a second store or a walk under way.
+    const bool refused = m_nSlots == kMaxTypes || SlotOf(static_cast<BYTE>(record.GetType())) ||
+                         (m_pBase && m_pBase != base) || m_cursor.nBlockCount != 0;
+    if (refused) return FALSE;
+    m_pBase = base;
+    Slot& slot = m_slots[m_nSlots++];
+    slot.record = &record;
+    slot.filter = filter;
+    slot.type = static_cast<BYTE>(record.GetType());
+    return TRUE;
+}
+
+CVarData* CRecordWalk::Next()
+{
+    if (!m_pBase) {
+        m_status = VAR_END;
+        return nullptr;
+    }
+    return m_pBase->NextRecord(*this);
+}

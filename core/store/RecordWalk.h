@@ -1,0 +1,59 @@
+// One walk of the record file for several record types: the file is read once, and each record
+// is loaded into the object given for its type. It returns exactly the records that one walk per
+// type (CVarData::GetNext) returns, merged in block order.
+#pragma once
+
+#include "core/store/VarData.h"
+
+struct CWalkSeen;
+
+class CRecordWalk
+{
+public:
+    CRecordWalk() = default;
+    ~CRecordWalk();
+    CRecordWalk(const CRecordWalk&) = delete;
+    CRecordWalk& operator=(const CRecordWalk&) = delete;
+
+    // Before the first Next: the object that receives the records of its type (one object per
+    // type, at most kMaxTypes, all of one store). With a filter, only the records it accepts on
+    // their raw payload, as CVarData::GetNext(filter); the filter must outlive the walk. FALSE
+    // (and nothing added) for a second object of a type, a fifth type or another store.
+    BOOL Add(CVarData& record, CRecordFilter* filter = nullptr);
+    // The object that now holds the next record, or nullptr at the end of the file or on a
+    // failure (GetLastStatus). Like GetNext, it holds no lock between records, and a call after
+    // the end starts again at the first block.
+    CVarData* Next();
+
+    VarStatus GetLastStatus() const { return m_status; }
+    BOOL WalkFailed() const { return m_status != VAR_OK && m_status != VAR_END; }
+    // As CVarData::WalkMetDamage, for the whole walk.
+    BOOL WalkMetDamage() const { return m_bDamaged; }
+
+    static constexpr int kMaxTypes = 4;
+
+private:
+    friend class CVarBase;
+    struct Slot
+    {
+        CVarData* record = nullptr;
+        CRecordFilter* filter = nullptr;
+        CWalkSeen* seen = nullptr;  // ids of this type the walk has returned
+        BYTE type = 0;
+    };
+
+    Slot* SlotOf(BYTE type)
+    {
+        for (int i = 0; i < m_nSlots; ++i)
+            if (m_slots[i].type == type) return &m_slots[i];
+        return nullptr;
+    }
+
+    Slot m_slots[kMaxTypes];
+    int m_nSlots = 0;
+    CVarBase* m_pBase = nullptr;
+    CBlockCursor m_cursor;
+    UINT m_nPosition = 0;
+    VarStatus m_status = VAR_OK;
+    BOOL m_bDamaged = FALSE;
+};
