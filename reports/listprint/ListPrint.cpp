@@ -659,16 +659,18 @@ private:
 
 }  // namespace
 
-void ReportListPrintFailure(LPCTSTR text)
+void ReportListPrintFailure(UINT textId)
 {
-    GetUiServices().ShowMessageBox(CString("<strong>Druckfehler</strong><br>") + text, MB_ICONEXCLAMATION);
+    CLangString text;
+    text.LoadString(textId);
+    GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
 }
 
 BOOL StartListPrintJob(CPrintJob& job, const CString& name, BOOL bLandscape)
 {
     if (!job.StartDoc(name, bLandscape)) return FALSE;
     if (!job.NewPage()) {
-        ReportListPrintFailure("Der Drucker hat die erste Seite nicht angenommen; es wurde nichts gedruckt.");
+        ReportListPrintFailure(IDS_PRINT_FIRST_PAGE);
         return FALSE;
     }
     return TRUE;
@@ -681,7 +683,7 @@ CRect GetListPrintArea(CPrintJob& job, int left, int top, int right, int bottom)
     return job.GetPageRect();
 }
 
-BOOL FinishListPrintJob(CPrintJob& job, int savedDC, BOOL bPagesOk, LPCTSTR pageFailure)
+BOOL FinishListPrintJob(CPrintJob& job, int savedDC, BOOL bPagesOk, UINT pageFailure)
 {
     if (job.GetPrinterDC()) job.GetPrinterDC()->RestoreDC(savedDC);
     const BOOL ended = job.EndDoc();
@@ -690,7 +692,7 @@ BOOL FinishListPrintJob(CPrintJob& job, int savedDC, BOOL bPagesOk, LPCTSTR page
         return FALSE;
     }
     if (!ended) {
-        ReportListPrintFailure("Der Druckauftrag konnte nicht abgeschlossen werden.");
+        ReportListPrintFailure(IDS_PRINT_NOT_ENDED);
         return FALSE;
     }
     return TRUE;
@@ -726,7 +728,5 @@ BOOL CNewListCtrl3::PrintList(LPCTSTR title, BOOL bLandscape, int left, int top,
         PrinterLayout layout(this, job, area, name, bColors, bGrid);
         ok = layout.Run(job.GetFontSize(), -1);
     }
-    return FinishListPrintJob(
-        job, saved, ok,
-        "Der Drucker hat eine weitere Seite nicht angenommen; der Ausdruck ist unvollst\xe4ndig.");
+    return FinishListPrintJob(job, saved, ok, IDS_PRINT_FURTHER_PAGE);
 }

@@ -48,8 +48,15 @@ ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, 
 
 class CPrintJob;
 
-// Tells the user that a direct printout failed ("Druckfehler" and the text).
-void ReportListPrintFailure(LPCTSTR text);
+// The messages of a printout that failed ("Druckfehler" and what went wrong), string ids.
+inline constexpr UINT IDS_PRINT_JOB_REFUSED = 29870;    // the job of a whole page document
+inline constexpr UINT IDS_PRINT_FIRST_PAGE = 29871;     // the first page: nothing printed
+inline constexpr UINT IDS_PRINT_NOT_ENDED = 29872;      // the job could not be ended
+inline constexpr UINT IDS_PRINT_FURTHER_PAGE = 29873;   // a later page: the printout is cut
+inline constexpr UINT IDS_PRINT_PAGE_SKIPPED = 29874;   // one page is missing, the others print
+
+// Tells the user, in the chosen language, that a printout failed.
+void ReportListPrintFailure(UINT textId);
 // Asks for the printer and opens the first page; a first page the printer refuses is reported.
 // FALSE (nothing printed) when cancelled or refused.
 BOOL StartListPrintJob(CPrintJob& job, const CString& name, BOOL bLandscape);
@@ -58,4 +65,4 @@ BOOL StartListPrintJob(CPrintJob& job, const CString& name, BOOL bLandscape);
 CRect GetListPrintArea(CPrintJob& job, int left, int top, int right, int bottom);
 // Restores the printer context's state, ends the job and reports a failed page (pageFailure) or a
 // job that could not be ended. TRUE when neither happened.
-BOOL FinishListPrintJob(CPrintJob& job, int savedDC, BOOL bPagesOk, LPCTSTR pageFailure);
+BOOL FinishListPrintJob(CPrintJob& job, int savedDC, BOOL bPagesOk, UINT pageFailure);

@@ -14,7 +14,6 @@ namespace {
 
 constexpr COLORREF kRuleColor = RGB(0, 0, 128);
 constexpr int kSmallestSize = 6;
-constexpr const char* kPageSkipped = "Der Drucker hat eine Seite nicht angenommen; sie fehlt im Ausdruck.";
 
 class SimplePrintout
 {
@@ -158,7 +157,7 @@ BOOL PrintOwnJob(CNewListCtrl2* pList, int first, int last, BOOL bFooter, LPCTST
         printout.Fit(job.GetFontSize(), job.GetFitToWidth());
         ok = printout.Print(0);
     }
-    return FinishListPrintJob(job, saved, ok, kPageSkipped);
+    return FinishListPrintJob(job, saved, ok, IDS_PRINT_PAGE_SKIPPED);
 }
 
 }  // namespace
@@ -193,7 +192,7 @@ int CNewListCtrl2::PrintIntoJob(int yOffset, LPCTSTR title, CPrintJob* pJob, int
         SimplePrintout printout(this, *pJob, GetListPrintArea(*pJob, left, top, right, bottom), title ? title : "",
                                 0, count - 1, TRUE);
         printout.Fit(pJob->GetFontSize(), FALSE);
-        if (!printout.Print(yOffset)) ReportListPrintFailure(kPageSkipped);
+        if (!printout.Print(yOffset)) ReportListPrintFailure(IDS_PRINT_PAGE_SKIPPED);
         used = (printout.LastPageRows() + 4) * printout.RowHeight() + yOffset + 1;
     }
     if (pJob->GetPrinterDC()) pJob->GetPrinterDC()->RestoreDC(saved);

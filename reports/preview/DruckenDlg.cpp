@@ -110,7 +110,7 @@ void CDruckenDlg::OnZoom()
 void CDruckenDlg::OnDrucken()
 {
     if (ShownDocument().PrintDocument(m_bShowLandscape, this) == kPrintFailed)
-        ReportListPrintFailure("Der Drucker hat den Auftrag nicht angenommen; er wurde abgebrochen.");
+        ReportListPrintFailure(IDS_PRINT_JOB_REFUSED);
 }
 
 void CDruckenDlg::OnPdfErstellen()

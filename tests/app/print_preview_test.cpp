@@ -3,14 +3,20 @@
 // other readers accept.
 #include "app/checkin/CheckinDlg.h"
 #include "app/checkin/CheckinIds.h"
+#include "app/employees/EmployeeDialogs.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainViews.h"
+#include "controls/bars/IE4Bar.h"
 #include "controls/frame/MainChildFrame.h"
+#include "core/lang/Language.h"
+#include "core/lang/LanguageTable.h"
 #include "core/records/Mitarbeiter.h"
+#include "core/records/ZeitItem.h"
 #include "core/ui/UiServices.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/preview/DruckenDlg.h"
+#include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/PdfFiles.h"
 #include "tests/platform_ui/TestApp.h"
@@ -22,6 +28,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -139,19 +148,150 @@ TEST_F(CheckinPrintout, ReachesThePreviewPrintsAndSavesAPdf)
                                            QDir::current().filePath(QStringLiteral("checkin_preview_pdf"))});
     EXPECT_TRUE(ppm.waitForFinished(20000) && ppm.exitCode() == 0);
 
-    // A print the printer fails tells the user: here the PDF printer's folder is missing.
-    GetRecordingUiServices().ClearCalls();
+    // A print the printer fails tells the user in the chosen language: here the PDF printer's
+    // folder is missing.
     const CString missing = OutPath("fehlt/gedruckt.pdf");
     platform::ui::SetPrintDialogHook([&](const platform::ui::PrintDialogRequest& rq, platform::ui::PrintDialogAnswer& a) {
         a = platform::ui::PdfPrinterAnswer(rq, missing);
         return TRUE;
     });
-    frame->SendMessage(WM_COMMAND, ID_DRUCKEN_PRINT);
+    const int oldLanguage = CurrentLanguage();
+    ASSERT_TRUE(GetLanguageTable().Load(QUENDAL_RUN_DIR "/lang_quendal.ini"));
+    const struct
+    {
+        int language;
+        const char* told;
+    } languages[] = {{0, "<strong>Druckfehler</strong><br>Der Drucker hat den Auftrag nicht angenommen"},
+                     {2, "<strong>Printing error</strong><br>The printer did not accept the job"},
+                     {3, "<strong>Erreur d'impression</strong><br>"}};
+    for (const auto& l : languages) {
+        CurrentLanguage(l.language);
+        GetRecordingUiServices().ClearCalls();
+        frame->SendMessage(WM_COMMAND, ID_DRUCKEN_PRINT);
+        PumpPending();
+        int told = 0;
+        for (const UiCall& c : GetRecordingUiServices().TakeCalls())
+            if (c.kind == UiCallKind::ShowMessageBox && c.text.Find(l.told) == 0) ++told;
+        EXPECT_EQ(1, told) << l.language;
+    }
+    CurrentLanguage(oldLanguage);
+    GetLanguageTable().Clear();
+}
+
+// The way a user goes: the check-in view's toolbar drop-down "Ausgabe", "Drucken" by its letter,
+// then the preview paged by the spin's arrows, zoomed from its toolbar and scrolled by the wheel.
+TEST_F(CheckinPrintout, ALongListIsPagedByTheSpinsArrowsAndZoomedFromTheToolbar)
+{
+    for (int n = 0; n < 70; ++n) {
+        CMitarbeiter m;
+        m.m_strFields[MA_NUMBER].Format("%d", 10 + n);
+        m.m_strFields[MA_NAME].Format("Eva Berger-%02d", n);
+        EXPECT_TRUE(m.Insert());
+    }
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
     PumpPending();
-    bool told = false;
-    for (const UiCall& c : GetRecordingUiServices().TakeCalls())
-        told = told || (c.kind == UiCallKind::ShowMessageBox && c.text.Find("Druckfehler") >= 0);
-    EXPECT_TRUE(told);
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    frame->MoveWindow(0, 0, 1000, 700);
+    frame->SendMessage(WM_COMMAND, 32860);
+    PumpPending();
+    const auto clickButton = [&](UINT id) {
+        CIE4Bar* bar = frame->m_pChildFrame->m_pToolbar;
+        CRect r;
+        bar->GetItemRect(bar->CommandToIndex(id), &r);
+        ASSERT_FALSE(r.IsRectEmpty()) << id;
+        QTest::mouseClick(WidgetOf(bar->m_hWnd), Qt::LeftButton, Qt::NoModifier, QPoint(r.CenterPoint().x, r.CenterPoint().y));
+        PumpPending();
+    };
+    const HWND main = frame->m_hWnd;
+    QTimer::singleShot(0, [main] { QTest::keyClick(WidgetOf(main), Qt::Key_D); });  // in the drop-down menu
+    clickButton(ID_CHECKIN_OUTPUT);
+    ASSERT_EQ(kPreviewView, frame->m_nCurrentView);
+    auto* preview = dynamic_cast<CDruckenDlg*>(frame->m_pChildFrame->m_pView);
+    ASSERT_NE(nullptr, preview);
+
+    QWidget* spin = WidgetOf(preview->GetDlgItem(IDC_DRUCKEN_SPIN)->m_hWnd);
+    const struct
+    {
+        bool right;
+        const char* label;
+    } clicks[] = {{true, "<b>Seite 2 von 3"}, {true, "<b>Seite 3 von 3"}, {true, "<b>Seite 3 von 3"},
+                  {false, "<b>Seite 2 von 3"}};
+    for (const auto& c : clicks) {
+        QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, QPoint(c.right ? spin->width() - 3 : 3, spin->height() / 2));
+        PumpPending();
+        CString label;
+        preview->GetDlgItemText(IDC_DRUCKEN_LABEL, label);
+        EXPECT_EQ(CString(c.label), label) << c.right;
+    }
+    EXPECT_EQ(1, preview->m_previewPortrait.GetPage());
+
+    clickButton(ID_DRUCKEN_ZOOM);
+    EXPECT_TRUE(g_bPreviewZoom);
+    QWidget* page = WidgetOf(preview->m_previewPortrait.m_hWnd);
+    const QPoint at = page->rect().center();
+    QWheelEvent notch(QPointF(at), QPointF(page->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page, &notch);
+    PumpPending();
+    EXPECT_EQ(24, preview->m_previewPortrait.GetScrollPosition());
+    EXPECT_TRUE(Render(main).save(QDir::current().filePath(QStringLiteral("checkin_preview_zoomed.png"))));
+    clickButton(ID_DRUCKEN_ZOOM);
+    g_bPreviewZoom = 0;
+}
+
+// Each view's "Ausgabe" > "Drucken" (the menu's command reaches the view through the frame) ends
+// in the preview of the printout it recorded, with the landscape layout offered.
+TEST_F(CheckinPrintout, EveryViewsPrintCommandEndsInThePreviewOfItsPrintout)
+{
+    CMitarbeiter first;
+    ASSERT_TRUE(first.GetNext());
+    first.SkipToEnd();
+    first.GetNext();
+    for (int day : {11, 12}) {  // in today's month, the views' first period
+        CZeitItem entry;
+        entry.m_nEmployeeId = first.GetRecordId();
+        entry.m_dateFrom = entry.m_dateTo = CDate(day, 6, 2012);
+        entry.m_timeFrom = CTimeOfDay(8, 0);
+        entry.m_timeTo = CTimeOfDay(16, 30);
+        ASSERT_TRUE(entry.Insert());
+    }
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    frame->MoveWindow(0, 0, 1000, 700);
+    const struct
+    {
+        UINT show;
+        int view;
+    } views[] = {{32775, kEmployeeView}, {32853, kMonthView}, {32809, kListView}, {32884, kJournalView}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.view);
+        g_nCurrentMitarbeiter = static_cast<int>(first.GetRecordId());
+        frame->SendMessage(WM_COMMAND, v.show);
+        PumpPending();
+        ASSERT_EQ(v.view, frame->m_nCurrentView);
+        ResetPageDocuments(FALSE);
+        if (v.view == kEmployeeView)  // the output choice: the time list's link
+            LaterOn<CMitarbeiterDruckenAuswahlDlg>("the output choice", [](CMitarbeiterDruckenAuswahlDlg& dlg) {
+                QWidget* link = WidgetOf(::GetDlgItem(dlg.m_hWnd, 1044));
+                QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(20, link->height() / 2));
+            });
+        frame->SendMessage(WM_COMMAND, ID_DRUCKEN_PRINT);
+        PumpPending();
+        ExpectNoStepWaiting();
+        ASSERT_EQ(kPreviewView, frame->m_nCurrentView);
+        auto* preview = dynamic_cast<CDruckenDlg*>(frame->m_pChildFrame->m_pView);
+        ASSERT_NE(nullptr, preview);
+        EXPECT_GT(g_PageDocument.GetItemCount(), 0);
+        EXPECT_TRUE(g_bLandscapeDocument);
+        CString label;
+        preview->GetDlgItemText(IDC_DRUCKEN_LABEL, label);
+        CString expected;
+        expected.Format("<b>Seite 1 von %d", g_PageDocument.GetPageCount());
+        EXPECT_EQ(expected, label);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PdfFiles.h"
 #include "TestApp.h"
 #include "platform/ui/print/internal/PrinterDevice.h"
+#include "platform/ui/stddlg/StdDlgHooks.h"
 #include "platform/ui/text/internal/QtText.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdlib>
@@ -318,6 +320,29 @@ TEST_F(PrintDialog, QtsDialogAnswersOkAndCancel)
         }
         ::GlobalFree(names);
     }
+}
+
+// Without any printer the dialog says so, as the system's does, and answers cancel; PD_NOWARNING
+// keeps it quiet. A print command would otherwise end without a word.
+TEST_F(PrintDialog, AMachineWithoutPrintersIsToldSo)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    std::vector<CString> told;
+    auto old = platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& rq) {
+        told.push_back(rq.text);
+        return IDOK;
+    });
+    for (const DWORD quiet : {DWORD(0), PD_NOWARNING}) {
+        SCOPED_TRACE(quiet);
+        told.clear();
+        CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | quiet);
+        EXPECT_FALSE(dlg.GetDefaults());
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_EQ(nullptr, dlg.GetPrinterDC());
+        ASSERT_EQ(quiet ? 0u : 1u, told.size());
+        if (!quiet) EXPECT_GE(told[0].Find("kein Drucker"), 0) << told[0].GetString();
+    }
+    platform::ui::SetMessageBoxHook(std::move(old));
 }
 
 }  // namespace

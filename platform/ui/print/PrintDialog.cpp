@@ -1,12 +1,15 @@
 #include "platform/ui/print/PrintDialog.h"
 
 #include "platform/ui/print/internal/PrinterDevice.h"
+#include "platform/ui/stddlg/MessageBox.h"
+#include "platform/ui/stddlg/UiLanguage.h"
 #include "platform/ui/stddlg/internal/StdModal.h"
 #include "platform/ui/window/Wnd.h"
 
 #include <QAbstractPrintDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <cstring>
 #include <mutex>
 
 namespace platform::ui {
@@ -26,13 +29,28 @@ print::PrinterChoice ChoiceOf(const PrintDialogAnswer& a)
     return c;
 }
 
+// As the system's print dialog does unless PD_NOWARNING: a machine without any printer says so
+// instead of leaving the print command without a word.
+void WarnNoPrinter(HWND owner, DWORD flags)
+{
+    if (flags & PD_NOWARNING) return;
+    const bool german = std::strcmp(AfxGetUiLanguage(), "de") == 0;
+    ::MessageBox(owner,
+                 german ? "Es ist kein Drucker eingerichtet. Bitte richten Sie einen Drucker ein, bevor Sie drucken."
+                        : "No printer is installed. Please install a printer before you print.",
+                 german ? "Drucken" : "Print", MB_OK | MB_ICONEXCLAMATION);
+}
+
 // The user's choice in Qt's dialog; false for cancel.
 bool AskUser(const PrintDialogRequest& request, const print::PrinterChoice& start, print::PrinterChoice& chosen)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!print::ConfigurePrinter(printer, start)) {
         print::PrinterChoice fallback;
-        if (!print::DefaultPrinter(fallback)) return false;
+        if (!print::DefaultPrinter(fallback)) {
+            WarnNoPrinter(request.owner, request.flags);
+            return false;
+        }
         fallback.orientation = start.orientation;
         fallback.copies = start.copies;
         if (!print::ConfigurePrinter(printer, fallback)) return false;
@@ -114,14 +132,16 @@ void CPrintDialog::Take(HGLOBAL hDevMode, HGLOBAL hDevNames)
 INT_PTR CPrintDialog::DoModal()
 {
     if (m_pd.Flags & PD_RETURNDEFAULT) return GetDefaults() ? IDOK : IDCANCEL;
-    print::PrinterChoice start;
-    if (m_pd.hDevNames || m_pd.hDevMode)
-        start = print::ChoiceFromBlocks(m_pd.hDevMode, m_pd.hDevNames);
-    else if (!print::DefaultPrinter(start) && !g_hook)
-        return IDCANCEL;
-
     const HWND owner =
         DialogOwner(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : (m_pd.hwndOwner ? m_pd.hwndOwner : ApplicationDialogOwner()));
+    print::PrinterChoice start;
+    if (m_pd.hDevNames || m_pd.hDevMode) {
+        start = print::ChoiceFromBlocks(m_pd.hDevMode, m_pd.hDevNames);
+    } else if (!print::DefaultPrinter(start) && !g_hook) {
+        WarnNoPrinter(owner, m_pd.Flags);
+        return IDCANCEL;
+    }
+
     PrintDialogRequest request;
     request.owner = owner;
     request.flags = m_pd.Flags;
