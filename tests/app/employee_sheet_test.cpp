@@ -288,7 +288,9 @@ TEST_F(EmployeeSheet, ABookingWhileTheSheetIsOpenOutlivesItsOk)
         ASSERT_TRUE(after.LoadById(id));
         EXPECT_EQ(after.GetField(MA_NAME), "Neu");
         EXPECT_EQ(after.IsCheckedIn(), !checkedInBefore);
-        if (!checkedInBefore) EXPECT_EQ(after.m_timeCheckIn, CTimeOfDay(8, 15));
+        if (!checkedInBefore) {
+            EXPECT_EQ(after.m_timeCheckIn, CTimeOfDay(8, 15));
+        }
         ASSERT_TRUE(after.Delete());
     }
 }

@@ -800,7 +800,9 @@ TEST_F(EmployeeView, ARefusedStoreIsToldOnceAndTheViewShowsWhatTheStoreHolds)
                 if (call.kind == UiCallKind::ShowMessageBox || call.kind == UiCallKind::MessageBox)
                     boxes.push_back(call.text);
             ASSERT_EQ(1u, boxes.size());
-            if (!fileError) EXPECT_GE(boxes[0].Find("nicht gespeichert"), 0) << boxes[0].GetString();
+            if (!fileError) {
+                EXPECT_GE(boxes[0].Find("nicht gespeichert"), 0) << boxes[0].GetString();
+            }
             EXPECT_EQ(static_cast<int>(e), g_nCurrentMitarbeiter);
             EXPECT_EQ(" M\xFCller, Hans", Headline());
             EXPECT_EQ("", std::string(view.m_wndFieldCard.m_strValues[6]));  // the sheet's phone not shown
