@@ -2,6 +2,14 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+# CI needs no debugger information (a quarter less compile time); the sanitizer build keeps the
+# line tables its reports name.
+ifneq ($(CI),)
+BUILD_TYPE_ARGS := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+ASAN_TYPE_ARGS  := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
+else
+BUILD_TYPE_ARGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+endif
 
 .PHONY: all setup build test run bench clean
 
@@ -11,13 +19,13 @@ setup:
 	@bash tools/setup.sh
 
 build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
+	@cmake -S . -B $(BUILD) $(BUILD_TYPE_ARGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 ifneq ($(CI),)
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUENDAL_SANITIZE=ON -DQUENDAL_BASE_ONLY=ON -DQUENDAL_WINDOW_LAYER=ON > $(ASAN_BUILD).configure.log 2>&1 || { cat $(ASAN_BUILD).configure.log; exit 1; }
+	@cmake -S . -B $(ASAN_BUILD) $(ASAN_TYPE_ARGS) -DQUENDAL_SANITIZE=ON -DQUENDAL_BASE_ONLY=ON -DQUENDAL_WINDOW_LAYER=ON > $(ASAN_BUILD).configure.log 2>&1 || { cat $(ASAN_BUILD).configure.log; exit 1; }
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_platform_base test_core test_platform_ui
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -L 'platform_base|core'
 	# The window layer's tests look for use after free and undefined behaviour; what Qt itself
