@@ -6,6 +6,8 @@
 #include "core/text/Money.h"
 #include "platform/base/Time.h"
 
+#include <algorithm>
+
 BEGIN_MESSAGE_MAP(CKommenDlg, CNewDialog)
 ON_WM_DESTROY()
 ON_MESSAGE(WM_KOMMEN_SECONDS, &CKommenDlg::OnSecondsLeft)
@@ -55,6 +57,7 @@ BOOL CKommenDlg::OnInitDialog()
         show(IDC_KOMMEN_SECONDS_UNIT, FALSE);
         return TRUE;
     }
+    FitCountdownLine();
     m_bStop = 0;
     m_bThreadRunning = 1;
     try {
@@ -63,6 +66,37 @@ BOOL CKommenDlg::OnInitDialog()
         m_bThreadRunning = 0;  // the dialog then waits for the user
     }
     return TRUE;
+}
+
+// The countdown line, "automatisch in 30 Sekunde(n)": a translated text (its field already
+// widened for it) keeps the count beside its words, pushing the count and its unit along.
+void CKommenDlg::FitCountdownLine()
+{
+    CWnd* label = GetDlgItem(IDC_KOMMEN_AUTO);
+    CWnd* count = GetDlgItem(IDC_KOMMEN_SECONDS);
+    if (!label || !count) return;
+    auto place = [this](CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        ScreenToClient(&r);
+        return r;
+    };
+    CString text;
+    label->GetWindowText(text);
+    CClientDC dc(label);
+    CFont* old = dc.SelectObject(label->GetFont());
+    const int needed = dc.GetTextExtent(text, text.GetLength()).cx;
+    dc.SelectObject(old);
+    const CRect field = place(label), countField = place(count);
+    const int shift = std::max(0, field.left + needed - countField.left);
+    const int width = std::max(needed, countField.left + shift - field.left);
+    if (width != field.Width()) label->MoveWindow(field.left, field.top, width, field.Height());
+    if (shift == 0) return;
+    for (int id : {IDC_KOMMEN_SECONDS, IDC_KOMMEN_SECONDS_UNIT})
+        if (CWnd* w = GetDlgItem(id)) {
+            const CRect r = place(w);
+            w->MoveWindow(r.left + shift, r.top, r.Width(), r.Height());
+        }
 }
 
 void CKommenDlg::CountdownThread()

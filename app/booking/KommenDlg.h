@@ -43,6 +43,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void FitCountdownLine();
     void CountdownThread();
     void StopCountdown();
     void Finish(int result);

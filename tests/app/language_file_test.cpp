@@ -2,6 +2,8 @@
 // French and Spanish translation with the German text's printf conversions; the language file
 // made from the source reads back through the language table as the source says; the program
 // started in English shows no German text in its views; every link of the manual resolves.
+#include "app/booking/BookingIds.h"
+#include "app/booking/KommenDlg.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainViews.h"
 #include "app/navbar/MyDlgBar.h"
@@ -158,6 +160,50 @@ TEST(ProgramTexts, TheOptionsDialogsFitTheirTranslatedTexts)
             for (const std::string& fault : TemplateTextsThatDoNotFit(
                      t, id, [&](const CString& text) { return table.Translate(text, language); }))
                 ADD_FAILURE() << lang::kColumnTags[language] << ": " << fault;
+    }
+}
+
+// The confirmation window's countdown line, "automatisch in 30 Sekunde(n)", shows its whole
+// words in every language: a longer translation pushes the count and its unit along.
+TEST(ProgramTexts, TheConfirmationWindowsCountdownLineFitsEveryLanguage)
+{
+    LanguageScope scope;
+    ASSERT_TRUE(GetLanguageTable().Load(kLanguageFile.c_str()));
+    for (int language : {1, 2, 3, 4}) {
+        SCOPED_TRACE(language);
+        CurrentLanguage(language);
+        CKommenDlg dlg;
+        dlg.m_strName = "Anna Berger";
+        dlg.m_time = CTimeOfDay(8, 5);
+        dlg.m_nSekunden = 600;
+        CRect label, count, unit;
+        int needed = 0;
+        CString text;
+        Later([&] {
+            HWND h = ActiveDialog();
+            auto place = [h](int id) {
+                CRect r;
+                ::GetWindowRect(::GetDlgItem(h, id), &r);
+                ::ScreenToClient(h, reinterpret_cast<POINT*>(&r.left));
+                ::ScreenToClient(h, reinterpret_cast<POINT*>(&r.right));
+                return r;
+            };
+            label = place(IDC_KOMMEN_AUTO);
+            count = place(IDC_KOMMEN_SECONDS);
+            unit = place(IDC_KOMMEN_SECONDS_UNIT);
+            if (language == 3) Render(h).save(QDir::current().filePath(QStringLiteral("confirm_checkin_fr.png")));
+            CWnd* w = CWnd::FromHandle(::GetDlgItem(h, IDC_KOMMEN_AUTO));
+            w->GetWindowText(text);
+            CClientDC dc(w);
+            CFont* old = dc.SelectObject(w->GetFont());
+            needed = dc.GetTextExtent(text, text.GetLength()).cx;
+            dc.SelectObject(old);
+            ClickItem(h, IDCANCEL);
+        });
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_GE(label.Width(), needed) << text.GetString();
+        EXPECT_LE(label.right, count.left);
+        EXPECT_LE(count.right, unit.left);
     }
 }
 
