@@ -8,8 +8,10 @@
 #include "app/mainframe/MainViews.h"
 #include "app/navbar/MyDlgBar.h"
 #include "app/options/OptionDlg.h"
+#include "app/shell/QuendalApp.h"
 #include "controls/language/MySpracheDlg.h"
 #include "controls/frame/MainChildFrame.h"
+#include "controls/look/LookTables.h"
 #include "core/files/Folders.h"
 #include "core/lang/LangString.h"
 #include "core/lang/LanguageTable.h"
@@ -220,6 +222,7 @@ protected:
         std::filesystem::create_directories(m_tmp.Path("daten"));
         g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
         g_bTerminalLock = 0;
+        SetThemeTables();  // the program's pictures and colours, as start-up sets them
         ASSERT_TRUE(GetLanguageTable().Load(kLanguageFile.c_str()));
         CurrentLanguage(GetParam());
         m_source = ReadTheSource();
@@ -229,6 +232,7 @@ protected:
     {
         if (CWnd* main = theTestApp().m_pMainWnd; main && ::IsWindow(main->m_hWnd)) main->DestroyWindow();
         theTestApp().Reset();
+        ResetLookTables();
         SetBaseFolder(m_oldBase);
         g_VarBase.m_strPath = m_oldRecordFile;
         PumpPending();
