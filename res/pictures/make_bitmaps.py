@@ -805,10 +805,9 @@ def rounding_clock(c):
 # The program's 32-pixel icons (look-table id 7): the person pictures of the booking window, 0 a
 # man, 1 a woman, 6 several persons (no salutation); the other places hold the library icon of
 # the same place.
-ICONS32 = list(ICONS)
-ICONS32[0] = person
-ICONS32[1] = lambda c: person(c, RED)
-ICONS32[6] = people
+# The 64 group symbols at 32 pixels: the list pictures doubled, so that a symbol chosen in the
+# symbol choice is the picture the lists and combos show for its group.
+ICONS32 = list(LIST_PICTURES)
 
 
 def picture(size, background, draw):

@@ -259,6 +259,34 @@ TEST(ProgramResources, TheStripsCutIntoImageListsWithTheirMaskTransparent)
     ResetLookTables();
 }
 
+// The group symbols: picture i of the 32-pixel strip (the symbol choice) is picture i of the
+// 16-pixel list strip (the lists and combos) at twice its size, for all 64 symbols.
+TEST(ProgramResources, EveryGroupSymbolIsTheSamePictureAtBothSizes)
+{
+    CBitmap small, large;
+    ASSERT_TRUE(small.LoadBitmap(141));
+    ASSERT_TRUE(large.LoadBitmap(142));
+    BITMAP s{}, l{};
+    ASSERT_TRUE(small.GetBitmap(&s));
+    ASSERT_TRUE(large.GetBitmap(&l));
+    ASSERT_EQ(s.bmWidth, 64 * 16);
+    ASSERT_EQ(l.bmWidth, 64 * 32);
+    CDC a, b;
+    ASSERT_TRUE(a.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(b.CreateCompatibleDC(nullptr));
+    CBitmap* oldA = a.SelectObject(&small);
+    CBitmap* oldB = b.SelectObject(&large);
+    for (int i = 0; i < 64; ++i) {
+        int differing = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (a.GetPixel(i * 16 + x, y) != b.GetPixel(i * 32 + 2 * x + 1, 2 * y + 1)) ++differing;
+        EXPECT_EQ(differing, 0) << "symbol " << i;
+    }
+    a.SelectObject(oldA);
+    b.SelectObject(oldB);
+}
+
 // Draws the four message images on the header-box colour, as the message box shows them, into
 // message-images.png beside the test program for a person to look at.
 TEST(ProgramResources, TheMessageImagesRenderOnTheBoxColour)
