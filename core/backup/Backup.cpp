@@ -353,11 +353,15 @@ BOOL RestoreBackupFrom(LPCTSTR archivePath)
     const DWORD magic = Magic();
     std::unique_ptr<BYTE[]> buffer(new BYTE[kChunk]);
     std::vector<std::unique_ptr<CSafeFileWriter>> written;
+    std::unique_ptr<CSafeFileWriter> writer;  // the file being read out of the archive
 
     // Every file goes beside its target first; nothing is replaced before the whole archive has
-    // been read and found sound.
+    // been read and found sound. A failure takes every such file away before it is told.
     auto fail = [&](UINT messageId, LPCTSTR errorPath) {
+        const DWORD error = GetLastError();
+        writer.reset();
         written.clear();
+        SetLastError(error);
         archive.Abort();
         if (messageId)
             ShowMessageId(messageId, MB_ICONEXCLAMATION);
@@ -381,7 +385,7 @@ BOOL RestoreBackupFrom(LPCTSTR archivePath)
             const CString target =
                 header.nKind == BACKUP_PICTURE_FOLDER ? GetPictureFilePath(name) : GetDataFilePath(name);
 
-            auto writer = std::make_unique<CSafeFileWriter>();
+            writer = std::make_unique<CSafeFileWriter>();
             if (!writer->Begin(target)) return fail(0, target);
             for (DWORD left = header.nLength; left > 0;) {
                 const UINT want = std::min<DWORD>(kChunk, left);

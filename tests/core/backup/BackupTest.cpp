@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <functional>
 #include <map>
 
 namespace {
@@ -209,20 +210,37 @@ TEST_F(Backup, BadArchivesChangeNothing)
         {"name without end", Le32(23) + std::string(80, 'a') + Le32(1) + Le32(1) + Le32(0) + "x",
          IDS_RESTORE_DAMAGED_ARCHIVE},
     };
+    // The folder as the box shows: a file begun beside its target is gone by then.
+    struct FolderAtTheBox : CRecordingUiServices
+    {
+        std::function<void()> seen;
+        int ShowMessageBox(const CString& text, UINT type) override
+        {
+            if (seen) seen();
+            return CRecordingUiServices::ShowMessageBox(text, type);
+        }
+    } ui;
+    CUiServices* const oldUi = SetUiServices(&ui);
     WriteData("data.ini", "old settings");
     WriteData("mitarbeitergruppen.txt", "old groups");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_tmp.WriteFile("bad.bk3", c.bytes);
         const Snapshot before = Files(m_tmp.Path());
+        Snapshot atTheBox;
+        ui.seen = [&] { atTheBox = Files(m_tmp.Path()); };
         EXPECT_FALSE(RestoreBackupFrom(m_tmp.Path("bad.bk3").c_str()));
         EXPECT_TRUE(before == Files(m_tmp.Path()));
-        const std::vector<UiCall> calls = GetRecordingUiServices().TakeCalls();
+        if (c.message) {
+            EXPECT_TRUE(before == atTheBox);
+        }
+        const std::vector<UiCall> calls = ui.TakeCalls();
         ASSERT_EQ(1u, calls.size());
         CLangString expected;
         expected.LoadString(c.message);
         EXPECT_EQ(expected, calls[0].text);
     }
+    SetUiServices(oldUi);
     // The good archive restores both.
     m_tmp.WriteFile("good.bk3", good);
     EXPECT_TRUE(RestoreBackupFrom(m_tmp.Path("good.bk3").c_str()));
