@@ -620,3 +620,25 @@ TEST_F(ListView, OwnerDrawnRowsGetTheGridOverThem)
 }
 
 }  // namespace
+
+namespace {
+
+// With sub-item images a sub-item's icon takes room only when it has an image: a cell without
+// one is label all over, so an owner-drawn row fills its whole width.
+TEST_F(ListView, ASubItemWithoutAnImageIsLabelAllOver)
+{
+    Make(LVS_SHOWSELALWAYS, LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES, 2);
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 1, 1));
+    list.SetImageList(&images, LVSIL_SMALL);
+    ASSERT_TRUE(list.SetItem(1, 1, LVIF_IMAGE, nullptr, 0, 0, 0, 0));
+    CRect bounds, label;
+    ASSERT_TRUE(list.GetSubItemRect(0, 1, LVIR_BOUNDS, bounds));
+    ASSERT_TRUE(list.GetSubItemRect(0, 1, LVIR_LABEL, label));
+    EXPECT_EQ(bounds.left, label.left);
+    ASSERT_TRUE(list.GetSubItemRect(1, 1, LVIR_LABEL, label));
+    EXPECT_EQ(bounds.left + 16, label.left);  // the image's room
+    list.SetImageList(nullptr, LVSIL_SMALL);
+}
+
+}  // namespace

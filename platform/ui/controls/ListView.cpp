@@ -266,7 +266,12 @@ void CellRects(HWND h, const WindowRecord& rec, const ListState& st, int row, in
         RECT state;
         SplitFirstColumn(st, *span, &state, icon, label);
     } else {
-        const int iw = (st.exStyle & LVS_EX_SUBITEMIMAGES) ? ImageWidth(st.images[LVSIL_SMALL]) : 0;
+        // A sub-item's icon takes room only when it has an image; its label is the rest.
+        const Cell* cell = row >= 0 && row < static_cast<int>(st.rows.size())
+                               ? FindCell(st.rows[static_cast<size_t>(row)], st.columns[static_cast<size_t>(col)].subItem)
+                               : nullptr;
+        const bool image = (st.exStyle & LVS_EX_SUBITEMIMAGES) && cell && cell->image >= 0;
+        const int iw = image ? ImageWidth(st.images[LVSIL_SMALL]) : 0;
         *icon = RECT{span->left, y, std::min(span->right, span->left + iw), span->bottom};
         *label = RECT{icon->right, y, std::max(icon->right, span->right), span->bottom};
     }
