@@ -10,6 +10,7 @@
 #include "reports/views/MonatDlg.h"
 #include "reports/views/StatistikDlg.h"
 
+#include <array>
 #include <new>
 
 namespace {
@@ -20,37 +21,19 @@ CMainChildDlg* MakeView()
     return new View;
 }
 
-CMainChildDlg* MakeCheckinView()
-{
-    return new CCheckinDlg;
-}
-
-CMainChildDlg* MakePlannerView()
-{
-    return new CPlanungDlg;
-}
-
-CMainChildDlg* MakePreviewView()
-{
-    return new CDruckenDlg;
-}
-
-constexpr MainViewFactory kProgramViews[kMainViewCount] = {
+constexpr std::array<MainViewFactory, kMainViewCount> kProgramViews = {
     MakeView<CMitarbeiterDlg>,  // employees
-    MakeView<COptionDlg>,  // options
-    MakePlannerView,  // year planner
-    MakePreviewView,  // print preview
-    MakeView<CMonatDlg>,  // monthly list
-    MakeCheckinView,  // check-in/out
-    MakeView<CListenDlg>,  // employee list
-    MakeView<CJournalDlg>,  // time journal
-    MakeView<CStatistikDlg>,  // statistics
+    MakeView<COptionDlg>,       // options
+    MakeView<CPlanungDlg>,      // year planner
+    MakeView<CDruckenDlg>,      // print preview
+    MakeView<CMonatDlg>,        // monthly list
+    MakeView<CCheckinDlg>,      // check-in/out
+    MakeView<CListenDlg>,       // employee list
+    MakeView<CJournalDlg>,      // time journal
+    MakeView<CStatistikDlg>,    // statistics
 };
 
-MainViewFactory g_views[kMainViewCount] = {kProgramViews[0], kProgramViews[1], kProgramViews[2],
-                                           kProgramViews[3], kProgramViews[4], kProgramViews[5],
-                                           kProgramViews[6], kProgramViews[7], kProgramViews[8]};
-
+std::array<MainViewFactory, kMainViewCount> g_views = kProgramViews;
 
 }  // namespace
 
@@ -66,14 +49,14 @@ CEmptyMainView::CEmptyMainView(UINT nTemplate, UINT nMenu, UINT nToolbar, UINT n
 void RegisterMainView(int nIndex, MainViewFactory factory)
 {
     if (nIndex < 0 || nIndex >= kMainViewCount) return;
-    g_views[nIndex] = factory ? factory : kProgramViews[nIndex];
+    g_views[static_cast<size_t>(nIndex)] = factory ? factory : kProgramViews[static_cast<size_t>(nIndex)];
 }
 
 CMainChildDlg* MakeMainView(int nIndex)
 {
     if (nIndex < 0 || nIndex >= kMainViewCount) return nullptr;
     try {
-        return g_views[nIndex]();
+        return g_views[static_cast<size_t>(nIndex)]();
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

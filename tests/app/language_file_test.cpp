@@ -151,18 +151,11 @@ TEST(Manual, EveryLinkResolvesToAFile)
 // The options' dialogs show their whole texts in English, French and Spanish as in German.
 TEST(ProgramTexts, TheOptionsDialogsFitTheirTranslatedTexts)
 {
-    LanguageScope scope;
-    CLanguageTable& table = GetLanguageTable();
+    CLanguageTable table;
     ASSERT_TRUE(table.Load(kLanguageFile.c_str()));
-    const UINT dialogs[] = {140, 151, 152, 153, 159, 195, 207, 216, 219, 220, 221, 222, 223};
-    for (UINT id : dialogs) {
-        DIALOG_TEMPLATE_MODEL t;
-        ASSERT_TRUE(LoadDialogTemplate(id, t)) << id;
-        for (int language : {2, 3, 4})
-            for (const std::string& fault : TemplateTextsThatDoNotFit(
-                     t, id, [&](const CString& text) { return table.Translate(text, language); }))
-                ADD_FAILURE() << lang::kColumnTags[language] << ": " << fault;
-    }
+    for (const std::string& fault : TranslatedTemplateTextsThatDoNotFit(
+             table, {140u, 151u, 152u, 153u, 159u, 195u, 207u, 216u, 219u, 220u, 221u, 222u, 223u}))
+        ADD_FAILURE() << fault;
 }
 
 // The confirmation window's countdown line, "automatisch in 30 Sekunde(n)", shows its whole
