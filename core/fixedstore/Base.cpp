@@ -548,8 +548,13 @@ BOOL CBase::FindByKey(int nValue, int nKeyKind, CData& record)
         }
         EndScan();
         ResumeScan(saved);
-        if (!bTaken || !ReadRecord(candidate.Dnr, record)) return FALSE;
-        if (record.IsUsed() && KeyOf(record, nKeyKind) == nValue) return TRUE;
+        if (!bTaken) return FALSE;
+        if (ReadRecord(candidate.Dnr, record)) {
+            if (record.IsUsed() && KeyOf(record, nKeyKind) == nValue) return TRUE;
+        } else if (candidate.Dnr < GetRecordCount()) {
+            return FALSE;  // the record's place could not be read
+        }
+        // else a pack moved it and cut the file behind it
     }
     return FALSE;
 }

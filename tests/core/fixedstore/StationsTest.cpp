@@ -289,6 +289,37 @@ TEST_F(FixedStations, AnAppendChecksTheSlotThatTheIndexCallsFree)
     EXPECT_TRUE(r.IsUsed());
 }
 
+// A search finds a record by its number, and then another station packs before it is read
+// again: the record has moved and the file is cut behind it, so it is searched afresh.
+TEST_F(FixedStations, ASearchFindsARecordThatAPackMovedAndCutFromBehindIt)
+{
+    TestStore a, b;
+    WriteAll(a, {Make(a, 1, 1), Make(a, 2, 2), Make(a, 3, 3, "", 0), Make(a, 4, 4), Make(a, 5, 5, "fuenf")});
+    // The search's scan ends (its progress bar goes) before it reads the found record again.
+    struct PackingAtScanEnd : CRecordingUiServices
+    {
+        CBase* other = nullptr;
+        int packs = 0;
+        void EndProgress() override
+        {
+            CRecordingUiServices::EndProgress();
+            if (packs++ > 0) return;
+            StoreSet r(*other);
+            EXPECT_TRUE(r.Pack());
+        }
+    } ui;
+    ui.SetProgressAvailable(TRUE);
+    ui.other = &b;
+    CUiServices* old = SetUiServices(&ui);
+    StoreSet r(a);
+    const BOOL bFound = r.FindByNummer(5);
+    SetUiServices(old);
+    ASSERT_TRUE(bFound);
+    EXPECT_EQ(3u, r.Dnr);  // 4 went to the free slot 2, 5 to 3
+    EXPECT_EQ("fuenf", std::string(r.GetName().GetString()));
+    EXPECT_EQ("UUUU", UsedPattern(a));
+}
+
 // Processes update and delete their own records through objects read by index long before,
 // append new ones, while another packs again and again and one writer is killed in the middle.
 // A reader of the documented file format then finds every number once, with the name its owner
