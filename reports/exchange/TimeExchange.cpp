@@ -9,7 +9,9 @@
 #include "core/text/Money.h"
 #include "core/ui/UiServices.h"
 #include "core/values/Period.h"
+#include "platform/base/AnsiCase.h"
 #include "platform/base/WinError.h"
+#include "platform/base/codepage.h"
 #include "reports/exchange/MapiMail.h"
 
 #include <algorithm>
@@ -58,6 +60,36 @@ BOOL OpenForReading(CStdioFile& file, LPCTSTR path)
     SetLastError(error.m_lOsError >= 0 ? static_cast<DWORD>(error.m_lOsError) : ERROR_FILE_NOT_FOUND);
     ShowLastFileError(path);
     return FALSE;
+}
+
+// The lines of an import file. A UTF-8 byte-order mark at its start is dropped and the file is
+// then read as UTF-8 (characters outside cp1252 become "?"); other files are cp1252 as written.
+class ImportLines
+{
+public:
+    explicit ImportLines(CStdioFile& file) : m_file(file) {}
+    BOOL Next(CString& line)
+    {
+        if (!m_file.ReadString(line)) return FALSE;
+        if (m_first) {
+            m_first = false;
+            m_utf8 = line.Left(3) == CString("\xEF\xBB\xBF");
+            if (m_utf8) line = line.Mid(3);
+        }
+        if (m_utf8)
+            line = codepage::Utf8ToCp1252(std::string_view(line.GetString(), line.GetLength())).c_str();
+        return TRUE;
+    }
+
+private:
+    CStdioFile& m_file;
+    bool m_first = true;
+    bool m_utf8 = false;
+};
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 CString Field(const CTokenizer& fields, int column)
@@ -135,7 +167,8 @@ LineRead ReadImportLine(const CString& line, const ImportSettings& s, int breakC
     CDate from, to;
     CTimeOfDay start, end;
     if (!from.Parse(Field(fields, s.columns[0])) || !to.Parse(Field(fields, s.columns[1]))) return LineRead::Unreadable;
-    if (!start.Parse(Field(fields, s.columns[2])) || !end.Parse(Field(fields, s.columns[3]))) return LineRead::Unreadable;
+    if (!ParseImportTime(Field(fields, s.columns[2]), start) || !ParseImportTime(Field(fields, s.columns[3]), end))
+        return LineRead::Unreadable;
     if (from.IsEmpty() || to.IsEmpty() || start.IsEmpty() || end.IsEmpty() || s.employeeId == 0)
         return LineRead::Unreadable;
     entry = LineFields();
@@ -303,6 +336,32 @@ BOOL ParseImportWage(CString text, int& cents)
     return TRUE;
 }
 
+BOOL ParseImportTime(CString text, CTimeOfDay& time)
+{
+    text.Trim();
+    if (text.IsEmpty()) {
+        time.Clear();
+        return TRUE;
+    }
+    int i = 0;
+    while (i < text.GetLength() && IsDigit(text[i])) ++i;
+    if (i == text.GetLength()) return i <= 4 && time.Parse(text);
+    const int hourDigits = i;
+    if (hourDigits < 1 || hourDigits > 2 || (text[i] != ':' && text[i] != '.')) return FALSE;
+    const int minuteStart = ++i;
+    while (i < text.GetLength() && IsDigit(text[i])) ++i;
+    if (i - minuteStart < 1 || i - minuteStart > 2) return FALSE;
+    const int hour = AnsiToInt(text.Left(hourDigits));
+    const int minute = AnsiToInt(text.Mid(minuteStart, i - minuteStart));
+    if (i + 2 < text.GetLength() && text[i] == ':' && IsDigit(text[i + 1]) && IsDigit(text[i + 2])) i += 3;
+    CString word = text.Mid(i);
+    word.Trim();
+    for (int k = 0; k < word.GetLength(); ++k)
+        if (!IsAnsiAlpha(static_cast<unsigned char>(word[k]))) return FALSE;
+    if (word.CompareNoCase("am") == 0 || word.CompareNoCase("pm") == 0) return FALSE;
+    return CTimeOfDay::IsValidTime(hour, minute) && time.SetTime(hour, minute);
+}
+
 BOOL ReadImportHeader(LPCTSTR path, std::vector<CString>& names, CString& separator, BOOL& quoted)
 {
     names.clear();
@@ -311,7 +370,7 @@ BOOL ReadImportHeader(LPCTSTR path, std::vector<CString>& names, CString& separa
     CString line;
     BOOL got = FALSE;
     try {
-        got = file.ReadString(line);
+        got = ImportLines(file).Next(line);
         file.Close();
     } catch (CFileException* e) {
         file.Abort();
@@ -335,8 +394,9 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
     std::vector<LineFields> entries;
     CDate first, last;
     try {
+        ImportLines lines(file);
         CString line;
-        if (!file.ReadString(line)) {
+        if (!lines.Next(line)) {
             file.Close();
             result.opened = TRUE;
             return TRUE;
@@ -353,7 +413,7 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
         }
         int number = 1;
         LineFields entry;
-        while (file.ReadString(line)) {
+        while (lines.Next(line)) {
             ++number;
             switch (ReadImportLine(line, settings, breakColumn, entry)) {
             case LineRead::Blank:

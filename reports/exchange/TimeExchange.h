@@ -1,6 +1,7 @@
 // The exchange of time entries as separated text: the export file (header "DATUM_VON;DATUM_BIS;
 // ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ;PAUSE", one line per entry, CR LF, cp1252) and the import of
-// such a file or any text with a header line and ";", "," or TAB between its fields.
+// such a file or any text with a header line and ";", "," or TAB between its fields (cp1252, or
+// UTF-8 after a byte-order mark).
 #pragma once
 
 #include "core/text/Tokenizer.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 class CPeriod;
+class CTimeOfDay;
 class CZeitItem;
 
 inline constexpr const char* kExportHeader = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ;PAUSE";
@@ -44,6 +46,11 @@ int SplitImportLine(const CString& line, const CString& separator, BOOL quoted, 
 // A wage text as cents: "12,50 EUR" 1250, "12.5" 1250, "12" 1200, "1.250,00" 125000, empty 0.
 // FALSE for a text without a number, a negative one or one above the limit.
 BOOL ParseImportWage(CString text, int& cents);
+// A time field: "h:mm" (also "h.mm"; seconds ":ss" dropped) with an optional word after it as
+// the export writes (" Uhr"), 3 or 4 bare digits with the last two as minutes, or hours alone;
+// empty clears the time. FALSE for a 12-hour time ("8:00 PM") and any other text, which would
+// otherwise be read as another time.
+BOOL ParseImportTime(CString text, CTimeOfDay& time);
 
 inline constexpr int kImportColumns = 7;  // date from, date to, time from, time to, wage, note, card
 

@@ -176,12 +176,13 @@ TEST_F(TimeExchange, UnreadableLinesAreCountedWithTheirNumbersAndBlankLinesPasse
                        "04.06.2012;04.06.2012;08:00;09:00;-5;x\n"    // 7: negative wage
                        "04.06.2012;04.06.2012;08:00;09:00;999999999;x\n"  // 8: wage beyond the limit
                        "04.06.2012;04.06.2012;08:00;09:00;;" + std::string(kMaxImportNoteLength + 1, 'n') + "\n"  // 9
-                       "05.06.2012;05.06.2012;25:00;09:00;;x\n";     // 10: no such time
+                       "05.06.2012;05.06.2012;25:00;09:00;;x\n"      // 10: no such time
+                       "05.06.2012;05.06.2012;8:00 PM;9:00 PM;;x\n"; // 11: 12-hour times
     WriteData("in.txt", text);
     ImportResult result;
     ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), OwnFormat(7), result));
     EXPECT_EQ(1, result.stored);
-    EXPECT_EQ(7, result.unreadable);
+    EXPECT_EQ(8, result.unreadable);
     EXPECT_EQ((std::vector<int>{3, 5, 6, 7, 8}), result.firstUnreadable);
     CZeitItem z;
     ASSERT_TRUE(z.GetNext());
@@ -273,6 +274,60 @@ TEST(ImportWage, WageTextsAsCents)
             EXPECT_EQ(c.cents, cents) << c.text;
         }
     }
+}
+
+// Times as other programs write them: read as they stand, or refused (the line is counted as
+// unreadable), but never read as another time.
+TEST(ImportTime, TimeTextsAreReadAsTheyStandOrRefused)
+{
+    struct Case
+    {
+        const char* text;
+        BOOL ok;
+        int minutes;  // -1: empty
+    } cases[] = {
+        {"08:00 Uhr", TRUE, 480}, {"16:30", TRUE, 990},  {"8:5", TRUE, 485},     {"16.30", TRUE, 990},
+        {"16.30 Uhr", TRUE, 990}, {"0800", TRUE, 480},   {"930", TRUE, 570},     {"7", TRUE, 420},
+        {"16:30:59", TRUE, 990},  {" 9:15h ", TRUE, 555}, {"", TRUE, -1},        {"8:00 PM", FALSE, 0},
+        {"8:00 am", FALSE, 0},    {"8:00:00 PM", FALSE, 0}, {"8:00 p.m.", FALSE, 0}, {"25:00", FALSE, 0},
+        {"16:30-17:00", FALSE, 0}, {"12345", FALSE, 0},  {"Mittag", FALSE, 0},   {"8:", FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        CTimeOfDay time(1, 1);
+        EXPECT_EQ(c.ok, ParseImportTime(c.text, time)) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(c.minutes, time.GetTotalMinutes()) << c.text;
+        }
+    }
+}
+
+// A file saved as UTF-8 with a byte-order mark: the mark is no part of the first field name and
+// the notes keep their letters.
+TEST_F(TimeExchange, AUtf8FileWithAByteOrderMarkIsReadAsUtf8)
+{
+    WriteData("bom.txt", "\xEF\xBB\xBF" "Datum;Bis;Von;Ende;Lohn;Notiz\r\n"
+                         "04.06.2012;04.06.2012;08:00;09:00;;B\xC3\xBCro \xE2\x82\xAC\r\n");
+    std::vector<CString> names;
+    CString separator;
+    BOOL quoted = FALSE;
+    ASSERT_TRUE(ReadImportHeader(DataPath("bom.txt").c_str(), names, separator, quoted));
+    ASSERT_EQ(6u, names.size());
+    EXPECT_EQ(CString("Datum"), names[0]);
+    ImportResult result;
+    ASSERT_TRUE(RunTimeImport(DataPath("bom.txt").c_str(), OwnFormat(7), result));
+    EXPECT_EQ(1, result.stored);
+    CZeitItem z;
+    ASSERT_TRUE(z.GetNext());
+    EXPECT_EQ(CString("B\xFCro \x80"), z.GetNote());
+    // Without the mark the bytes are cp1252 as the export writes them.
+    WriteData("ansi.txt", "Datum;Bis;Von;Ende;Lohn;Notiz\r\n05.06.2012;05.06.2012;08:00;09:00;;B\xFCro\r\n");
+    ASSERT_TRUE(RunTimeImport(DataPath("ansi.txt").c_str(), OwnFormat(7), result));
+    EXPECT_EQ(1, result.stored);
+    CString note;
+    CZeitItem again;
+    while (again.GetNext())
+        if (again.m_dateFrom == CDate(5, 6, 2012)) note = again.GetNote();
+    EXPECT_EQ(CString("B\xFCro"), note);
 }
 
 TEST_F(TimeExchange, TheMailExportHandsTheFileToTheMailProgramOrSaysWhereItIs)
