@@ -64,8 +64,11 @@ BOOL SpawnMailProgram(const std::vector<std::string>& args)
 
 }  // namespace
 
-CString BuildMailtoUri(const CString& address, const CString& subject, const CString& body)
+CString BuildMailtoUri(const CString& typed, const CString& subject, const CString& body)
 {
+    // Blanks around an address are no part of it.
+    CString address = typed;
+    address.Trim(" \t");
     for (int i = 0; i < address.GetLength(); ++i) {
         const unsigned char c = static_cast<unsigned char>(address[i]);
         if (c <= 0x20 || c == 0x7F) return CString();

@@ -19,7 +19,8 @@ struct MailRequest
 };
 
 // The mailto URI of address, subject and body (cp1252 texts, written as UTF-8 and percent-encoded);
-// an empty text when the address holds a line break, another control character or a blank.
+// an empty text when the address holds a line break, another control character or a blank
+// (blanks and tabs around it are dropped).
 CString BuildMailtoUri(const CString& address, const CString& subject, const CString& body);
 // The program's arguments: "xdg-email", "--utf8", then "--attach" and the absolute path when
 // there is an attachment, then the URI. Empty when the URI cannot be built.

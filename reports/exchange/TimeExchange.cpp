@@ -10,6 +10,7 @@
 #include "core/ui/UiServices.h"
 #include "core/values/Period.h"
 #include "platform/base/AnsiCase.h"
+#include "platform/base/MailLaunch.h"
 #include "platform/base/WinError.h"
 #include "platform/base/codepage.h"
 #include "reports/exchange/MapiMail.h"
@@ -258,6 +259,9 @@ BOOL ExportZeitItems(CPeriod& period, BOOL bMail, DWORD employeeId)
         subject.Format("%s %s (%s)   %s", label.GetString(), employee.GetNameFirstLast().GetString(),
                        employee.GetField(MA_NUMBER).GetString(), period.Format().GetString());
         address = employee.GetField(MA_EMAIL);
+        // An address that cannot be handed over leaves the recipient to the user; the file
+        // still goes to the mail program.
+        if (BuildMailtoUri(address, "", "").IsEmpty()) address.Empty();
     } else {
         subject.Format("%s %s", label.GetString(), period.Format().GetString());
     }

@@ -1,5 +1,6 @@
 // The time export file, its import back (duplicates, the break, unreadable lines, a refused
 // insert), the detection and split of foreign files, the wage texts, and the mail hand-over.
+#include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
 #include "core/text/Money.h"
 #include "core/ui/UiServices.h"
@@ -346,6 +347,28 @@ TEST_F(TimeExchange, TheMailExportHandsTheFileToTheMailProgramOrSaysWhereItIs)
     EXPECT_EQ("mailto:?subject=Zeitexport%20Juni%202012", argv[4]);
     EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
 
+    // The employee's address goes with the mail; one that cannot be handed over leaves the
+    // recipient to the user instead of losing the mail.
+    struct Case
+    {
+        const char* stored;
+        const char* uri;
+    } cases[] = {
+        {"hans@firma.de ", "mailto:hans@firma.de?subject="},
+        {"Hans Maier <hans@firma.de>", "mailto:?subject="},
+    };
+    for (const Case& c : cases) {
+        CMitarbeiter e;
+        e.m_strFields[MA_NAME] = "Maier";
+        e.m_strFields[MA_EMAIL] = c.stored;
+        ASSERT_TRUE(e.Insert());
+        argv.clear();
+        ASSERT_TRUE(ExportZeitItems(m_june, TRUE, e.GetRecordId()));
+        ASSERT_EQ(5u, argv.size()) << c.stored;
+        EXPECT_EQ(0u, argv[4].find(c.uri)) << argv[4];
+        EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty()) << c.stored;
+    }
+
     SetMailLauncher([](const std::vector<std::string>&) { return FALSE; });
     ASSERT_TRUE(ExportZeitItems(m_june, TRUE, 0));
     const auto calls = GetRecordingUiServices().TakeCalls();
@@ -358,6 +381,7 @@ TEST(MailHandOver, TextsTravelPercentEncodedInOneUriAndTheSubjectIsCut)
     EXPECT_EQ(CString("mailto:a.b@c.de?subject=Gr%C3%BC%C3%9Fe%20%26%20mehr&body=x%0D%0Ay"),
               BuildMailtoUri("a.b@c.de", "Grüße & mehr", "x\r\ny"));
     EXPECT_EQ(CString("mailto:a%2Bb%3Fcc%3Dx@c.de"), BuildMailtoUri("a+b?cc=x@c.de", "", ""));
+    EXPECT_EQ(CString("mailto:a@c.de"), BuildMailtoUri(" a@c.de\t ", "", ""));
     for (const char* bad : {"a@b.de\r\nBcc: c@d.de", "a b@c.de", "a@b.de\n"})
         EXPECT_TRUE(BuildMailtoUri(bad, "s", "").IsEmpty()) << bad;
 
