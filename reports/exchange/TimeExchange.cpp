@@ -4,6 +4,7 @@
 #include "core/files/Folders.h"
 #include "core/files/Shell.h"
 #include "core/lang/LangString.h"
+#include "core/lang/Language.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
 #include "core/text/Money.h"
@@ -93,6 +94,14 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// A date field by the date-format setting; a date written with "." is day.month.year, the only
+// form that writes dots, also where this user's setting puts the month first.
+BOOL ParseImportDate(const CString& text, CDate& date)
+{
+    if (text.Find('.') >= 0 && GetDateFormatIndex() != 0) return date.ParseDayMonthYear(text);
+    return date.Parse(text);
+}
+
 CString Field(const CTokenizer& fields, int column)
 {
     return column < 0 ? CString() : fields.GetAt(column);
@@ -167,7 +176,8 @@ LineRead ReadImportLine(const CString& line, const ImportSettings& s, int breakC
     if (SplitImportLine(line, s.separator, s.quoted, fields) < 3) return LineRead::Unreadable;
     CDate from, to;
     CTimeOfDay start, end;
-    if (!from.Parse(Field(fields, s.columns[0])) || !to.Parse(Field(fields, s.columns[1]))) return LineRead::Unreadable;
+    if (!ParseImportDate(Field(fields, s.columns[0]), from) || !ParseImportDate(Field(fields, s.columns[1]), to))
+        return LineRead::Unreadable;
     if (!ParseImportTime(Field(fields, s.columns[2]), start) || !ParseImportTime(Field(fields, s.columns[3]), end))
         return LineRead::Unreadable;
     if (from.IsEmpty() || to.IsEmpty() || start.IsEmpty() || end.IsEmpty() || s.employeeId == 0)

@@ -302,6 +302,32 @@ TEST(ImportTime, TimeTextsAreReadAsTheyStandOrRefused)
     }
 }
 
+// A file exported where the dates are day.month.year, imported by a user whose dates put the
+// month first: dates with dots keep the day first, the user's own form follows the setting.
+TEST_F(TimeExchange, DatesWithDotsAreDayMonthYearWhateverTheDateSetting)
+{
+    WriteData("in.txt", "von;bis;start;ende\r\n"
+                        "04.06.2012;05.06.2012;08:00;09:00\r\n"
+                        "13.06.2012;13.06.2012;08:00;09:00\r\n"
+                        "06/20/2012;06/20/2012;08:00;09:00\r\n");
+    ImportSettings settings = OwnFormat(7);
+    settings.columns[4] = settings.columns[5] = -1;
+    SetDateFormatIndex(3);
+    ImportResult result;
+    const BOOL ran = RunTimeImport(DataPath("in.txt").c_str(), settings, result);
+    SetDateFormatIndex(0);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(3, result.stored);
+    EXPECT_EQ(0, result.unreadable);
+    std::vector<std::pair<CDate, CDate>> dates;
+    CZeitItem z;
+    while (z.GetNext()) dates.emplace_back(z.m_dateFrom, z.m_dateTo);
+    EXPECT_EQ((std::vector<std::pair<CDate, CDate>>{{CDate(4, 6, 2012), CDate(5, 6, 2012)},
+                                                    {CDate(13, 6, 2012), CDate(13, 6, 2012)},
+                                                    {CDate(20, 6, 2012), CDate(20, 6, 2012)}}),
+              dates);
+}
+
 // A file saved as UTF-8 with a byte-order mark: the mark is no part of the first field name and
 // the notes keep their letters.
 TEST_F(TimeExchange, AUtf8FileWithAByteOrderMarkIsReadAsUtf8)
