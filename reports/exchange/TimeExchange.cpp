@@ -17,6 +17,8 @@
 #include "reports/exchange/MapiMail.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -25,6 +27,7 @@ namespace {
 constexpr UINT IDS_EXPORT_SUBJECT = 250;
 constexpr UINT IDS_NO_MAIL_PROGRAM = 30422;
 constexpr int kReportedLines = 5;
+constexpr UINT kUtf8ScanChunk = 65536;
 
 void ReportFileException(CFileException* e, LPCTSTR path)
 {
@@ -64,19 +67,61 @@ BOOL OpenForReading(CStdioFile& file, LPCTSTR path)
     return FALSE;
 }
 
-// The lines of an import file. A UTF-8 byte-order mark at its start is dropped and the file is
-// then read as UTF-8 (characters outside cp1252 become "?"); other files are cp1252 as written.
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// Whether a file is UTF-8 text: it starts with the byte-order mark, or it holds characters beyond
+// ASCII and all of them are well-formed UTF-8 (cp1252 text with umlauts, as the export writes it,
+// never is). FALSE also when it cannot be read; the reading proper then says why.
+bool IsUtf8File(LPCTSTR path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return false;
+    std::unique_ptr<BYTE[]> buffer(new BYTE[kUtf8ScanChunk]);
+    int pending = 0;  // continuation bytes still expected
+    bool beyondAscii = false, first = true;
+    try {
+        for (;;) {
+            const UINT n = file.Read(buffer.get(), kUtf8ScanChunk);
+            if (n == 0) break;
+            if (first && n >= 3 && std::memcmp(buffer.get(), kUtf8Mark, 3) == 0) return true;
+            first = false;
+            for (UINT i = 0; i < n; ++i) {
+                const BYTE c = buffer[i];
+                if (pending > 0) {
+                    if ((c & 0xC0) != 0x80) return false;
+                    --pending;
+                } else if (c >= 0x80) {
+                    if (c >= 0xC2 && c <= 0xDF)
+                        pending = 1;
+                    else if (c >= 0xE0 && c <= 0xEF)
+                        pending = 2;
+                    else if (c >= 0xF0 && c <= 0xF4)
+                        pending = 3;
+                    else
+                        return false;
+                    beyondAscii = true;
+                }
+            }
+        }
+    } catch (CFileException* e) {
+        e->Delete();
+        return false;
+    }
+    return beyondAscii && pending == 0;
+}
+
+// The lines of an import file: a UTF-8 file (see IsUtf8File) loses its byte-order mark and is
+// read as UTF-8 (characters outside cp1252 become "?"); any other file is cp1252 as written.
 class ImportLines
 {
 public:
-    explicit ImportLines(CStdioFile& file) : m_file(file) {}
+    ImportLines(CStdioFile& file, LPCTSTR path) : m_file(file), m_utf8(IsUtf8File(path)) {}
     BOOL Next(CString& line)
     {
         if (!m_file.ReadString(line)) return FALSE;
         if (m_first) {
             m_first = false;
-            m_utf8 = line.Left(3) == CString("\xEF\xBB\xBF");
-            if (m_utf8) line = line.Mid(3);
+            if (m_utf8 && line.Left(3) == CString(kUtf8Mark)) line = line.Mid(3);
         }
         if (m_utf8)
             line = codepage::Utf8ToCp1252(std::string_view(line.GetString(), line.GetLength())).c_str();
@@ -384,7 +429,7 @@ BOOL ReadImportHeader(LPCTSTR path, std::vector<CString>& names, CString& separa
     CString line;
     BOOL got = FALSE;
     try {
-        got = ImportLines(file).Next(line);
+        got = ImportLines(file, path).Next(line);
         file.Close();
     } catch (CFileException* e) {
         file.Abort();
@@ -408,7 +453,7 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
     std::vector<LineFields> entries;
     CDate first, last;
     try {
-        ImportLines lines(file);
+        ImportLines lines(file, path);
         CString line;
         if (!lines.Next(line)) {
             file.Close();

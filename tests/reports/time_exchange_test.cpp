@@ -328,9 +328,9 @@ TEST_F(TimeExchange, DatesWithDotsAreDayMonthYearWhateverTheDateSetting)
               dates);
 }
 
-// A file saved as UTF-8 with a byte-order mark: the mark is no part of the first field name and
-// the notes keep their letters.
-TEST_F(TimeExchange, AUtf8FileWithAByteOrderMarkIsReadAsUtf8)
+// A file saved as UTF-8, with a byte-order mark or without: the mark is no part of the first field
+// name and the notes keep their letters; a cp1252 file (as the export writes) stays as it is.
+TEST_F(TimeExchange, AUtf8FileIsReadAsUtf8)
 {
     WriteData("bom.txt", "\xEF\xBB\xBF" "Datum;Bis;Von;Ende;Lohn;Notiz\r\n"
                          "04.06.2012;04.06.2012;08:00;09:00;;B\xC3\xBCro \xE2\x82\xAC\r\n");
@@ -355,6 +355,15 @@ TEST_F(TimeExchange, AUtf8FileWithAByteOrderMarkIsReadAsUtf8)
     while (again.GetNext())
         if (again.m_dateFrom == CDate(5, 6, 2012)) note = again.GetNote();
     EXPECT_EQ(CString("B\xFCro"), note);
+    // UTF-8 without the mark, its first letter beyond ASCII far into the file.
+    WriteData("utf8.txt", "Datum;Bis;Von;Ende;Lohn;Notiz\r\n" + std::string(70000, '\n') +
+                              "06.06.2012;06.06.2012;08:00;09:00;;Gr\xC3\xBC\xC3\x9F\r\n");
+    ASSERT_TRUE(RunTimeImport(DataPath("utf8.txt").c_str(), OwnFormat(7), result));
+    EXPECT_EQ(1, result.stored);
+    CZeitItem third;
+    while (third.GetNext())
+        if (third.m_dateFrom == CDate(6, 6, 2012)) note = third.GetNote();
+    EXPECT_EQ(CString("Gr\xFC\xDF"), note);
 }
 
 TEST_F(TimeExchange, TheMailExportHandsTheFileToTheMailProgramOrSaysWhereItIs)
