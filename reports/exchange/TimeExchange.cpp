@@ -7,6 +7,7 @@
 #include "core/lang/Language.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
+#include "core/store/VarBase.h"
 #include "core/text/Money.h"
 #include "core/ui/UiServices.h"
 #include "core/values/Period.h"
@@ -291,6 +292,18 @@ BOOL WriteTimeExport(LPCTSTR path, DWORD employeeId, const CPeriod& period, int*
             }
     }
     if (count) *count = lines;
+    // A walk that failed may have left out entries: no file then passes for the whole export.
+    // The store has shown its own file errors; the other failures are told here.
+    if (entry.WalkFailed()) {
+        const VarStatus status = entry.GetLastStatus();
+        if (status != VAR_FILE_ERROR) {
+            SetLastError(status == VAR_LOCK_TIMEOUT  ? ERROR_LOCK_VIOLATION
+                         : status == VAR_NO_MEMORY ? ERROR_NOT_ENOUGH_MEMORY
+                                                   : ERROR_READ_FAULT);
+            ShowLastFileError(g_VarBase.GetPathName());
+        }
+        return FALSE;
+    }
     return WriteWholeFile(path, text);
 }
 

@@ -28,7 +28,8 @@ inline constexpr int kMaxImportBreakMinutes = 24 * 60;
 CString FormatExportLine(const CZeitItem& entry);
 // Writes the export of the employee's entries (0: every employee's) whose date from lies in the
 // period, in record-file order; count receives the number of lines. FALSE with the file-error box
-// when the file cannot be written.
+// when the file cannot be written, or when the record file could not be read whole (no file is
+// written then).
 BOOL WriteTimeExport(LPCTSTR path, DWORD employeeId, const CPeriod& period, int* count = nullptr);
 // The export commands of the employee view for the employee on display (0: every employee): the
 // save dialog (bMail FALSE) or "export.txt" in the data folder handed to the mail program with the

@@ -117,6 +117,24 @@ TEST_F(TimeExchange, TheExportWritesTheEmployeesEntriesOfThePeriodInRecordOrder)
     EXPECT_EQ(UiCallKind::ShowMessageBox, calls[0].kind);
 }
 
+// A record file that cannot be read (the shared folder gone) gives no export that looks whole:
+// the earlier file stays, the failure is told, and the mail variant mails nothing.
+TEST_F(TimeExchange, AnExportThatCannotReadTheRecordsFailsAndWritesNothing)
+{
+    FillJune();
+    WriteData("export.txt", "earlier");
+    const CString store = g_VarBase.m_strPath;
+    g_VarBase.m_strPath = DataPath("");  // a folder where the record file was
+    bool mailed = false;
+    SetMailLauncher([&](const std::vector<std::string>&) { return mailed = true; });
+    EXPECT_FALSE(WriteTimeExport(DataPath("export.txt").c_str(), 7, m_june));
+    EXPECT_FALSE(ExportZeitItems(m_june, TRUE, 0));
+    g_VarBase.m_strPath = store;
+    EXPECT_EQ("earlier", ReadData("export.txt"));
+    EXPECT_FALSE(mailed);
+    EXPECT_EQ(2u, GetRecordingUiServices().TakeCalls().size());
+}
+
 TEST_F(TimeExchange, ReimportingTheExportStoresNothingBreaksIncluded)
 {
     FillJune();
