@@ -242,6 +242,16 @@ BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath)
         sources.push_back(std::move(s));
     }
 
+    // No file found (the data folder gone, a share not reached): an empty archive would pass for a
+    // backup that no restore takes. The earlier archive stays.
+    if (sources.empty()) {
+        const CString folder = GetDataFilePath("");
+        CFileStatus status;
+        const bool folderThere = CFile::GetStatus(Resolved(folder), status) != FALSE;
+        SetLastError(folderThere ? CFileException::fileNotFound : CFileException::badPath);
+        ShowLastFileError(folderThere ? Resolved(GetDataFilePath(kRecordFileName)) : folder);
+        return FALSE;
+    }
     if (ArchiveAmongSources(archivePath, sources)) {
         ShowMessageId(IDS_BACKUP_ARCHIVE_AMONG_SOURCES, MB_ICONEXCLAMATION);
         return FALSE;

@@ -39,7 +39,8 @@ BOOL WriteBackup(const CStringArray& list, LPCTSTR baseName);
 // beside its path and renamed over it when complete and flushed, so a failed backup leaves an
 // earlier archive as it was. FALSE, after the file-error box, when the archive cannot be
 // written or a listed file exists but cannot be copied whole; FALSE, after a message, when the
-// archive would be one of the files or lie in the data or picture folder.
+// archive would be one of the files or lie in the data or picture folder; FALSE, after the
+// file-error box, when none of the listed files exists.
 BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath);
 
 // Called with the file's name after each chunk copied into an archive, while the record file's

@@ -145,6 +145,20 @@ TEST_F(Backup, ArchiveBytes)
     pictures.Add(CString(("bilder/" + longName).c_str()));
     ASSERT_TRUE(WriteBackupTo(pictures, Archive().c_str()));
     EXPECT_EQ(Header(longName.substr(0, 79), 1, 1, 1) + "x", m_tmp.ReadFile("sicherung.bk3"));
+
+    // Nothing found to save (the data folder gone, or the files): no archive that passes for a
+    // backup; the earlier one stays and the box says where the data were looked for.
+    const std::string earlier = m_tmp.ReadFile("sicherung.bk3");
+    std::filesystem::remove_all(m_tmp.Path("daten"));
+    CStringArray none;
+    AddDataFolderBackupFiles(none);
+    EXPECT_EQ(0, none.GetSize());
+    AddBackupFile(none, "data.ini");
+    EXPECT_FALSE(WriteBackupTo(none, Archive().c_str()));
+    EXPECT_EQ(earlier, m_tmp.ReadFile("sicherung.bk3"));
+    const std::vector<CString> shown = Shown();
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_NE(-1, shown[0].Find(GetDataFilePath(""))) << shown[0];
 }
 
 TEST_F(Backup, RoundTripIntoANewFolder)
