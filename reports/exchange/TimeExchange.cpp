@@ -153,12 +153,23 @@ CString Field(const CTokenizer& fields, int column)
     return column < 0 ? CString() : fields.GetAt(column);
 }
 
-// Reads a whole number of at most 9 digits; FALSE for anything else.
+// A break as whole minutes (at most 9 digits), or as hours and minutes "h:mm" the way time sheets
+// keep it; FALSE for anything else.
 BOOL ParseMinutes(CString text, int& minutes)
 {
     text.Trim();
     if (text.IsEmpty()) {
         minutes = 0;
+        return TRUE;
+    }
+    const int colon = text.Find(':');
+    if (colon >= 0) {
+        int hours = 0, rest = 0;
+        const CString after = text.Mid(colon + 1);
+        if (colon == 0 || colon > 2 || after.GetLength() != 2 || !ParseMinutes(text.Left(colon), hours) ||
+            !ParseMinutes(after, rest) || rest > 59)
+            return FALSE;
+        minutes = hours * 60 + rest;
         return TRUE;
     }
     if (text.GetLength() > 9) return FALSE;

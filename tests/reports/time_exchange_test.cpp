@@ -320,6 +320,27 @@ TEST(ImportTime, TimeTextsAreReadAsTheyStandOrRefused)
     }
 }
 
+// A time sheet's own break column, found by its name, holds minutes or hours and minutes.
+TEST_F(TimeExchange, TheBreakColumnTakesMinutesOrHoursAndMinutes)
+{
+    WriteData("in.txt", "Datum;Bis;Von;Ende;Pause\r\n"
+                        "04.06.2012;04.06.2012;08:00;16:00;0:45\r\n"
+                        "05.06.2012;05.06.2012;08:00;16:00;1:05\r\n"
+                        "06.06.2012;06.06.2012;08:00;16:00;30\r\n"
+                        "07.06.2012;07.06.2012;08:00;16:00;0,5\r\n"
+                        "08.06.2012;08.06.2012;08:00;16:00;0:75\r\n");
+    ImportSettings settings = OwnFormat(7);
+    settings.columns[4] = settings.columns[5] = -1;
+    ImportResult result;
+    ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), settings, result));
+    EXPECT_EQ(3, result.stored);
+    EXPECT_EQ((std::vector<int>{5, 6}), result.firstUnreadable);
+    std::vector<int> breaks;
+    CZeitItem z;
+    while (z.GetNext()) breaks.push_back(z.m_nBreak);
+    EXPECT_EQ((std::vector<int>{45, 65, 30}), breaks);
+}
+
 // A file exported where the dates are day.month.year, imported by a user whose dates put the
 // month first: dates with dots keep the day first, the user's own form follows the setting.
 TEST_F(TimeExchange, DatesWithDotsAreDayMonthYearWhateverTheDateSetting)
