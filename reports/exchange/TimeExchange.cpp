@@ -70,13 +70,16 @@ BOOL OpenForReading(CStdioFile& file, LPCTSTR path)
 
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
 
-// Whether a file is UTF-8 text: it starts with the byte-order mark, or it holds characters beyond
-// ASCII and all of them are well-formed UTF-8 (cp1252 text with umlauts, as the export writes it,
-// never is). FALSE also when it cannot be read; the reading proper then says why.
-bool IsUtf8File(LPCTSTR path)
+enum class ImportEncoding { Cp1252, Utf8, Utf16Le, Utf16Be };
+
+// How an import file is written: UTF-16 after its byte-order mark; UTF-8 after its mark, or when
+// it holds characters beyond ASCII and all of them are well-formed UTF-8 (cp1252 text with
+// umlauts, as the export writes it, never is); else cp1252. Cp1252 also when the file cannot be
+// read; the reading proper then says why.
+ImportEncoding DetectImportEncoding(LPCTSTR path)
 {
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return false;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return ImportEncoding::Cp1252;
     std::unique_ptr<BYTE[]> buffer(new BYTE[kUtf8ScanChunk]);
     int pending = 0;  // continuation bytes still expected
     bool beyondAscii = false, first = true;
@@ -84,12 +87,16 @@ bool IsUtf8File(LPCTSTR path)
         for (;;) {
             const UINT n = file.Read(buffer.get(), kUtf8ScanChunk);
             if (n == 0) break;
-            if (first && n >= 3 && std::memcmp(buffer.get(), kUtf8Mark, 3) == 0) return true;
+            if (first) {
+                if (n >= 2 && buffer[0] == 0xFF && buffer[1] == 0xFE) return ImportEncoding::Utf16Le;
+                if (n >= 2 && buffer[0] == 0xFE && buffer[1] == 0xFF) return ImportEncoding::Utf16Be;
+                if (n >= 3 && std::memcmp(buffer.get(), kUtf8Mark, 3) == 0) return ImportEncoding::Utf8;
+            }
             first = false;
             for (UINT i = 0; i < n; ++i) {
                 const BYTE c = buffer[i];
                 if (pending > 0) {
-                    if ((c & 0xC0) != 0x80) return false;
+                    if ((c & 0xC0) != 0x80) return ImportEncoding::Cp1252;
                     --pending;
                 } else if (c >= 0x80) {
                     if (c >= 0xC2 && c <= 0xDF)
@@ -99,40 +106,76 @@ bool IsUtf8File(LPCTSTR path)
                     else if (c >= 0xF0 && c <= 0xF4)
                         pending = 3;
                     else
-                        return false;
+                        return ImportEncoding::Cp1252;
                     beyondAscii = true;
                 }
             }
         }
     } catch (CFileException* e) {
         e->Delete();
-        return false;
+        return ImportEncoding::Cp1252;
     }
-    return beyondAscii && pending == 0;
+    return beyondAscii && pending == 0 ? ImportEncoding::Utf8 : ImportEncoding::Cp1252;
 }
 
-// The lines of an import file: a UTF-8 file (see IsUtf8File) loses its byte-order mark and is
-// read as UTF-8 (characters outside cp1252 become "?"); any other file is cp1252 as written.
+// A UTF-16 file whole as cp1252 text (characters outside cp1252 become "?"), without its mark.
+// Throws the file's CFileException when it cannot be read.
+std::string ReadUtf16AsCp1252(LPCTSTR path, bool bigEndian)
+{
+    CFile file(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary);
+    std::string bytes;
+    std::unique_ptr<BYTE[]> buffer(new BYTE[kUtf8ScanChunk]);
+    for (UINT n; (n = file.Read(buffer.get(), kUtf8ScanChunk)) > 0;)
+        bytes.append(reinterpret_cast<const char*>(buffer.get()), n);
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto b0 = static_cast<unsigned char>(bytes[i]), b1 = static_cast<unsigned char>(bytes[i + 1]);
+        const char32_t unit = bigEndian ? char32_t(b0 << 8 | b1) : char32_t(b1 << 8 | b0);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) i += 2;  // a pair: beyond cp1252
+        text += unit >= 0xD800 && unit <= 0xDFFF ? '?' : codepage::UnicodeToCp1252(unit);
+    }
+    return text;
+}
+
+// The lines of an import file in cp1252, whatever its encoding (see DetectImportEncoding); the
+// byte-order mark is dropped.
 class ImportLines
 {
 public:
-    ImportLines(CStdioFile& file, LPCTSTR path) : m_file(file), m_utf8(IsUtf8File(path)) {}
+    ImportLines(CStdioFile& file, LPCTSTR path) : m_file(file), m_encoding(DetectImportEncoding(path))
+    {
+        if (m_encoding == ImportEncoding::Utf16Le || m_encoding == ImportEncoding::Utf16Be)
+            m_text = ReadUtf16AsCp1252(path, m_encoding == ImportEncoding::Utf16Be);
+    }
     BOOL Next(CString& line)
     {
+        if (m_encoding == ImportEncoding::Utf16Le || m_encoding == ImportEncoding::Utf16Be) {
+            if (m_position >= m_text.size()) return FALSE;
+            size_t end = m_text.find('\n', m_position);
+            if (end == std::string::npos) end = m_text.size();
+            std::string_view text(m_text.data() + m_position, end - m_position);
+            if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+            line = text;
+            m_position = end + 1;
+            return TRUE;
+        }
         if (!m_file.ReadString(line)) return FALSE;
         if (m_first) {
             m_first = false;
-            if (m_utf8 && line.Left(3) == CString(kUtf8Mark)) line = line.Mid(3);
+            if (m_encoding == ImportEncoding::Utf8 && line.Left(3) == CString(kUtf8Mark)) line = line.Mid(3);
         }
-        if (m_utf8)
+        if (m_encoding == ImportEncoding::Utf8)
             line = codepage::Utf8ToCp1252(std::string_view(line.GetString(), line.GetLength())).c_str();
         return TRUE;
     }
 
 private:
     CStdioFile& m_file;
+    ImportEncoding m_encoding;
     bool m_first = true;
-    bool m_utf8 = false;
+    std::string m_text;  // a UTF-16 file, read whole
+    size_t m_position = 0;
 };
 
 bool IsDigit(char c)

@@ -1,7 +1,7 @@
 // The exchange of time entries as separated text: the export file (header "DATUM_VON;DATUM_BIS;
 // ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ;PAUSE", one line per entry, CR LF, cp1252) and the import of
 // such a file or any text with a header line and ";", "," or TAB between its fields (cp1252, or
-// UTF-8 with or without a byte-order mark).
+// UTF-8 with or without a byte-order mark, or UTF-16 with one).
 #pragma once
 
 #include "core/text/Tokenizer.h"

@@ -367,9 +367,10 @@ TEST_F(TimeExchange, DatesWithDotsAreDayMonthYearWhateverTheDateSetting)
               dates);
 }
 
-// A file saved as UTF-8, with a byte-order mark or without: the mark is no part of the first field
-// name and the notes keep their letters; a cp1252 file (as the export writes) stays as it is.
-TEST_F(TimeExchange, AUtf8FileIsReadAsUtf8)
+// A file saved as UTF-8 (with a byte-order mark or without) or as UTF-16 (a spreadsheet's
+// "Unicode text", with its mark): the mark is no part of the first field name and the notes keep
+// their letters; a cp1252 file (as the export writes) stays as it is.
+TEST_F(TimeExchange, UnicodeFilesAreReadAsSuch)
 {
     WriteData("bom.txt", "\xEF\xBB\xBF" "Datum;Bis;Von;Ende;Lohn;Notiz\r\n"
                          "04.06.2012;04.06.2012;08:00;09:00;;B\xC3\xBCro \xE2\x82\xAC\r\n");
@@ -403,6 +404,33 @@ TEST_F(TimeExchange, AUtf8FileIsReadAsUtf8)
     while (third.GetNext())
         if (third.m_dateFrom == CDate(6, 6, 2012)) note = third.GetNote();
     EXPECT_EQ(CString("Gr\xFC\xDF"), note);
+
+    // UTF-16, both byte orders, TAB between the fields; a character beyond cp1252 becomes "?".
+    const std::u16string text = u"Datum\tBis\tVon\tEnde\tLohn\tNotiz\r\n"
+                                u"07.06.2012\t07.06.2012\t08:00\t09:00\t\tK\u00FCche \u20AC \U0001F600\r\n";
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big endian" : "little endian");
+        std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t u : text) {
+            const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+            bytes += big ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        WriteData("utf16.txt", bytes);
+        ASSERT_TRUE(ReadImportHeader(DataPath("utf16.txt").c_str(), names, separator, quoted));
+        ASSERT_EQ(6u, names.size());
+        EXPECT_EQ(CString("Datum"), names[0]);
+        EXPECT_EQ(CString("\t"), separator);
+        ImportSettings settings = OwnFormat(big ? 8 : 9);
+        settings.separator = separator;
+        ASSERT_TRUE(RunTimeImport(DataPath("utf16.txt").c_str(), settings, result));
+        EXPECT_EQ(1, result.stored);
+        EXPECT_EQ(0, result.unreadable);
+        note.Empty();
+        CZeitItem entry;
+        while (entry.GetNext())
+            if (entry.m_nEmployeeId == settings.employeeId) note = entry.GetNote();
+        EXPECT_EQ(CString("K\xFC" "che \x80 ?"), note);
+    }
 }
 
 TEST_F(TimeExchange, TheMailExportHandsTheFileToTheMailProgramOrSaysWhereItIs)
