@@ -188,6 +188,13 @@ bool CProfileFile::NamesEqual(const std::string& a, const std::string& b)
 
 void CProfileFile::Parse(const std::string& text)
 {
+    // A file saved as UTF-8 with its byte-order mark (an editor's choice): read as such, else its
+    // first section would not be found and its settings would pass for missing. It is written
+    // back as cp1252.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        Parse(codepage::Utf8ToCp1252(std::string_view(text).substr(3)));
+        return;
+    }
     m_lines.clear();
     size_t pos = 0;
     while (pos < text.size()) {

@@ -7,7 +7,8 @@
 // failed rename keeps the old file and is reported. Writers on one file are serialised by an
 // open-file-description lock on the file they replace. Line breaks in a written section, key or
 // value are removed, so a value can never create a second key. Files are read and written as
-// bytes (cp1252); lines end in CR LF on writing, CR LF or LF on reading. An existing file whose
+// bytes (cp1252; a file that starts with the UTF-8 byte-order mark is read as UTF-8 and written
+// back as cp1252); lines end in CR LF on writing, CR LF or LF on reading. An existing file whose
 // name differs only in case (DATA.INI for data.ini) is used in place of a missing one.
 #pragma once
 

@@ -65,6 +65,17 @@ TEST_F(SettingsTest, TypedValues)
     EXPECT_EQ(8095, m_settings.GetString("Long", "").GetLength());
 }
 
+// A data.ini saved by an editor as UTF-8 with its byte-order mark keeps its settings: read as
+// UTF-8, and the next write leaves one section in cp1252.
+TEST_F(SettingsTest, AFileWithAUtf8ByteOrderMarkKeepsItsSettings)
+{
+    m_tmp.WriteFile("daten/data.ini", "\xEF\xBB\xBF[GLOBAL]\r\nJahresurlaub=25\r\nZusatz0=Gr\xC3\xB6\xC3\x9F" "e\r\n");
+    EXPECT_EQ(25, m_settings.GetInt("Jahresurlaub", 20));
+    EXPECT_EQ(CString("Gr\xF6\xDF" "e"), GetZusatz(m_settings, 0));
+    m_settings.SetInt("LastID", 3);
+    EXPECT_EQ("[GLOBAL]\r\nJahresurlaub=25\r\nZusatz0=Gr\xF6\xDF" "e\r\nLastID=3\r\n", File());
+}
+
 TEST_F(SettingsTest, MissingFolderReadsDefaultsAndWritesSilently)
 {
     std::filesystem::remove_all(m_tmp.Path("daten"));
