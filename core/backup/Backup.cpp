@@ -404,7 +404,10 @@ BOOL RestoreBackupFrom(LPCTSTR archivePath)
                 left -= want;
             }
             if (!writer->Finish()) return fail(0, target);
-            written.push_back(std::move(writer));
+            // The record file goes into place first: when another station keeps it from being
+            // replaced, nothing else is.
+            const bool recordFile = header.nKind == BACKUP_DATA_FOLDER && name.CompareNoCase(kRecordFileName) == 0;
+            written.insert(recordFile ? written.begin() : written.end(), std::move(writer));
             if (++restored >= header.nCount) break;
         }
     } catch (CFileException* e) {
@@ -413,11 +416,16 @@ BOOL RestoreBackupFrom(LPCTSTR archivePath)
     }
     archive.Abort();
 
-    BOOL ok = TRUE;
+    // The first file that cannot be put into place stops the restore: it and the files after it
+    // stay as they were.
     for (auto& writer : written) {
         if (writer->Commit()) continue;
-        ShowLastFileError(writer->GetTargetPath());
-        ok = FALSE;
+        const DWORD error = GetLastError();
+        const CString target = writer->GetTargetPath();
+        written.clear();
+        SetLastError(error);
+        ShowLastFileError(target);
+        return FALSE;
     }
-    return ok;
+    return TRUE;
 }

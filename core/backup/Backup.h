@@ -52,7 +52,8 @@ void SetBackupChunkHook(BackupChunkHook hook);
 BOOL RestoreBackup();
 // Reads and checks the whole archive, writing each file beside its target; only when all are
 // complete are they renamed into place. A wrong, cut or damaged archive changes nothing and
-// says what was wrong. FALSE on any failure; a failed rename keeps that old file and is shown.
+// says what was wrong. FALSE on any failure. The record file is put into place first; the first
+// rename that fails keeps that file and the ones after it as they were and is shown.
 BOOL RestoreBackupFrom(LPCTSTR archivePath);
 
 // The file dialogs' filters; a name typed in the save dialog gets ".bk3".

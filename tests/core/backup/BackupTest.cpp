@@ -262,9 +262,10 @@ TEST_F(Backup, BadArchivesChangeNothing)
     EXPECT_EQ(second, ReadData("mitarbeitergruppen.txt"));
 }
 
+const char* g_failingName = "pausen.txt";
 int FailingRename(const char* from, const char* to)
 {
-    if (std::string(to).find("pausen.txt") != std::string::npos) {
+    if (std::string(to).find(g_failingName) != std::string::npos) {
         errno = EACCES;
         return -1;
     }
@@ -286,6 +287,24 @@ TEST_F(Backup, FailedRenameKeepsThatFileAndIsShown)
     ASSERT_EQ(1u, shown.size());
     EXPECT_GE(shown[0].Find("pausen.txt"), 0);
     // No temporary file is left.
+    EXPECT_TRUE(Temporaries(m_tmp.Path("daten")).empty());
+
+    // A record file that cannot be replaced (another station keeps it) is put into place first
+    // and stops the restore there: no other file changes, so settings and records still belong
+    // together.
+    WriteData("data.ini", "newer");
+    const std::vector<unsigned char> records = StoreBytes();
+    g_failingName = "quendal.vdt";
+    old = SetSafeRenameFunction(&FailingRename);
+    EXPECT_FALSE(RestoreBackupFrom(Archive().c_str()));
+    SetSafeRenameFunction(old);
+    g_failingName = "pausen.txt";
+    EXPECT_EQ("newer", ReadData("data.ini"));
+    EXPECT_EQ("newer", ReadData("pausen.txt"));
+    EXPECT_TRUE(records == StoreBytes());
+    const std::vector<CString> boxes = Shown();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_GE(boxes[0].Find("quendal.vdt"), 0);
     EXPECT_TRUE(Temporaries(m_tmp.Path("daten")).empty());
 }
 
