@@ -325,9 +325,20 @@ BOOL CQuendalApp::InitInstance()
     return TRUE;
 }
 
+namespace {
+
+// The navigation bar's search field keeps its caret, selection and clipboard keys.
+BOOL IsEditField(HWND hWnd)
+{
+    char name[16] = {};
+    return hWnd && ::GetClassName(hWnd, name, sizeof name) > 0 && CString(name).CompareNoCase("Edit") == 0;
+}
+
+}  // namespace
+
 BOOL TranslateShellKey(CWinApp& app, MSG* pMsg)
 {
-    if (pMsg->message != WM_KEYDOWN) return FALSE;
+    if (pMsg->message != WM_KEYDOWN || IsEditField(pMsg->hwnd)) return FALSE;
     CShellFrame* frame = GetShellFrame(app);
     if (!frame || !OffersAccelerators(frame->HasViewFrame(), frame->IsViewActive(), frame->GetCurrentView(),
                                       frame->GetAccelerators()))

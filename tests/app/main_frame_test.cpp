@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -409,6 +410,40 @@ TEST_F(MainWindow, AcceleratorsOnlyReachTheEmployeeViewThroughTheShellRule)
     EXPECT_FALSE(shellTakes());
     Command(frame, 32775);
     EXPECT_TRUE(shellTakes());
+    EXPECT_EQ(std::vector<UINT>{ID_NEXT}, g_viewCommands);
+}
+
+// Typing into the navigation bar's search field while the employee view is current: the arrow
+// keys move the caret in the field and never reach the view as next or previous employee.
+TEST_F(MainWindow, KeysTypedIntoTheSearchFieldStayInTheField)
+{
+    RegisterMainView(0, [] { return static_cast<CMainChildDlg*>(new CNotingView); });
+    InstallNavigationBar();
+    theTestApp().preTranslate = [](MSG* pMsg) { return TranslateShellKey(theTestApp(), pMsg); };
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    frame->SetActiveWindow();
+    PumpPending();
+    ASSERT_TRUE(frame->IsViewActive());
+    const HWND field = ::GetDlgItem(::GetDlgItem(frame->m_hWnd, IDW_NAVIGATION_BAR), IDC_SEARCH_FIELD);
+    ASSERT_NE(nullptr, field);
+    ::SetFocus(field);
+    PumpPending();
+    QWidget* w = WidgetOf(field);
+    QTest::keyClicks(w, QStringLiteral("ab"));
+    QTest::keyClick(w, Qt::Key_Left);
+    QTest::keyClicks(w, QStringLiteral("X"));
+    QTest::keyClick(w, Qt::Key_Right);
+    QTest::keyClicks(w, QStringLiteral("c"));
+    PumpPending();
+    EXPECT_STREQ("aXbc", TextOf(field));
+    EXPECT_TRUE(g_viewCommands.empty());
+
+    // Away from the field the same key is the view's again.
+    ::SetFocus(View(frame)->m_hWnd);
+    PumpPending();
+    QTest::keyClick(WidgetOf(::GetFocus()), Qt::Key_Right);
+    PumpPending();
     EXPECT_EQ(std::vector<UINT>{ID_NEXT}, g_viewCommands);
 }
 
