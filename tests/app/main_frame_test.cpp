@@ -51,11 +51,13 @@ public:
 
 protected:
     afx_msg void OnNext() { g_viewCommands.push_back(ID_NEXT); }
+    afx_msg void OnNextPane() { g_viewCommands.push_back(ID_NEXT_PANE); }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CNotingView, CEmptyMainView)
 ON_COMMAND(ID_NEXT, &CNotingView::OnNext)
+ON_COMMAND(ID_NEXT_PANE, &CNotingView::OnNextPane)
 END_MESSAGE_MAP()
 
 // A window that takes card numbers in place of the booking.
@@ -438,6 +440,11 @@ TEST_F(MainWindow, KeysTypedIntoTheSearchFieldStayInTheField)
     PumpPending();
     EXPECT_STREQ("aXbc", TextOf(field));
     EXPECT_TRUE(g_viewCommands.empty());
+    // A frame key that edits nothing still reaches the frame from the field.
+    QTest::keyClick(w, Qt::Key_F6);
+    PumpPending();
+    EXPECT_EQ(std::vector<UINT>{ID_NEXT_PANE}, g_viewCommands);
+    g_viewCommands.clear();
 
     // Away from the field the same key is the view's again.
     ::SetFocus(View(frame)->m_hWnd);
