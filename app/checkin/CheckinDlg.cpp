@@ -306,8 +306,9 @@ void CCheckinDlg::OnBearbeiten()
     if (g_dialogs.editEmployee(employee, this) && StoreMitarbeiter(employee)) employee.FillCheckinRow(this, row);
 }
 
-// "Kommen" (checkIn) or "Gehen": one already in that state is asked whether to do the other;
-// OK posts the other command, anything else re-fills the row.
+// "Kommen" (checkIn) or "Gehen": one already in that state (booked at another station since the
+// row was filled) is asked whether to do the other; OK posts the other command. The row shows
+// the record first, so that the other command is enabled for it when it arrives.
 void CCheckinDlg::BookSelected(BOOL checkIn)
 {
     CMitarbeiter employee;
@@ -315,10 +316,9 @@ void CCheckinDlg::BookSelected(BOOL checkIn)
     if (!LoadSelected(employee, row)) return;
     const BOOL present = employee.IsCheckedIn();
     if (present == checkIn) {
+        employee.FillCheckinRow(this, row);
         if (Ask(checkIn ? IDS_ALREADY_IN : IDS_ALREADY_OUT) == IDOK)
             PostMessage(WM_COMMAND, checkIn ? ID_CHECKIN_GEHEN : ID_CHECKIN_KOMMEN);
-        else
-            employee.FillCheckinRow(this, row);
         return;
     }
     GetCardRouter().BookEmployee(employee, nullptr, FALSE);

@@ -325,9 +325,31 @@ BOOL CQuendalApp::InitInstance()
     return TRUE;
 }
 
+namespace {
+
+// The keys an edit field (the navigation bar's search field) uses itself: caret, page, insert
+// and delete keys, and Ctrl with C, X, V, Z or A. Others, such as Ctrl+N and F6, stay the frame's.
+BOOL IsEditFieldKey(const MSG& msg)
+{
+    char name[16] = {};
+    if (!msg.hwnd || ::GetClassName(msg.hwnd, name, sizeof name) <= 0 || CString(name).CompareNoCase("Edit") != 0)
+        return FALSE;
+    switch (msg.wParam) {
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
+    case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE: case VK_BACK:
+        return TRUE;
+    case 'C': case 'X': case 'V': case 'Z': case 'A':
+        return ::GetKeyState(VK_CONTROL) < 0;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
 BOOL TranslateShellKey(CWinApp& app, MSG* pMsg)
 {
-    if (pMsg->message != WM_KEYDOWN) return FALSE;
+    if (pMsg->message != WM_KEYDOWN || IsEditFieldKey(*pMsg)) return FALSE;
     CShellFrame* frame = GetShellFrame(app);
     if (!frame || !OffersAccelerators(frame->HasViewFrame(), frame->IsViewActive(), frame->GetCurrentView(),
                                       frame->GetAccelerators()))

@@ -93,8 +93,8 @@ public:
 
 // The main window as the shell frame it is, or null.
 CShellFrame* GetShellFrame(CWinApp& app);
-// Key-down messages offered to the main frame's accelerators (OffersAccelerators); TRUE when one
-// was translated and nothing else may see it.
+// Key-down messages offered to the main frame's accelerators (OffersAccelerators), except the
+// editing keys of an edit field; TRUE when one was translated and nothing else may see it.
 BOOL TranslateShellKey(CWinApp& app, MSG* pMsg);
 // Idle time: the current view enables and refreshes its controls.
 void UpdateShellFrame(CWinApp& app);

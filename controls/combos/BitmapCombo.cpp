@@ -183,6 +183,11 @@ void CBitmapCombo::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (!plain.IsEmpty() &&
             std::toupper(static_cast<unsigned char>(plain[0])) == static_cast<int>(nChar)) {
             SetCurSel(i);
+            // The owner hears the choice as from the arrow keys or the plain combo's search, so a
+            // view that follows its combo shows what the combo shows.
+            if (CWnd* parent = GetParent())
+                parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), CBN_SELCHANGE),
+                                    reinterpret_cast<LPARAM>(m_hWnd));
             return;
         }
     }

@@ -124,13 +124,19 @@ void CNewListCtrl2::SetColumnCount(int count)
     }
     m_columnTypes.assign(static_cast<size_t>(count), 0);
     m_baseWidths.assign(static_cast<size_t>(count), 0);
+    // Columns made anew are laid out by the width setters again: a divider the user dragged
+    // belonged to the old ones, and a new column would otherwise stay 0 pixels wide.
+    m_bColumnResized = 0;
     if (count == m_nColumnCount || !m_hWnd) {
         m_nColumnCount = count;
         return;
     }
+    const BOOL fewer = count < m_nColumnCount;
     while (m_nColumnCount > count) DeleteColumn(--m_nColumnCount);
-    if (m_pFooter)
+    if (m_pFooter && fewer) {
+        m_pFooter->SetColumnCount(count);
         for (int i = 0; i < count; ++i) m_pFooter->SetColumnText(i, "", FALSE);
+    }
     while (m_nColumnCount < count) {
         InsertColumn(m_nColumnCount, "", LVCFMT_LEFT, 0, m_nColumnCount);
         ++m_nColumnCount;
@@ -517,7 +523,6 @@ void CNewListCtrl2::LayoutColumns(int width)
         width = client.Width();
     }
     if (width == 0) return;
-    if (m_pFooter) m_pFooter->m_nOffset = 0;
     const int count = static_cast<int>(m_baseWidths.size());
     for (int i = 0; i < count; ++i) {
         const int base = m_baseWidths[static_cast<size_t>(i)];
@@ -531,6 +536,9 @@ void CNewListCtrl2::LayoutColumns(int width)
         if (GetColumnWidth(i) != w) SetColumnWidth(i, w);
         if (m_pFooter) m_pFooter->SetColumnWidth(i, w);
     }
+    // The footer starts where the list now shows its columns: at the left when they fit, at the
+    // list's scroll position when they still overflow.
+    if (m_pFooter) m_pFooter->m_nOffset = GetScrollPos(SB_HORZ);
 }
 
 // ---- look and behaviour ----------------------------------------------------------------------

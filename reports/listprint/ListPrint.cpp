@@ -143,6 +143,8 @@ protected:
         if (row == m_nListRows + 1) return column == 0 ? CString("<line>") : CString();
         return m_pList->GetFooter()->GetColumnText(column);
     }
+    // The room a cell's "<tab>" takes before its text, so that the column holds the moved text too.
+    int IndentOf(const CString& raw) const { return ParseListCell(raw, FALSE).bIndent ? 3 * m_e : 0; }
     // Right-aligned columns hold numbers; the others are text columns.
     BOOL IsTextColumn(int column) const
     {
@@ -379,7 +381,7 @@ protected:
             if (GetListRowKind(raw) == kListRowGroup) continue;
             const CString text = ::strncasecmp(raw, "<proz>", 6) == 0 ? CString("XXXXXXXXXX")
                                                                       : m_pList->GetPlainText(row, column);
-            w = std::max(w, CPageDocument::GetTextWidth(text, m_nSize, TRUE));
+            w = std::max(w, CPageDocument::GetTextWidth(text, m_nSize, TRUE) + IndentOf(raw));
         }
         if (m_bFooter) w = std::max(w, CPageDocument::GetTextWidth(FooterText(column), m_nSize, FALSE));
         return w;
@@ -536,7 +538,8 @@ protected:
     {
         int w = m_pDC->GetTextExtent(m_pList->GetColumnTitle(column)).cx;
         for (int row = 0; row < m_nListRows; ++row)
-            w = std::max(w, m_pList->MeasureText(m_pDC, m_pList->GetPlainText(row, column)));
+            w = std::max(w, m_pList->MeasureText(m_pDC, m_pList->GetPlainText(row, column)) +
+                                IndentOf(m_pList->GetCellText(row, column)));
         if (m_bFooter) w = std::max(w, static_cast<int>(m_pDC->GetTextExtent(FooterText(column)).cx));
         return w;
     }

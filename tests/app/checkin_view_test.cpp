@@ -204,6 +204,52 @@ TEST_F(CheckinView, AnotherStationsBookingShowsWithinOneTick)
     EXPECT_EQ(4, view.m_list.GetCellImage(RowOf(m_mueller), 0));
 }
 
+// A row not yet showing another station's booking: "Kommen" asks whether to check out instead
+// (and "Gehen" whether to check in), and OK books the other way for the same row; Cancel books
+// nothing and the row shows the record.
+TEST_F(CheckinView, AStaleRowAsksAndOkBooksTheOtherWay)
+{
+    Open();
+    const struct
+    {
+        DWORD id;
+        UINT command;
+        int answer;
+        bool presentAfter;
+        const char* asked;
+    } cases[] = {
+        {m_kraus, ID_CHECKIN_KOMMEN, IDOK, false, "Bereits angemeldet"},
+        {m_schmidt, ID_CHECKIN_GEHEN, IDCANCEL, false, "Bereits abgemeldet"},
+        {m_mueller, ID_CHECKIN_GEHEN, IDOK, true, "Bereits abgemeldet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked + std::string(c.answer == IDOK ? " OK" : " Cancel"));
+        // Another station books the other way; the row still shows the old state.
+        CVarBase other;
+        other.m_strPath = g_VarBase.m_strPath;
+        StationEmployee station(other);
+        ASSERT_TRUE(station.LoadById(c.id));
+        const bool wasPresent = station.IsCheckedIn();
+        station.m_dateCheckIn = wasPresent ? CDate() : CDate(15, 6, 2012);
+        station.m_timeCheckIn = wasPresent ? CTimeOfDay() : CTimeOfDay(9, 30);
+        ASSERT_TRUE(station.Update());
+        ASSERT_EQ(Cell(c.id, 2).empty(), !wasPresent);
+
+        Select(c.id);
+        GetRecordingUiServices().ClearCalls();
+        GetRecordingUiServices().QueueAnswer(c.answer);
+        Command(c.command);
+        PumpPending();
+        const auto calls = GetRecordingUiServices().TakeCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_GE(calls[0].text.Find(c.asked), 0) << calls[0].text.GetString();
+        CMitarbeiter stored;
+        ASSERT_TRUE(stored.LoadById(c.id));
+        EXPECT_EQ(stored.IsCheckedIn() != FALSE, c.presentAfter);
+        EXPECT_EQ(Cell(c.id, 2).empty(), !c.presentAfter);
+    }
+}
+
 TEST_F(CheckinView, PrintRecordsTitleHeaderAndRowsIntoThePageDocument)
 {
     CCheckinDlg& view = Open();

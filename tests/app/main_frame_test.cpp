@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -50,11 +51,13 @@ public:
 
 protected:
     afx_msg void OnNext() { g_viewCommands.push_back(ID_NEXT); }
+    afx_msg void OnNextPane() { g_viewCommands.push_back(ID_NEXT_PANE); }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CNotingView, CEmptyMainView)
 ON_COMMAND(ID_NEXT, &CNotingView::OnNext)
+ON_COMMAND(ID_NEXT_PANE, &CNotingView::OnNextPane)
 END_MESSAGE_MAP()
 
 // A window that takes card numbers in place of the booking.
@@ -409,6 +412,45 @@ TEST_F(MainWindow, AcceleratorsOnlyReachTheEmployeeViewThroughTheShellRule)
     EXPECT_FALSE(shellTakes());
     Command(frame, 32775);
     EXPECT_TRUE(shellTakes());
+    EXPECT_EQ(std::vector<UINT>{ID_NEXT}, g_viewCommands);
+}
+
+// Typing into the navigation bar's search field while the employee view is current: the arrow
+// keys move the caret in the field and never reach the view as next or previous employee.
+TEST_F(MainWindow, KeysTypedIntoTheSearchFieldStayInTheField)
+{
+    RegisterMainView(0, [] { return static_cast<CMainChildDlg*>(new CNotingView); });
+    InstallNavigationBar();
+    theTestApp().preTranslate = [](MSG* pMsg) { return TranslateShellKey(theTestApp(), pMsg); };
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    frame->SetActiveWindow();
+    PumpPending();
+    ASSERT_TRUE(frame->IsViewActive());
+    const HWND field = ::GetDlgItem(::GetDlgItem(frame->m_hWnd, IDW_NAVIGATION_BAR), IDC_SEARCH_FIELD);
+    ASSERT_NE(nullptr, field);
+    ::SetFocus(field);
+    PumpPending();
+    QWidget* w = WidgetOf(field);
+    QTest::keyClicks(w, QStringLiteral("ab"));
+    QTest::keyClick(w, Qt::Key_Left);
+    QTest::keyClicks(w, QStringLiteral("X"));
+    QTest::keyClick(w, Qt::Key_Right);
+    QTest::keyClicks(w, QStringLiteral("c"));
+    PumpPending();
+    EXPECT_STREQ("aXbc", TextOf(field));
+    EXPECT_TRUE(g_viewCommands.empty());
+    // A frame key that edits nothing still reaches the frame from the field.
+    QTest::keyClick(w, Qt::Key_F6);
+    PumpPending();
+    EXPECT_EQ(std::vector<UINT>{ID_NEXT_PANE}, g_viewCommands);
+    g_viewCommands.clear();
+
+    // Away from the field the same key is the view's again.
+    ::SetFocus(View(frame)->m_hWnd);
+    PumpPending();
+    QTest::keyClick(WidgetOf(::GetFocus()), Qt::Key_Right);
+    PumpPending();
     EXPECT_EQ(std::vector<UINT>{ID_NEXT}, g_viewCommands);
 }
 

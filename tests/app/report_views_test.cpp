@@ -914,8 +914,14 @@ TEST_F(ReportViews, TheGroupComboNarrowsEveryViewToItsMembers)
         EXPECT_EQ(c.members, shown());
         choose(kAllGroups);
         EXPECT_EQ(c.all, shown());
+        // Typed by its first letter, the group is applied as well as shown.
+        CWnd* combo = m_view->GetDlgItem(IDC_VIEW_GROUP);
+        combo->SendMessage(WM_KEYDOWN, 'L', 1);
+        EXPECT_EQ(3, *c.group);
+        EXPECT_EQ(c.members, shown());
         m_frame->DestroyWindow();
         m_frame = nullptr;
+        *c.group = kAllGroups;
     }
     groups.m_strName[3] = oldName;
     groups.m_nSymbol[3] = oldSymbol;

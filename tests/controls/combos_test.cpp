@@ -233,7 +233,7 @@ TEST_F(Combos, LoadImagesReplacesTheListAndSetsTheItemHeight)
 
 // The letter keys: the next item after the selection, wrapping, whose text without its tags
 // begins with the letter; chosen as code chooses, so the owner hears nothing.
-TEST_F(Combos, LettersChooseTheNextItemBeginningWithThemWithoutNotifying)
+TEST_F(Combos, LettersChooseTheNextItemBeginningWithThemAndTellTheOwner)
 {
     struct Case
     {
@@ -253,21 +253,24 @@ TEST_F(Combos, LettersChooseTheNextItemBeginningWithThemWithoutNotifying)
     Fill({"Aufbau", "Buchhaltung", "B\xFCro", "<b>Chef", "<tab><n>Dienst", "1. Quartal"});
     for (const Case& c : cases) {
         combo->SetCurSel(c.from);
+        dlg->selChanges = 0;
         combo->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(c.key), 1);
         EXPECT_EQ(combo->GetCurSel(), c.to) << c.from << " " << c.key;
+        // The owner hears a letter that finds an item, as it hears the arrow keys.
+        EXPECT_EQ(dlg->selChanges, c.to != c.from ? 1 : 0) << c.from << " " << c.key;
     }
-    EXPECT_EQ(dlg->selChanges, 0);
 
     // Real keys: a letter moves once (its character does not search again); a digit takes the
-    // plain combo's way, which searches by the character and tells the owner.
+    // plain combo's way, which searches by the character. Both tell the owner once.
     combo->SetCurSel(1);
     ::SetFocus(combo->m_hWnd);
+    dlg->selChanges = 0;
     QTest::keyClick(WidgetOf(combo->m_hWnd), Qt::Key_B);
     EXPECT_EQ(combo->GetCurSel(), 2);
-    EXPECT_EQ(dlg->selChanges, 0);
+    EXPECT_EQ(dlg->selChanges, 1);
     QTest::keyClick(WidgetOf(combo->m_hWnd), Qt::Key_1);
     EXPECT_EQ(combo->GetCurSel(), 5);
-    EXPECT_EQ(dlg->selChanges, 1);
+    EXPECT_EQ(dlg->selChanges, 2);
 }
 
 TEST_F(Combos, ValueExchangeBothWays)

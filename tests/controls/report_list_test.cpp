@@ -178,6 +178,28 @@ TEST_F(ReportListTest, AfterTheUserDragsADividerLayoutLeavesWidthsAloneAndTheFoo
     PumpPending();
     list.LayoutColumns(300);
     EXPECT_EQ(list.GetColumnWidth(0), 230);
+
+    // The view makes its columns anew (the column choice shows one more): the widths are laid out
+    // again, so the new column is not left 0 pixels wide.
+    list.SetColumnCount(3);
+    const int chars[] = {10, 10, 10};
+    list.SetColumnWidthChars(-1, chars);
+    EXPECT_EQ(list.m_bColumnResized, 0);
+    EXPECT_GT(list.GetColumnWidth(2), 50);
+    EXPECT_EQ(footer.m_widths[2], list.GetColumnWidth(2));
+}
+
+TEST_F(ReportListTest, TheFooterKeepsAsManyCellsAsTheListHasColumns)
+{
+    list.SetFooter(&footer);
+    list.SetColumnCount(4);
+    for (int i = 0; i < 4; ++i) footer.SetColumnText(i, "9", FALSE);
+    EXPECT_EQ(footer.m_nColumnCount, 4);
+    list.SetColumnCount(2);  // no stale sums right of the last column
+    EXPECT_EQ(footer.m_nColumnCount, 2);
+    EXPECT_STREQ(footer.GetColumnText(0), "");
+    list.SetColumnCount(3);
+    EXPECT_EQ(footer.m_nColumnCount, 3);
 }
 
 TEST_F(ReportListTest, HorizontalScrollingShiftsTheFooterCells)
@@ -189,6 +211,13 @@ TEST_F(ReportListTest, HorizontalScrollingShiftsTheFooterCells)
     list.Scroll(CSize(50, 0));
     EXPECT_GT(list.GetScrollPos(SB_HORZ), 0);
     EXPECT_EQ(footer.m_nOffset, list.GetScrollPos(SB_HORZ));
+    // A layout while the columns still overflow (the window made narrower) keeps the cells under
+    // their columns.
+    const int pos = list.GetScrollPos(SB_HORZ);
+    list.m_baseWidths = {250, 250, 250};
+    list.LayoutColumns(300);
+    EXPECT_EQ(list.GetScrollPos(SB_HORZ), pos);
+    EXPECT_EQ(footer.m_nOffset, pos);
     list.m_baseWidths = {100, 100, 100};
     list.LayoutColumns(400);  // a new layout starts the footer at the left again
     EXPECT_EQ(footer.m_nOffset, 0);

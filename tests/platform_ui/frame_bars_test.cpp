@@ -165,6 +165,34 @@ TEST_F(FrameFixture, ToolbarClicksSendCommandsUnlessIdleUpdateDisabledThem)
     QTest::mouseClick(ToolbarWidget(), Qt::LeftButton, Qt::NoModifier, ButtonCenter(2));
     PumpPending();
     EXPECT_EQ(frame->commands, std::vector<UINT>{kCmdNew});
+
+    // A disabled button's picture is grey; an enabled one keeps its colours.
+    constexpr int kImage = 16;
+    CBitmap strip;
+    strip.CreateBitmap(4 * kImage, kImage, 1, 24, nullptr);
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* old = mem.SelectObject(&strip);
+    mem.FillSolidRect(0, 0, 4 * kImage, kImage, RGB(220, 30, 30));
+    mem.SelectObject(old);
+    CImageList images;
+    ASSERT_TRUE(images.Create(kImage, kImage, ILC_COLOR24 | ILC_MASK, 4, 1));
+    ASSERT_EQ(0, images.Add(&strip, RGB(255, 0, 255)));
+    frame->toolbar.SetSizes(CSize(kImage + 7, kImage + 7), CSize(kImage, kImage));
+    frame->toolbar.SetImageList(&images);
+    const QImage shot = Render(frame->toolbar.m_hWnd);
+    frame->toolbar.SetImageList(nullptr);
+    for (int i : {0, 2}) {
+        CRect r;
+        frame->toolbar.GetItemRect(i, &r);
+        const QColor c = shot.pixelColor(r.CenterPoint().x, r.CenterPoint().y);
+        if (i == 0) {
+            EXPECT_EQ(QColor(220, 30, 30), c);
+        } else {
+            EXPECT_LE(std::abs(c.red() - c.green()), 8) << c.name().toStdString();
+            EXPECT_LE(std::abs(c.red() - c.blue()), 8) << c.name().toStdString();
+        }
+    }
 }
 
 TEST_F(FrameFixture, ArrowPartOfADropDownButtonNotifiesTheOwner)

@@ -358,6 +358,23 @@ TEST_F(ListOutput, NarrowedColumnsCutTextsAtTheirEndAndKeepNumbersWhole)
     }
 }
 
+// An indented cell is measured with its indent: on a page with room to spare it prints whole, on
+// both paths.
+TEST_F(ListOutput, IndentedCellsPrintWholeWhereThePageHasRoom)
+{
+    Columns({"Nr", "Mitarbeiter", "Datum"});
+    Row({"1", "<tab>Kraus GmbH", "05.12.2011"});
+    Row({"2", "<b><tab>M\xFCller, Hans-Peter", "06.12.2011"});
+    Row({"3", "Schmidt", "07.12.2011"});
+    ASSERT_TRUE(Print());
+    EXPECT_TRUE(Find("Kraus GmbH"));
+    EXPECT_TRUE(Find("M\xFCller, Hans-Peter"));
+    const TextItem* moved = Find("Kraus GmbH");
+    const TextItem* plain = Find("Schmidt");
+    ASSERT_TRUE(moved && plain);
+    EXPECT_GT(moved->rect.left, plain->rect.left);  // still indented
+}
+
 // Only numbers, too many for the page: each is whole or its start with "...", never another number.
 TEST_F(ListOutput, NumbersTooWideForThePageAreCutAtTheirEnd)
 {
@@ -576,6 +593,16 @@ TEST_F(ListPrinting, RowsAndPageFooterOnThePdfPrinter)
     EXPECT_TRUE(last.contains(QStringLiteral("Mitarbeiter119")));
     EXPECT_TRUE(last.contains(QStringLiteral("960")));
     EXPECT_TRUE(last.contains(QStringLiteral("Seite %1 von").arg(pages))) << last.toStdString();
+}
+
+TEST_F(ListPrinting, IndentedCellsPrintWholeOnThePrinter)
+{
+    Columns({"Nr", "Mitarbeiter", "Datum"});
+    Row({"1", "<tab>Kraus GmbH", "05.12.2011"});
+    Row({"2", "Schmidt", "07.12.2011"});
+    ASSERT_TRUE(list.PrintList("Liste", FALSE, 0, 0, 0, 0, TRUE, TRUE));
+    const QString text = pdffiles::PageText(file, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Kraus GmbH"))) << text.toStdString();
 }
 
 // On the printer too "Seite k von N" counts the pages the PDF has.

@@ -358,7 +358,10 @@ void CToolBar::DrawButton(CDC& dc, int i) const
     if (m_pImages && m_pImages->GetSafeHandle() && b.image >= 0) {
         const int ix = face.left + (face.Width() - m_sizeImage.cx) / 2 + shift;
         const int iy = hasText ? face.top + 3 + shift : face.top + (face.Height() - m_sizeImage.cy) / 2 + shift;
-        m_pImages->Draw(&dc, b.image, CPoint(ix, iy), enabled ? ILD_TRANSPARENT : ILD_BLEND50);
+        if (enabled)
+            m_pImages->Draw(&dc, b.image, CPoint(ix, iy), ILD_TRANSPARENT);
+        else
+            ImageList_DrawGrayed(*m_pImages, b.image, dc.GetSafeHdc(), ix, iy);
     }
     if (hasText) {
         CRect t(face.left + 2 + shift, face.top + 3 + m_sizeImage.cy + shift, face.right - 2 + shift, face.bottom - 1);

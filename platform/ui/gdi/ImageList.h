@@ -42,6 +42,9 @@ BOOL ImageList_Remove(HIMAGELIST himl, int i);
 // the list's background colour (nothing when it is CLR_NONE), ILD_TRANSPARENT never draws them,
 // ILD_BLEND50 and ILD_BLEND25 mix the image with the system highlight colour by half or a quarter.
 BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
+// Image i greyed and faded towards the button face, as a disabled toolbar button shows an image
+// that has no disabled list; hidden pixels are not drawn.
+BOOL ImageList_DrawGrayed(HIMAGELIST himl, int i, HDC hdcDst, int x, int y);
 
 class CImageList : public CObject
 {
