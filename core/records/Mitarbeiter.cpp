@@ -53,6 +53,10 @@ void CMitarbeiter::Serialize(CRecordBuffer& buffer)
     buffer.TransferInt(&count);
     count = std::clamp(count, 0, MA_FIELD_COUNT);
     for (int i = 0; i < count; ++i) buffer.TransferString(m_strFields[i]);
+    // An older record with fewer texts: the rest are empty, never those of an employee walked
+    // over before.
+    if (!buffer.IsStoring())
+        for (int i = count; i < MA_FIELD_COUNT; ++i) m_strFields[i].Empty();
 
     buffer.TransferFlags(&m_bWage, &m_bOwnWeek, &m_bAutoBreak);
     buffer.TransferInt(&m_nWage);

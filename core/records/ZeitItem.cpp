@@ -32,10 +32,10 @@ constexpr UINT kTailBytes = 9;
 // The dates and times of the stored form at p, as their transfers load them.
 [[gnu::always_inline]] inline void UnpackSpan(CZeitItem& entry, const BYTE* p)
 {
-    entry.m_dateFrom.Unpack(Le32(p + kDateFrom));
-    entry.m_dateTo.Unpack(Le32(p + kDateTo));
-    entry.m_timeFrom.Unpack(Le16(p + kTimeFrom));
-    entry.m_timeTo.Unpack(Le16(p + kTimeTo));
+    CRecordBuffer::LoadPackedDate(entry.m_dateFrom, Le32(p + kDateFrom));
+    CRecordBuffer::LoadPackedDate(entry.m_dateTo, Le32(p + kDateTo));
+    CRecordBuffer::LoadPackedTime(entry.m_timeFrom, Le16(p + kTimeFrom));
+    CRecordBuffer::LoadPackedTime(entry.m_timeTo, Le16(p + kTimeTo));
 }
 
 // The n bytes at a and at b are equal, for sizeof(Word) <= n <= 2 * sizeof(Word): the first and
@@ -67,8 +67,7 @@ bool SameBytes(const char* a, const char* b, size_t n)
 BOOL CZeitPeriodFilter::Accept(CVarData& record, const BYTE* payload)
 {
     CZeitItem& entry = static_cast<CZeitItem&>(record);
-    // Loading unpacks these four in every entry and keeps a field whose stored form is not
-    // valid; so does this, for the entries that are passed over.
+    // The date the period is tested on, unpacked as loading unpacks it.
     UnpackSpan(entry, payload);
     return (m_bAnyEmployee || Le32(payload + kEmployee) == m_nEmployeeId) && m_period.Contains(entry.m_dateFrom);
 }

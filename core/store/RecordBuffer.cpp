@@ -171,7 +171,11 @@ void CRecordBuffer::TransferDateChecked(CDate& date)
     DWORD packed = date.Pack();
     const size_t before = m_nLength;
     TransferInt(&packed);
-    if (m_nLength != before) date.Unpack(packed);
+    if (m_nLength == before) return;
+    if (m_bStoring)
+        date.Unpack(packed);
+    else
+        LoadPackedDate(date, packed);
 }
 
 void CRecordBuffer::TransferTimeChecked(CTimeOfDay& time)
@@ -179,7 +183,11 @@ void CRecordBuffer::TransferTimeChecked(CTimeOfDay& time)
     WORD packed = time.Pack();
     const size_t before = m_nLength;
     TransferWord(&packed);
-    if (m_nLength != before) time.Unpack(packed);
+    if (m_nLength == before) return;
+    if (m_bStoring)
+        time.Unpack(packed);
+    else
+        LoadPackedTime(time, packed);
 }
 
 void CRecordBuffer::SplitIntoBlocks(BYTE* images) const

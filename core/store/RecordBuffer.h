@@ -107,14 +107,24 @@ public:
         if (m_bStoring || !Fits(4)) return TransferDateChecked(date);
         DWORD packed = 0;
         TransferInt32(packed);
-        date.Unpack(packed);
+        LoadPackedDate(date, packed);
     }
     void TransferTime(CTimeOfDay& time)
     {
         if (m_bStoring || !Fits(2)) return TransferTimeChecked(time);
         WORD packed;
         TransferWord(&packed);
-        time.Unpack(packed);
+        LoadPackedTime(time, packed);
+    }
+    // A loaded date or time whose stored form is not valid (a damaged record) is empty: the
+    // field never keeps what an object walked over before held.
+    static void LoadPackedDate(CDate& date, DWORD packed)
+    {
+        if (!date.Unpack(packed)) date = CDate();
+    }
+    static void LoadPackedTime(CTimeOfDay& time, WORD packed)
+    {
+        if (!time.Unpack(packed)) time.Clear();
     }
 
     // Loading: the n bytes at the cursor when they lie whole inside the data, the cursor then

@@ -4,7 +4,11 @@
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
 
+#include "core/values/Period.h"
+
 #include "tests/core/records/DataFolderFixture.h"
+
+#include <memory>
 
 namespace {
 
@@ -192,8 +196,8 @@ TEST_F(RecordForms, RecordsWrittenByOneStoreReadBackByAnother)
     EXPECT_TRUE(a2.m_bHalfDay);
 }
 
-// An employee stored with a text count of 15 (an older record): texts 15 and 16 keep what the
-// object held, and the fields after the texts are read at the right place.
+// An employee stored with a text count of 15 (an older record): texts 15 and 16 read empty, and
+// the fields after the texts are read at the right place.
 TEST_F(RecordForms, EmployeeWithFifteenTexts)
 {
     CMitarbeiter stored;
@@ -209,15 +213,124 @@ TEST_F(RecordForms, EmployeeWithFifteenTexts)
     std::ofstream(DataPath("quendal.vdt"), std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 
+    // The object held another employee's texts before: texts 15 and 16 are empty.
     CMitarbeiter loaded;
-    loaded.m_strFields[15] = "kept";
+    loaded.m_strFields[15] = "memo of another";
+    loaded.m_strFields[16] = "memo of another";
     ASSERT_TRUE(loaded.LoadById(stored.GetRecordId()));
-    EXPECT_EQ(CString("kept"), loaded.GetField(15));
+    EXPECT_EQ(CString(), loaded.GetField(15));
+    EXPECT_EQ(CString(), loaded.GetField(16));
     EXPECT_EQ(CString("Arbeitszeit"), loaded.GetDefaultNote());
     EXPECT_EQ(CString("99"), loaded.GetCardNumber());
     EXPECT_EQ(2010, loaded.m_nFirstYear);
     ASSERT_EQ(1, loaded.m_aEntitlement.GetSize());
     EXPECT_EQ(20u, loaded.m_aEntitlement[0]);
+}
+
+// A stored date or time that is not valid (a damaged record) reads as empty, whether the record
+// is walked, walked through a period filter or loaded by id into an object that held another
+// record before: it never shows the value of the record before.
+TEST_F(RecordForms, ADamagedDateOrTimeReadsEmpty)
+{
+    const CDate day(14, 6, 2012);
+    const CTimeOfDay time(7, 30);
+    // Stored forms that do not unpack: day 40, day 0 of a month, month 13, year 2101; hour 24,
+    // minute 60.
+    const Bytes badDates[] = {{40, 6, 0xDC, 0x07}, {0, 6, 0xDC, 0x07}, {14, 13, 0xDC, 0x07}, {14, 6, 0x35, 0x08}};
+    const Bytes badTimes[] = {{24, 0}, {7, 60}};
+    struct Case
+    {
+        const char* what;
+        int type;
+        size_t offset;  // of the field in the stored form
+        bool isDate;
+    };
+    const Case cases[] = {
+        {"entry date from", VAR_TYPE_ZEIT, 0, true},         {"entry date to", VAR_TYPE_ZEIT, 4, true},
+        {"entry time from", VAR_TYPE_ZEIT, 8, false},        {"entry time to", VAR_TYPE_ZEIT, 10, false},
+        {"employee created", VAR_TYPE_MITARBEITER, 0, true}, {"birthday", VAR_TYPE_MITARBEITER, 8, true},
+        {"check-in date", VAR_TYPE_MITARBEITER, 63, true},   {"check-in time", VAR_TYPE_MITARBEITER, 67, false},
+        {"absence from", VAR_TYPE_URLAUB, 4, true},          {"absence to", VAR_TYPE_URLAUB, 8, true},
+        {"day off", VAR_TYPE_BETRIEBSFERIEN, 0, true},
+    };
+    auto fill = [&](CVarData& r) {
+        if (auto* e = dynamic_cast<CZeitItem*>(&r)) {
+            e->m_dateFrom = e->m_dateTo = day;
+            e->m_timeFrom = e->m_timeTo = time;
+        } else if (auto* m = dynamic_cast<CMitarbeiter*>(&r)) {
+            m->m_dateCreated = m->m_dateBirthday = m->m_dateCheckIn = day;
+            m->m_timeCheckIn = time;
+        } else if (auto* a = dynamic_cast<CUrlaubItem*>(&r)) {
+            a->m_dateFrom = a->m_dateTo = day;
+        } else {
+            static_cast<CBetriebsferienItem&>(r).m_date = day;
+        }
+    };
+    auto field = [](CVarData& r, size_t offset) -> std::pair<const CDate*, const CTimeOfDay*> {
+        if (auto* e = dynamic_cast<CZeitItem*>(&r))
+            return {offset == 0 ? &e->m_dateFrom : offset == 4 ? &e->m_dateTo : nullptr,
+                    offset == 8 ? &e->m_timeFrom : offset == 10 ? &e->m_timeTo : nullptr};
+        if (auto* m = dynamic_cast<CMitarbeiter*>(&r))
+            return {offset == 0 ? &m->m_dateCreated : offset == 8 ? &m->m_dateBirthday : offset == 63 ? &m->m_dateCheckIn : nullptr,
+                    offset == 67 ? &m->m_timeCheckIn : nullptr};
+        if (auto* a = dynamic_cast<CUrlaubItem*>(&r)) return {offset == 4 ? &a->m_dateFrom : &a->m_dateTo, nullptr};
+        return {&static_cast<CBetriebsferienItem&>(r).m_date, nullptr};
+    };
+    auto make = [](int type) -> std::unique_ptr<CVarData> {
+        switch (type) {
+            case VAR_TYPE_ZEIT: return std::make_unique<CZeitItem>();
+            case VAR_TYPE_MITARBEITER: return std::make_unique<CMitarbeiter>();
+            case VAR_TYPE_URLAUB: return std::make_unique<CUrlaubItem>();
+            default: return std::make_unique<CBetriebsferienItem>();
+        }
+    };
+    for (const Case& c : cases) {
+        for (const Bytes& bad : c.isDate ? std::vector<Bytes>(std::begin(badDates), std::end(badDates))
+                                         : std::vector<Bytes>(std::begin(badTimes), std::end(badTimes))) {
+            SCOPED_TRACE(testing::Message() << c.what << " " << int(bad[0]) << "," << int(bad[1]));
+            ASSERT_TRUE(g_VarBase.DeleteFile());  // a new file for each case
+            auto good = make(c.type), damaged = make(c.type);
+            fill(*good);
+            fill(*damaged);
+            ASSERT_TRUE(good->Insert());
+            ASSERT_TRUE(damaged->Insert());
+            Bytes file = StoreBytes();
+            std::copy(bad.begin(), bad.end(), file.begin() + damaged->GetFirstBlock() * 256 + 8 + c.offset);
+            std::ofstream(DataPath("quendal.vdt"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+            auto isEmpty = [&](CVarData& r) {
+                const auto [d, t] = field(r, c.offset);
+                return d ? d->IsEmpty() == TRUE : t->IsEmpty() == TRUE;
+            };
+            auto walked = make(c.type);
+            ASSERT_TRUE(walked->GetNext());
+            EXPECT_FALSE(isEmpty(*walked));
+            ASSERT_TRUE(walked->GetNext());
+            EXPECT_EQ(damaged->GetRecordId(), walked->GetRecordId());
+            EXPECT_TRUE(isEmpty(*walked)) << "walk";
+            EXPECT_FALSE(walked->GetNext());
+            if (c.type == VAR_TYPE_ZEIT) {
+                CPeriod all;
+                all.m_start = CDate(1, 1, 2000);
+                all.m_end = CDate(31, 12, 2020);
+                CZeitItem filtered;
+                ASSERT_TRUE(filtered.GetNextIn(all));
+                // The damaged entry's date from is empty, so only a time leaves it in the period.
+                if (filtered.GetNextIn(all)) {
+                    EXPECT_EQ(damaged->GetRecordId(), filtered.GetRecordId());
+                    EXPECT_TRUE(isEmpty(filtered)) << "period walk";
+                    EXPECT_FALSE(filtered.GetNextIn(all));
+                } else {
+                    EXPECT_EQ(0u, c.offset) << "only a damaged date from leaves the period";
+                }
+            }
+            auto loaded = make(c.type);
+            ASSERT_TRUE(loaded->LoadById(good->GetRecordId()));
+            ASSERT_TRUE(loaded->LoadById(damaged->GetRecordId()));
+            EXPECT_TRUE(isEmpty(*loaded)) << "load by id";
+        }
+    }
 }
 
 // A damaged entitlement count: the load reads no more entries than the record's bytes hold.

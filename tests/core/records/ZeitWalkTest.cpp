@@ -147,12 +147,12 @@ Bytes MixedFile()
     f.Entry(10, kA, PackDate(29, 2, 2008));
     f.Entry(11, kA, PackDate(1, 3, 2008));
     f.Entry(12, kB, PackDate(2, 3, 2008));
-    // Not valid: a load keeps the date of the entry before (kB's 2 March), in the period.
+    // Not valid: the dates read empty, so the entry lies in no period.
     f.Run(VAR_TYPE_ZEIT, 13, FileImage::Leading(PackDate(40, 3, 2008), PackDate(40, 3, 2008), 0x0005, 0x00FF, kA));
     f.Entry(14, kA, PackDate(15, 3, 2008), "Montage");
     f.Entry(15, kA, PackDate(31, 3, 2008), std::string(300, 'n').c_str());  // two blocks
     f.Entry(16, kB, PackDate(1, 4, 2008));
-    // Not valid again, now after an April date: outside; its time keeps the one before.
+    // Not valid again: empty date from and time from, outside every period.
     f.Run(VAR_TYPE_ZEIT, 17, FileImage::Leading(PackDate(1, 13, 2008), 0, 0x1E30, 0x0010, kA));
     f.Entry(18, kA, 0);  // empty date
     // An absence whose bytes look like an entry of kA in March.
@@ -170,7 +170,7 @@ Bytes MixedFile()
     // Short older entries: only dates, times and employee stored.
     f.Run(VAR_TYPE_ZEIT, 24, FileImage::Leading(PackDate(6, 3, 2008), PackDate(6, 3, 2008), 0x1E07, 0x000C, kA));
     f.Run(VAR_TYPE_ZEIT, 25, FileImage::Leading(PackDate(6, 3, 2008), 0, 0x00FF, 0x00FF, 0));
-    f.Entry(26, kB, PackDate(31, 3, 2008), "", 0x0018);  // hour 24: keeps the time before
+    f.Entry(26, kB, PackDate(31, 3, 2008), "", 0x0018);  // hour 24: an empty time from
     f.Entry(27, kA, PackDate(31, 3, 2008), "", 0x0019);
     return f.Finish();
 }
@@ -218,7 +218,7 @@ TEST_F(ZeitWalk, GetNextOfAndInReturnWhatTheWalkWithTheTestAfterItReturns)
     std::vector<DWORD> ids;
     for (const Seen& s : Filtered(kA, Period(PackDate(1, 3, 2008), PackDate(31, 3, 2008)), end, damage))
         ids.push_back(std::get<0>(s));
-    EXPECT_EQ((std::vector<DWORD>{11, 13, 14, 15, 24, 27}), ids);
+    EXPECT_EQ((std::vector<DWORD>{11, 14, 15, 24, 27}), ids);
     EXPECT_EQ(VAR_END, end);
     EXPECT_TRUE(damage);
 }
