@@ -78,7 +78,9 @@ void CRecordBuffer::TransferStringChecked(CString& str)
         return;
     }
     if (m_bStoring) {
-        const UINT len = static_cast<UINT>(str.GetLength());
+        // A text is stored up to its first 0 byte, where loading ends it: the bytes after one
+        // would otherwise be read as the fields that follow.
+        const UINT len = static_cast<UINT>(std::strlen(static_cast<LPCTSTR>(str)));
         if (m_nPos + static_cast<unsigned long long>(len) + 1 > VAR_BUFFER_SIZE) {
             m_bOverflow = TRUE;
             return;

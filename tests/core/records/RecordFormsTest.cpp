@@ -333,6 +333,48 @@ TEST_F(RecordForms, ADamagedDateOrTimeReadsEmpty)
     }
 }
 
+// A text holding a zero byte (read from a damaged file, say) is stored up to it: the fields
+// after it read back as they were, never from the rest of the text.
+TEST_F(RecordForms, ATextWithAZeroByteIsStoredUpToIt)
+{
+    const CString text(std::string("ab\0\x10\x27\0\0cd", 8));
+    CZeitItem entry;
+    entry.m_strNote = text;
+    entry.m_bWage = TRUE;
+    entry.m_nWage = 1500;
+    entry.m_nBreak = 30;
+    ASSERT_TRUE(entry.Insert());
+    CZeitItem e;
+    ASSERT_TRUE(e.LoadById(entry.GetRecordId()));
+    EXPECT_EQ(CString("ab"), e.GetNote());
+    EXPECT_TRUE(e.m_bWage);
+    EXPECT_EQ(1500, e.m_nWage);
+    EXPECT_EQ(30, e.m_nBreak);
+
+    CMitarbeiter employee;
+    employee.m_strFields[MA_NAME] = text;
+    employee.m_strCardNumber = "4711";
+    employee.m_nFirstYear = 2010;
+    ASSERT_TRUE(employee.Insert());
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(employee.GetRecordId()));
+    EXPECT_EQ(CString("ab"), m.GetField(MA_NAME));
+    EXPECT_EQ(CString(), m.GetField(MA_STREET));
+    EXPECT_EQ(CString("4711"), m.GetCardNumber());
+    EXPECT_EQ(2010, m.m_nFirstYear);
+
+    CUrlaubItem absence;
+    absence.m_strNote = text;
+    absence.m_bWeekdays[2] = TRUE;
+    absence.m_bHalfDay = TRUE;
+    ASSERT_TRUE(absence.Insert());
+    CUrlaubItem a;
+    ASSERT_TRUE(a.LoadById(absence.GetRecordId()));
+    EXPECT_EQ(CString("ab"), a.GetNote());
+    EXPECT_TRUE(a.m_bWeekdays[2] && !a.m_bWeekdays[0]);
+    EXPECT_TRUE(a.m_bHalfDay);
+}
+
 // A damaged entitlement count: the load reads no more entries than the record's bytes hold.
 TEST_F(RecordForms, DamagedEntitlementCountIsBoundedByTheRecord)
 {
