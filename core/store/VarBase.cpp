@@ -1391,15 +1391,7 @@ BOOL CVarBase::EndWalk(CVarData& record, UINT position)
     if (m_status == VAR_OK) m_status = VAR_END;
     record.m_status = m_status;
     CloseCursor(record.m_cursor);
-    if (record.m_bWalkDamaged) ReportDamage();
     return FALSE;
-}
-
-void CVarBase::ReportDamage()
-{
-    if (m_strDamageReported == m_strPath) return;
-    m_strDamageReported = m_strPath;
-    ShowStoreDamage();
 }
 
 BOOL CVarBase::WalkOn(CVarData& record, CRecordFilter* filter)
@@ -1469,7 +1461,6 @@ CVarData* CVarBase::NextRecord(CRecordWalk& walk)
     if (m_status == VAR_OK) m_status = VAR_END;
     walk.m_status = m_status;
     CloseWalk(walk);
-    if (walk.m_bDamaged) ReportDamage();
     return nullptr;
 }
 

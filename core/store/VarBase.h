@@ -191,8 +191,6 @@ private:
                     UINT& next);
     BOOL WalkOn(CVarData& record, CRecordFilter* filter);
     BOOL EndWalk(CVarData& record, UINT position);
-    // At the end of a walk that met damage: the user is told once per record file.
-    void ReportDamage();
 
     std::vector<DWORD> m_map;  // block -> id of every used block
     std::unique_ptr<Index> m_pIndex;
@@ -203,15 +201,11 @@ private:
     int m_nCopyLockDepth = 0;
     CFile m_file;
     VarStatus m_status = VAR_OK;
-    CString m_strDamageReported;  // the path whose damage the user was told of
 };
 
 extern CVarBase g_VarBase;
 
 // The store's message box for file errors, and its text.
 void ShowFileError(const CString& path, const CFileException* e);
-// The message that the record file holds damaged blocks, which are passed over and kept.
-void ShowStoreDamage();
-inline constexpr UINT IDS_STORE_DAMAGED = 29903;
 CString FileErrorText(const CString& path, int cause);
 CString FileErrorCauseText(int cause);
