@@ -195,17 +195,17 @@ const Set kDefaultSets[kHolidayRegionCount] = {
     {{0, 6}, {8, 8}, {10, 16}},                                                    // 1 Bayern
     {{0, 4}, {10, 15}},                                                            // 2 Berlin
     {{0, 4}, {7, 7}, {10, 15}},                                                    // 3 Brandenburg
-    {{0, 4}, {10, 15}},                                                            // 4 Bremen
-    {{0, 4}, {10, 15}},                                                            // 5 Hamburg
+    {{0, 4}, {7, 7}, {10, 15}},                                                    // 4 Bremen
+    {{0, 4}, {7, 7}, {10, 15}},                                                    // 5 Hamburg
     {{0, 4}, {10, 16}},                                                            // 6 Hessen
     {{0, 4}, {7, 7}, {10, 15}},                                                    // 7 Mecklenburg-Vorpommern
-    {{0, 4}, {10, 15}},                                                            // 8 Niedersachsen
+    {{0, 4}, {7, 7}, {10, 15}},                                                    // 8 Niedersachsen
     {{0, 4}, {8, 8}, {10, 16}},                                                    // 9 Nordrhein-Westfalen
     {{0, 4}, {8, 8}, {10, 16}},                                                    // 10 Rheinland-Pfalz
     {{0, 4}, {6, 6}, {8, 8}, {10, 16}},                                            // 11 Saarland
     {{0, 4}, {7, 7}, {9, 16}},                                                     // 12 Sachsen
     {{0, 5}, {7, 7}, {10, 15}},                                                    // 13 Sachsen-Anhalt
-    {{0, 4}, {10, 15}},                                                            // 14 Schleswig-Holstein
+    {{0, 4}, {7, 7}, {10, 15}},                                                    // 14 Schleswig-Holstein
     {{0, 4}, {7, 7}, {10, 16}},                                                    // 15 Thüringen
     {{0, 1}, {3, 6}, {8, 8}, {10, 18}},                                            // 16 Österreich
     {{0, 0}, {3, 4}, {10, 15}, {19, 19}},                                          // 17 Schweiz

@@ -5,7 +5,7 @@
 #include "platform/base/types.h"
 #include "platform/base/CString.h"
 
-// Leap years repeat every four years counted from 1992, with no century exception.
+// Gregorian leap years: every fourth year, but not the full centuries other than every fourth.
 BOOL IsLeapYear(int year);
 // Length of a month (1-12) in the given year; 31 for a month outside 1-12.
 int DaysInMonth(int month, int year);
