@@ -127,6 +127,13 @@ public:
     // would lie more than 20 years after the current year. Other years stay.
     static int ExpandYear(int year);
 
+    // A range's start of day and month given without its year lies in the year before the end's
+    // when it comes later in the year than the end's day and month.
+    static bool StartsYearBefore(int day, int month, int endDay, int endMonth)
+    {
+        return month > endMonth || (month == endMonth && day > endDay);
+    }
+
 private:
     BOOL UnpackChecked(DWORD value);
 };

@@ -170,8 +170,10 @@ BOOL CDate::Parse(LPCTSTR text)
                 day = ReadLeadingInt(from[0]);
                 month = ReadLeadingInt(from[1]);
                 year = ReadLeadingInt(to[2]);
-                // December to January: the start lies in the year before the end's (full) year.
-                if (ReadLeadingInt(to[1]) == 1 && month == 12) year = ExpandYear(year) - 1;
+                // A start later in the year than the end (24.12 - 6.1.2013) lies in the year
+                // before the end's (full) year.
+                if (StartsYearBefore(day, month, ReadLeadingInt(to[0]), ReadLeadingInt(to[1])))
+                    year = ExpandYear(year) - 1;
             }
             if (InTypedRange(day, month, year)) return SetDate(day, month, year);
         }
