@@ -41,7 +41,8 @@ CHolidayCalendar InRegion(int region)
 }
 
 // Bremen, Hamburg, Niedersachsen and Schleswig-Holstein (4, 5, 8, 14) keep Reformationstag since
-// 2018, as Brandenburg and the other eastern states do.
+// 2018, as Brandenburg and the other eastern states do; Belgium (19) keeps Mariä Himmelfahrt and
+// Allerheiligen, New Zealand (39) the 2nd of January.
 TEST(HolidayCalendar, EveryRegionsDefaultSet)
 {
     const std::vector<int> expected[kHolidayRegionCount] = {
@@ -64,7 +65,7 @@ TEST(HolidayCalendar, EveryRegionsDefaultSet)
         {0, 1, 3, 4, 5, 6, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18},
         {0, 3, 4, 10, 11, 12, 13, 14, 15, 19},
         {0, 3, 4, 10, 11, 12, 13, 14, 15, 20, 21},
-        {0, 1, 3, 4, 11, 12, 13, 14, 15, 22, 23},
+        {0, 1, 3, 4, 6, 8, 11, 12, 13, 14, 15, 22, 23},
         Range(0, 64),
         {0, 3, 24, 25, 26, 27, 28, 29, 30, 31},
         {0, 3, 4, 10, 11, 12, 32, 33, 34, 35, 36, 38},
@@ -84,7 +85,7 @@ TEST(HolidayCalendar, EveryRegionsDefaultSet)
         {0, 48, 10, 11, 50, 51, 54, 3, 4, 56},
         {0, 49, 10, 11, 12, 35, 51, 53, 54, 3, 4},
         {0, 49, 11, 12, 35, 52, 54, 55, 3, 4},
-        {0, 57, 10, 11, 12, 43, 44, 35, 3, 4},
+        {0, 48, 57, 10, 11, 12, 43, 44, 35, 3, 4},
         {0, 10, 1, 6, 3, 4, 11, 12, 13, 8, 14, 15, 22, 58, 59},
         {0, 5, 11, 12, 1, 6, 8, 18, 3, 4, 61, 60},
         {0, 5, 14, 64, 10, 11, 1, 6, 62, 8, 63, 18, 3},
