@@ -259,7 +259,7 @@ void CDate::Subtract(int days, int months, int years)
         --m_nYear;
     }
     if (days <= 0) return;
-    int d = m_nDay - days;
+    int d = Day() - days;
     while (d <= 0) {
         if (--m_nMonth < 1) {
             m_nMonth = 12;

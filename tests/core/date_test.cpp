@@ -209,6 +209,11 @@ TEST_F(DateTest, MonthArithmeticKeepsTheStoredDay)
     s = CDate(31, 3, 2012);
     s.Subtract(31, 0, 1);
     EXPECT_STREQ("28.2.2011", Text(s));
+    // A day kept beyond its month counts as the month's last: 31.2.2012 reads 29.2.2012.
+    s = CDate(31, 1, 2012);
+    s.AddMonths(1, 0);
+    s.Subtract(1, 0, 0);
+    EXPECT_STREQ("28.2.2012", Text(s));
 
     CDate f(31, 1, 2012);
     f.SetFirstOfNextMonth();
