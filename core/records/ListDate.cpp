@@ -71,8 +71,9 @@ void ParseListDate(LPCTSTR text, CDate& date)
         day = ReadLeadingInt(from[order.day2]);
         month = ReadLeadingInt(from[order.month2]);
         year = ReadLeadingInt(to[order.year3]);
-        // December to January: the start lies in the year before the end's.
-        if (ReadLeadingInt(to[order.month3]) == 1 && month == 12) year = CDate::ExpandYear(year) - 1;
+        // A start later in the year than the end lies in the year before the end's.
+        if (CDate::StartsYearBefore(day, month, ReadLeadingInt(to[order.day3]), ReadLeadingInt(to[order.month3])))
+            year = CDate::ExpandYear(year) - 1;
     } else {
         return;
     }

@@ -37,7 +37,7 @@ CDate MakeDate(int day, int month, int year)
 
 BOOL IsLeapYear(int year)
 {
-    return (year - 1992) % 4 == 0;
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 int DaysInMonth(int month, int year)
@@ -132,13 +132,14 @@ int CDate::GetDaysInMonth() const
 
 int CDate::GetDayOfWeek() const
 {
-    static const int kMonthOffset[12] = {0, 3, 3, 6, 1, 4, 6, 2, 5, 0, 3, 5};
+    // Counted from Sunday by the Gregorian calendar (January and February belong to the year
+    // before), then turned to Monday first.
+    static const int kMonthOffset[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
     if (IsEmpty()) return -1;
-    const int a = m_nYear - 1900;
-    if (a < 0 || m_nMonth < 1 || m_nMonth > 12) return 0;
-    const int leap = (a % 4 == 0 && m_nMonth <= 2) ? 1 : 0;
-    const int w = (a + a / 4 + kMonthOffset[m_nMonth - 1] - leap + Day() - 1) % 7;
-    return w < 0 ? w + 7 : w;
+    if (m_nYear < 1900 || m_nMonth < 1 || m_nMonth > 12) return 0;
+    const int y = m_nMonth <= 2 ? m_nYear - 1 : m_nYear;
+    const int sunday0 = (y + y / 4 - y / 100 + y / 400 + kMonthOffset[m_nMonth - 1] + Day()) % 7;
+    return (sunday0 + 6) % 7;
 }
 
 int CDate::GetWeekOfYear() const
@@ -258,7 +259,7 @@ void CDate::Subtract(int days, int months, int years)
         --m_nYear;
     }
     if (days <= 0) return;
-    int d = m_nDay - days;
+    int d = Day() - days;
     while (d <= 0) {
         if (--m_nMonth < 1) {
             m_nMonth = 12;

@@ -5,7 +5,7 @@
 #include "platform/base/types.h"
 #include "platform/base/CString.h"
 
-// Leap years repeat every four years counted from 1992, with no century exception.
+// Gregorian leap years: every fourth year, but not the full centuries other than every fourth.
 BOOL IsLeapYear(int year);
 // Length of a month (1-12) in the given year; 31 for a month outside 1-12.
 int DaysInMonth(int month, int year);
@@ -126,6 +126,13 @@ public:
     // The full year of a year typed with two digits (0-99): 2000 + yy, or 1900 + yy when that
     // would lie more than 20 years after the current year. Other years stay.
     static int ExpandYear(int year);
+
+    // A range's start of day and month given without its year lies in the year before the end's
+    // when it comes later in the year than the end's day and month.
+    static bool StartsYearBefore(int day, int month, int endDay, int endMonth)
+    {
+        return month > endMonth || (month == endMonth && day > endDay);
+    }
 
 private:
     BOOL UnpackChecked(DWORD value);

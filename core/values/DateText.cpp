@@ -170,8 +170,10 @@ BOOL CDate::Parse(LPCTSTR text)
                 day = ReadLeadingInt(from[0]);
                 month = ReadLeadingInt(from[1]);
                 year = ReadLeadingInt(to[2]);
-                // December to January: the start lies in the year before the end's (full) year.
-                if (ReadLeadingInt(to[1]) == 1 && month == 12) year = ExpandYear(year) - 1;
+                // A start later in the year than the end (24.12 - 6.1.2013) lies in the year
+                // before the end's (full) year.
+                if (StartsYearBefore(day, month, ReadLeadingInt(to[0]), ReadLeadingInt(to[1])))
+                    year = ExpandYear(year) - 1;
             }
             if (InTypedRange(day, month, year)) return SetDate(day, month, year);
         }
@@ -240,8 +242,9 @@ BOOL CDate::ParseByFormat(LPCTSTR text)
         dayAt = 2;
     }
     const Today today = GetToday();
+    // An empty field counts as missing: "24/12/" is 24 December of this year, not of 2000.
     auto field = [&](int at, int missing) {
-        return at < static_cast<int>(fields.size()) ? ReadLeadingInt(fields[at]) : missing;
+        return at < static_cast<int>(fields.size()) && !fields[at].empty() ? ReadLeadingInt(fields[at]) : missing;
     };
     const int day = field(dayAt, today.day);
     const int month = field(monthAt, today.month);
@@ -256,8 +259,8 @@ BOOL CDate::ParseDayMonthYear(LPCTSTR text)
     const auto fields = SplitKeep(View(text), '.');
     const Today today = GetToday();
     const int day = ReadLeadingInt(fields[0]);
-    const int month = fields.size() >= 2 ? ReadLeadingInt(fields[1]) : today.month;
-    const int year = fields.size() >= 3 ? ReadLeadingInt(fields[2]) : today.year;
+    const int month = fields.size() >= 2 && !fields[1].empty() ? ReadLeadingInt(fields[1]) : today.month;
+    const int year = fields.size() >= 3 && !fields[2].empty() ? ReadLeadingInt(fields[2]) : today.year;
     if (!InTypedRange(day, month, year)) return FALSE;
     return SetDate(day, month, year);
 }

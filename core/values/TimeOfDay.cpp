@@ -129,9 +129,9 @@ BOOL CTimeOfDay::Parse(LPCTSTR text)
         Clear();
         return TRUE;
     }
-    // A colon inside the text (not first, not last) separates hour and minute at the first colon.
-    if (t.size() >= 3 && t.substr(1, t.size() - 2).find(':') != std::string_view::npos) {
-        const size_t colon = t.find(':');
+    // A colon after the first character separates hour and minute at the first colon; a closing
+    // colon leaves the minute 0 ("12:" is 12:00).
+    if (const size_t colon = t.find(':'); colon != std::string_view::npos && colon > 0) {
         return SetTime(ReadLeadingInt(t.substr(0, colon)), ReadLeadingInt(t.substr(colon + 1)));
     }
 

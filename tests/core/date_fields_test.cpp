@@ -79,17 +79,20 @@ TEST(DateFields, InvalidInputChangesNothing)
     }
 }
 
-TEST(DateFields, LeapYearsHaveNoCenturyException)
+// Gregorian: 1900 and 2100 have no 29 February, 2000 has one.
+TEST(DateFields, LeapYearsFollowTheGregorianCalendar)
 {
     const struct
     {
         int year;
         BOOL leap;
-    } cases[] = {{1900, TRUE},  {2000, TRUE},  {2100, TRUE}, {2012, TRUE}, {1992, TRUE},
-                 {2011, FALSE}, {2013, FALSE}, {1, FALSE},   {0, TRUE}};
+    } cases[] = {{1900, FALSE}, {2000, TRUE},  {2100, FALSE}, {2012, TRUE}, {1992, TRUE},
+                 {2011, FALSE}, {2013, FALSE}, {1, FALSE},    {0, TRUE},   {2400, TRUE}};
     for (const auto& c : cases) EXPECT_EQ(c.leap, IsLeapYear(c.year)) << c.year;
 
-    EXPECT_EQ(29, DaysInMonth(2, 2100));
+    EXPECT_EQ(28, DaysInMonth(2, 2100));
+    EXPECT_EQ(29, DaysInMonth(2, 2000));
+    EXPECT_EQ(28, CDate(29, 2, 2100).Day());
     EXPECT_EQ(28, DaysInMonth(2, 2011));
     const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int m = 1; m <= 12; ++m) EXPECT_EQ(lengths[m - 1], DaysInMonth(m, 2013)) << m;

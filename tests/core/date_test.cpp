@@ -65,17 +65,24 @@ TEST_F(DateTest, ParseByDateFormatSetting)
         {0, "0.1.2012", nullptr},
         {0, "1.1.2101", nullptr},
         {0, ".,", nullptr},
+        {0, "1.2.", "1.2.2012"},
         // Setting 0: ranges give their start.
         {0, "24.12 - 6.1.2013", "24.12.2012"},
         {0, "24.12 - 6.1.13", "24.12.2012"},
         {0, "3.5.2011 - 4.5.2011", "3.5.2011"},
         {0, "3.5 - 9.5.2011", "3.5.2011"},
+        {0, "15.11 - 10.1.2013", "15.11.2012"},
+        {0, "10.5 - 9.5.2011", "10.5.2010"},
         {0, "2012-12-24", nullptr},
         // Settings 1-5: one separator, fields in the setting's order.
         {1, "24-12-2012", "24.12.2012"},
         {1, "24.12.2012", "24.12.2012"},
         {2, "24/12/2012", "24.12.2012"},
         {2, "24/12", "24.12.2012"},
+        // An empty field is a missing one: this year, not 2000.
+        {2, "24/12/", "24.12.2012"},
+        {1, "1.2.", "1.2.2012"},
+        {3, "12/31/", "31.12.2012"},
         {3, "12/31/2012", "31.12.2012"},
         {3, "12/32/2012", nullptr},
         {4, "12-24-12", "24.12.2012"},
@@ -173,6 +180,8 @@ TEST_F(DateTest, IsoAndDayMonthYearReaders)
 
     EXPECT_TRUE(d.ParseDayMonthYear("24.12"));
     EXPECT_STREQ("24.12.2012", Text(d));
+    EXPECT_TRUE(d.ParseDayMonthYear("24.12."));
+    EXPECT_STREQ("24.12.2012", Text(d));
     EXPECT_TRUE(d.ParseDayMonthYear("3"));
     EXPECT_STREQ("3.6.2012", Text(d));
     EXPECT_FALSE(d.ParseDayMonthYear("3.4.1799"));
@@ -200,6 +209,11 @@ TEST_F(DateTest, MonthArithmeticKeepsTheStoredDay)
     s = CDate(31, 3, 2012);
     s.Subtract(31, 0, 1);
     EXPECT_STREQ("28.2.2011", Text(s));
+    // A day kept beyond its month counts as the month's last: 31.2.2012 reads 29.2.2012.
+    s = CDate(31, 1, 2012);
+    s.AddMonths(1, 0);
+    s.Subtract(1, 0, 0);
+    EXPECT_STREQ("28.2.2012", Text(s));
 
     CDate f(31, 1, 2012);
     f.SetFirstOfNextMonth();
@@ -214,12 +228,14 @@ TEST_F(DateTest, DayArithmeticAgainstTheCalendar)
     EXPECT_STREQ("29.2.2012", Text(CDate(1, 3, 2012) - 1));
     EXPECT_STREQ("1.3.2011", Text(CDate(28, 2, 2011) + 1));
 
-    // Walk day by day from 1.1.1901 to 2099 and check every jump and difference against it.
+    // Walk day by day from 1.1.1900 to 31.12.2100 (both century years without 29 February) and
+    // check every jump, weekday and difference against the Gregorian calendar.
     using namespace std::chrono;
-    const sys_days origin = sys_days(year(1901) / January / 1);
-    const CDate start(1, 1, 1901);
+    const sys_days origin = sys_days(year(1900) / January / 1);
+    const CDate start(1, 1, 1900);
     CDate walk = start;
-    for (int n = 0; n < 72000; n += 1) {
+    const int total = static_cast<int>((sys_days(year(2101) / January / 1) - origin).count());
+    for (int n = 0; n < total; n += 1) {
         const year_month_day ymd(origin + days(n));
         ASSERT_EQ(static_cast<int>(unsigned(ymd.day())), walk.Day()) << n;
         ASSERT_EQ(static_cast<int>(unsigned(ymd.month())), walk.Month()) << n;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -39,6 +40,9 @@ CHolidayCalendar InRegion(int region)
     return c;
 }
 
+// Bremen, Hamburg, Niedersachsen and Schleswig-Holstein (4, 5, 8, 14) keep Reformationstag since
+// 2018, as Brandenburg and the other eastern states do; Belgium (19) keeps Mariä Himmelfahrt and
+// Allerheiligen, New Zealand (39) the 2nd of January.
 TEST(HolidayCalendar, EveryRegionsDefaultSet)
 {
     const std::vector<int> expected[kHolidayRegionCount] = {
@@ -46,22 +50,22 @@ TEST(HolidayCalendar, EveryRegionsDefaultSet)
         {0, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 14, 15, 16},
         {0, 1, 2, 3, 4, 10, 11, 12, 13, 14, 15},
         {0, 1, 2, 3, 4, 7, 10, 11, 12, 13, 14, 15},
-        {0, 1, 2, 3, 4, 10, 11, 12, 13, 14, 15},
-        {0, 1, 2, 3, 4, 10, 11, 12, 13, 14, 15},
+        {0, 1, 2, 3, 4, 7, 10, 11, 12, 13, 14, 15},
+        {0, 1, 2, 3, 4, 7, 10, 11, 12, 13, 14, 15},
         {0, 1, 2, 3, 4, 10, 11, 12, 13, 14, 15, 16},
         {0, 1, 2, 3, 4, 7, 10, 11, 12, 13, 14, 15},
-        {0, 1, 2, 3, 4, 10, 11, 12, 13, 14, 15},
+        {0, 1, 2, 3, 4, 7, 10, 11, 12, 13, 14, 15},
         {0, 1, 2, 3, 4, 8, 10, 11, 12, 13, 14, 15, 16},
         {0, 1, 2, 3, 4, 8, 10, 11, 12, 13, 14, 15, 16},
         {0, 1, 2, 3, 4, 6, 8, 10, 11, 12, 13, 14, 15, 16},
         {0, 1, 2, 3, 4, 7, 9, 10, 11, 12, 13, 14, 15, 16},
         {0, 1, 2, 3, 4, 5, 7, 10, 11, 12, 13, 14, 15},
-        {0, 1, 2, 3, 4, 10, 11, 12, 13, 14, 15},
+        {0, 1, 2, 3, 4, 7, 10, 11, 12, 13, 14, 15},
         {0, 1, 2, 3, 4, 7, 10, 11, 12, 13, 14, 15, 16},
         {0, 1, 3, 4, 5, 6, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18},
         {0, 3, 4, 10, 11, 12, 13, 14, 15, 19},
         {0, 3, 4, 10, 11, 12, 13, 14, 15, 20, 21},
-        {0, 1, 3, 4, 11, 12, 13, 14, 15, 22, 23},
+        {0, 1, 3, 4, 6, 8, 11, 12, 13, 14, 15, 22, 23},
         Range(0, 64),
         {0, 3, 24, 25, 26, 27, 28, 29, 30, 31},
         {0, 3, 4, 10, 11, 12, 32, 33, 34, 35, 36, 38},
@@ -81,7 +85,7 @@ TEST(HolidayCalendar, EveryRegionsDefaultSet)
         {0, 48, 10, 11, 50, 51, 54, 3, 4, 56},
         {0, 49, 10, 11, 12, 35, 51, 53, 54, 3, 4},
         {0, 49, 11, 12, 35, 52, 54, 55, 3, 4},
-        {0, 57, 10, 11, 12, 43, 44, 35, 3, 4},
+        {0, 48, 57, 10, 11, 12, 43, 44, 35, 3, 4},
         {0, 10, 1, 6, 3, 4, 11, 12, 13, 8, 14, 15, 22, 58, 59},
         {0, 5, 11, 12, 1, 6, 8, 18, 3, 4, 61, 60},
         {0, 5, 14, 64, 10, 11, 1, 6, 62, 8, 63, 18, 3},
@@ -343,3 +347,110 @@ TEST(HolidayCalendar, TheProgramsCalendar)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace std::chrono;
+
+sys_days EasterByMeeus(int y)
+{
+    const int a = y % 19, b = y / 100, c = y % 100, d = b / 4, e = b % 4;
+    const int f = (b + 8) / 25, g = (b - f + 1) / 3, h = (19 * a + b - d - g + 15) % 30;
+    const int i = c / 4, k = c % 4, l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int n = h + l - 7 * m + 114;
+    return sys_days(year(y) / (n / 31) / (n % 31 + 1));
+}
+
+sys_days Nth(int y, unsigned m, weekday wd, unsigned n)
+{
+    return sys_days(year(y) / month(m) / wd[n]);
+}
+
+sys_days Last(int y, unsigned m, weekday wd)
+{
+    return sys_days(year(y) / month(m) / wd[last]);
+}
+
+// The last given weekday on or before a day.
+sys_days OnOrBefore(sys_days day, weekday wd)
+{
+    return day - (weekday(day) - wd);
+}
+
+// The date of every holiday whose date has to be worked out, by the calendar of the library.
+bool Expected(int number, int region, int y, sys_days& out)
+{
+    const sys_days easter = EasterByMeeus(y);
+    switch (number) {
+        case 9: out = OnOrBefore(sys_days(year(y) / November / 22), Wednesday); return true;
+        case 10: out = easter - days(2); return true;
+        case 11: out = easter; return true;
+        case 12: out = easter + days(1); return true;
+        case 13: out = easter + days(39); return true;
+        case 14: out = easter + days(49); return true;
+        case 15: out = easter + days(50); return true;
+        case 16: out = easter + days(60); return true;
+        case 64: out = easter - days(3); return true;
+        case 20: {
+            const sys_days day = sys_days(year(y) / April / (y <= 2013 ? 30 : 27));
+            out = weekday(day) == Sunday ? day - days(1) : day;
+            return true;
+        }
+        case 24: out = Nth(y, 1, Monday, 3); return true;
+        case 25: case 39: out = Nth(y, 2, Monday, 3); return true;
+        case 26: case 51: out = Last(y, 5, Monday); return true;
+        case 28: out = Nth(y, 9, Monday, 1); return true;
+        case 29: case 36: out = Nth(y, 10, Monday, 2); return true;
+        case 31: out = Nth(y, 11, Thursday, 4); return true;
+        case 32: out = OnOrBefore(sys_days(year(y) / May / 24), Monday); return true;
+        case 34: case 37: case 40: out = Nth(y, 8, Monday, 1); return true;
+        case 41: out = Nth(y, 8, Monday, 3); return true;
+        case 45: case 46: out = Nth(y, 3, Monday, 2); return true;
+        case 47: out = Nth(y, 11, Tuesday, 1); return true;
+        case 50: out = Nth(y, 5, Monday, 1); return true;
+        case 52: out = Nth(y, 6, Monday, 1); return true;
+        case 55: out = Last(y, 10, Monday); return true;
+        case 54:
+            out = region == 36 || region == 38 ? Nth(y, 8, Monday, 1) : Last(y, 8, Monday);
+            return true;
+        case 44:
+            if (region == 39) out = Nth(y, 6, Monday, 1);
+            else if (region == 34 && y >= 2016) out = Nth(y, 10, Monday, 1);
+            else if (region == 28) out = Last(y, 9, Monday);
+            else out = Nth(y, 6, Monday, 2);
+            return true;
+        case 35:
+            if (region >= 22 && region <= 25) out = Nth(y, 9, Monday, 1);
+            else if (region == 33 || region == 34 || region == 37 || region == 38) out = Nth(y, 5, Monday, 1);
+            else if (region == 29 || region == 31) out = Nth(y, 3, Monday, 2);
+            else if (region == 28) out = Nth(y, 3, Monday, 1);
+            else if (region == 39) out = Nth(y, 10, Monday, 4);
+            else out = Nth(y, 10, Monday, 1);
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Every movable holiday of every region, worked out independently, in the years around now and at
+// both ends of the century (2100 has no 29 February, so its weekdays from March on are its own).
+TEST(HolidayCalendar, MovableHolidaysAgainstAnIndependentCalendar)
+{
+    for (int y : {1999, 2000, 2024, 2025, 2026, 2027, 2028, 2029, 2030, 2099, 2100}) {
+        for (int region = 0; region < kHolidayRegionCount; ++region) {
+            CHolidayCalendar calendar;
+            calendar.m_nRegion = region;
+            for (int number = 0; number < kHolidayCount; ++number) {
+                sys_days expected;
+                if (!Expected(number, region, y, expected)) continue;
+                const year_month_day ymd(expected);
+                CString want;
+                want.Format("%02u.%02u.%04d", unsigned(ymd.day()), unsigned(ymd.month()), int(ymd.year()));
+                ASSERT_STREQ(want, Text(calendar.GetHolidayDate(number, y)))
+                    << "holiday " << number << " region " << region << " year " << y;
+            }
+        }
+    }
+}

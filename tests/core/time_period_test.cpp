@@ -37,9 +37,10 @@ TEST_F(TimePeriodTest, ParseTypedTimes)
         const char* expected;  // nullptr: fails
     } cases[] = {
         {"7", "07:00"},     {"0", "00:00"},     {"730", "07:30"},       {"1745", "17:45"},
-        {"7:5", "07:05"},   {"23:59", "23:59"}, {"07:30 Uhr", "07:30"}, {"12:", "01:02"},
+        {"7:5", "07:05"},   {"23:59", "23:59"}, {"07:30 Uhr", "07:30"}, {"12:", "12:00"},
         {":30", "00:30"},   {"", "empty"},      {"25", nullptr},        {"2400", nullptr},
         {"12:60", nullptr}, {"1260", nullptr},  {"12345", nullptr},     {"-5", nullptr},
+        {"8:", "08:00"},    {"24:", nullptr},
     };
     for (const auto& c : cases) {
         CTimeOfDay t(9, 15);

@@ -18,7 +18,14 @@ TEST_F(ListDate, EachDateFormat)
         {0, "24.12.2012", CDate(24, 12, 2012)},
         {0, "24.12.2012 - 31.12.2012", CDate(24, 12, 2012)},
         {0, "24.12 - 6.1.2013", CDate(24, 12, 2012)},
-        {0, "24.11 - 6.1.2013", CDate(24, 11, 2013)},
+        // A start later in the year than the end lies in the year before, also across more
+        // than the turn of December to January.
+        {0, "24.11 - 6.1.2013", CDate(24, 11, 2012)},
+        {0, "20.12 - 6.2.2013", CDate(20, 12, 2012)},
+        {0, "7.1 - 6.1.2013", CDate(7, 1, 2012)},
+        {0, "6.1 - 6.1.2013", CDate(6, 1, 2013)},
+        {0, "24.11 - 6.12.2013", CDate(24, 11, 2013)},
+        {3, "11/24 - 01/06/2013", CDate(24, 11, 2012)},
         {0, "1.2 - 3.4.13", CDate(1, 2, 2013)},
         {0, "24.12 - 6.1", CDate()},
         {0, "a - b - c", CDate()},

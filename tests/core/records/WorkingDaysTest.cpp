@@ -9,7 +9,10 @@
 
 #include "tests/core/records/DataFolderFixture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,47 @@ TEST_F(WorkingDays, HolidaysOfBothYearsAcrossTheYearChange)
     SelectHolidays({kNeujahr, kWeihnacht1, kWeihnacht2});
     // 20.12.2012-10.1.2013: 16 weekdays, 25./26.12.2012 and 1.1.2013 off.
     EXPECT_EQ(13, CountWorkingDays(CDate(20, 12, 2012), CDate(10, 1, 2013)));
+}
+
+// Whole years of Nordrhein-Westfalen and Sachsen with their default holidays, counted here from
+// the Gregorian calendar with Easter by Meeus, Buss- und Bettag as the Wednesday before 23
+// November and a repeating company day off on 24 December.
+TEST_F(WorkingDays, WholeYearsAgainstAnIndependentCount)
+{
+    using namespace std::chrono;
+    auto easter = [](int y) {
+        const int a = y % 19, b = y / 100, c = y % 100, d = b / 4, e = b % 4;
+        const int f = (b + 8) / 25, g = (b - f + 1) / 3, h = (19 * a + b - d - g + 15) % 30;
+        const int i = c / 4, k = c % 4, l = (32 + 2 * e + 2 * i - h - k) % 7;
+        const int m = (a + 11 * h + 22 * l) / 451, n = h + l - 7 * m + 114;
+        return sys_days(year(y) / (n / 31) / (n % 31 + 1));
+    };
+    AddDayOff(CDate(24, 12, 2020), TRUE);
+    Reload();
+    CHolidayCalendar* calendar = GetHolidayCalendar();
+    for (int region : {9, 12}) {
+        calendar->m_nRegion = region;
+        calendar->SetRegionDefaults();
+        for (int y : {2024, 2025, 2026, 2027, 2028, 2029, 2030, 2100}) {
+            const sys_days e = easter(y);
+            std::vector<sys_days> off = {sys_days(year(y) / 1 / 1),   sys_days(year(y) / 5 / 1),
+                                         sys_days(year(y) / 10 / 3),  sys_days(year(y) / 12 / 24),
+                                         sys_days(year(y) / 12 / 25), sys_days(year(y) / 12 / 26),
+                                         e - days(2), e + days(1), e + days(39), e + days(50), e + days(60)};
+            if (region == 9) off.push_back(sys_days(year(y) / 11 / 1));
+            if (region == 12) {
+                off.push_back(sys_days(year(y) / 10 / 31));
+                const sys_days nov22 = sys_days(year(y) / 11 / 22);
+                off.push_back(nov22 - (weekday(nov22) - Wednesday));
+            }
+            int expected = 0;
+            for (sys_days d = sys_days(year(y) / 1 / 1); d <= sys_days(year(y) / 12 / 31); d += days(1)) {
+                const unsigned iso = weekday(d).iso_encoding();
+                if (iso <= 5 && std::find(off.begin(), off.end(), d) == off.end()) ++expected;
+            }
+            EXPECT_EQ(expected, CountWorkingDays(CDate(1, 1, y), CDate(31, 12, y))) << region << " " << y;
+        }
+    }
 }
 
 TEST_F(WorkingDays, CompanyDaysOff)
