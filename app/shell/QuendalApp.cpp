@@ -370,6 +370,7 @@ BOOL CQuendalApp::PreTranslateMessage(MSG* pMsg)
 BOOL CQuendalApp::OnIdle(LONG lCount)
 {
     UpdateShellFrame(*this);
+    if (lCount == 0) ShowPendingStoreDamage();
     return CWinApp::OnIdle(lCount);
 }
 

@@ -1391,7 +1391,29 @@ BOOL CVarBase::EndWalk(CVarData& record, UINT position)
     if (m_status == VAR_OK) m_status = VAR_END;
     record.m_status = m_status;
     CloseCursor(record.m_cursor);
+    if (record.m_bWalkDamaged) ReportDamage();
     return FALSE;
+}
+
+namespace {
+std::atomic<bool> g_damagePending{false};
+}  // namespace
+
+void CVarBase::ReportDamage()
+{
+    if (m_strDamageReported == m_strPath) return;
+    m_strDamageReported = m_strPath;
+    g_damagePending = true;
+}
+
+BOOL TakeStoreDamageReport()
+{
+    return g_damagePending.exchange(false) ? TRUE : FALSE;
+}
+
+void ShowPendingStoreDamage()
+{
+    if (TakeStoreDamageReport()) ShowStoreDamage();
 }
 
 BOOL CVarBase::WalkOn(CVarData& record, CRecordFilter* filter)
@@ -1461,6 +1483,7 @@ CVarData* CVarBase::NextRecord(CRecordWalk& walk)
     if (m_status == VAR_OK) m_status = VAR_END;
     walk.m_status = m_status;
     CloseWalk(walk);
+    if (walk.m_bDamaged) ReportDamage();
     return nullptr;
 }
 

@@ -191,6 +191,8 @@ private:
                     UINT& next);
     BOOL WalkOn(CVarData& record, CRecordFilter* filter);
     BOOL EndWalk(CVarData& record, UINT position);
+    // At the end of a walk that met damage: a report waits, once per record file.
+    void ReportDamage();
 
     std::vector<DWORD> m_map;  // block -> id of every used block
     std::unique_ptr<Index> m_pIndex;
@@ -201,11 +203,21 @@ private:
     int m_nCopyLockDepth = 0;
     CFile m_file;
     VarStatus m_status = VAR_OK;
+    CString m_strDamageReported;  // the path whose damage the user was told of
 };
 
 extern CVarBase g_VarBase;
 
 // The store's message box for file errors, and its text.
 void ShowFileError(const CString& path, const CFileException* e);
+// The message that the record file holds damaged blocks, which are passed over and kept.
+void ShowStoreDamage();
+// A walk may run inside a view's set-up or a paint, so the damage it met is told later, at a
+// quiet moment (the program's idle time): TRUE once after a walk met damage in a record file
+// not reported before.
+BOOL TakeStoreDamageReport();
+// Shows the waiting damage report, if there is one.
+void ShowPendingStoreDamage();
+inline constexpr UINT IDS_STORE_DAMAGED = 29903;
 CString FileErrorText(const CString& path, int cause);
 CString FileErrorCauseText(int cause);

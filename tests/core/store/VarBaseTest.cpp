@@ -1,5 +1,6 @@
 #include "tests/core/store/StoreFixture.h"
 
+#include "core/lang/LangString.h"
 #include "core/store/RecordWalk.h"
 #include "core/ui/UiServices.h"
 
@@ -501,6 +502,65 @@ TEST_F(VarBase, AWalkGoesOnBehindADamagedRun)
         while (walker.GetNext()) {
         }
         EXPECT_FALSE(walker.WalkMetDamage()) << c.what;
+    }
+}
+
+// A walk that met damage leaves a report for the next quiet moment, once per record file, a
+// walk of several types too; an intact file leaves none.
+TEST_F(VarBase, AWalkThatMetDamageTellsTheUserOnce)
+{
+    CLangString text;
+    text.LoadString(IDS_STORE_DAMAGED);
+    ASSERT_FALSE(text.IsEmpty());
+    auto messages = [&] {
+        int n = 0;
+        for (const UiCall& call : GetRecordingUiServices().GetCalls())
+            if (call.kind == UiCallKind::ShowMessageBox && call.text == text) ++n;
+        return n;
+    };
+    TakeStoreDamageReport();  // one that the tests before left
+    std::vector<unsigned char> file = HeaderOnly(10);
+    PutBlock(file, 1, 1, 0, 1, VAR_TYPE_ZEIT, 1);
+    PutBlock(file, 2, 1, 0, 1, VAR_TYPE_ZEIT, 2);
+    WriteAll(m_path, file);
+    GetRecordingUiServices().ClearCalls();
+    TestRecord walker(m_base);
+    while (walker.GetNext()) {
+    }
+    ShowPendingStoreDamage();
+    EXPECT_EQ(0, messages()) << "intact";
+
+    struct Case
+    {
+        const char* what;
+        bool severalTypes;
+    } cases[] = {{"walk of one type", false}, {"walk of several types", true}};
+    for (const Case& c : cases) {
+        CVarBase base;
+        base.m_strPath = CString(m_folder.File(std::string(c.what) + ".vdt").c_str());
+        PutBlock(file, 1, 1, 1, 2, VAR_TYPE_MITARBEITER, 1);  // a second block alone
+        WriteAll(std::string(base.m_strPath), file);
+        GetRecordingUiServices().ClearCalls();
+        for (int round = 0; round < 2; ++round) {
+            TestRecord entry(base), employee(base, VAR_TYPE_MITARBEITER);
+            std::vector<DWORD> ids;
+            if (c.severalTypes) {
+                CRecordWalk walk;
+                ASSERT_TRUE(walk.Add(entry));
+                ASSERT_TRUE(walk.Add(employee));
+                while (CVarData* r = walk.Next()) ids.push_back(r->GetRecordId());
+            } else {
+                while (entry.GetNext()) ids.push_back(entry.GetRecordId());
+            }
+            EXPECT_EQ((std::vector<DWORD>{2}), ids) << c.what;
+            EXPECT_EQ(0, messages()) << c.what << ": not inside the walk's caller";
+            ShowPendingStoreDamage();
+            ShowPendingStoreDamage();
+            EXPECT_EQ(round == 0 ? 1 : 0, messages()) << c.what << " round " << round;
+            GetRecordingUiServices().ClearCalls();
+            EXPECT_EQ(0, base.GetOpenCount());
+        }
+        EXPECT_EQ(file, ReadAll(std::string(base.m_strPath))) << c.what;
     }
 }
 
