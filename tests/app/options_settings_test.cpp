@@ -54,8 +54,8 @@ protected:
         const char separator[2] = {m_oldSeparator, 0};
         DecimalSeparator(separator);
         GetPausenregeln()->SetDefaults();
+        CountWorkingDays(CDate(), CDate(), nullptr, TRUE);  // while the test's data folder is set
         OptionsTest::TearDown();
-        CountWorkingDays(CDate(), CDate(), nullptr, TRUE);
     }
     // Runs the sheet with the steps inside it, then confirms it with OK unless the steps end it.
     BOOL Run(std::function<void()> inside, bool confirm = true)
