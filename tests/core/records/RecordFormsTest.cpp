@@ -276,12 +276,16 @@ TEST_F(RecordForms, ADamagedDateOrTimeReadsEmpty)
         if (auto* a = dynamic_cast<CUrlaubItem*>(&r)) return {offset == 4 ? &a->m_dateFrom : &a->m_dateTo, nullptr};
         return {&static_cast<CBetriebsferienItem&>(r).m_date, nullptr};
     };
-    auto make = [](int type) -> std::unique_ptr<CVarData> {
+    // Record objects are deleted as what they are (CVarData's destructor is not virtual).
+    using Record = std::unique_ptr<CVarData, void (*)(CVarData*)>;
+    auto make = [](int type) -> Record {
         switch (type) {
-            case VAR_TYPE_ZEIT: return std::make_unique<CZeitItem>();
-            case VAR_TYPE_MITARBEITER: return std::make_unique<CMitarbeiter>();
-            case VAR_TYPE_URLAUB: return std::make_unique<CUrlaubItem>();
-            default: return std::make_unique<CBetriebsferienItem>();
+            case VAR_TYPE_ZEIT: return Record(new CZeitItem, [](CVarData* p) { delete static_cast<CZeitItem*>(p); });
+            case VAR_TYPE_MITARBEITER:
+                return Record(new CMitarbeiter, [](CVarData* p) { delete static_cast<CMitarbeiter*>(p); });
+            case VAR_TYPE_URLAUB: return Record(new CUrlaubItem, [](CVarData* p) { delete static_cast<CUrlaubItem*>(p); });
+            default:
+                return Record(new CBetriebsferienItem, [](CVarData* p) { delete static_cast<CBetriebsferienItem*>(p); });
         }
     };
     for (const Case& c : cases) {
