@@ -238,19 +238,19 @@ BOOL ImageList_DrawGrayed(HIMAGELIST himl, int i, HDC hdcDst, int x, int y)
     ImageListData* list = ImageListFromHandle(himl);
     DeviceContext* dc = DcFromHandle(hdcDst);
     if (!list || !dc || i < 0 || i >= static_cast<int>(list->images.size())) return FALSE;
-    QImage img = list->images[static_cast<size_t>(i)].convertToFormat(QImage::Format_ARGB32);
-    if (!(list->flags & ILC_MASK)) img = img.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32);
-    const QRgb face = ToQColor(::GetSysColor(COLOR_BTNFACE)).rgb();
+    const QImage& image = list->images[static_cast<size_t>(i)];
+    // An unmasked list shows every pixel.
+    QImage img = ((list->flags & ILC_MASK) ? image : image.convertToFormat(QImage::Format_RGB32))
+                     .convertToFormat(QImage::Format_ARGB32);
     for (int yy = 0; yy < img.height(); ++yy) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(yy));
         for (int xx = 0; xx < img.width(); ++xx) {
             const QRgb c = line[xx];
-            if (qAlpha(c) == 0) continue;
             const int grey = (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000;
-            auto mix = [&](int f) { return (grey * 55 + f * 45) / 100; };
-            line[xx] = qRgb(mix(qRed(face)), mix(qGreen(face)), mix(qBlue(face)));
+            line[xx] = qRgba(grey, grey, grey, qAlpha(c));
         }
     }
+    img = Blended(img, ToQColor(::GetSysColor(COLOR_BTNFACE)).rgb(), 45);
     QPainter* p = Ready(*dc);
     if (p) p->drawImage(ToDevice(*dc, x, y), img);
     return TRUE;
