@@ -99,14 +99,14 @@ std::string ImportFile()
     int lines = 0;
     while (lines < kDuplicateLines) {
         if (day.GetDayOfWeek() < 5) {
-            out << day.Format().GetString() << ';' << day.Format().GetString() << ";07:30 Uhr;12:00 Uhr;15,00 EUR;Arbeitszeit;0\r\n";
+            out << day.Format().GetString() << ';' << day.Format().GetString() << ";07:30 Uhr;12:00 Uhr;15,00 EUR;Arbeitszeit\r\n";
             ++lines;
         }
         day.AddDays(1);
     }
     day = CDate(1, 1, 2020);
     for (; lines < kImportLines; ++lines) {
-        out << day.Format().GetString() << ';' << day.Format().GetString() << ";08:00 Uhr;09:00 Uhr;;Import;0\r\n";
+        out << day.Format().GetString() << ';' << day.Format().GetString() << ";08:00 Uhr;09:00 Uhr;;Import\r\n";
         day.AddDays(1);
     }
     return path;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <string_view>
 #include <utility>
 
 extern char** environ;
@@ -64,15 +65,39 @@ BOOL SpawnMailProgram(const std::vector<std::string>& args)
 
 }  // namespace
 
+bool IsPlainMailAddress(const CString& address)
+{
+    const std::string_view text(address.GetString(), static_cast<size_t>(address.GetLength()));
+    const size_t at = text.find('@');
+    if (at == std::string_view::npos || text.find('@', at + 1) != std::string_view::npos) return false;
+    const std::string_view local = text.substr(0, at), domain = text.substr(at + 1);
+    auto alnum = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    // The local part: atoms of letters, digits and the plain specials, joined by single dots.
+    if (local.empty() || local.size() > 64 || local.front() == '.' || local.back() == '.' ||
+        local.find("..") != std::string_view::npos)
+        return false;
+    for (char c : local)
+        if (!alnum(c) && std::string_view(".!#$%&*+/=?^_`{|}~-").find(c) == std::string_view::npos) return false;
+    // The domain: labels of letters, digits and inner hyphens, joined by single dots.
+    if (domain.empty() || domain.size() > 253) return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t dot = domain.find('.', start);
+        const std::string_view label = domain.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+        for (char c : label)
+            if (!alnum(c) && c != '-') return false;
+        if (dot == std::string_view::npos) return true;
+        start = dot + 1;
+    }
+}
+
 CString BuildMailtoUri(const CString& typed, const CString& subject, const CString& body)
 {
     // Blanks around an address are no part of it.
     CString address = typed;
     address.Trim(" \t");
-    for (int i = 0; i < address.GetLength(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(address[i]);
-        if (c <= 0x20 || c == 0x7F) return CString();
-    }
+    if (!address.IsEmpty() && !IsPlainMailAddress(address)) return CString();
     std::string uri = "mailto:";
     Encode(uri, address, true);
     char sep = '?';

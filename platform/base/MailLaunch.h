@@ -18,9 +18,15 @@ struct MailRequest
     CString attachment;  // a file path, or empty
 };
 
+// TRUE for exactly one address of the plain form local-part@domain: the local part of letters,
+// digits and ".!#$%&*+/=?^_`{|}~-" (no leading, trailing or double dot), the domain of labels of
+// letters, digits and inner hyphens joined by dots. Quotes, commas, apostrophes, angle brackets,
+// blanks and letters beyond ASCII are refused: mail programs read them as further recipients or
+// as fields of their own.
+bool IsPlainMailAddress(const CString& address);
 // The mailto URI of address, subject and body (cp1252 texts, written as UTF-8 and percent-encoded);
-// an empty text when the address holds a line break, another control character or a blank
-// (blanks and tabs around it are dropped).
+// an empty text when the address is not empty and not plain (blanks and tabs around it are
+// dropped first).
 CString BuildMailtoUri(const CString& address, const CString& subject, const CString& body);
 // The program's arguments: "xdg-email", "--utf8", then "--attach" and the absolute path when
 // there is an attachment, then the URI. Empty when the URI cannot be built.

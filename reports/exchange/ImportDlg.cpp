@@ -13,6 +13,8 @@ constexpr UINT IDS_NOTHING_IMPORTED = 228;
 constexpr UINT IDS_FORMAT_UNKNOWN = 224;
 constexpr UINT IDS_UNREADABLE_LINES = 30420;
 constexpr UINT IDS_IMPORT_STOPPED = 30421;
+constexpr UINT IDS_IMPORT_BUSY = 30461;
+constexpr UINT IDS_IMPORT_ENCODING = 30462;
 
 constexpr int kIntro = 1125;
 constexpr int kEmployeeLabel = 1124;
@@ -195,13 +197,21 @@ void CImportDlg::OnStartImport()
 void CImportDlg::ReportResult()
 {
     CLangString text;
-    if (m_result.insertFailed)
+    if (m_result.lockTimeout)
+        text.LoadString(IDS_IMPORT_BUSY);
+    else if (m_result.insertFailed)
         text.Format(IDS_IMPORT_STOPPED, m_result.stored);
     else if (m_result.stored > 0)
         text.Format(IDS_IMPORTED, m_result.stored);
     else
         text.LoadString(IDS_NOTHING_IMPORTED);
-    Inform(text);
+    // The encoding was guessed when the file has no byte-order mark: the user sees which one.
+    const char* encoding = m_result.encoding == ImportEncoding::Utf8      ? "UTF-8"
+                           : m_result.encoding == ImportEncoding::Cp1252 ? "Windows-1252 (ANSI)"
+                                                                         : "UTF-16";
+    CLangString read;
+    read.Format(IDS_IMPORT_ENCODING, encoding);
+    Inform(text + "<br>" + read);
     if (m_result.unreadable > 0) {
         CString numbers;
         for (size_t i = 0; i < m_result.firstUnreadable.size(); ++i) {

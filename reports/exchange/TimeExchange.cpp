@@ -11,6 +11,7 @@
 #include "core/text/Money.h"
 #include "core/ui/UiServices.h"
 #include "core/values/Period.h"
+#include "core/values/ReadInt.h"
 #include "platform/base/AnsiCase.h"
 #include "platform/base/MailLaunch.h"
 #include "platform/base/WinError.h"
@@ -27,8 +28,9 @@ namespace {
 
 constexpr UINT IDS_EXPORT_SUBJECT = 250;
 constexpr UINT IDS_NO_MAIL_PROGRAM = 30422;
+constexpr UINT IDS_MAIL_ADDRESS_DROPPED = 30460;
 constexpr int kReportedLines = 5;
-constexpr UINT kUtf8ScanChunk = 65536;
+constexpr UINT kReadChunk = 65536;
 
 void ReportFileException(CFileException* e, LPCTSTR path)
 {
@@ -37,18 +39,20 @@ void ReportFileException(CFileException* e, LPCTSTR path)
     ShowLastFileError(path);
 }
 
-// Writes the text as it stands (CR LF already in it); FALSE with the file-error box.
-BOOL WriteWholeFile(LPCTSTR path, const CString& text)
+// Opens the file, does the work on it and closes it; FALSE with the file-error box when the file
+// cannot be opened (fallback: the error when the system gave none), read or written.
+template <class Work>
+BOOL UseFile(LPCTSTR path, UINT flags, DWORD fallback, Work work)
 {
     CFile file;
     CFileException error;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error)) {
-        SetLastError(error.m_lOsError >= 0 ? static_cast<DWORD>(error.m_lOsError) : ERROR_ACCESS_DENIED);
+    if (!file.Open(path, flags | CFile::typeBinary, &error)) {
+        SetLastError(error.m_lOsError >= 0 ? static_cast<DWORD>(error.m_lOsError) : fallback);
         ShowLastFileError(path);
         return FALSE;
     }
     try {
-        file.Write(text.GetString(), static_cast<UINT>(text.GetLength()));
+        work(file);
         file.Close();
     } catch (CFileException* e) {
         file.Abort();
@@ -58,75 +62,70 @@ BOOL WriteWholeFile(LPCTSTR path, const CString& text)
     return TRUE;
 }
 
-// Opens a text file to read; FALSE with the file-error box.
-BOOL OpenForReading(CStdioFile& file, LPCTSTR path)
+// Writes the text as it stands (CR LF already in it); FALSE with the file-error box.
+BOOL WriteWholeFile(LPCTSTR path, const CString& text)
 {
-    CFileException error;
-    if (file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeText, &error)) return TRUE;
-    SetLastError(error.m_lOsError >= 0 ? static_cast<DWORD>(error.m_lOsError) : ERROR_FILE_NOT_FOUND);
-    ShowLastFileError(path);
-    return FALSE;
+    return UseFile(path, CFile::modeCreate | CFile::modeWrite, ERROR_ACCESS_DENIED, [&](CFile& file) {
+        file.Write(text.GetString(), static_cast<UINT>(text.GetLength()));
+    });
+}
+
+// The whole file as it is on disk; FALSE with the file-error box.
+BOOL ReadWholeFile(LPCTSTR path, std::string& bytes)
+{
+    bytes.clear();
+    return UseFile(path, CFile::modeRead | CFile::shareDenyNone, ERROR_FILE_NOT_FOUND, [&](CFile& file) {
+        std::unique_ptr<BYTE[]> buffer(new BYTE[kReadChunk]);
+        for (UINT n; (n = file.Read(buffer.get(), kReadChunk)) > 0;)
+            bytes.append(reinterpret_cast<const char*>(buffer.get()), n);
+    });
 }
 
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
 
-enum class ImportEncoding { Cp1252, Utf8, Utf16Le, Utf16Be };
-
-// How an import file is written: UTF-16 after its byte-order mark; UTF-8 after its mark, or when
-// it holds characters beyond ASCII and all of them are well-formed UTF-8 (cp1252 text with
-// umlauts, as the export writes it, never is); else cp1252. Cp1252 also when the file cannot be
-// read; the reading proper then says why.
-ImportEncoding DetectImportEncoding(LPCTSTR path)
+// TRUE when the bytes hold characters beyond ASCII and all of them are well-formed UTF-8 (the
+// shortest form, no surrogates) of characters the program can hold: cp1252's letters and signs,
+// no C1 control. Cp1252 text with umlauts, as the export writes it, never is; cp1252 bytes that
+// happen to form UTF-8 mostly form characters beyond cp1252 and are then not taken for UTF-8.
+bool IsUtf8OfCp1252Text(std::string_view bytes)
 {
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return ImportEncoding::Cp1252;
-    std::unique_ptr<BYTE[]> buffer(new BYTE[kUtf8ScanChunk]);
-    int pending = 0;  // continuation bytes still expected
-    bool beyondAscii = false, first = true;
-    try {
-        for (;;) {
-            const UINT n = file.Read(buffer.get(), kUtf8ScanChunk);
-            if (n == 0) break;
-            if (first) {
-                if (n >= 2 && buffer[0] == 0xFF && buffer[1] == 0xFE) return ImportEncoding::Utf16Le;
-                if (n >= 2 && buffer[0] == 0xFE && buffer[1] == 0xFF) return ImportEncoding::Utf16Be;
-                if (n >= 3 && std::memcmp(buffer.get(), kUtf8Mark, 3) == 0) return ImportEncoding::Utf8;
-            }
-            first = false;
-            for (UINT i = 0; i < n; ++i) {
-                const BYTE c = buffer[i];
-                if (pending > 0) {
-                    if ((c & 0xC0) != 0x80) return ImportEncoding::Cp1252;
-                    --pending;
-                } else if (c >= 0x80) {
-                    if (c >= 0xC2 && c <= 0xDF)
-                        pending = 1;
-                    else if (c >= 0xE0 && c <= 0xEF)
-                        pending = 2;
-                    else if (c >= 0xF0 && c <= 0xF4)
-                        pending = 3;
-                    else
-                        return ImportEncoding::Cp1252;
-                    beyondAscii = true;
-                }
-            }
+    bool beyondAscii = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
         }
-    } catch (CFileException* e) {
-        e->Delete();
-        return ImportEncoding::Cp1252;
+        size_t length = 0;
+        char32_t cp = 0, least = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2, cp = c & 0x1F, least = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3, cp = c & 0x0F, least = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4, cp = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto cc = static_cast<unsigned char>(bytes[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = cp << 6 | (cc & 0x3F);
+        }
+        if (cp < least || (cp >= 0xD800 && cp <= 0xDFFF) || cp < 0xA0) return false;
+        bool fits = false;
+        codepage::UnicodeToCp1252(cp, &fits);
+        if (!fits) return false;
+        beyondAscii = true;
+        i += length;
     }
-    return beyondAscii && pending == 0 ? ImportEncoding::Utf8 : ImportEncoding::Cp1252;
+    return beyondAscii;
 }
 
-// A UTF-16 file whole as cp1252 text (characters outside cp1252 become "?"), without its mark.
-// Throws the file's CFileException when it cannot be read.
-std::string ReadUtf16AsCp1252(LPCTSTR path, bool bigEndian)
+// UTF-16 bytes after their mark as cp1252 text (characters outside cp1252 become "?").
+std::string Utf16AsCp1252(std::string_view bytes, bool bigEndian)
 {
-    CFile file(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary);
-    std::string bytes;
-    std::unique_ptr<BYTE[]> buffer(new BYTE[kUtf8ScanChunk]);
-    for (UINT n; (n = file.Read(buffer.get(), kUtf8ScanChunk)) > 0;)
-        bytes.append(reinterpret_cast<const char*>(buffer.get()), n);
     std::string text;
     text.reserve(bytes.size() / 2);
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
@@ -138,57 +137,49 @@ std::string ReadUtf16AsCp1252(LPCTSTR path, bool bigEndian)
     return text;
 }
 
-// The lines of an import file in cp1252, whatever its encoding (see DetectImportEncoding); the
-// byte-order mark is dropped.
-class ImportLines
+// The lines of an import file in cp1252. The encoding is decided once for the whole file: UTF-16
+// or UTF-8 by a byte-order mark (dropped), else UTF-8 when the bytes as a whole are UTF-8 of text
+// the program can hold (IsUtf8OfCp1252Text), else cp1252. A line ends at CR LF, LF or CR alone.
+class ImportText
 {
 public:
-    ImportLines(CStdioFile& file, LPCTSTR path) : m_file(file), m_encoding(DetectImportEncoding(path))
+    explicit ImportText(std::string bytes)
     {
-        if (m_encoding == ImportEncoding::Utf16Le || m_encoding == ImportEncoding::Utf16Be)
-            m_text = ReadUtf16AsCp1252(path, m_encoding == ImportEncoding::Utf16Be);
+        const std::string_view view(bytes);
+        if (view.substr(0, 2) == std::string_view("\xFF\xFE") || view.substr(0, 2) == std::string_view("\xFE\xFF")) {
+            m_encoding = view[0] == '\xFE' ? ImportEncoding::Utf16Be : ImportEncoding::Utf16Le;
+            m_text = Utf16AsCp1252(view, m_encoding == ImportEncoding::Utf16Be);
+        } else if (view.substr(0, 3) == std::string_view(kUtf8Mark)) {
+            m_encoding = ImportEncoding::Utf8;
+            m_text = codepage::Utf8ToCp1252(view.substr(3));
+        } else if (IsUtf8OfCp1252Text(view)) {
+            m_encoding = ImportEncoding::Utf8;
+            m_text = codepage::Utf8ToCp1252(view);
+        } else {
+            m_text = std::move(bytes);
+        }
     }
-    BOOL Next(CString& line)
+    ImportEncoding Encoding() const { return m_encoding; }
+    // The next line without its end; FALSE at the end of the file.
+    BOOL Next(std::string_view& line)
     {
-        if (m_encoding == ImportEncoding::Utf16Le || m_encoding == ImportEncoding::Utf16Be) {
-            if (m_position >= m_text.size()) return FALSE;
-            size_t end = m_text.find('\n', m_position);
-            if (end == std::string::npos) end = m_text.size();
-            std::string_view text(m_text.data() + m_position, end - m_position);
-            if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-            line = text;
-            m_position = end + 1;
-            return TRUE;
-        }
-        if (!m_file.ReadString(line)) return FALSE;
-        if (m_first) {
-            m_first = false;
-            if (m_encoding == ImportEncoding::Utf8 && line.Left(3) == CString(kUtf8Mark)) line = line.Mid(3);
-        }
-        if (m_encoding == ImportEncoding::Utf8)
-            line = codepage::Utf8ToCp1252(std::string_view(line.GetString(), line.GetLength())).c_str();
+        if (m_position >= m_text.size()) return FALSE;
+        size_t end = m_text.find_first_of("\r\n", m_position);
+        if (end == std::string::npos) end = m_text.size();
+        line = std::string_view(m_text).substr(m_position, end - m_position);
+        m_position = end + (m_text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         return TRUE;
     }
 
 private:
-    CStdioFile& m_file;
-    ImportEncoding m_encoding;
-    bool m_first = true;
-    std::string m_text;  // a UTF-16 file, read whole
+    ImportEncoding m_encoding = ImportEncoding::Cp1252;
+    std::string m_text;
     size_t m_position = 0;
 };
 
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// A date field by the date-format setting; a date written with "." is day.month.year, the only
-// form that writes dots, also where this user's setting puts the month first.
-BOOL ParseImportDate(const CString& text, CDate& date)
-{
-    if (text.Find('.') >= 0 && GetDateFormatIndex() != 0) return date.ParseDayMonthYear(text);
-    return date.Parse(text);
 }
 
 CString Field(const CTokenizer& fields, int column)
@@ -250,28 +241,68 @@ LineFields FieldsOf(const CZeitItem& e)
     return f;
 }
 
-std::string EntryKey(const LineFields& e)
+// The note as the export writes it: without ";", CR and LF.
+CString ExportedNote(CString note)
 {
-    CString note = e.m_strNote;
+    note.Remove(';');
+    note.Remove('\r');
+    note.Remove('\n');
+    return note;
+}
+
+// What an import line and a stored entry are compared by: the fields the file can carry, so the
+// note as the export writes it (without regard to case), the wage as it is written (none without
+// the wage flag; a wage of 0 reads back without the flag), and the break only from a file that
+// has a break column.
+std::string EntryKey(const LineFields& e, bool withBreak)
+{
+    CString note = ExportedNote(e.m_strNote);
     note.MakeLower();
     std::string key;
     key.reserve(32 + static_cast<size_t>(note.GetLength()));
     key += std::to_string(e.m_dateFrom.Pack()) + '|' + std::to_string(e.m_dateTo.Pack()) + '|' +
            std::to_string(e.m_timeFrom.Pack()) + '|' + std::to_string(e.m_timeTo.Pack()) + '|' +
-           std::to_string(e.m_bWage ? 1 : 0) + '|' + std::to_string(e.m_nWage) + '|' + std::to_string(e.m_nBreak) +
-           '|';
+           std::to_string(e.m_bWage ? e.m_nWage : 0) + '|' + std::to_string(withBreak ? e.m_nBreak : 0) + '|';
     key.append(note.GetString(), static_cast<size_t>(note.GetLength()));
     return key;
 }
 
+// Held from an import's duplicate check to its last insert. A station whose import waits keeps
+// trying for up to two minutes (an import of thousands of lines takes a while on a share).
+constexpr int kImportLockTries = 24;  // of the store's lock wait each (5 s)
+
+class ImportLock
+{
+public:
+    ImportLock() : m_bOpened(g_VarBase.Open() != FALSE)
+    {
+        for (int i = 0; m_bOpened && i < kImportLockTries && !m_bLocked; ++i)
+            m_bLocked = g_VarBase.LockRange(kImportLockOffset, 1) != FALSE;
+    }
+    ~ImportLock()
+    {
+        if (m_bLocked) g_VarBase.UnlockRange(kImportLockOffset, 1);
+        if (m_bOpened) g_VarBase.Close();
+    }
+    ImportLock(const ImportLock&) = delete;
+    ImportLock& operator=(const ImportLock&) = delete;
+    // FALSE when the record file could not be opened (the store has told why).
+    bool Opened() const { return m_bOpened; }
+    bool Locked() const { return m_bLocked; }
+
+private:
+    bool m_bOpened;
+    bool m_bLocked = false;
+};
+
 enum class LineRead { Read, Unreadable, Blank };
 
-LineRead ReadImportLine(const CString& line, const ImportSettings& s, int breakColumn, LineFields& entry)
+LineRead ReadImportLine(std::string_view text, const ImportSettings& s, int breakColumn, LineFields& entry)
 {
-    CString blank = line;
-    blank.Trim();
-    if (blank.IsEmpty()) return LineRead::Blank;
-    if (line.GetLength() > kMaxImportLineLength) return LineRead::Unreadable;
+    if (text.find_first_not_of(" \t") == std::string_view::npos) return LineRead::Blank;
+    // A zero byte is no text: the line is damaged, not cut there.
+    if (text.size() > kMaxImportLineLength || text.find('\0') != std::string_view::npos) return LineRead::Unreadable;
+    const CString line(text);
     CTokenizer fields;
     if (SplitImportLine(line, s.separator, s.quoted, fields) < 3) return LineRead::Unreadable;
     CDate from, to;
@@ -313,17 +344,14 @@ LineRead ReadImportLine(const CString& line, const ImportSettings& s, int breakC
 
 CString FormatExportLine(const CZeitItem& entry)
 {
-    CString note = entry.GetNote();
-    note.Remove(';');
-    note.Remove('\r');
-    note.Remove('\n');
+    const CString note = ExportedNote(entry.GetNote());
     const CString wage = entry.m_bWage ? FormatMoney(entry.m_nWage) : CString();
     const CString dateTo = entry.m_dateTo.IsEmpty() ? CString() : entry.m_dateTo.Format();
     const CString timeFrom = entry.m_timeFrom.IsEmpty() ? CString() : entry.m_timeFrom.Format();
     const CString timeTo = entry.m_timeTo.IsEmpty() ? CString() : entry.m_timeTo.Format();
     CString line;
-    line.Format("%s;%s;%s;%s;%s;%s;%d", entry.m_dateFrom.Format().GetString(), dateTo.GetString(),
-                timeFrom.GetString(), timeTo.GetString(), wage.GetString(), note.GetString(), entry.m_nBreak);
+    line.Format("%s;%s;%s;%s;%s;%s", entry.m_dateFrom.Format().GetString(), dateTo.GetString(),
+                timeFrom.GetString(), timeTo.GetString(), wage.GetString(), note.GetString());
     return line;
 }
 
@@ -381,9 +409,14 @@ BOOL ExportZeitItems(CPeriod& period, BOOL bMail, DWORD employeeId)
         subject.Format("%s %s (%s)   %s", label.GetString(), employee.GetNameFirstLast().GetString(),
                        employee.GetField(MA_NUMBER).GetString(), period.Format().GetString());
         address = employee.GetField(MA_EMAIL);
-        // An address that cannot be handed over leaves the recipient to the user; the file
-        // still goes to the mail program.
-        if (BuildMailtoUri(address, "", "").IsEmpty()) address.Empty();
+        // Only one plain address goes with the mail (another form could add recipients or an
+        // attachment in the mail program); else the user fills in the recipient, and is told.
+        if (BuildMailtoUri(address, "", "").IsEmpty()) {
+            address.Empty();
+            CLangString text;
+            text.LoadString(IDS_MAIL_ADDRESS_DROPPED);
+            GetUiServices().ShowMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        }
     } else {
         subject.Format("%s %s", label.GetString(), period.Format().GetString());
     }
@@ -488,23 +521,51 @@ BOOL ParseImportTime(CString text, CTimeOfDay& time)
     return CTimeOfDay::IsValidTime(hour, minute) && time.SetTime(hour, minute);
 }
 
+BOOL ParseImportDate(CString text, CDate& date)
+{
+    text.Trim();
+    const std::string_view t(text.GetString(), static_cast<size_t>(text.GetLength()));
+    const size_t at = t.find_first_not_of("0123456789");
+    if (at == std::string_view::npos || (t[at] != '.' && t[at] != '/' && t[at] != '-')) return FALSE;
+    const char separator = t[at];
+    std::string_view fields[3];
+    size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const size_t end = i < 2 ? t.find(separator, start) : t.size();
+        if (end == std::string_view::npos) return FALSE;
+        fields[i] = t.substr(start, end - start);
+        if (fields[i].empty() || fields[i].find_first_not_of("0123456789") != std::string_view::npos) return FALSE;
+        start = end + 1;
+    }
+    // Positions of day, month and year: dots are always day.month.year, a leading four-digit
+    // field is the year, the rest follows the date-format setting.
+    int dayAt = 0, monthAt = 1, yearAt = 2;
+    const int index = GetDateFormatIndex();
+    if (separator != '.' && (fields[0].size() == 4 || index == 5)) {
+        yearAt = 0, dayAt = 2;
+    } else if (separator != '.' && (index == 3 || index == 4)) {
+        dayAt = 1, monthAt = 0;
+    }
+    const std::string_view dayText = fields[dayAt], monthText = fields[monthAt], yearText = fields[yearAt];
+    if (dayText.size() > 2 || monthText.size() > 2 || (yearText.size() != 2 && yearText.size() != 4)) return FALSE;
+    const int day = ReadLeadingInt(dayText), month = ReadLeadingInt(monthText);
+    int year = ReadLeadingInt(yearText);
+    if (yearText.size() == 2) year = CDate::ExpandYear(year);
+    if (year < 1800 || year > 2100 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, year))
+        return FALSE;
+    return date.SetDateExact(day, month, year);
+}
+
 BOOL ReadImportHeader(LPCTSTR path, std::vector<CString>& names, CString& separator, BOOL& quoted)
 {
     names.clear();
-    CStdioFile file;
-    if (!OpenForReading(file, path)) return FALSE;
-    CString line;
-    BOOL got = FALSE;
-    try {
-        got = ImportLines(file, path).Next(line);
-        file.Close();
-    } catch (CFileException* e) {
-        file.Abort();
-        ReportFileException(e, path);
-        return FALSE;
-    }
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return FALSE;
+    ImportText text(std::move(bytes));
+    std::string_view first;
     separator.Empty();
-    if (!got) return TRUE;
+    if (!text.Next(first)) return TRUE;
+    const CString line(first);
     DetectImportFormat(line, separator, quoted);
     CTokenizer fields;
     const int n = SplitImportLine(line, separator, quoted, fields);
@@ -515,59 +576,57 @@ BOOL ReadImportHeader(LPCTSTR path, std::vector<CString>& names, CString& separa
 BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& result)
 {
     result = ImportResult();
-    CStdioFile file;
-    if (!OpenForReading(file, path)) return FALSE;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return FALSE;
+    result.opened = TRUE;
+    ImportText text(std::move(bytes));
+    result.encoding = text.Encoding();
     std::vector<LineFields> entries;
     CDate first, last;
-    try {
-        ImportLines lines(file, path);
-        CString line;
-        if (!lines.Next(line)) {
-            file.Close();
-            result.opened = TRUE;
-            return TRUE;
+    std::string_view line;
+    if (!text.Next(line)) return TRUE;
+    CTokenizer header;
+    int breakColumn = -1;
+    if (SplitImportLine(CString(line), settings.separator, settings.quoted, header) >= 3) {
+        CString name;
+        for (int i = 0; i < header.m_nCount; ++i) {
+            name = header.GetAt(i);
+            name.Trim();
+            if (name.CompareNoCase(kBreakFieldName) == 0) breakColumn = i;
         }
-        CTokenizer header;
-        int breakColumn = -1;
-        if (SplitImportLine(line, settings.separator, settings.quoted, header) >= 3) {
-            CString name;
-            for (int i = 0; i < header.m_nCount; ++i) {
-                name = header.GetAt(i);
-                name.Trim();
-                if (name.CompareNoCase(kBreakFieldName) == 0) breakColumn = i;
-            }
-        }
-        int number = 1;
-        LineFields entry;
-        while (lines.Next(line)) {
-            ++number;
-            switch (ReadImportLine(line, settings, breakColumn, entry)) {
-            case LineRead::Blank:
-                continue;
-            case LineRead::Unreadable:
-                ++result.lines;
-                ++result.unreadable;
-                if (static_cast<int>(result.firstUnreadable.size()) < kReportedLines)
-                    result.firstUnreadable.push_back(number);
-                continue;
-            case LineRead::Read:
-                ++result.lines;
-                if (first.IsEmpty() || entry.m_dateFrom < first) first = entry.m_dateFrom;
-                if (last.IsEmpty() || entry.m_dateFrom > last) last = entry.m_dateFrom;
-                entries.push_back(entry);
-                break;
-            }
-        }
-        file.Close();
-    } catch (CFileException* e) {
-        file.Abort();
-        ReportFileException(e, path);
-        return FALSE;
     }
-    result.opened = TRUE;
+    int number = 1;
+    LineFields entry;
+    while (text.Next(line)) {
+        ++number;
+        switch (ReadImportLine(line, settings, breakColumn, entry)) {
+        case LineRead::Blank:
+            continue;
+        case LineRead::Unreadable:
+            ++result.lines;
+            ++result.unreadable;
+            if (static_cast<int>(result.firstUnreadable.size()) < kReportedLines)
+                result.firstUnreadable.push_back(number);
+            continue;
+        case LineRead::Read:
+            ++result.lines;
+            if (first.IsEmpty() || entry.m_dateFrom < first) first = entry.m_dateFrom;
+            if (last.IsEmpty() || entry.m_dateFrom > last) last = entry.m_dateFrom;
+            entries.push_back(entry);
+            break;
+        }
+    }
     result.read = static_cast<int>(entries.size());
     if (entries.empty()) return TRUE;
 
+    // The check and the inserts hold together against another station's import of the same
+    // lines: that one waits, then finds what this one stored.
+    const ImportLock lock;
+    if (!lock.Locked()) {
+        (lock.Opened() ? result.lockTimeout : result.insertFailed) = TRUE;
+        return TRUE;
+    }
+    const bool withBreak = breakColumn >= 0;
     // Every stored entry of the employee in the dates of the file cancels one equal line.
     std::unordered_map<std::string, int> stored;
     {
@@ -575,14 +634,14 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
         span.m_start = first;
         span.m_end = last;
         CZeitItem item;
-        while (item.GetNextOf(settings.employeeId, span)) ++stored[EntryKey(FieldsOf(item))];
+        while (item.GetNextOf(settings.employeeId, span)) ++stored[EntryKey(FieldsOf(item), withBreak)];
         if (item.WalkFailed()) {
             result.insertFailed = TRUE;
             return TRUE;
         }
     }
     for (const LineFields& entry : entries) {
-        auto it = stored.find(EntryKey(entry));
+        auto it = stored.find(EntryKey(entry, withBreak));
         if (it != stored.end() && it->second > 0) {
             --it->second;
             ++result.duplicates;

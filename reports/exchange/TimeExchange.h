@@ -1,9 +1,11 @@
 // The exchange of time entries as separated text: the export file (header "DATUM_VON;DATUM_BIS;
-// ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ;PAUSE", one line per entry, CR LF, cp1252) and the import of
-// such a file or any text with a header line and ";", "," or TAB between its fields (cp1252, or
-// UTF-8 with or without a byte-order mark, or UTF-16 with one).
+// ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ", one line per entry, CR LF, cp1252; a fixed layout that
+// other programs read) and the import of such a file or any text with a header line and ";", ","
+// or TAB between its fields (cp1252, or UTF-8 with or without a byte-order mark, or UTF-16 with
+// one; lines end in CR LF, LF or CR).
 #pragma once
 
+#include "core/store/VarBase.h"
 #include "core/text/Tokenizer.h"
 #include "core/values/Date.h"
 #include "platform/base/CString.h"
@@ -14,8 +16,8 @@ class CPeriod;
 class CTimeOfDay;
 class CZeitItem;
 
-inline constexpr const char* kExportHeader = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ;PAUSE";
-// The header name of the break column, read back by the import wherever it stands.
+inline constexpr const char* kExportHeader = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ";
+// The header name of a break column (a time sheet's own), read by the import wherever it stands.
 inline constexpr const char* kBreakFieldName = "PAUSE";
 // Limits of an import line: longer lines, longer notes and numbers outside these are not read.
 inline constexpr int kMaxImportLineLength = 4096;
@@ -24,7 +26,7 @@ inline constexpr int kMaxImportWageCents = 10000000;
 inline constexpr int kMaxImportBreakMinutes = 24 * 60;
 
 // One export line without its end: dates and times as the settings write them, the wage only with
-// the wage flag, the note without ";", CR and LF, and the break minutes.
+// the wage flag, the note without ";", CR and LF. The break is not written.
 CString FormatExportLine(const CZeitItem& entry);
 // Writes the export of the employee's entries (0: every employee's) whose date from lies in the
 // period, in record-file order; count receives the number of lines. FALSE with the file-error box
@@ -52,6 +54,16 @@ BOOL ParseImportWage(CString text, int& cents);
 // empty clears the time. FALSE for a 12-hour time ("8:00 PM") and any other text, which would
 // otherwise be read as another time.
 BOOL ParseImportTime(CString text, CTimeOfDay& time);
+// A date field: day, month and year all present and real (the day within its month, the year
+// with 4 digits from 1800 to 2100 or with 2). Day.month.year with dots; with "/" or "-" by the
+// date-format setting, year first when the first field has 4 digits. FALSE for anything else,
+// which is never moved to another day nor completed from today.
+BOOL ParseImportDate(CString text, CDate& date);
+
+enum class ImportEncoding { Cp1252, Utf8, Utf16Le, Utf16Be };
+
+// The import lock: one byte of the record file beyond the store's own locks.
+inline constexpr ULONGLONG kImportLockOffset = VAR_ALLOC_LOCK_OFFSET + 16;
 
 inline constexpr int kImportColumns = 7;  // date from, date to, time from, time to, wage, note, card
 
@@ -74,14 +86,18 @@ struct ImportResult
     int unreadable = 0;       // lines that could not be read
     std::vector<int> firstUnreadable;  // their line numbers in the file (the header is line 1), the first few
     BOOL insertFailed = FALSE;         // the store refused an entry; the import stopped there
+    BOOL lockTimeout = FALSE;          // another station's import held the import lock; nothing stored
     CDate earliest;                    // earliest date from of the stored entries
+    ImportEncoding encoding = ImportEncoding::Cp1252;  // how the file was read
 };
 
 // Reads the file after its header line, leaves out every line equal to a stored entry (each stored
-// entry cancels one line) and stores the rest for the employee in file order. A line that cannot
-// be read (fewer than 3 fields, a missing or unreadable date or time, a bad wage or break, a line
-// or note over its limit) is counted; blank lines are passed over. FALSE when the file cannot be
-// opened (the file-error box was shown).
+// entry cancels one line; the note is compared as the export writes it, the break only when the
+// file has a break column) and stores the rest for the employee in file order. The check and the
+// inserts run under the import lock, so two stations importing at once store a line once. A line
+// that cannot be read (fewer than 3 fields, a missing, partial or impossible date, a missing or
+// unreadable time, a bad wage or break, a zero byte, a line or note over its limit) is counted;
+// blank lines are passed over. FALSE when the file cannot be read (the file-error box was shown).
 BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& result);
 // The field names of the first line; FALSE when the file cannot be opened (file-error box).
 // separator empty or fewer than 3 names: the format is not known.

@@ -117,6 +117,32 @@ TEST_F(ImportDialog, AHeaderAloneCancelsAndAnUnknownFormatIsTold)
     EXPECT_FALSE(z.GetNext());
 }
 
+// A file with CR alone at its line ends is read line by line (not as a header alone that closes
+// the dialog without a word), and the report names the character set the file was read in.
+TEST_F(ImportDialog, ACrOnlyFileIsImportedAndTheReportNamesTheCharacterSet)
+{
+    WriteData("mac.txt", "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r"
+                         "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;;B\xFCro\r"
+                         "05.06.2012;05.06.2012;08:00 Uhr;12:00 Uhr;;Lager\r");
+    CImportDlg dialog;
+    dialog.m_nMitarbeiterId = 4;
+    dialog.m_strFile = DataPath("mac.txt").c_str();
+    const int columns[kImportColumns] = {0, 1, 2, 3, 4, 5, -1};
+    std::copy(std::begin(columns), std::end(columns), dialog.m_nColumns);
+    Later([&] {
+        HWND h = ActiveDialog();
+        PumpUntil([&] { return ::IsWindowVisible(::GetDlgItem(h, IDC_IMPORT_START)) != FALSE; });
+        ClickItem(h, IDC_IMPORT_START);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(6u, dialog.m_arrFieldNames.size());
+    EXPECT_EQ(2, dialog.m_result.stored);
+    const auto calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_NE(-1, calls[0].text.Find("Es wurden 2 Arbeitszeit-Eintr")) << calls[0].text;
+    EXPECT_NE(-1, calls[0].text.Find("Zeichensatz Windows-1252")) << calls[0].text;
+}
+
 // The assignment kept from the last import shows again once the file's fields are read, also when
 // the kept file is gone and the user types the path of another one.
 TEST_F(ImportDialog, TheStoredAssignmentShowsAgainWithTheFieldsOfTheFile)

@@ -12,7 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -75,6 +83,13 @@ protected:
         s.separator = ";";
         return s;
     }
+    // Dates and times in the first four fields, no wage or note column.
+    static ImportSettings DatesAndTimes(DWORD employee)
+    {
+        ImportSettings s = OwnFormat(employee);
+        s.columns[4] = s.columns[5] = -1;
+        return s;
+    }
     void FillJune()
     {
         Add(7, CDate(4, 6, 2012), CDate(4, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(16, 30), 1250, 30, "Bü;ro\r\nzwei");
@@ -96,10 +111,11 @@ TEST_F(TimeExchange, TheExportWritesTheEmployeesEntriesOfThePeriodInRecordOrder)
     int lines = 0;
     ASSERT_TRUE(WriteTimeExport(DataPath("export.txt").c_str(), 7, m_june, &lines));
     EXPECT_EQ(3, lines);
-    EXPECT_EQ("DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ;PAUSE\r\n"
-              "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;12,50 EUR;Bürozwei;30\r\n"
-              "30.06.2012;01.07.2012;22:00 Uhr;06:00 Uhr;;Nacht;0\r\n"
-              "02.06.2012;02.06.2012;07:05 Uhr;09:00 Uhr;12,00 EUR;Später eingetragen;0\r\n",
+    // Exactly six fields: the break is not written.
+    EXPECT_EQ("DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r\n"
+              "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;12,50 EUR;Bürozwei\r\n"
+              "30.06.2012;01.07.2012;22:00 Uhr;06:00 Uhr;;Nacht\r\n"
+              "02.06.2012;02.06.2012;07:05 Uhr;09:00 Uhr;12,00 EUR;Später eingetragen\r\n",
               ReadData("export.txt"));
     // Every employee: the other employee's entry too.
     ASSERT_TRUE(WriteTimeExport(DataPath("all.txt").c_str(), 0, m_june, &lines));
@@ -135,14 +151,29 @@ TEST_F(TimeExchange, AnExportThatCannotReadTheRecordsFailsAndWritesNothing)
     EXPECT_EQ(2u, GetRecordingUiServices().TakeCalls().size());
 }
 
-TEST_F(TimeExchange, ReimportingTheExportStoresNothingBreaksIncluded)
+// The export carries the note without ";" and line breaks and no break: a re-import into the
+// folder it came from finds every entry by what the file holds and adds nothing.
+TEST_F(TimeExchange, ReimportingTheExportIntoItsFolderStoresNothing)
 {
     FillJune();
+    // A wage of 0 with the flag, and a wage kept without the flag: both read back as no wage.
+    Add(7, CDate(6, 6, 2012), CDate(6, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(9, 0), 0, 0, "null");
+    CZeitItem unflagged;
+    unflagged.m_nEmployeeId = 7;
+    unflagged.m_dateFrom = unflagged.m_dateTo = CDate(7, 6, 2012);
+    unflagged.m_timeFrom = CTimeOfDay(8, 0);
+    unflagged.m_timeTo = CTimeOfDay(9, 0);
+    unflagged.m_nWage = 900;
+    ASSERT_TRUE(unflagged.Insert());
     ASSERT_TRUE(WriteTimeExport(DataPath("export.txt").c_str(), 7, m_june));
-    // Into another employee: every line is new, with dates, times, wage, note and break.
     ImportResult result;
+    ASSERT_TRUE(RunTimeImport(DataPath("export.txt").c_str(), OwnFormat(7), result));
+    EXPECT_EQ(0, result.stored);
+    EXPECT_EQ(5, result.duplicates);
+    EXPECT_EQ(6, Count(7));
+    // Into another employee: every line is new, with dates, times, wage and note, no break.
     ASSERT_TRUE(RunTimeImport(DataPath("export.txt").c_str(), OwnFormat(9), result));
-    EXPECT_EQ(3, result.stored);
+    EXPECT_EQ(5, result.stored);
     EXPECT_EQ(0, result.unreadable);
     EXPECT_EQ(CDate(2, 6, 2012), result.earliest);
     CZeitItem z;
@@ -154,19 +185,20 @@ TEST_F(TimeExchange, ReimportingTheExportStoresNothingBreaksIncluded)
             EXPECT_EQ(CTimeOfDay(16, 30), z.m_timeTo);
             EXPECT_TRUE(z.m_bWage);
             EXPECT_EQ(1250, z.m_nWage);
-            EXPECT_EQ(30, z.m_nBreak);
+            EXPECT_EQ(0, z.m_nBreak);
             EXPECT_EQ(CString("Bürozwei"), z.GetNote());
         }
     EXPECT_TRUE(found);
-    // Into the employee it came from (the note of the first entry differs: it lost ";" and the
-    // line break) and again into the other: only that one line is new, then nothing.
-    ASSERT_TRUE(RunTimeImport(DataPath("export.txt").c_str(), OwnFormat(7), result));
-    EXPECT_EQ(1, result.stored);
-    EXPECT_EQ(2, result.duplicates);
     ASSERT_TRUE(RunTimeImport(DataPath("export.txt").c_str(), OwnFormat(9), result));
     EXPECT_EQ(0, result.stored);
-    EXPECT_EQ(3, result.duplicates);
     EXPECT_TRUE(result.earliest.IsEmpty());
+    // A file with its own break column is compared with its break.
+    WriteData("pause.txt", std::string(kExportHeader) + ";PAUSE\r\n"
+                           "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;12,50 EUR;Bürozwei;30\r\n"
+                           "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;12,50 EUR;Bürozwei;15\r\n");
+    ASSERT_TRUE(RunTimeImport(DataPath("pause.txt").c_str(), OwnFormat(7), result));
+    EXPECT_EQ(1, result.duplicates);
+    EXPECT_EQ(1, result.stored);
 }
 
 TEST_F(TimeExchange, EachStoredEntryCancelsOneEqualLineAndNotesCompareWithoutCase)
@@ -216,8 +248,7 @@ TEST_F(TimeExchange, ARefusedInsertStopsTheImportAndTellsHowManyWereStored)
               "06.06.2012;06.06.2012;08:00;09:00\n");
     int writes = 0;
     CVarBase::SetIoHook([&](VarIo, ULONGLONG, UINT) { return ++writes < 6; });
-    ImportSettings settings = OwnFormat(7);
-    settings.columns[4] = settings.columns[5] = -1;
+    ImportSettings settings = DatesAndTimes(7);
     settings.defaultNote = "Arbeitszeit";
     ImportResult result;
     const BOOL ran = RunTimeImport(DataPath("in.txt").c_str(), settings, result);
@@ -231,6 +262,84 @@ TEST_F(TimeExchange, ARefusedInsertStopsTheImportAndTellsHowManyWereStored)
     if (result.stored > 0) {
         EXPECT_EQ(CString("Arbeitszeit"), z.GetNote());
     }
+}
+
+// Two stations import one file into one data folder at the same moment (two processes): each
+// line is stored once, and the counts they report add up to the file's lines. A station whose
+// import cannot get its turn stores nothing and says so.
+TEST_F(TimeExchange, TwoStationsImportingOneFileAtOnceStoreEachLineOnce)
+{
+    constexpr int kLines = 300;
+    std::string text = "von;bis;start;ende\r\n";
+    for (int i = 0; i < kLines; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%02d.06.2012;%02d.06.2012;%02d:%02d;23:00\r\n", 1 + i % 30, 1 + i % 30,
+                      i / 30, i % 60);
+        text += line;
+    }
+    WriteData("in.txt", text);
+    ImportSettings settings = DatesAndTimes(7);
+    ASSERT_FALSE(g_VarBase.IsOpen());  // each station opens the record file itself
+
+    int go[2], counts[2];
+    ASSERT_EQ(0, pipe(go));
+    ASSERT_EQ(0, pipe(counts));
+    std::vector<pid_t> stations;
+    for (int p = 0; p < 2; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            CVarBase::LockTiming quick;
+            quick.nIntervalMs = 1;
+            quick.nTotalMs = 20000;
+            CVarBase::SetLockTiming(quick);
+            char start = 0;
+            if (read(go[0], &start, 1) != 1) _exit(2);
+            ImportResult result;
+            if (!RunTimeImport(DataPath("in.txt").c_str(), settings, result) || result.insertFailed ||
+                result.lockTimeout)
+                _exit(1);
+            _exit(write(counts[1], &result.stored, sizeof result.stored) == sizeof result.stored ? 0 : 3);
+        }
+        stations.push_back(pid);
+    }
+    ASSERT_EQ(2, write(go[1], "gg", 2));  // both start together
+    for (pid_t pid : stations) {
+        int status = 0;
+        ASSERT_EQ(pid, waitpid(pid, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    int reported = 0;
+    for (int p = 0; p < 2; ++p) {
+        int stored = 0;
+        ASSERT_EQ(static_cast<ssize_t>(sizeof stored), read(counts[0], &stored, sizeof stored));
+        reported += stored;
+    }
+    for (int fd : {go[0], go[1], counts[0], counts[1]}) close(fd);
+    EXPECT_EQ(kLines, reported);
+    EXPECT_EQ(kLines, Count(7));
+
+    // The other station holds the import's turn past every wait: nothing is stored.
+    CVarBase other;
+    other.m_strPath = g_VarBase.m_strPath;
+    ASSERT_TRUE(other.Open());
+    ASSERT_TRUE(other.LockRange(kImportLockOffset, 1));
+    DWORD now = 0;
+    CVarBase::LockTiming fake;
+    fake.tick = [&] { return now; };
+    fake.sleep = [&](DWORD ms) { now += ms; };
+    const CVarBase::LockTiming old = CVarBase::GetLockTiming();
+    CVarBase::SetLockTiming(fake);
+    ImportResult result;
+    WriteData("neu.txt", "von;bis;start;ende\r\n04.07.2012;04.07.2012;08:00;09:00\r\n");
+    const BOOL ran = RunTimeImport(DataPath("neu.txt").c_str(), settings, result);
+    CVarBase::SetLockTiming(old);
+    other.UnlockRange(kImportLockOffset, 1);
+    other.Close();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(result.lockTimeout);
+    EXPECT_EQ(0, result.stored);
+    EXPECT_EQ(kLines, Count(7));
 }
 
 TEST_F(TimeExchange, FormatsAreDetectedAndSplitByTheFirstLine)
@@ -269,7 +378,7 @@ TEST_F(TimeExchange, FormatsAreDetectedAndSplitByTheFirstLine)
     BOOL quoted = FALSE;
     WriteData("h.txt", std::string(kExportHeader) + "\r\n");
     ASSERT_TRUE(ReadImportHeader(DataPath("h.txt").c_str(), names, separator, quoted));
-    EXPECT_EQ(7u, names.size());
+    EXPECT_EQ(6u, names.size());
     EXPECT_EQ(CString(";"), separator);
     EXPECT_FALSE(ReadImportHeader(DataPath("nichtda.txt").c_str(), names, separator, quoted));
 }
@@ -329,8 +438,7 @@ TEST_F(TimeExchange, TheBreakColumnTakesMinutesOrHoursAndMinutes)
                         "06.06.2012;06.06.2012;08:00;16:00;30\r\n"
                         "07.06.2012;07.06.2012;08:00;16:00;0,5\r\n"
                         "08.06.2012;08.06.2012;08:00;16:00;0:75\r\n");
-    ImportSettings settings = OwnFormat(7);
-    settings.columns[4] = settings.columns[5] = -1;
+    ImportSettings settings = DatesAndTimes(7);
     ImportResult result;
     ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), settings, result));
     EXPECT_EQ(3, result.stored);
@@ -349,8 +457,7 @@ TEST_F(TimeExchange, DatesWithDotsAreDayMonthYearWhateverTheDateSetting)
                         "04.06.2012;05.06.2012;08:00;09:00\r\n"
                         "13.06.2012;13.06.2012;08:00;09:00\r\n"
                         "06/20/2012;06/20/2012;08:00;09:00\r\n");
-    ImportSettings settings = OwnFormat(7);
-    settings.columns[4] = settings.columns[5] = -1;
+    ImportSettings settings = DatesAndTimes(7);
     SetDateFormatIndex(3);
     ImportResult result;
     const BOOL ran = RunTimeImport(DataPath("in.txt").c_str(), settings, result);
@@ -365,6 +472,101 @@ TEST_F(TimeExchange, DatesWithDotsAreDayMonthYearWhateverTheDateSetting)
                                                     {CDate(13, 6, 2012), CDate(13, 6, 2012)},
                                                     {CDate(20, 6, 2012), CDate(20, 6, 2012)}}),
               dates);
+}
+
+// A date in a file is taken only as it stands: never moved to the month's last day, never
+// completed with this month or year (the dialogs complete typed dates; a file does not).
+TEST(ImportDate, DatesAreTakenWholeAndRealOrRefused)
+{
+    struct Case
+    {
+        int format;
+        const char* text;
+        int day, month, year;  // day 0: refused
+    } cases[] = {
+        {0, "04.06.2012", 4, 6, 2012}, {0, "4.6.2012", 4, 6, 2012},   {0, " 29.02.2012 ", 29, 2, 2012},
+        {0, "04.06.12", 4, 6, 2012},   {0, "2012-06-04", 4, 6, 2012}, {0, "31.02.2012", 0, 0, 0},
+        {0, "32.06.2012", 0, 0, 0},    {0, "29.02.2011", 0, 0, 0},    {0, "15.06.", 0, 0, 0},
+        {0, "15.06", 0, 0, 0},         {0, "15", 0, 0, 0},            {0, "", 0, 0, 0},
+        {0, "04.13.2012", 0, 0, 0},    {0, "00.06.2012", 0, 0, 0},    {0, "04.06.212", 0, 0, 0},
+        {0, "04.06.2012x", 0, 0, 0},   {0, "04.06.2012.1", 0, 0, 0},  {0, "04.06.1799", 0, 0, 0},
+        {3, "06/04/2012", 4, 6, 2012}, {3, "02/30/2012", 0, 0, 0},    {3, "04.06.2012", 4, 6, 2012},
+        {2, "04/06/2012", 4, 6, 2012}, {5, "2012-06-31", 0, 0, 0},    {5, "2012-06-30", 30, 6, 2012},
+        {4, "06-", 0, 0, 0},           {1, "31-04-2012", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetDateFormatIndex(c.format);
+        CDate date;
+        const BOOL ok = ParseImportDate(c.text, date);
+        SetDateFormatIndex(0);
+        EXPECT_EQ(c.day != 0, ok != FALSE) << c.format << " " << c.text;
+        if (c.day != 0) {
+            EXPECT_EQ(CDate(c.day, c.month, c.year), date) << c.text;
+        }
+    }
+}
+
+TEST_F(TimeExchange, LinesWithImpossibleOrPartialDatesAreUnreadableAndStoreNothing)
+{
+    WriteData("in.txt", "von;bis;start;ende\r\n"
+                        "31.02.2012;31.02.2012;08:00;09:00\r\n"
+                        "32.06.2012;32.06.2012;08:00;09:00\r\n"
+                        "15.06.;15.06.;08:00;09:00\r\n"
+                        "15;15;08:00;09:00\r\n"
+                        "29.02.2012;01.03.2012;22:00;06:00\r\n");
+    ImportSettings settings = DatesAndTimes(7);
+    ImportResult result;
+    ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), settings, result));
+    EXPECT_EQ(1, result.stored);
+    EXPECT_EQ((std::vector<int>{2, 3, 4, 5}), result.firstUnreadable);
+    CZeitItem z;
+    ASSERT_TRUE(z.GetNext());
+    EXPECT_EQ(CDate(29, 2, 2012), z.m_dateFrom);
+    EXPECT_FALSE(z.GetNext());
+}
+
+// Line ends of any kind, a damaged line, and the character set decided for the whole file: a
+// cp1252 file whose bytes happen to form UTF-8 of characters the program cannot hold stays cp1252.
+TEST_F(TimeExchange, LineEndsZeroBytesAndTheCharacterSetOfTheFile)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        int stored;
+        std::vector<int> unreadable;
+        ImportEncoding encoding;
+        const char* lastNote;
+    } cases[] = {
+        {"CR alone", "a;b;c;d;e;f\r04.06.2012;04.06.2012;08:00;09:00;;eins\r05.06.2012;05.06.2012;08:00;09:00;;zwei\r",
+         2, {}, ImportEncoding::Cp1252, "zwei"},
+        {"mixed ends", "a;b;c;d;e;f\n04.06.2012;04.06.2012;08:00;09:00;;eins\r\n05.06.2012;05.06.2012;08:00;09:00;;zwei",
+         2, {}, ImportEncoding::Cp1252, "zwei"},
+        {"zero byte", std::string("a;b;c;d;e;f\r\n04.06.2012;04.06.2012;08:00;09:00;;No") + '\0' +
+                          "te;x\r\n05.06.2012;05.06.2012;08:00;09:00;;zwei\r\n",
+         1, {2}, ImportEncoding::Cp1252, "zwei"},
+        {"cp1252 that forms UTF-8", "a;b;c;d;e;f\r\n04.06.2012;04.06.2012;08:00;09:00;;Ma\xDF\xBB Nord\r\n", 1, {},
+         ImportEncoding::Cp1252, "Ma\xDF\xBB Nord"},
+        {"cp1252 that forms C1 controls", "a;b;c;d;e;f\r\n04.06.2012;04.06.2012;08:00;09:00;;\xC2\x80 5\r\n", 1, {},
+         ImportEncoding::Cp1252, "\xC2\x80 5"},
+        {"UTF-8", "a;b;c;d;e;f\r\n04.06.2012;04.06.2012;08:00;09:00;;Ma\xC3\x9F \xE2\x82\xAC\r\n", 1, {},
+         ImportEncoding::Utf8, "Ma\xDF \x80"},
+    };
+    DWORD employee = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteData("in.txt", c.bytes);
+        ImportResult result;
+        ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), OwnFormat(++employee), result));
+        EXPECT_EQ(c.stored, result.stored);
+        EXPECT_EQ(c.unreadable, result.firstUnreadable);
+        EXPECT_EQ(c.encoding, result.encoding);
+        CString note;
+        CZeitItem z;
+        while (z.GetNext())
+            if (z.m_nEmployeeId == employee) note = z.GetNote();
+        EXPECT_EQ(CString(c.lastNote), note);
+    }
 }
 
 // A file saved as UTF-8 (with a byte-order mark or without) or as UTF-16 (a spreadsheet's
@@ -450,14 +652,15 @@ TEST_F(TimeExchange, TheMailExportHandsTheFileToTheMailProgramOrSaysWhereItIs)
     EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
 
     // The employee's address goes with the mail; one that cannot be handed over leaves the
-    // recipient to the user instead of losing the mail.
+    // recipient to the user, who is told, instead of losing the mail.
     struct Case
     {
         const char* stored;
         const char* uri;
+        size_t boxes;
     } cases[] = {
-        {"hans@firma.de ", "mailto:hans@firma.de?subject="},
-        {"Hans Maier <hans@firma.de>", "mailto:?subject="},
+        {"hans@firma.de ", "mailto:hans@firma.de?subject=", 0},
+        {"Hans Maier <hans@firma.de>", "mailto:?subject=", 1},
     };
     for (const Case& c : cases) {
         CMitarbeiter e;
@@ -468,7 +671,7 @@ TEST_F(TimeExchange, TheMailExportHandsTheFileToTheMailProgramOrSaysWhereItIs)
         ASSERT_TRUE(ExportZeitItems(m_june, TRUE, e.GetRecordId()));
         ASSERT_EQ(5u, argv.size()) << c.stored;
         EXPECT_EQ(0u, argv[4].find(c.uri)) << argv[4];
-        EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty()) << c.stored;
+        EXPECT_EQ(c.boxes, GetRecordingUiServices().TakeCalls().size()) << c.stored;
     }
 
     SetMailLauncher([](const std::vector<std::string>&) { return FALSE; });
@@ -478,14 +681,92 @@ TEST_F(TimeExchange, TheMailExportHandsTheFileToTheMailProgramOrSaysWhereItIs)
     EXPECT_NE(-1, calls[0].text.Find(DataPath("export.txt").c_str())) << calls[0].text;
 }
 
+// The mail export through the real xdg-email to a stand-in mail program first on PATH, set as
+// the desktop's mail handler under a common client's name, so that xdg-email hands it recipients
+// and attachment as such a client takes them; it writes its arguments down. An address that would
+// add a recipient or an attachment there reaches it as no recipient at all.
+TEST_F(TimeExchange, OnlyOnePlainAddressReachesTheRealMailHandOver)
+{
+    std::string xdgEmail;
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (std::filesystem::exists(std::string(dir) + "/xdg-email")) xdgEmail = dir;
+    if (xdgEmail.empty()) GTEST_SKIP() << "xdg-email is not installed";
+    std::filesystem::create_directories(m_tmp.Path("bin"));
+    std::filesystem::create_directories(m_tmp.Path("share/applications"));
+    std::filesystem::create_directories(m_tmp.Path("config"));
+    const std::string record = m_tmp.Path("args.txt");
+    m_tmp.WriteFile("bin/thunderbird", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + ".part' && mv '" + record +
+                                           ".part' '" + record + "'\n");
+    std::filesystem::permissions(m_tmp.Path("bin/thunderbird"), std::filesystem::perms::owner_all);
+    m_tmp.WriteFile("share/applications/thunderbird.desktop",
+                    "[Desktop Entry]\nType=Application\nName=Mail\nExec=thunderbird %u\n"
+                    "MimeType=x-scheme-handler/mailto;\n");
+    m_tmp.WriteFile("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=thunderbird.desktop\n");
+    m_env.Set("PATH", (m_tmp.Path("bin") + ":" + xdgEmail + ":/usr/bin:/bin").c_str());
+    m_env.Set("XDG_DATA_HOME", m_tmp.Path("share").c_str());
+    m_env.Set("XDG_DATA_DIRS", m_tmp.Path("share").c_str());
+    m_env.Set("XDG_CURRENT_DESKTOP", "X-Generic");  // the desktop's own mail handler, found by xdg-mime
+    for (const char* name : {"MAILER", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"}) m_env.Set(name, nullptr);
+    SetMailLauncher(nullptr);
+
+    struct Case
+    {
+        const char* stored;
+        const char* recipients;  // null: none
+    } cases[] = {
+        {"hans@firma.de", "to='hans@firma.de,'"},
+        {"a@b.de,eve@x.example", nullptr},
+        {"x@b.de',attachment='/etc/passwd", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CMitarbeiter e;
+        e.m_strFields[MA_NAME] = "Maier";
+        e.m_strFields[MA_EMAIL] = c.stored;
+        ASSERT_TRUE(e.Insert());
+        std::filesystem::remove(record);
+        ASSERT_TRUE(ExportZeitItems(m_june, TRUE, e.GetRecordId()));
+        // The hand-over may still run when the launch returns: wait for what the client got.
+        for (int i = 0; i < 2000 && !std::filesystem::exists(record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::vector<std::string> args;
+        std::istringstream lines(m_tmp.ReadFile("args.txt"));
+        for (std::string line; std::getline(lines, line);) args.push_back(line);
+        ASSERT_EQ(2u, args.size());
+        EXPECT_EQ("-compose", args[0]);
+        const std::string& fields = args[1];
+        if (c.recipients) {
+            EXPECT_EQ(0u, fields.find(std::string(c.recipients) + ",")) << fields;
+        } else {
+            EXPECT_EQ(std::string::npos, fields.find("to=")) << fields;
+        }
+        EXPECT_EQ(std::string::npos, fields.find("cc=")) << fields;
+        EXPECT_EQ(fields.find("attachment="), fields.rfind("attachment=")) << fields;
+        EXPECT_NE(std::string::npos, fields.find("attachment='" + DataPath("export.txt") + "'")) << fields;
+        EXPECT_EQ(std::string::npos, fields.find("/etc/passwd")) << fields;
+        // A dropped address is told.
+        EXPECT_EQ(c.recipients ? 0u : 1u, GetRecordingUiServices().TakeCalls().size());
+    }
+}
+
 TEST(MailHandOver, TextsTravelPercentEncodedInOneUriAndTheSubjectIsCut)
 {
     EXPECT_EQ(CString("mailto:a.b@c.de?subject=Gr%C3%BC%C3%9Fe%20%26%20mehr&body=x%0D%0Ay"),
               BuildMailtoUri("a.b@c.de", "Grüße & mehr", "x\r\ny"));
     EXPECT_EQ(CString("mailto:a%2Bb%3Fcc%3Dx@c.de"), BuildMailtoUri("a+b?cc=x@c.de", "", ""));
     EXPECT_EQ(CString("mailto:a@c.de"), BuildMailtoUri(" a@c.de\t ", "", ""));
-    for (const char* bad : {"a@b.de\r\nBcc: c@d.de", "a b@c.de", "a@b.de\n"})
+    EXPECT_EQ(CString("mailto:?subject=s"), BuildMailtoUri("", "s", ""));
+    for (const char* good : {"a@b", "x.y-z_1@mail.firma-x.de", "!#$%&*+/=?^_`{|}~-@b.de", "A@B.DE"})
+        EXPECT_TRUE(IsPlainMailAddress(good)) << good;
+    // Only one plain address: nothing a mail program reads as a further recipient or field.
+    for (const char* bad : {"a@b.de\r\nBcc: c@d.de", "a b@c.de", "a@b.de\n", "a@b.de,eve@x.example",
+                            "a@b.de;eve@x.example", "x@b.de',attachment='/etc/passwd", "Hans <h@b.de>",
+                            "\"a,b\"@b.de", "a@b@c.de", "a@b.de?cc=e@x.de", "@b.de", "a@", "a", ".a@b.de",
+                            "a.@b.de", "a..b@c.de", "a@b..de", "a@.b.de", "a@b.de.", "a@-b.de", "a@b-.de",
+                            "a@b_c.de", "m\xFCller@b.de", "a@b\xE4.de", "a(b)@c.de", "a@[1.2.3.4]"}) {
+        EXPECT_FALSE(IsPlainMailAddress(bad)) << bad;
         EXPECT_TRUE(BuildMailtoUri(bad, "s", "").IsEmpty()) << bad;
+    }
 
     std::vector<std::string> argv;
     SetMailLauncher([&](const std::vector<std::string>& args) {
