@@ -220,11 +220,12 @@ protected:
             int figure = 0;
             for (int row = 0; row < m_nListRows; ++row) {
                 const CString raw = m_pList->GetCellText(row, i);
-                const int cell = CellWidth(row, i, raw);
+                const CString plain = m_pList->GetPlainText(row, i);
+                const int cell = CellWidth(raw, plain);
                 if (cell < 0) continue;
                 const int width = cell + IndentOf(raw);
                 w = std::max(w, width);
-                if (IsFigure(m_pList->GetPlainText(row, i))) figure = std::max(figure, width);
+                if (IsFigure(plain)) figure = std::max(figure, width);
             }
             // The sum row is the list's figures.
             if (m_bFooter) {
@@ -285,7 +286,7 @@ protected:
     virtual void SetSize(int size) = 0;
     virtual int ZeroWidth() = 0;
     virtual int TitleWidth(int column) = 0;
-    virtual int CellWidth(int row, int column, const CString& raw) = 0;  // without indent; -1: not measured
+    virtual int CellWidth(const CString& raw, const CString& plain) = 0;  // without indent; -1: not measured
     virtual int FooterWidth(const CString& text) = 0;
     virtual int LineHeight() = 0;
     virtual int TextWidth(const CString& text, BOOL bBold) = 0;  // in the regular or bold font
@@ -474,11 +475,10 @@ protected:
     {
         return CPageDocument::GetTextWidth(m_pList->GetColumnTitle(column), m_nSize, TRUE);
     }
-    int CellWidth(int row, int column, const CString& raw) override
+    int CellWidth(const CString& raw, const CString& plain) override
     {
         if (GetListRowKind(raw) == kListRowGroup) return -1;
-        const CString text =
-            ::strncasecmp(raw, "<proz>", 6) == 0 ? CString("XXXXXXXXXX") : m_pList->GetPlainText(row, column);
+        const CString text = ::strncasecmp(raw, "<proz>", 6) == 0 ? CString("XXXXXXXXXX") : plain;
         return CPageDocument::GetTextWidth(text, m_nSize, TRUE);
     }
     int FooterWidth(const CString& text) override
@@ -634,10 +634,7 @@ protected:
     }
     int ZeroWidth() override { return m_pDC->GetTextExtent(CString("0")).cx; }
     int TitleWidth(int column) override { return m_pDC->GetTextExtent(m_pList->GetColumnTitle(column)).cx; }
-    int CellWidth(int row, int column, const CString&) override
-    {
-        return m_pList->MeasureText(m_pDC, m_pList->GetPlainText(row, column));
-    }
+    int CellWidth(const CString&, const CString& plain) override { return m_pList->MeasureText(m_pDC, plain); }
     int FooterWidth(const CString& text) override { return m_pDC->GetTextExtent(text).cx; }
     int LineHeight() override { return m_pDC->GetTextExtent(CString("0")).cy; }
     int TextWidth(const CString& text, BOOL bBold) override
