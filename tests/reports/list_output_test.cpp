@@ -258,8 +258,7 @@ TEST_F(ListOutput, TooWideListNarrowsTheStretchColumnOrAllColumns)
     const int lastWidth = CPageDocument::GetTextWidth("Ende", 6, TRUE) + 2 * e;
     EXPECT_EQ(2100 - e - lastWidth + e, shortLeft);
 
-    // Without a stretch column the text columns give up width by their excess over room for six
-    // digits: the short ones keep theirs.
+    // Without a stretch column the widest text gives up the width: the short ones keep theirs.
     doc.Reset();
     ASSERT_TRUE(Print("L", TRUE, -1));
     EXPECT_EQ(Find("abc")->rect.Width(), first.Width());
