@@ -116,6 +116,64 @@ namespace {
 
 constexpr UINT kCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
+// A date, a time, an amount or a count: a text with a digit and no word, though a unit or a
+// currency of up to three letters ("EUR", "Std") may stand by the number.
+bool IsFigure(const CString& text)
+{
+    bool digit = false;
+    int letters = 0;
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0;
+        letters = letter ? letters + 1 : 0;
+        if (letters > 3) return false;
+        digit = digit || (c >= '0' && c <= '9');
+    }
+    return digit;
+}
+
+// Takes need from the widest columns first, each down to its floor at most, so that the column
+// with the most to give gives first and columns of one width give alike. What could not be taken
+// is returned.
+long long GiveWidestFirst(std::vector<int>& widths, const std::vector<int>& floors, long long need)
+{
+    const size_t n = widths.size();
+    while (need > 0) {
+        int top = -1;
+        for (size_t i = 0; i < n; ++i)
+            if (widths[i] > floors[i]) top = std::max(top, widths[i]);
+        if (top < 0) break;
+        // The level the widest can come down to before another column joins them or one of them
+        // reaches its floor.
+        int next = 0;
+        long long count = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (widths[i] <= floors[i]) continue;
+            if (widths[i] == top) {
+                ++count;
+                next = std::max(next, floors[i]);
+            } else {
+                next = std::max(next, widths[i]);
+            }
+        }
+        const long long step = top - next;
+        if (step * count < need) {
+            for (size_t i = 0; i < n; ++i)
+                if (widths[i] == top && widths[i] > floors[i]) widths[i] = next;
+            need -= step * count;
+            continue;
+        }
+        long long each = need / count, extra = need % count;
+        for (size_t i = 0; i < n; ++i) {
+            if (widths[i] != top || widths[i] <= floors[i]) continue;
+            widths[i] -= static_cast<int>(each + (extra > 0 ? 1 : 0));
+            --extra;
+        }
+        need = 0;
+    }
+    return need;
+}
+
 // The shared layout over a back-end that measures and draws.
 class ListLayout
 {
@@ -145,10 +203,39 @@ protected:
     }
     // The room a cell's "<tab>" takes before its text, so that the column holds the moved text too.
     int IndentOf(const CString& raw) const { return ParseListCell(raw, FALSE).bIndent ? 3 * m_e : 0; }
-    // Right-aligned columns hold numbers; the others are text columns.
-    BOOL IsTextColumn(int column) const
+    // Right-aligned columns hold numbers and keep the width they need while others can give.
+    BOOL IsNumberColumn(int column) const
     {
-        return CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(column)) != DT_RIGHT;
+        return CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(column)) == DT_RIGHT;
+    }
+    // The widths at the size set: per column the widest of its title, its cells and its footer
+    // text, and apart the widest of its figures (dates, times, amounts) and its footer text,
+    // both without inset.
+    void MeasureColumns(std::vector<int>& widths, std::vector<int>& figures)
+    {
+        widths.assign(static_cast<size_t>(m_nColumns), 0);
+        figures.assign(static_cast<size_t>(m_nColumns), 0);
+        for (int i = 0; i < m_nColumns; ++i) {
+            int w = TitleWidth(i);
+            int figure = 0;
+            for (int row = 0; row < m_nListRows; ++row) {
+                const CString raw = m_pList->GetCellText(row, i);
+                const CString plain = m_pList->GetPlainText(row, i);
+                const int cell = CellWidth(raw, plain);
+                if (cell < 0) continue;
+                const int width = cell + IndentOf(raw);
+                w = std::max(w, width);
+                if (IsFigure(plain)) figure = std::max(figure, width);
+            }
+            // The sum row is the list's figures.
+            if (m_bFooter) {
+                const int footer = FooterWidth(FooterText(i));
+                w = std::max(w, footer);
+                figure = std::max(figure, footer);
+            }
+            widths[static_cast<size_t>(i)] = w;
+            figures[static_cast<size_t>(i)] = figure;
+        }
     }
     // The text as it fits the width in the back-end's font: whole, or cut at its end with a mark.
     CString Fitted(const CString& text, int width, BOOL bBold)
@@ -198,7 +285,9 @@ protected:
     // The back-end.
     virtual void SetSize(int size) = 0;
     virtual int ZeroWidth() = 0;
-    virtual int ColumnWidth(int column) = 0;  // without inset
+    virtual int TitleWidth(int column) = 0;
+    virtual int CellWidth(const CString& raw, const CString& plain) = 0;  // without indent; -1: not measured
+    virtual int FooterWidth(const CString& text) = 0;
     virtual int LineHeight() = 0;
     virtual int TextWidth(const CString& text, BOOL bBold) = 0;  // in the regular or bold font
     virtual int TitleHeight() = 0;
@@ -225,6 +314,7 @@ protected:
     int m_nSize = 12;
     int m_e = 0;
     std::vector<int> m_widths;
+    std::vector<int> m_figures;  // the widest figure or sum of each column, with inset
     int m_h = 0;
     ListPrintSpacing m_spacing;
     int m_nTitleHeight = 0;
@@ -249,22 +339,27 @@ void ListLayout::Narrow(int stretchColumn)
         sum = SumWidths();
     }
     if (sum > room) {
-        // Text columns give up width first, each down to room for six digits, so that the numbers
-        // keep the width they need.
-        const int floorWidth = 8 * m_e;
-        long long spare = 0;
-        for (int i = 0; i < m_nColumns; ++i)
-            if (IsTextColumn(i)) spare += std::max(m_widths[static_cast<size_t>(i)] - floorWidth, 0);
-        const long long need = std::min<long long>(sum - room, spare);
-        if (need > 0) {
+        // Texts give up width, the widest first: first each down to room for six digits, then
+        // down to room for a mark. Numbers, and the dates and times of the other columns, keep
+        // their width while a text can give.
+        std::vector<int> floors(m_widths.size());
+        for (int pass = 0; pass < 2 && sum > room; ++pass) {
             for (int i = 0; i < m_nColumns; ++i) {
-                int& w = m_widths[static_cast<size_t>(i)];
-                if (!IsTextColumn(i) || w <= floorWidth) continue;
-                const long long excess = w - floorWidth;
-                w -= static_cast<int>(std::min(excess, (excess * need + spare - 1) / spare));
+                const size_t k = static_cast<size_t>(i);
+                const int figure = std::min(m_figures[k], m_widths[k]);
+                const int text = std::min(m_widths[k], (pass == 0 ? 8 : 3) * m_e);
+                floors[k] = IsNumberColumn(i) ? m_widths[k] : std::max(figure, text);
             }
+            GiveWidestFirst(m_widths, floors, sum - room);
             sum = SumWidths();
         }
+    }
+    if (sum > room) {
+        // Then every column, the widest first, down to room for a mark.
+        std::vector<int> floors(m_widths.size());
+        for (size_t k = 0; k < m_widths.size(); ++k) floors[k] = std::min(m_widths[k], 3 * m_e);
+        GiveWidestFirst(m_widths, floors, sum - room);
+        sum = SumWidths();
     }
     if (sum > room) {
         const long long divisor = sum == 0 ? 1 : sum;
@@ -277,11 +372,14 @@ BOOL ListLayout::Run(int startSize, int stretchColumn)
     // A minimum of 0 or less would fit the font down to nothing.
     const int minSize = std::max(g_nMinPrintFontSize, 1);
     m_nSize = std::max(startSize, minSize);
-    m_widths.assign(static_cast<size_t>(m_nColumns), 0);
     for (;;) {
         SetSize(m_nSize);
         m_e = ZeroWidth();
-        for (int i = 0; i < m_nColumns; ++i) m_widths[static_cast<size_t>(i)] = ColumnWidth(i) + 2 * m_e;
+        MeasureColumns(m_widths, m_figures);
+        for (int i = 0; i < m_nColumns; ++i) {
+            m_widths[static_cast<size_t>(i)] += 2 * m_e;
+            if (m_figures[static_cast<size_t>(i)] > 0) m_figures[static_cast<size_t>(i)] += 2 * m_e;
+        }
         if (SumWidths() <= m_area.Width() - m_e || m_nSize <= minSize) break;
         --m_nSize;
     }
@@ -373,18 +471,19 @@ public:
 protected:
     void SetSize(int) override {}
     int ZeroWidth() override { return CPageDocument::GetTextWidth("0", m_nSize, FALSE); }
-    int ColumnWidth(int column) override
+    int TitleWidth(int column) override
     {
-        int w = CPageDocument::GetTextWidth(m_pList->GetColumnTitle(column), m_nSize, TRUE);
-        for (int row = 0; row < m_nListRows; ++row) {
-            const CString raw = m_pList->GetCellText(row, column);
-            if (GetListRowKind(raw) == kListRowGroup) continue;
-            const CString text = ::strncasecmp(raw, "<proz>", 6) == 0 ? CString("XXXXXXXXXX")
-                                                                      : m_pList->GetPlainText(row, column);
-            w = std::max(w, CPageDocument::GetTextWidth(text, m_nSize, TRUE) + IndentOf(raw));
-        }
-        if (m_bFooter) w = std::max(w, CPageDocument::GetTextWidth(FooterText(column), m_nSize, FALSE));
-        return w;
+        return CPageDocument::GetTextWidth(m_pList->GetColumnTitle(column), m_nSize, TRUE);
+    }
+    int CellWidth(const CString& raw, const CString& plain) override
+    {
+        if (GetListRowKind(raw) == kListRowGroup) return -1;
+        const CString text = ::strncasecmp(raw, "<proz>", 6) == 0 ? CString("XXXXXXXXXX") : plain;
+        return CPageDocument::GetTextWidth(text, m_nSize, TRUE);
+    }
+    int FooterWidth(const CString& text) override
+    {
+        return CPageDocument::GetTextWidth(text, m_nSize, FALSE);
     }
     int LineHeight() override { return CPageDocument::GetLineHeight(m_nSize); }
     int TextWidth(const CString& text, BOOL bBold) override
@@ -534,15 +633,9 @@ protected:
         m_pDC->SelectObject(&m_boldFont);
     }
     int ZeroWidth() override { return m_pDC->GetTextExtent(CString("0")).cx; }
-    int ColumnWidth(int column) override
-    {
-        int w = m_pDC->GetTextExtent(m_pList->GetColumnTitle(column)).cx;
-        for (int row = 0; row < m_nListRows; ++row)
-            w = std::max(w, m_pList->MeasureText(m_pDC, m_pList->GetPlainText(row, column)) +
-                                IndentOf(m_pList->GetCellText(row, column)));
-        if (m_bFooter) w = std::max(w, static_cast<int>(m_pDC->GetTextExtent(FooterText(column)).cx));
-        return w;
-    }
+    int TitleWidth(int column) override { return m_pDC->GetTextExtent(m_pList->GetColumnTitle(column)).cx; }
+    int CellWidth(const CString&, const CString& plain) override { return m_pList->MeasureText(m_pDC, plain); }
+    int FooterWidth(const CString& text) override { return m_pDC->GetTextExtent(text).cx; }
     int LineHeight() override { return m_pDC->GetTextExtent(CString("0")).cy; }
     int TextWidth(const CString& text, BOOL bBold) override
     {

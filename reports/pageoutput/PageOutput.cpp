@@ -6,6 +6,8 @@
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/pdf/PdfWriter.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr DWORD kPrintDialogFlags = PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE;
@@ -125,6 +127,10 @@ void CPageDocument::ExportItemToPdf(CPdfWriter& writer, const CPageItem& item)
             writer.FillRect(r, item.m_color);
             break;
         case kPageItemText:
+            // The writer cuts a text to its rectangle in whole points: the far edges are rounded
+            // out, so a text measured to fit its cell is not cut by a fraction of a point.
+            r.right = static_cast<int>(std::ceil(item.m_rect.right * m_dZoom + m_rcOutput.left - 1e-6));
+            r.bottom = static_cast<int>(std::ceil(item.m_rect.bottom * m_dZoom + m_rcOutput.top - 1e-6));
             writer.SelectFont(item.m_bBold ? 1 : 0, item.m_nSize);
             writer.SetTextColor(item.m_color);
             writer.DrawText(item.m_strText, r, item.m_nFormat | DT_NOPREFIX);

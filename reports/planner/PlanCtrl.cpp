@@ -9,6 +9,7 @@
 #include "core/settings/Settings.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -308,8 +309,35 @@ void CPlanCtrl::EnsureFonts(CDC* pDC)
 {
     if (!m_font.GetSafeHandle() || !m_smallFont.GetSafeHandle() || !m_monthFont.GetSafeHandle()) m_stamps.Clear();
     if (!m_font.GetSafeHandle()) m_font.CreatePointFont(m_nFontSize, "Ms Shell Dlg", pDC);
-    if (!m_smallFont.GetSafeHandle()) m_smallFont.CreatePointFont(m_nSmallFontSize, "Small Font", pDC);
     if (!m_monthFont.GetSafeHandle()) m_monthFont.CreatePointFont(m_nMonthFontSize, "Ms Shell Dlg", pDC);
+}
+
+void CPlanCtrl::FitSmallFont(CDC* pDC, int dayWidth)
+{
+    if (m_smallFont.GetSafeHandle() && m_nSmallFontDayWidth == dayWidth) return;
+    m_nSmallFontDayWidth = dayWidth;
+    m_stamps.Clear();
+    // A day number stands between the day's left edge and the line at its right, with a pixel to
+    // spare: the small face where its numbers fit, else a narrow face, smaller if need be.
+    const char* face = "Small Font";
+    int size = m_nSmallFontSize;
+    for (;;) {
+        m_smallFont.DeleteObject();
+        m_smallFont.CreatePointFont(size, face, pDC);
+        CFont* old = pDC->SelectObject(&m_smallFont);
+        int widest = 0;
+        for (int d = 10; d <= 31; ++d) {
+            CString number;
+            number.Format("%d", d);
+            widest = std::max<int>(widest, pDC->GetTextExtent(number).cx);
+        }
+        pDC->SelectObject(old);
+        if (widest <= dayWidth - 2 || size <= 40) break;
+        if (std::strcmp(face, "Small Font") == 0)
+            face = "Arial Narrow";
+        else
+            size -= 5;
+    }
 }
 
 void CPlanCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
@@ -356,6 +384,7 @@ void CPlanCtrl::BuildGrid(CDC* pDC, const CRect& client)
     pDC->SelectObject(oldFont);
     m_metrics = MakePlanMetrics(zero.cx, zero.cy, client.Width(), client.Height(), m_nYear);
     const PlanMetrics& m = m_metrics;
+    FitSmallFont(pDC, m.dayWidth);
     const int height = std::max<LONG>(client.Height(), 1);
 
     CDate today;

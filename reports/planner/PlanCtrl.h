@@ -144,6 +144,8 @@ public:
     int m_nFontSize = 80;
     int m_nMonthFontSize = 100;
     int m_nSmallFontSize = 70;
+    CFont m_smallFont;             // the day letters and numbers
+    int m_nSmallFontDayWidth = 0;  // the day width m_smallFont was fitted to
     PlanMetrics m_metrics;
     PlanScrollRanges m_ranges;
     int m_nDayKinds[12][31] = {};
@@ -176,6 +178,8 @@ protected:
 
 private:
     void EnsureFonts(CDC* pDC);
+    // The font of the day letters and numbers, made again only for another day width.
+    void FitSmallFont(CDC* pDC, int dayWidth);
     // The grid picture: the year's background (drawn again only for another year, size or
     // today), with the bars of the rows in view on it.
     void BuildGrid(CDC* pDC, const CRect& client);
@@ -193,6 +197,5 @@ private:
     int m_nPictureSize[2] = {};
     CFont m_font;
     CFont m_monthFont;
-    CFont m_smallFont;
     CTextStamps m_stamps;  // the bars' notes, the day letters and numbers
 };

@@ -401,6 +401,31 @@ TEST_F(PlannerView, RenderShowsTheSelectedBarAndTheDaysOff)
     EXPECT_EQ(QColor(247, 247, 247), image.pixelColor(sundayX, m.rowHeight * 7 + m.rowHeight / 2));
 }
 
+// Every day number of the month header fits its day with a pixel to spare, at the widths the
+// view's sizes give: the numbers 10-31 stand apart, none is clipped by its neighbour's line.
+TEST_F(PlannerView, DayNumbersFitTheirDays)
+{
+    Open(1100, 360);
+    const PlanMetrics& m = Grid().m_metrics;
+    ASSERT_GT(m.dayWidth, 4);
+    CClientDC dc(&Grid());
+    CFont* old = dc.SelectObject(&Grid().m_smallFont);
+    for (int d = 1; d <= 31; ++d) {
+        CString number;
+        number.Format("%d", d);
+        EXPECT_LE(dc.GetTextExtent(number).cx, m.dayWidth - 2) << d;
+    }
+    dc.SelectObject(old);
+    // The numbers are still drawn: the lower half of the day header of 25 June holds their grey.
+    const QImage image = Render(Grid().m_hWnd);
+    const int left = m.nameWidth + m.MonthLeft(6) + 24 * m.dayWidth + 1 - Grid().m_nHPos;
+    int ink = 0;
+    for (int x = left; x < left + m.dayWidth - 1; ++x)
+        for (int y = m.rowHeight * 3 / 2; y < 2 * m.rowHeight; ++y) ink += image.pixelColor(x, y).red() < 200;
+    EXPECT_GT(ink, 3);
+    EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("planner_day_numbers.png"))));
+}
+
 // In the running main window: the planner from its command, a printout of June in the preview.
 TEST_F(PlannerView, PrintsIntoThePreviewOfTheMainWindow)
 {

@@ -311,6 +311,49 @@ TEST_F(ReportViews, JournalRowsFooterAndPeriodSpin)
               Footer(view.m_pFooter, 8));
 }
 
+// Eleven journal rows, one with a note of 100 characters, printed and saved as PDF as the
+// preview's PDF command saves it: every date, time and name whole on every row, the note cut at
+// its end.
+TEST_F(ReportViews, JournalPrintoutCutsALongNoteAndKeepsDatesTimesAndNames)
+{
+    const DWORD a = Employee("7", "Hans Müller", MA_HERR);
+    const DWORD b = Employee("8", "Kraus GmbH", MA_NONE);
+    const std::string note = "Lieferung Halle 3 " + std::string(82, 'x');
+    ASSERT_EQ(100u, note.size());
+    for (int day = 1; day <= 11; ++day)
+        Entry(day % 2 ? a : b, CDate(day, 6, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(16, 30), 1250, 30,
+              day == 4 ? note.c_str() : "Lager");
+    SetPeriod(CDate(1, 6, 2012), CDate(30, 6, 2012));
+    CJournalDlg& view = Open<CJournalDlg>();
+    ASSERT_EQ(11, view.m_list.GetItemCount());
+    view.SendMessage(WM_COMMAND, ID_VIEW_PRINT);
+    ASSERT_GT(g_PageDocument.GetItemCount(), 0);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("journal.pdf"));
+    g_PageDocument.m_bClipPdfText = TRUE;
+    ASSERT_TRUE(g_PageDocument.SavePdf(QFile::encodeName(file).constData(), FALSE));
+    g_PageDocument.m_bClipPdfText = FALSE;
+    ASSERT_EQ(1, pdffiles::PageCount(file));
+    const QString text = pdffiles::PageText(file, 1);
+    const auto count = [&text](const QString& whole) {
+        return static_cast<int>(text.count(QRegularExpression(
+            QStringLiteral("(^|\\s)") + QRegularExpression::escape(whole) + QStringLiteral("(\\s|$)"))));
+    };
+    for (int day = 1; day <= 11; ++day) {
+        const QString date = QString::fromLatin1(CDate(day, 6, 2012).Format().GetString());
+        EXPECT_EQ(1, count(date)) << date.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_EQ(11, count(QStringLiteral("08:00 - 16:30"))) << text.toStdString();
+    EXPECT_EQ(6, count(QString::fromUtf8("M\xC3\xBCller, Hans"))) << text.toStdString();
+    EXPECT_EQ(5, count(QStringLiteral("Kraus GmbH"))) << text.toStdString();
+    EXPECT_EQ(10, count(QStringLiteral("Lager"))) << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Lieferung Halle 3 x+\\.\\.\\.")).match(text).hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(pdffiles::PageImage(file, 1, 100)
+                    .save(QDir::current().filePath(QStringLiteral("journal-long-note.png"))));
+}
+
 TEST_F(ReportViews, JournalDeletesSelectedRowsAndKeepsTheFooterTrue)
 {
     const DWORD a = Employee("7", "Hans Müller", MA_HERR);

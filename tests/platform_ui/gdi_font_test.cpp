@@ -24,6 +24,7 @@ TEST(GdiFont, WindowsFacesMapToInstalledFacesWithoutRegardToCase)
         {"Ms Sans Serif", "Liberation Sans"}, {"TAHOMA", "Liberation Sans"},
         {"Courier New", "Liberation Mono"},   {"Times New Roman", "Liberation Serif"},
         {"Small Font", "DejaVu Sans"},        {"Small Fonts", "DejaVu Sans"},
+        {"Arial Narrow", "Liberation Sans Narrow"},
         {"No Such Face", "Liberation Sans"},
     };
     for (const auto& [windows, installed] : table) {

@@ -258,8 +258,7 @@ TEST_F(ListOutput, TooWideListNarrowsTheStretchColumnOrAllColumns)
     const int lastWidth = CPageDocument::GetTextWidth("Ende", 6, TRUE) + 2 * e;
     EXPECT_EQ(2100 - e - lastWidth + e, shortLeft);
 
-    // Without a stretch column the text columns give up width by their excess over room for six
-    // digits: the short ones keep theirs.
+    // Without a stretch column the widest text gives up the width: the short ones keep theirs.
     doc.Reset();
     ASSERT_TRUE(Print("L", TRUE, -1));
     EXPECT_EQ(Find("abc")->rect.Width(), first.Width());
@@ -395,6 +394,95 @@ TEST_F(ListOutput, NumbersTooWideForThePageAreCutAtTheirEnd)
         EXPECT_LE(CPageDocument::GetTextWidthExact(t.text.c_str(), t.size, t.bold), t.rect.Width()) << t.text;
     }
     EXPECT_EQ(15, numbers);
+}
+
+// A journal of eleven rows with one long note: the note gives the width the page lacks, so every
+// number, date, time and name prints whole and only the note is cut at its end. When a name is
+// long too, both texts give, the wider first, and the figures still print whole.
+TEST_F(ListOutput, TheWidestTextGivesFirstAndFiguresStayWhole)
+{
+    const char* titles[] = {"Nr",    "Mitarbeiter", "Datum",  "Zeit",     "Stunden",
+                            "Pause", "Lohn",        "Betrag", "Bemerkung"};
+    const std::string note = "Lieferung " + std::string(90, 'x');
+    const std::string longName = "Schmidt-" + std::string(52, 'y');
+    struct Case
+    {
+        int minimum;
+        int margins;
+        bool longNameToo;
+    } cases[] = {{6, 10, false}, {8, 10, false}, {10, 0, false}, {6, 10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.minimum) + " " + std::to_string(c.margins) +
+                     (c.longNameToo ? " long" : ""));
+        doc.Reset();
+        list.DeleteAllRows();
+        g_nMinPrintFontSize = c.minimum;
+        list.SetColumnCount(9);
+        for (int i = 0; i < 9; ++i)
+            list.SetColumn(i, titles[i], i >= 4 && i <= 7 ? LVCFMT_RIGHT : LVCFMT_LEFT, kColText);
+        std::vector<std::string> days, names;
+        for (int i = 1; i <= 11; ++i) {
+            days.push_back((i < 10 ? "0" : "") + std::to_string(i) + ".06.2012");
+            names.push_back(i == 3 && c.longNameToo ? longName : i % 2 ? "M\xFCller, Hans" : "Kraus GmbH");
+            Row({std::to_string(i).c_str(), names.back().c_str(), days.back().c_str(), "08:00 - 16:30",
+                 "8:00", "0:30", "12,50", "100,00 EUR", i == 5 ? note.c_str() : "Lager"});
+        }
+        ASSERT_TRUE(Print("Journal", TRUE, -1, c.margins));
+        for (const TextItem& t : Texts())
+            EXPECT_LE(CPageDocument::GetTextWidthExact(t.text.c_str(), t.size, t.bold), t.rect.Width())
+                << t.text;
+        for (int i = 0; i < 11; ++i) {
+            EXPECT_TRUE(Find(days[static_cast<size_t>(i)])) << days[static_cast<size_t>(i)];
+            if (names[static_cast<size_t>(i)] != longName) {
+                EXPECT_TRUE(Find(names[static_cast<size_t>(i)])) << names[static_cast<size_t>(i)];
+            }
+        }
+        for (const char* whole : {"11", "08:00 - 16:30", "8:00", "0:30", "12,50", "100,00 EUR", "Lager", "Nr",
+                                  "Datum", "Zeit", "Stunden", "Betrag"})
+            EXPECT_TRUE(Find(whole)) << whole;
+        const std::vector<TextItem> texts = Texts();
+        const TextItem* cut = nullptr;
+        for (const TextItem& t : texts)
+            if (t.text.rfind("Lieferung x", 0) == 0) cut = &t;
+        ASSERT_TRUE(cut);
+        EXPECT_TRUE(cut->text.ends_with("xx...")) << cut->text;
+        if (c.longNameToo) {
+            const TextItem* name = nullptr;
+            for (const TextItem& t : texts)
+                if (t.text.rfind("Schmidt-y", 0) == 0) name = &t;
+            ASSERT_TRUE(name);
+            EXPECT_TRUE(name->text.ends_with("...")) << name->text;
+            // Both came down to one width, so neither holds more of its text than the other's room.
+            EXPECT_NEAR(name->rect.Width(), cut->rect.Width(), 2);
+        }
+    }
+}
+
+// A bold column title that sets its column's width prints whole in the PDF at every size and
+// place on the page: the cell's edges are not cut to whole points before the writer fits the text
+// to them.
+TEST_F(ListOutput, ABoldTitleThatSetsItsWidthPrintsWholeInThePdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<const char*> titles = {"Stunden", "Pause",     "Mitarbeiter",
+                                             "Betrag",  "Bemerkung", "Lohn"};
+    for (int size : {12, 14})
+        for (int margin = 0; margin < 10; ++margin) {
+            SCOPED_TRACE(std::to_string(size) + " pt, margin " + std::to_string(margin));
+            doc.Reset();
+            list.DeleteAllRows();
+            g_nMinPrintFontSize = size;
+            Columns(titles, 0);
+            Row({"1", "2", "3", "4", "5", "6"});
+            ASSERT_TRUE(Print("Titel", TRUE, -1, margin));
+            doc.m_bClipPdfText = TRUE;
+            const QString pdf = dir.filePath(QStringLiteral("titel.pdf"));
+            ASSERT_TRUE(doc.SavePdf(FromQString(pdf), FALSE));
+            const QStringList words =
+                pdffiles::PageText(pdf, 1).split(QRegularExpression(QStringLiteral("\\s+")));
+            for (const char* title : titles) EXPECT_TRUE(words.contains(QString::fromLatin1(title))) << title;
+        }
 }
 
 // The narrowed list with bold umlauts saved through the PDF writer and read back: the numbers

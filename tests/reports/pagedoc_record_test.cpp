@@ -69,6 +69,7 @@ TEST(HelveticaMetrics, PublishedWidthsOfBothFaces)
         {0x93, 333, 500},
         {0xA0, 278, 278},
         {0xE9, 556, 556},
+        {0xB5, 556, 611},  // micro sign
         // Control characters, DEL and the codes without a character.
         {31, 500, 500},
         {0, 500, 500},

@@ -27,6 +27,7 @@ struct Substitution
 // Windows faces and the metric-compatible faces installed in their place.
 constexpr Substitution kSubstitutions[] = {
     {"Arial", "Liberation Sans"},
+    {"Arial Narrow", "Liberation Sans Narrow"},
     {"Helvetica", "Liberation Sans"},
     {"MS Shell Dlg", "Liberation Sans", true},
     {"MS Shell Dlg 2", "Liberation Sans", true},
