@@ -166,7 +166,7 @@ struct CVarBase::Index
         UINT count;
         BYTE type;
     };
-    std::vector<UINT> first;                   // by id, 0 = not known
+    std::vector<UINT, CUninitAllocator<UINT>> first;  // by id, 0 = not known
     std::unordered_map<DWORD, UINT> farFirst;  // ids at or beyond denseLimit
     UINT denseLimit = 65536;
     std::vector<Copy> copies;  // later complete runs of an id with a record, in block order
