@@ -715,10 +715,15 @@ void CVarBase::NoteBlocks(const BYTE* window, UINT start, UINT count)
             map[p] = id;
             maxId = std::max(maxId, id);
             if (id != 0) {
-                if (id < written && table[id] == 0)
+                // Ids mostly come in order: the next entry of the table, or an earlier free one.
+                if (id == written && id < tableSize) {
                     table[id] = p;
-                else
+                    written = size_t(id) + 1;
+                } else if (id < written && table[id] == 0) {
+                    table[id] = p;
+                } else {
                     note(id, p, 1, b[3]);
+                }
             }
             ++p;
             b += VAR_BLOCK_SIZE;
