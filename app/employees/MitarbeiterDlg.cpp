@@ -10,6 +10,7 @@
 #include "core/lang/LangString.h"
 #include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
+#include "core/records/StartRecords.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/VacationAccount.h"
 #include "core/records/WorkingDays.h"
@@ -280,8 +281,14 @@ BOOL CMitarbeiterDlg::OnInitDialog()
     m_wndFieldCard.m_titleTextColor = RGB(0, 0, 0);
     SetupFieldCard();
 
+    // The records read at start-up, when this is the first view: the file is not read again.
+    const std::unique_ptr<CStartRecords> start = TakeStartRecords();
     CMitarbeiter employee;
-    while (employee.GetNext()) m_listNavigation.Add(DisplayText(employee), employee.GetRecordId());
+    if (start) {
+        for (const auto& kept : start->employees) m_listNavigation.Add(DisplayText(*kept), kept->GetRecordId());
+    } else {
+        while (employee.GetNext()) m_listNavigation.Add(DisplayText(employee), employee.GetRecordId());
+    }
     m_listNavigation.Sort();
 
     if (g_nCurrentMitarbeiter <= 0 || m_listNavigation.FindValue(static_cast<DWORD>(g_nCurrentMitarbeiter)) < 0) {
@@ -298,7 +305,7 @@ BOOL CMitarbeiterDlg::OnInitDialog()
         employee.Clear();
     }
     UpdatePeriodTitles();
-    ShowMitarbeiter(employee);
+    ShowMitarbeiter(employee, start.get());
     return TRUE;
 }
 
@@ -308,13 +315,13 @@ void CMitarbeiterDlg::OnDestroy()
     CMainChildDlg::OnDestroy();
 }
 
-void CMitarbeiterDlg::ShowMitarbeiter(CMitarbeiter& employee)
+void CMitarbeiterDlg::ShowMitarbeiter(CMitarbeiter& employee, const CStartRecords* start)
 {
     CString headline;
     headline.Format(" %s", DisplayText(employee).GetString());
     SetDlgItemText(IDC_EMP_HEADLINE, headline);
     FillCardValues(employee);
-    FillZeitAndUrlaubLists(employee);
+    FillZeitAndUrlaubLists(employee, start);
     UpdateSums();
 }
 
@@ -859,11 +866,15 @@ void CMitarbeiterDlg::FillUrlaubList(const CMitarbeiter& employee)
     EndUrlaubList(employee);
 }
 
-void CMitarbeiterDlg::FillZeitAndUrlaubLists(const CMitarbeiter& employee)
+void CMitarbeiterDlg::FillZeitAndUrlaubLists(const CMitarbeiter& employee, const CStartRecords* start)
 {
     m_listZeit.DeleteAllRows();
     BeginUrlaubList();
-    if (g_nCurrentMitarbeiter > 0) {
+    if (g_nCurrentMitarbeiter > 0 && start && start->IsFor(GetViewPeriod())) {
+        for (const auto& entry : start->entries)
+            if (entry->m_nEmployeeId == static_cast<DWORD>(g_nCurrentMitarbeiter)) SetZeitRow(*entry, -1);
+        for (const auto& absence : start->absences) TakeUrlaub(*absence);
+    } else if (g_nCurrentMitarbeiter > 0) {
         CZeitItem entry;
         CUrlaubItem absence;
         CZeitPeriodFilter ofEmployee(static_cast<DWORD>(g_nCurrentMitarbeiter), GetViewPeriod());

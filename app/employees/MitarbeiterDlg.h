@@ -14,6 +14,7 @@
 class CImportDlg;
 class CMitarbeiter;
 class CPeriod;
+struct CStartRecords;
 class CUrlaubItem;
 class CZeitItem;
 
@@ -62,7 +63,8 @@ public:
     CMitarbeiterDlg();
     ~CMitarbeiterDlg() override;
 
-    void ShowMitarbeiter(CMitarbeiter& employee);
+    // With start, the records the start-up read kept stand for the walks of the lists.
+    void ShowMitarbeiter(CMitarbeiter& employee, const CStartRecords* start = nullptr);
     void ReloadCurrent();
     void UpdatePeriodTitles();
     void SetupFieldCard();
@@ -72,7 +74,7 @@ public:
     int ShowZeitItem(const CZeitItem& entry, int row);
     void FillUrlaubList(const CMitarbeiter& employee);
     // Both lists from one walk of the record file.
-    void FillZeitAndUrlaubLists(const CMitarbeiter& employee);
+    void FillZeitAndUrlaubLists(const CMitarbeiter& employee, const CStartRecords* start = nullptr);
     void BeginUrlaubList();
     void TakeUrlaub(const CUrlaubItem& absence);
     void EndUrlaubList(const CMitarbeiter& employee);

@@ -8,6 +8,7 @@
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
 #include "core/records/Mitarbeiter.h"
+#include "core/records/StartRecords.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
 #include "core/settings/GlobalDaten.h"
@@ -836,3 +837,56 @@ TEST_F(EmployeeView, RendersThreeEmployees)
 }
 
 }  // namespace
+
+// Set up as the first view behind the start-up read, the view shows what its own walks show,
+// without reading the record file again; a later set-up walks the file itself.
+TEST_F(EmployeeView, TheFirstSetUpBehindTheStartReadShowsWhatItsWalksShowWithoutReadingTheFile)
+{
+    const DWORD berg = AddEmployee("Bert Berg", MA_HERR);
+    const DWORD alt = AddEmployee("Anna Alt", MA_FRAU);
+    AddTime(alt, CDate(4, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(12, 0));
+    AddTime(berg, CDate(5, 6, 2012), CTimeOfDay(9, 0), CTimeOfDay(17, 0), 30);
+    AddTime(alt, CDate(31, 5, 2012), CTimeOfDay(8, 0), CTimeOfDay(9, 0));
+    AddTime(alt, CDate(29, 6, 2012), CTimeOfDay(13, 0), CTimeOfDay(15, 30));
+    AddAbsence(alt, CDate(11, 6, 2012), CDate(12, 6, 2012), CUrlaubItem::KIND_VACATION, "Urlaub");
+    AddAbsence(berg, CDate(2, 7, 2012), CDate(2, 7, 2012), CUrlaubItem::KIND_OTHER);
+    AddAbsence(alt, CDate(1, 12, 2011), CDate(2, 12, 2011), CUrlaubItem::KIND_VACATION);
+    auto shown = [&] {
+        std::vector<std::string> rows{Headline()};
+        for (int r = 0; r < m_view->m_listZeit.GetItemCount(); ++r)
+            for (int c = 0; c < 3; ++c) rows.push_back(TimeCell(r, c));
+        for (int r = 0; r < m_view->m_listUrlaub.GetItemCount(); ++r)
+            for (int c = 0; c < 4; ++c) rows.push_back(AbsenceCell(r, c));
+        rows.push_back(TimeFooter(2));
+        rows.push_back(AbsenceFooter(3));
+        return rows;
+    };
+    Open();
+    const std::vector<std::string> walked = shown();
+    ASSERT_EQ(" Alt, Anna", walked[0]);
+    Close();
+
+    g_nCurrentMitarbeiter = 0;
+    ReadStartRecords(TRUE);
+    // A walk reads the whole small file as one window from block 1.
+    const ULONGLONG window = ReadData("quendal.vdt").size() - 256;
+    std::vector<ULONGLONG> windows;
+    CVarBase::LockTiming timing;
+    timing.onLock = [&](ULONGLONG offset, ULONGLONG length) {
+        if (offset == 256 && length == window) windows.push_back(length);
+    };
+    CVarBase::SetLockTiming(timing);
+    Open();
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+    EXPECT_TRUE(windows.empty());
+    EXPECT_EQ(walked, shown());
+    EXPECT_EQ(nullptr, TakeStartRecords());
+    // The records were handed over once: stepping on walks the file again.
+    Close();
+    windows.clear();
+    CVarBase::SetLockTiming(timing);
+    Open();
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+    EXPECT_FALSE(windows.empty());
+    EXPECT_EQ(walked, shown());
+}
