@@ -243,9 +243,8 @@ void CUrlaubEditDlg::OnOK()
         if (what.IsEmpty())
             what = GetLanguageTable().Translate(other.m_nKind == CUrlaubItem::KIND_VACATION ? "Urlaubszeit" : "Fehltage",
                                                 CurrentLanguage());
-        const CDate otherTo = other.m_dateTo.IsEmpty() ? other.m_dateFrom : other.m_dateTo;
         CLangString text;
-        text.Format(kOverlap, other.m_dateFrom.Format().GetString(), otherTo.Format().GetString(), what.GetString());
+        text.Format(kOverlap, other.m_dateFrom.Format().GetString(), other.m_dateTo.Format().GetString(), what.GetString());
         GetUiServices().ShowMessageBox(text, MB_ICONINFORMATION);
         return FocusControl(kDateFrom);
     }

@@ -118,10 +118,11 @@ BOOL FindOverlappingAbsence(DWORD employeeId, DWORD ownId, const CDate& from, co
     const CDate end = to.IsEmpty() ? from : to;
     const bool half = bHalfDay && from == end;
     while (other.GetNext()) {
-        if (other.m_nEmployeeId != employeeId || other.GetRecordId() == ownId || other.m_dateFrom.IsEmpty()) continue;
-        const CDate otherEnd = other.m_dateTo.IsEmpty() ? other.m_dateFrom : other.m_dateTo;
-        if (other.m_dateFrom > end || otherEnd < from) continue;
-        if (half && other.m_bHalfDay && other.m_dateFrom == otherEnd) continue;
+        if (other.m_nEmployeeId != employeeId || other.GetRecordId() == ownId) continue;
+        // One without both dates (or reversed) counts no day, so it shares none.
+        if (other.m_dateFrom.IsEmpty() || other.m_dateTo.IsEmpty() || other.m_dateTo < other.m_dateFrom) continue;
+        if (other.m_dateFrom > end || other.m_dateTo < from) continue;
+        if (half && other.m_bHalfDay && other.m_dateFrom == other.m_dateTo) continue;
         other.SkipToEnd();
         return TRUE;
     }

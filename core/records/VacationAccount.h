@@ -49,6 +49,7 @@ private:
 };
 
 // The first other absence of the same employee (another record id than ownId) with a day in
-// from .. to: TRUE with it in other. Two half days of one date do not clash.
+// from .. to: TRUE with it in other. Two half days of one date do not clash, nor does a stored
+// absence without a to date (it counts no day).
 BOOL FindOverlappingAbsence(DWORD employeeId, DWORD ownId, const CDate& from, const CDate& to, BOOL bHalfDay,
                             CUrlaubItem& other);

@@ -278,6 +278,7 @@ TEST_F(AbsenceDialog, OkRefusesAnAbsenceOverlappingAnotherOfTheEmployeeAndNamesI
     const DWORD whitsun = store(anna, CDate(4, 6, 2012), CDate(8, 6, 2012), CUrlaubItem::KIND_VACATION, FALSE, "Pfingsten");
     store(anna, CDate(11, 6, 2012), CDate(11, 6, 2012), CUrlaubItem::KIND_OTHER, TRUE, "");
     store(otto, CDate(13, 6, 2012), CDate(15, 6, 2012), CUrlaubItem::KIND_VACATION, FALSE, "Otto");
+    store(anna, CDate(18, 6, 2012), CDate(), CUrlaubItem::KIND_VACATION, FALSE, "offen");  // counts no day
     struct Case
     {
         const char* what;
@@ -292,6 +293,7 @@ TEST_F(AbsenceDialog, OkRefusesAnAbsenceOverlappingAnotherOfTheEmployeeAndNamesI
         {"the absence itself", whitsun, CDate(4, 6, 2012), CDate(9, 6, 2012), FALSE, {}},
         {"two half days", 0, CDate(11, 6, 2012), CDate(11, 6, 2012), TRUE, {}},
         {"another employee's days", 0, CDate(13, 6, 2012), CDate(15, 6, 2012), FALSE, {}},
+        {"a stored one without a to date", 0, CDate(18, 6, 2012), CDate(18, 6, 2012), FALSE, {}},
     };
     for (const Case& c : cases) {
         CUrlaubItem absence;
