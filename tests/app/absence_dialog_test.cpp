@@ -297,7 +297,9 @@ TEST_F(AbsenceDialog, OkRefusesAnAbsenceOverlappingAnotherOfTheEmployeeAndNamesI
     };
     for (const Case& c : cases) {
         CUrlaubItem absence;
-        if (c.edited) ASSERT_TRUE(absence.LoadById(c.edited));
+        if (c.edited) {
+            ASSERT_TRUE(absence.LoadById(c.edited));
+        }
         absence.m_nEmployeeId = anna;
         absence.m_dateFrom = c.from;
         absence.m_dateTo = c.to;
