@@ -116,9 +116,13 @@ BOOL EditMitarbeiter(CWnd* parent, CMitarbeiter& employee, int nStartPage)
     EmployeeMergeResult merged = MergeStoredMitarbeiter(opened, employee);
     if (merged == MERGE_CHANGED) {
         ShowTextId(IDS_EMPLOYEE_CHANGED_ELSEWHERE, MB_ICONINFORMATION);
-        // Once more after the box, for what was stored while it was open.
+        // Once more after the box, for what was stored while it was open; unreadable now, the
+        // first comparison stands.
+        CMitarbeiter first;
+        CopyStoredRecord(first, employee);
         CopyStoredRecord(employee, edited);
         merged = MergeStoredMitarbeiter(opened, employee);
+        if (merged == MERGE_FAILED) CopyStoredRecord(employee, first);
     }
     if (merged == MERGE_GONE) {
         ShowTextId(IDS_EMPLOYEE_DELETED_ELSEWHERE, MB_ICONEXCLAMATION);
