@@ -95,13 +95,13 @@ bool IsUntoldRefusal(const CVarData& record)
     return record.GetLastStatus() != VAR_FILE_ERROR;
 }
 
-// Inserts a new time entry or absence; a refusal is told, so that what was entered is not lost
-// unseen.
-BOOL StoreNew(CVarData& record)
+// Stores a new or changed time entry or absence while its employee is still stored; a refusal
+// is told, so that what was entered is not lost unseen.
+BOOL StoreEntry(CVarData& record, DWORD employeeId)
 {
-    if (record.Insert()) return TRUE;
-    if (IsUntoldRefusal(record)) Report(IDS_UPDATE_FAILED);
-    return FALSE;
+    const EntryStoreResult result = StoreEntryOfEmployee(record, employeeId);
+    if (result == ENTRY_FAILED && IsUntoldRefusal(record)) Report(IDS_UPDATE_FAILED);
+    return result == ENTRY_STORED;
 }
 
 // A cell's number with "," and "." removed.
@@ -397,7 +397,13 @@ void CMitarbeiterDlg::OnEditEmployee()
     m_nSheetPage = 0;
     CMitarbeiter employee;
     if (g_nCurrentMitarbeiter == 0 || !employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) return;
-    if (!Dialogs().editEmployee(this, employee, page)) return;
+    if (!Dialogs().editEmployee(this, employee, page)) {
+        // Deleted at another station while the sheet was open: the view moves on as after a delete.
+        CMitarbeiter still;
+        if (!still.LoadById(employee.GetRecordId()) && still.GetLastStatus() == VAR_NOT_FOUND)
+            ShowAfterRemoval(employee.GetRecordId());
+        return;
+    }
     if (!StoreMitarbeiter(employee)) {
         // Shown as the store holds it, not as edited.
         ReloadCurrent();
@@ -418,10 +424,16 @@ void CMitarbeiterDlg::OnDeleteEmployee()
         ReloadCurrent();
         return;
     }
-    int i = m_listNavigation.FindValue(employee.GetRecordId());
+    ShowAfterRemoval(employee.GetRecordId());
+}
+
+// The employee before the removed one in the previous/next order, else the new first, else none.
+void CMitarbeiterDlg::ShowAfterRemoval(DWORD id)
+{
+    int i = m_listNavigation.FindValue(id);
     if (i >= 0) m_listNavigation.RemoveAt(i);
     i = std::max(0, i - 1);
-    employee.Clear();
+    CMitarbeiter employee;
     if (i < m_listNavigation.GetCount()) {
         g_nCurrentMitarbeiter = static_cast<int>(m_listNavigation.GetValue(i));
         if (!employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) {
@@ -701,6 +713,12 @@ int CMitarbeiterDlg::SetZeitRow(const CZeitItem& entry, int row)
 
 int CMitarbeiterDlg::ShowZeitItem(const CZeitItem& entry, int row)
 {
+    // An entry given to another employee is not this list's: its row goes, with its hours.
+    if (entry.m_nEmployeeId != static_cast<DWORD>(g_nCurrentMitarbeiter)) {
+        if (row >= 0 && row < m_listZeit.GetItemCount()) m_listZeit.DeleteItem(row);
+        UpdateSums();
+        return -1;
+    }
     if (GetViewPeriod().Contains(entry.m_dateFrom)) {
         SetZeitRow(entry, row);
         m_listZeit.SortByColumn(0, CompareListRowsByDate);
@@ -738,7 +756,7 @@ void CMitarbeiterDlg::OnNewTime()
     entry.m_bWage = employee.m_bWage;
     entry.m_nWage = employee.m_nWage;
     entry.SetNote(employee.GetDefaultNote());
-    if (Dialogs().editTime(entry, this) && StoreNew(entry)) ShowZeitItem(entry, -1);
+    if (Dialogs().editTime(entry, this) && StoreEntry(entry, entry.m_nEmployeeId)) ShowZeitItem(entry, -1);
 }
 
 void CMitarbeiterDlg::OnEditTime()
@@ -749,8 +767,7 @@ void CMitarbeiterDlg::OnEditTime()
     CZeitItem entry;
     if (id == 0 || !entry.LoadById(id)) return;
     if (!Dialogs().editTime(entry, this)) return;
-    if (!entry.Update()) {
-        if (IsUntoldRefusal(entry)) Report(IDS_UPDATE_FAILED);
+    if (!StoreEntry(entry, entry.m_nEmployeeId)) {
         ReloadZeitRow(id, row);
         return;
     }
@@ -804,7 +821,7 @@ void CMitarbeiterDlg::OnPasteTime()
     entry.m_bWage = copied.m_bWage;
     entry.m_nWage = copied.m_nWage;
     entry.SetNote(copied.GetNote());
-    if (Dialogs().editTime(entry, this) && StoreNew(entry)) ShowZeitItem(entry, -1);
+    if (Dialogs().editTime(entry, this) && StoreEntry(entry, entry.m_nEmployeeId)) ShowZeitItem(entry, -1);
 }
 
 // A month back or forth; a period from a January to a December steps whole years.
@@ -844,6 +861,7 @@ void CMitarbeiterDlg::UpdateSums()
         absent += CellNumber(m_listUrlaub.GetPlainText(row, 2));
         vacation += CellNumber(m_listUrlaub.GetPlainText(row, 3));
     }
+    vacation = std::max(0, vacation - m_nSharedTenths);
     m_footerUrlaub.SetColumnText(2, absent > 0 ? MakeBold(FormatTenths(absent, TRUE)) : CString(), FALSE);
     CString rest;
     if (vacation > 0) {
@@ -896,18 +914,28 @@ void CMitarbeiterDlg::BeginUrlaubList()
 {
     m_listUrlaub.DeleteAllRows();
     m_listTakenPerYear.RemoveAll();
+    m_taken.Clear();
+    m_nRowVacationTenths = 0;
+    m_nSharedTenths = 0;
 }
 
 void CMitarbeiterDlg::TakeUrlaub(const CUrlaubItem& absence)
 {
     if (absence.m_nEmployeeId != static_cast<DWORD>(g_nCurrentMitarbeiter)) return;
-    if (absence.m_nKind == CUrlaubItem::KIND_VACATION) absence.AddDayTenthsPerYear(m_listTakenPerYear);
-    if (AbsenceTouchesPeriod(absence, g_AbsencePeriod)) SetUrlaubRow(absence, -1);
+    m_taken.Add(absence);
+    if (!AbsenceTouchesPeriod(absence, g_AbsencePeriod)) return;
+    SetUrlaubRow(absence, -1);
+    if (absence.m_nKind == CUrlaubItem::KIND_VACATION)
+        m_nRowVacationTenths += AbsenceTenthsInYear(absence, g_AbsencePeriod.GetStart().GetYear());
 }
 
 void CMitarbeiterDlg::EndUrlaubList(const CMitarbeiter& employee)
 {
+    m_taken.AddPerYear(m_listTakenPerYear);
     m_listTakenPerYear.Sort();
+    const int year = m_listTakenPerYear.FindNumber(static_cast<DWORD>(g_AbsencePeriod.GetStart().GetYear()));
+    const int takenInYear = year >= 0 ? static_cast<int>(m_listTakenPerYear.GetValue(year)) : 0;
+    m_nSharedTenths = std::max(0, m_nRowVacationTenths - takenInYear);
     m_listUrlaub.SortByColumn(0, CompareListRowsByDate);
     const int available = AvailableVacationTenths(employee, m_listTakenPerYear, g_AbsencePeriod.GetStart().GetYear());
     const int row = m_listUrlaub.AddItem("", -1, 0);
@@ -961,7 +989,7 @@ void CMitarbeiterDlg::OnNewAbsence()
     if (g_nCurrentMitarbeiter == 0) return;
     CUrlaubItem absence;
     absence.m_nEmployeeId = static_cast<DWORD>(g_nCurrentMitarbeiter);
-    if (!Dialogs().editAbsence(absence, this) || !StoreNew(absence)) return;
+    if (!Dialogs().editAbsence(absence, this) || !StoreEntry(absence, absence.m_nEmployeeId)) return;
     ApplyAbsence(absence, -1);
 }
 
@@ -977,8 +1005,7 @@ void CMitarbeiterDlg::OnEditAbsence()
     }
     CUrlaubItem absence;
     if (!absence.LoadById(id) || !Dialogs().editAbsence(absence, this)) return;
-    if (!absence.Update()) {
-        if (IsUntoldRefusal(absence)) Report(IDS_UPDATE_FAILED);
+    if (!StoreEntry(absence, absence.m_nEmployeeId)) {
         CMitarbeiter employee;
         if (!employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) employee.Clear();
         FillUrlaubList(employee);
@@ -1006,7 +1033,8 @@ void CMitarbeiterDlg::OnDeleteAbsences()
         }
         if (n < kRebuildFromRows) m_listUrlaub.DeleteItem(*it);
     }
-    if (n >= kRebuildFromRows) {
+    // Rows of overlapping vacations share days: the list is counted anew.
+    if (n >= kRebuildFromRows || m_nSharedTenths > 0) {
         CMitarbeiter employee;
         if (!employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) employee.Clear();
         FillUrlaubList(employee);

@@ -9,6 +9,7 @@
 #include "controls/fieldpanel/FieldCtrl.h"
 #include "controls/mainview/MainChildDlg.h"
 #include "controls/panels/TextWnd.h"
+#include "core/records/VacationAccount.h"
 #include "core/text/StringValueList.h"
 
 class CImportDlg;
@@ -100,6 +101,11 @@ public:
     CEmployeeListCtrl m_listUrlaub;
     CKalenderCtrl m_wndKalender;
     CStringValueList m_listTakenPerYear;
+    CVacationTaken m_taken;
+    // Vacation tenths of the absence year that the rows count more than once (stored vacations
+    // that overlap); the footer counts those days once.
+    int m_nSharedTenths = 0;
+    int m_nRowVacationTenths = 0;
 
     CColumnWnd m_footerZeit;
     CColumnWnd m_footerUrlaub;
@@ -155,6 +161,7 @@ private:
     void ShowNavigationEntry(int index);
     // Adds a stored new employee to the previous/next order and shows it.
     void AddAndShow(CMitarbeiter& employee);
+    void ShowAfterRemoval(DWORD id);
     int FirstSelected(CNewListCtrl2& list);
     void ApplyAbsence(const CUrlaubItem& absence, int row);
     void ReloadZeitRow(DWORD id, int row);

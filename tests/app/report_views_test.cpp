@@ -693,7 +693,7 @@ TEST_F(ReportViews, EmployeeListCreatesEditsAndDeletesEmployees)
     ASSERT_EQ(1, created.m_aEntitlement.GetSize());
     EXPECT_EQ(27u, created.m_aEntitlement[0]);
 
-    // Edited while another station deleted the employee: reported, and the row goes.
+    // Edited while another station deleted the employee: the sheet says so, and the row goes.
     view.m_list.SelectItem(view.m_list.FindItemData(lang));
     LaterOn<CBgPropertySheet>("the employee sheet", [&](CBgPropertySheet& sheet) {
         CMitarbeiter gone;
@@ -705,7 +705,7 @@ TEST_F(ReportViews, EmployeeListCreatesEditsAndDeletesEmployees)
     ExpectNoStepWaiting();
     EXPECT_EQ(-1, view.m_list.FindItemData(lang));
     bool told = false;
-    for (const UiCall& c : GetRecordingUiServices().TakeCalls()) told = told || c.text.Find("nicht gespeichert") >= 0;
+    for (const UiCall& c : GetRecordingUiServices().TakeCalls()) told = told || c.text.Find("gel\xF6scht") >= 0;
     EXPECT_TRUE(told);
 
     // Delete takes the entries and absences with the employee.
