@@ -254,6 +254,37 @@ TEST_F(ReportViews, MonthlyListPrintsThroughThePageDocumentToPdf)
     }
 }
 
+// Wage sums beyond 21.474.836,47 EUR (2^31 cents): two entries below it that make one employee's
+// month above it, an entry above it alone, and the footers.
+TEST_F(ReportViews, MonthlyListAndJournalSumWagesBeyondTwoToThe31Cents)
+{
+    const DWORD a = Employee("1", "Hans Müller", MA_HERR);
+    const DWORD b = Employee("2", "Eva Schmidt", MA_FRAU);
+    constexpr int kWage = 150000000;  // 1.500.000,00 EUR an hour: ten hours make 15.000.000,00 EUR
+    Entry(a, CDate(1, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(18, 0), kWage);
+    Entry(a, CDate(2, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(18, 0), kWage);
+    Entry(b, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(6, 3, 2012), CTimeOfDay(4, 0), kWage);  // twenty hours
+    SetPeriod(CDate(1, 3, 2012), CDate(31, 3, 2012));
+    CGlobalDaten settings;
+    for (int j = 0; j < 8; ++j) SetArbeitFeld(settings, j, 1);  // every column shown
+    {
+        CMonatDlg& view = Open<CMonatDlg>();
+        ASSERT_EQ(2, view.m_list.GetItemCount());
+        EXPECT_EQ((Cells{"1", "Müller, Hans", "22,0", "", "", "20:00", "1500000,00 EUR", "30000000,00 EUR"}),
+                  Row(view.m_list, view.m_list.FindItemData(a)));
+        EXPECT_EQ((Cells{"2", "Schmidt, Eva", "22,0", "", "", "20:00", "1500000,00 EUR", "30000000,00 EUR"}),
+                  Row(view.m_list, view.m_list.FindItemData(b)));
+        EXPECT_EQ("60000000,00 EUR", std::string(view.m_pFooter->GetColumnText(7)));
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+    CJournalDlg& journal = Open<CJournalDlg>();
+    ASSERT_EQ(3, journal.m_list.GetItemCount());
+    const char* totals[] = {"15000000,00 EUR", "15000000,00 EUR", "30000000,00 EUR"};
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(totals[row], Row(journal.m_list, row)[7]) << row;
+    EXPECT_EQ("60000000,00 EUR", std::string(journal.m_pFooter->GetColumnText(7)));
+}
+
 TEST_F(ReportViews, JournalRowsFooterAndPeriodSpin)
 {
     const DWORD a = Employee("7", "Hans Müller", MA_HERR);
