@@ -94,7 +94,7 @@ void CKalenderCtrl::PaintMonth(CDC* pDC, const CRect& rect)
         m_nHolidayYear = year;
     }
     CString heading;
-    heading.Format("%s %04d", GetMonthName(month).GetString(), year);
+    heading.Format("%s %04d", GetMonthName(month - 1).GetString(), year);  // names 0-11
     const int left = rect.left + 4 + kCellWidth;  // the week numbers stand in the first column
     m_headingRect = CRect(rect.left + 14, rect.top + 2, rect.right - 14, rect.top + 2 + kCellHeight + 2);
     Text(pDC, heading, m_headingRect, DT_CENTER, RGB(0, 0, 0));
@@ -168,7 +168,7 @@ void CKalenderCtrl::PaintYear(CDC* pDC, const CRect& rect)
         const CRect cell(rect.left + 4 + (m % 3) * width, top + (m / 3) * height, rect.left + 4 + (m % 3 + 1) * width,
                          top + (m / 3 + 1) * height);
         m_monthRects[m] = cell;
-        Text(pDC, GetMonthName(m + 1), cell, DT_CENTER, RGB(0, 0, 0));
+        Text(pDC, GetMonthName(m), cell, DT_CENTER, RGB(0, 0, 0));
         if (today.GetYear() == year && today.Month() == m + 1) SoftFrame(pDC, cell, kTodayColor);
         if (!m_dateChosen.IsEmpty() && m_dateChosen.GetYear() == year && m_dateChosen.Month() == m + 1)
             SoftFrame(pDC, cell, kChosenColor);

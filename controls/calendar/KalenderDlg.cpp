@@ -2,6 +2,8 @@
 
 #include "controls/calendar/CalendarIds.h"
 #include "controls/ddx/ValueExchange.h"
+#include "core/lang/LangString.h"
+#include "core/lang/LanguageTable.h"
 #include "platform/ui/controls/MonthCalCtrl.h"
 #include "platform/ui/menu/Menu.h"
 
@@ -25,7 +27,24 @@ void MonthsBefore(int month, int year, int n, int& outMonth, int& outYear)
     outMonth = index % 12 + 1;
 }
 
+constexpr UINT IDS_TODAY_LINE = 251;  // "Heute: %s"
+
+void ProgramMonthCalTexts(MonthCalTexts& texts, const SYSTEMTIME& today)
+{
+    static const char* const kWeekdays[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    for (int m = 0; m < 12; ++m) texts.months[m] = GetMonthName(m);
+    for (int d = 0; d < 7; ++d) texts.weekdays[d] = GetLanguageTable().Translate(kWeekdays[d], CurrentLanguage());
+    CLangString line;
+    line.Format(IDS_TODAY_LINE, CDate(today.wDay, today.wMonth, today.wYear).Format().GetString());
+    texts.today = line;
+}
+
 }  // namespace
+
+void InstallMonthCalTexts()
+{
+    AfxSetMonthCalTextSource(&ProgramMonthCalTexts);
+}
 
 // ---- CMyKalenderDlg ---------------------------------------------------------------------------
 

@@ -6,6 +6,10 @@
 #include "controls/dialogs/NewDialog.h"
 #include "core/values/Date.h"
 
+// Lets the window layer's month calendars draw month names, weekdays and today's line in the
+// current language, today in the user's date format.
+void InstallMonthCalTexts();
+
 class CMyKalenderDlg : public CNewDialog
 {
 public:

@@ -1,6 +1,7 @@
 #include "controls/services/WindowUiServices.h"
 
 #include "controls/bars/NewStatusBar.h"
+#include "controls/calendar/KalenderDlg.h"
 
 #include "controls/messagebox/MessageBox.h"
 #include "core/lang/Language.h"
@@ -66,5 +67,6 @@ void InstallWindowUiServices()
 {
     static CWindowUiServices table;
     SetUiServices(&table);
+    InstallMonthCalTexts();
     AfxSetUiLanguage(LanguageCode(CurrentLanguage()));
 }

@@ -2,7 +2,6 @@
 
 #include "controls/columnstrip/ColumnWnd.h"
 #include "controls/ddx/ValueExchange.h"
-#include "controls/lists/ListDateSort.h"
 #include "core/lang/LangString.h"
 #include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
@@ -163,7 +162,7 @@ void CJournalDlg::SetupColumns()
         widths[k] = kWidths[i];
         ++k;
     }
-    m_list.SetColumnWidthChars(k - 1, widths);
+    SetViewColumnWidths(m_list, k - 1, widths);
     if (m_pFooter) m_pFooter->SetColumnTextId(0, IDS_FOOTER_TOTAL, FALSE);
 }
 
@@ -206,7 +205,7 @@ void CJournalDlg::FillList()
     m_memberIndex.clear();
     m_list.SetRedraw(FALSE);
     m_list.DeleteAllRows();
-    m_totals.clear();
+    m_rows.clear();
     WalkJournal(
         GetViewPeriod(), g_nJournalGroup,
         [&](const CMitarbeiter& employee) {
@@ -222,9 +221,18 @@ void CJournalDlg::FillList()
     m_list.Invalidate();
 }
 
+int CALLBACK CJournalDlg::CompareRows(LPARAM itemData1, LPARAM itemData2, LPARAM rows)
+{
+    const auto& facts = *reinterpret_cast<const std::unordered_map<DWORD, RowFacts>*>(rows);
+    const auto a = facts.find(static_cast<DWORD>(itemData1));
+    const auto b = facts.find(static_cast<DWORD>(itemData2));
+    if (a == facts.end() || b == facts.end()) return 0;
+    return CompareListDateKeys(a->second.start, b->second.start);
+}
+
 void CJournalDlg::SortByDate()
 {
-    m_list.SortByColumn(m_nDateColumn, CompareListRowsByDate);
+    m_list.SortItems(&CJournalDlg::CompareRows, reinterpret_cast<DWORD_PTR>(&m_rows));
 }
 
 int CJournalDlg::SetEntryRow(const CZeitItem& entry, int row)
@@ -281,7 +289,7 @@ int CJournalDlg::SetEntryRow(const CZeitItem& entry, int row)
         ++k;
     }
     m_list.SetItemData(row, entry.GetRecordId());
-    m_totals[entry.GetRecordId()] = cents;
+    m_rows[entry.GetRecordId()] = RowFacts{cents, ListDateKey{entry.m_dateFrom, entry.m_timeFrom}};
     return row;
 }
 
@@ -295,8 +303,8 @@ void CJournalDlg::UpdateFooter()
             if (m_bVisible[i]) ++position;
         LONGLONG sum = 0;
         for (int row = 0; row < n; ++row) {
-            const auto it = m_totals.find(static_cast<DWORD>(m_list.GetItemData(row)));
-            if (it != m_totals.end()) sum += it->second;
+            const auto it = m_rows.find(static_cast<DWORD>(m_list.GetItemData(row)));
+            if (it != m_rows.end()) sum += it->second.cents;
         }
         m_pFooter->SetColumnText(position, FormatMoney64(sum), FALSE);
     }
@@ -405,7 +413,7 @@ void CJournalDlg::OnEditEntry()
         const DWORD id = static_cast<DWORD>(m_list.GetItemData(row));
         if (!entry.LoadById(id)) {
             m_list.DeleteItem(row);
-            m_totals.erase(id);
+            m_rows.erase(id);
             UpdateFooter();
             return;
         }
@@ -432,7 +440,7 @@ void CJournalDlg::OnDeleteEntries()
         }
         if (n < kRefillFrom) {
             m_list.DeleteItem(at);
-            m_totals.erase(id);
+            m_rows.erase(id);
             ++removed;
         }
     }

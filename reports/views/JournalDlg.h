@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controls/colorlist/NewListCtrl4.h"
+#include "controls/lists/ListDateSort.h"
 #include "controls/mainview/MainChildDlg.h"
 #include "core/text/StringValueList.h"
 
@@ -80,8 +81,15 @@ private:
     void SortByDate();
     void InsertAndShow(CZeitItem& entry);
 
-    // Per listed entry id: its wage in cents for the footer (0 without a wage).
-    std::unordered_map<DWORD, LONGLONG> m_totals;
+    // Per listed entry id: its wage in cents for the footer (0 without a wage) and its stored
+    // start, which orders the rows (the date cell's text does not read back under every format).
+    struct RowFacts
+    {
+        LONGLONG cents = 0;
+        ListDateKey start;
+    };
+    static int CALLBACK CompareRows(LPARAM itemData1, LPARAM itemData2, LPARAM rows);
+    std::unordered_map<DWORD, RowFacts> m_rows;
     // Record id to position in the name and number lists.
     std::unordered_map<DWORD, int> m_memberIndex;
 };

@@ -183,7 +183,7 @@ void CMonatDlg::SetupColumns()
         widths[k] = kWidths[j];
         ++k;
     }
-    m_list.SetColumnWidthChars(kMName, widths);
+    SetViewColumnWidths(m_list, kMName, widths);
     if (m_pFooter) m_pFooter->SetColumnTextId(0, IDS_FOOTER_TOTAL, FALSE);
 }
 

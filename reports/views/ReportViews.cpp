@@ -13,6 +13,8 @@
 #include "core/values/Period.h"
 #include "reports/pagedoc/PageDocument.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kAllGroupsImage = 6;
@@ -103,6 +105,17 @@ void SetListColumnColor(CNewListCtrl4& list, int position, int colorIndex)
 {
     if (position < 0 || position >= CNewListCtrl4::kColoredColumns) return;
     list.m_columnBackColors[position] = ListColumnColor(colorIndex);
+}
+
+void SetViewColumnWidths(CNewListCtrl2& list, int stretchColumn, int* chars)
+{
+    // The width setter's padding holds the header's margins; the title itself needs its chars.
+    const int charWidth = std::max(1, list.GetStringWidth("0000") / 4);
+    for (int k = 0; k < list.GetColumnCount(); ++k) {
+        const int title = list.GetStringWidth(list.GetColumnTitle(k));
+        chars[k] = std::max(chars[k], (title + charWidth - 1) / charWidth);
+    }
+    list.SetColumnWidthChars(stretchColumn, chars);
 }
 
 void SetupReportList(CNewListCtrl3& list, CWnd* view, UINT contextMenu)

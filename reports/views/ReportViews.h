@@ -68,6 +68,9 @@ void ExportListCsv(CNewListCtrl3& list, LPCTSTR initialName);
 
 // Column colour index to the list's background of that position (positions 0-19).
 void SetListColumnColor(CNewListCtrl4& list, int position, int colorIndex);
+// The column widths in characters as CNewListCtrl2::SetColumnWidthChars takes them, each raised
+// so that its column's title is shown whole (a translated title is often longer than the German).
+void SetViewColumnWidths(CNewListCtrl2& list, int stretchColumn, int* chars);
 // The report list's look: small pictures of bitmap 141, no border, grid lines, the context
 // menu drawn by the frame with the view as receiver.
 void SetupReportList(CNewListCtrl3& list, CWnd* view, UINT contextMenu);

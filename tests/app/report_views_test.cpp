@@ -9,6 +9,8 @@
 #include "controls/look/LookTables.h"
 #include "controls/sheet/BgPropertySheet.h"
 #include "core/groups/Gruppen.h"
+#include "core/lang/Language.h"
+#include "core/lang/LanguageTable.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
@@ -383,6 +385,70 @@ TEST_F(ReportViews, JournalPrintoutCutsALongNoteAndKeepsDatesTimesAndNames)
         << text.toStdString();
     EXPECT_TRUE(pdffiles::PageImage(file, 1, 100)
                     .save(QDir::current().filePath(QStringLiteral("journal-long-note.png"))));
+}
+
+// The rows follow each entry's stored start, whatever the date format: the range cell is written
+// day first in every format, a day above 12 included, and equal days go by their start time.
+TEST_F(ReportViews, JournalOrdersByTheStoredStartUnderEveryDateFormat)
+{
+    const DWORD a = Employee("7", "Hans Müller", MA_HERR);
+    const DWORD late = Entry(a, CDate(20, 2, 2024), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 0));
+    const DWORD night14 = Entry(a, CDate(14, 2, 2024), CTimeOfDay(22, 0), CDate(15, 2, 2024), CTimeOfDay(6, 0));
+    const DWORD early = Entry(a, CDate(3, 2, 2024), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 0));
+    const DWORD night9 = Entry(a, CDate(9, 2, 2024), CTimeOfDay(22, 0), CDate(10, 2, 2024), CTimeOfDay(6, 0));
+    const DWORD day14 = Entry(a, CDate(14, 2, 2024), CTimeOfDay(7, 0), CDate(), CTimeOfDay(12, 0));
+    const DWORD day12 = Entry(a, CDate(12, 2, 2024), CTimeOfDay(8, 0), CDate(12, 2, 2024), CTimeOfDay(9, 0));
+    const std::vector<DWORD> expected = {early, night9, day12, day14, night14, late};
+    SetPeriod(CDate(1, 2, 2024), CDate(29, 2, 2024));
+    const int oldFormat = GetDateFormatIndex();
+    for (int format = 0; format < 6; ++format) {
+        SCOPED_TRACE(format);
+        SetDateFormatIndex(format);
+        CJournalDlg& view = Open<CJournalDlg>();
+        std::vector<DWORD> order;
+        for (int row = 0; row < view.m_list.GetItemCount(); ++row)
+            order.push_back(static_cast<DWORD>(view.m_list.GetItemData(row)));
+        EXPECT_EQ(expected, order);
+        EXPECT_EQ("09.02 - 10.02.24", Row(view.m_list, 1)[2]);
+        // A new entry is sorted in among the others.
+        const DWORD added = Entry(a, CDate(11, 2, 2024), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 0));
+        CZeitItem entry;
+        EXPECT_TRUE(entry.LoadById(added));
+        EXPECT_EQ(2, view.ShowEntry(entry, -1));
+        EXPECT_TRUE(entry.Delete());
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+    SetDateFormatIndex(oldFormat);
+}
+
+// Every column title of the monthly list and the journal is shown whole in each language, every
+// column shown; each rendered to a PNG.
+TEST_F(ReportViews, ColumnTitlesFitInEveryLanguage)
+{
+    MarchFixture();
+    CGlobalDaten settings;
+    for (int j = 0; j < 8; ++j) SetArbeitFeld(settings, j, 1);
+    for (int i = 0; i < kJournalColumns; ++i) SetJournalFeld(settings, i, 1);
+    ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    const char* const tags[] = {"de", "nl", "en", "fr", "es"};
+    for (int language : {0, 2, 3, 4}) {
+        CurrentLanguage(language);
+        auto check = [&](CNewListCtrl2& list, const char* view) {
+            for (int k = 0; k < list.GetColumnCount(); ++k) {
+                const CString title = list.GetColumnTitle(k);
+                EXPECT_GE(list.GetColumnWidth(k), list.GetStringWidth(title) + 12)
+                    << view << " in " << tags[language] << ": \"" << title.GetString() << "\"";
+            }
+            Save((std::string(view) + "_titles_" + tags[language] + ".png").c_str());
+            m_frame->DestroyWindow();
+            m_frame = nullptr;
+        };
+        check(Open<CMonatDlg>().m_list, "monthly");
+        check(Open<CJournalDlg>().m_list, "journal");
+    }
+    CurrentLanguage(0);
+    GetLanguageTable().Clear();
 }
 
 TEST_F(ReportViews, JournalDeletesSelectedRowsAndKeepsTheFooterTrue)

@@ -10,6 +10,7 @@
 #include "platform/ui/controls/internal/MonthCalLayout.h"
 #include "platform/ui/menu/internal/PopupMenu.h"
 #include "tests/controls/FixedTodayTest.h"
+#include "tests/controls/LanguageTestSupport.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/platform_ui/TestApp.h"
 
@@ -350,4 +351,49 @@ TEST_F(CalendarDialogs, RendersTheCalendarAndThePeriodDialog)
     const QImage periodImage = Render(period.m_hWnd);
     EXPECT_TRUE(periodImage.save(QDir::current().filePath(QStringLiteral("period.png"))));
     period.DestroyWindow();
+}
+
+// The month calendar draws the month, the weekdays and today's line in the program's language,
+// today in the user's date format; German without a table.
+TEST_F(CalendarDialogs, TheCalendarSpeaksTheProgramsLanguage)
+{
+    ASSERT_TRUE(LoadTestLanguageTable("item=M\xE4rz#maart#March#mars#marzo#marzo#marzec\n"
+                                      "item=Mo#ma#Mo#Lu#Lu#lu#pn\n"
+                                      "item=Di#di#Tu#Ma#Ma#ma#wt\n"
+                                      "item=Mi#wo#We#Me#Mi#me#sr\n"
+                                      "item=Do#do#Th#Je#Ju#gi#cz\n"
+                                      "item=Fr#vr#Fr#Ve#Vi#ve#pt\n"
+                                      "item=So#zo#Su#Di#Do#do#nd\n"
+                                      "item=Heute: %s#Vandaag: %s#Today: %s#Aujourd'hui : %s#Hoy: %s#Oggi: %s#Dzisiaj: %s\n"));
+    InstallMonthCalTexts();
+    const SYSTEMTIME today = Day(15, 3, 2012);
+    struct Case
+    {
+        int language, format;
+        const char *month, *monday, *sunday, *todayLine, *png;
+    };
+    const Case cases[] = {
+        {0, 0, "M\xE4rz", "Mo", "So", "Heute: 15.03.2012", nullptr},
+        {2, 3, "March", "Mo", "Su", "Today: 03/15/2012", "calendar_en.png"},
+        {3, 2, "mars", "Lu", "Di", "Aujourd'hui : 15/03/2012", "calendar_fr.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        CurrentLanguage(c.language);
+        SetDateFormatIndex(c.format);
+        const MonthCalTexts texts = AfxGetMonthCalTexts(today);
+        EXPECT_EQ(texts.months[2], c.month);
+        EXPECT_EQ(texts.weekdays[0], c.monday);
+        EXPECT_EQ(texts.weekdays[6], c.sunday);
+        EXPECT_EQ(texts.today, c.todayLine);
+        if (!c.png) continue;
+        CMyKalenderDlg calendar;
+        EXPECT_TRUE(calendar.Create(kCalendarDialogId));
+        if (!calendar.m_hWnd) continue;
+        EXPECT_TRUE(Render(calendar.m_hWnd).save(QDir::current().filePath(QString::fromLatin1(c.png))));
+        calendar.DestroyWindow();
+    }
+    CurrentLanguage(0);
+    GetLanguageTable().Clear();
+    AfxSetMonthCalTextSource(nullptr);
 }

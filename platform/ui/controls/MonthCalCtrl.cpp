@@ -181,9 +181,32 @@ long DayAt(const Layout& l, const CalState& st, POINT pt)
     return FirstShown(st) + row * 7 + col;
 }
 
-const char* const kMonthNames[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                                   "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-const char* const kWeekdays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+MonthCalTextSource g_textSource = nullptr;
+
+}  // namespace
+
+void AfxSetMonthCalTextSource(MonthCalTextSource source)
+{
+    g_textSource = source;
+}
+
+MonthCalTexts AfxGetMonthCalTexts(const SYSTEMTIME& today)
+{
+    MonthCalTexts texts;
+    if (g_textSource) {
+        g_textSource(texts, today);
+        return texts;
+    }
+    static const char* const kMonthNames[] = {"Januar", "Februar", "M\xE4rz", "April",   "Mai",      "Juni",
+                                              "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    static const char* const kWeekdays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    for (int m = 0; m < 12; ++m) texts.months[m] = kMonthNames[m];
+    for (int d = 0; d < 7; ++d) texts.weekdays[d] = kWeekdays[d];
+    texts.today.Format("Heute: %02d.%02d.%04d", today.wDay, today.wMonth, today.wYear);
+    return texts;
+}
+
+namespace {
 
 void Paint(HWND h, WindowRecord& rec, CalState& st)
 {
@@ -196,8 +219,10 @@ void Paint(HWND h, WindowRecord& rec, CalState& st)
     ::FillRect(hdc, &l.title, ::GetSysColorBrush(COLOR_BTNFACE));
     const QColor text = ToQColor(::GetSysColor(COLOR_WINDOWTEXT));
     const QColor grey = ToQColor(::GetSysColor(COLOR_GRAYTEXT));
+    const long first = FirstShown(st), today = Today(st);
+    const MonthCalTexts names = AfxGetMonthCalTexts(CivilFromDays(today));
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %d", kMonthNames[st.shownMonth - 1], st.shownYear);
+    std::snprintf(buf, sizeof buf, "%s %d", names.months[st.shownMonth - 1].GetString(), st.shownYear);
     RECT r = l.title;
     DrawControlText(hdc, rec, buf, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX, text);
     r = l.prev;
@@ -208,11 +233,10 @@ void Paint(HWND h, WindowRecord& rec, CalState& st)
         RECT cell = CellRect(l, col);
         cell.top = l.weekdays.top;
         cell.bottom = l.weekdays.bottom;
-        DrawControlText(hdc, rec, kWeekdays[col], &cell, DT_SINGLELINE | DT_CENTER | DT_VCENTER, text);
+        DrawControlText(hdc, rec, names.weekdays[col], &cell, DT_SINGLELINE | DT_CENTER | DT_VCENTER, text);
     }
     RECT line{l.grid.left, l.weekdays.bottom - 1, l.grid.right, l.weekdays.bottom};
     ::FillRect(hdc, &line, ::GetSysColorBrush(COLOR_GRAYTEXT));
-    const long first = FirstShown(st), today = Today(st);
     for (int i = 0; i < 42; ++i) {
         const long day = first + i;
         const SYSTEMTIME d = CivilFromDays(day);
@@ -230,10 +254,8 @@ void Paint(HWND h, WindowRecord& rec, CalState& st)
         }
     }
     if (!(rec.style & MCS_NOTODAY)) {
-        const SYSTEMTIME t = CivilFromDays(today);
-        std::snprintf(buf, sizeof buf, "Heute: %02d.%02d.%04d", t.wDay, t.wMonth, t.wYear);
         r = l.today;
-        DrawControlText(hdc, rec, buf, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX, text);
+        DrawControlText(hdc, rec, names.today, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX, text);
     }
     ::EndPaint(h, &ps);
 }

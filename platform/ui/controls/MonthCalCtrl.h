@@ -54,6 +54,21 @@ using LPNMSELCHANGE = NMSELCHANGE*;
 using NMSELECT = NMSELCHANGE;
 using LPNMSELECT = NMSELCHANGE*;
 
+// The texts the calendars draw. The layer's own are German ("März", "Mo", "Heute: 15.03.2012"); a
+// program in another language hands in a source of its own, asked at every paint, so a change of
+// language shows at the next one.
+struct MonthCalTexts
+{
+    CString months[12];   // January first
+    CString weekdays[7];  // the column heads, Monday first
+    CString today;        // the line of today, with the date
+};
+using MonthCalTextSource = void (*)(MonthCalTexts& texts, const SYSTEMTIME& today);
+// Null: the layer's own texts again.
+void AfxSetMonthCalTextSource(MonthCalTextSource source);
+// The texts a calendar draws now, for the day given as today.
+MonthCalTexts AfxGetMonthCalTexts(const SYSTEMTIME& today);
+
 class CMonthCalCtrl : public CWnd
 {
     DECLARE_DYNAMIC(CMonthCalCtrl)
