@@ -11,6 +11,7 @@
 #include "core/settings/Settings.h"
 #include "core/store/RecordWalk.h"
 #include "core/ui/UiServices.h"
+#include "core/ui/ShellDialogs.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/views/ReportViews.h"
 #include "reports/yearchoice/YearChoice.h"
@@ -248,7 +249,7 @@ void CPlanungDlg::OnNewAbsence()
     } else if (m_grid.m_nHitKind == kPlanHitName) {
         absence.m_nEmployeeId = RowEmployee(m_grid.m_nSelectedRow);
     }
-    if (absence.Edit(this)) AddAbsence(absence);
+    if (ShellEditAbsence(this, absence)) AddAbsence(absence);
 }
 
 BOOL CPlanungDlg::AddAbsence(CUrlaubItem& absence)
@@ -278,7 +279,7 @@ void CPlanungDlg::OnEditAbsence()
     if (m_grid.m_nHitKind != kPlanHitBar || index < 0 || index >= static_cast<int>(m_grid.m_bars.size())) return;
     CUrlaubItem absence;
     if (!absence.LoadById(m_grid.m_bars[static_cast<size_t>(index)]->m_nAbsenceId)) return;
-    if (absence.Edit(this)) SaveAbsence(absence, index);
+    if (ShellEditAbsence(this, absence)) SaveAbsence(absence, index);
 }
 
 void CPlanungDlg::OnDeleteAbsence()
@@ -314,7 +315,7 @@ void CPlanungDlg::OnEditEmployee()
     const DWORD id = RowEmployee(row);
     CMitarbeiter employee;
     if (id == 0 || !employee.LoadById(id)) return;
-    if (!EditMitarbeiter(this, employee, 0)) return;
+    if (!ShellEditEmployee(this, employee, 0)) return;
     if (!employee.Update()) {
         ReportWriteFailure(employee, IDS_SAVE_FAILED);
         return;

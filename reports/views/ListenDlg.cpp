@@ -6,6 +6,7 @@
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
 #include "core/text/Money.h"
+#include "core/ui/ShellDialogs.h"
 #include "reports/columns/ColumnDialogs.h"
 #include "reports/views/ReportViews.h"
 
@@ -226,7 +227,7 @@ int CListenDlg::SelectedRow()
 void CListenDlg::OnNewEmployee()
 {
     CMitarbeiter employee;
-    if (!employee.EditNew(this) || !employee.Insert()) return;
+    if (!ShellNewEmployee(this, employee) || !employee.Insert()) return;
     const int row = SetMitarbeiterRow(employee, -1);
     if (row >= 0) m_list.EnsureItemVisible(row, TRUE);
 }
@@ -237,7 +238,7 @@ void CListenDlg::OnEditEmployee()
     if (row < 0) return;
     const DWORD id = static_cast<DWORD>(m_list.GetItemData(row));
     CMitarbeiter employee;
-    if (!employee.LoadById(id) || !EditMitarbeiter(this, employee, 0)) return;
+    if (!employee.LoadById(id) || !ShellEditEmployee(this, employee, 0)) return;
     if (!employee.Update()) {
         // The row shows what the store holds: the employee as stored, or no row when it is gone.
         ReportStoreFailure(IDS_SAVE_FAILED);
