@@ -112,11 +112,7 @@ CPlanungDlg::CPlanungDlg()
     m_nToolbarId = IDR_PLANUNG_TOOLBAR;
     m_nToolbarBitmapId = IDB_PLANUNG_TOOLBAR;
     m_nNavigationMenuId = IDR_PLANUNG_NAVIGATION;
-    if (g_nPlannerYear == 0) {
-        CDate today;
-        today.SetToday();
-        g_nPlannerYear = today.GetYear();
-    }
+    StartViewYear(g_nPlannerYear);
 }
 
 CPlanungDlg::~CPlanungDlg() = default;
@@ -355,8 +351,7 @@ void CPlanungDlg::OnUpdateAbsenceCommand(CCmdUI* pCmdUI)
 
 void CPlanungDlg::StepYear(int nDelta)
 {
-    if (nDelta > 0 && g_nPlannerYear > 1) --g_nPlannerYear;
-    if (nDelta < 0 && g_nPlannerYear + 1 < 2100) ++g_nPlannerYear;
+    StepViewYear(g_nPlannerYear, nDelta);
     LoadPlan();
     UpdateTitle();
 }
@@ -375,9 +370,7 @@ void CPlanungDlg::OnTitleLink()
 
 void CPlanungDlg::OnChooseYear()
 {
-    const int year = ChooseYear(g_nPlannerYear, this);
-    if (year == g_nPlannerYear || year <= 0 || year >= 2100) return;
-    g_nPlannerYear = year;
+    if (!ChooseViewYear(g_nPlannerYear, this)) return;
     LoadPlan();
     UpdateTitle();
 }
