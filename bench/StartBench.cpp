@@ -1,7 +1,7 @@
-// Start-up time: the program on a data folder of 250,000 time entries, from before the process
-// is spawned to the first paint of its main window, beside a bare Qt window's start measured the
-// same way in the same run. Both run on Qt's offscreen platform with a home and settings folder
-// of their own, removed at the end.
+// Start-up time: the program on an empty data folder and on folders of 250,000 and 1,000,000 time
+// entries, from before the process is spawned to the first paint of its main window, beside a
+// bare Qt window's start measured the same way in the same run. Both run on Qt's offscreen
+// platform with a home and settings folder of their own, removed at the end.
 #include "bench/RecordFileWriter.h"
 
 #include <fcntl.h>
@@ -30,7 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kEmployees = 50;
-constexpr int kWorkingDays = 2500;
+// Working days of each folder, two time entries of every employee a day: none, 250,000 and
+// 1,000,000 entries.
+constexpr int kFolderDays[] = {0, 2500, 10000};
 constexpr int kTimeoutMs = 30000;
 constexpr char kStampPrefix[] = "first-paint-monotonic-ns ";
 
@@ -60,7 +62,7 @@ bool WriteSettings(const Folders& f)
     return static_cast<bool>(ini);
 }
 
-std::optional<Folders> MakeFolders()
+std::optional<Folders> MakeFolders(int workingDays)
 {
     Folders f;
     f.root = BenchTempDir();
@@ -72,9 +74,12 @@ std::optional<Folders> MakeFolders()
     fs::create_directories(f.base + "/daten", error);
     fs::create_directories(f.runtime, error);
     if (error || ::chmod(f.runtime.c_str(), 0700) != 0) return std::nullopt;
-    CRecordFileWriter writer(f.base + "/daten/quendal.vdt");
-    writer.AppendFirm(kEmployees, kWorkingDays, 0);
-    if (!writer.Finish() || !WriteSettings(f)) return std::nullopt;
+    if (workingDays > 0) {
+        CRecordFileWriter writer(f.base + "/daten/quendal.vdt");
+        writer.AppendFirm(kEmployees, workingDays, 0);
+        if (!writer.Finish()) return std::nullopt;
+    }
+    if (!WriteSettings(f)) return std::nullopt;
     return f;
 }
 
@@ -183,48 +188,57 @@ Figures Summarise(std::vector<double> times)
 int main(int argc, char** argv)
 {
     const int starts = argc > 1 ? std::atoi(argv[1]) : 11;
-    if (starts < 1) {
-        std::fprintf(stderr, "usage: %s [starts of each program, at least 1]\n", argv[0]);
+    if (starts < 1 || argc > 3) {
+        std::fprintf(stderr, "usage: %s [starts of each program, at least 1] [program in place of quendal]\n", argv[0]);
         return 2;
     }
-    const std::string program = QUENDAL_PROGRAM;
+    const std::string program = argc > 2 ? argv[2] : QUENDAL_PROGRAM;
     const std::string bare = BARE_WINDOW_PROGRAM;
 
-    const std::optional<Folders> folders = MakeFolders();
-    if (!folders) {
-        std::fprintf(stderr, "cannot make the data folder in %s\n", BenchTempDir().c_str());
-        fs::remove_all(BenchTempDir());
-        return 1;
-    }
-    const std::vector<std::string> env = ChildEnvironment(*folders);
-    const auto fileSize = fs::file_size(folders->base + "/daten/quendal.vdt");
-
-    // One start of each first (not counted): the page cache holds both programs and the file.
-    std::vector<double> appTimes, bareTimes;
-    bool ok = TimeStart(bare, *folders, env) && TimeStart(program, *folders, env);
-    for (int i = 0; ok && i < starts; ++i) {
-        const std::optional<double> b = TimeStart(bare, *folders, env);
-        const std::optional<double> a = TimeStart(program, *folders, env);
-        ok = a && b;
-        if (ok) {
-            bareTimes.push_back(*b);
-            appTimes.push_back(*a);
+    std::printf("Start to first paint of the main window, QT_QPA_PLATFORM=offscreen; %d starts of each, "
+                "alternating\n", starts);
+    std::printf("%9s %7s %12s %11s %12s %11s %7s\n", "entries", "MB", "quendal med", "worst", "bare med", "worst",
+                "ratio");
+    std::vector<double> medians;
+    bool met = true;
+    for (const int days : kFolderDays) {
+        const std::optional<Folders> folders = MakeFolders(days);
+        if (!folders) {
+            std::fprintf(stderr, "cannot make the data folder in %s\n", BenchTempDir().c_str());
+            fs::remove_all(BenchTempDir());
+            return 1;
         }
+        const std::vector<std::string> env = ChildEnvironment(*folders);
+        std::error_code error;
+        const auto fileSize = fs::file_size(folders->base + "/daten/quendal.vdt", error);
+        // One start of each first (not counted): the page cache holds both programs and the file.
+        std::vector<double> appTimes, bareTimes;
+        bool ok = TimeStart(bare, *folders, env) && TimeStart(program, *folders, env);
+        for (int i = 0; ok && i < starts; ++i) {
+            const std::optional<double> b = TimeStart(bare, *folders, env);
+            const std::optional<double> a = TimeStart(program, *folders, env);
+            ok = a && b;
+            if (ok) {
+                bareTimes.push_back(*b);
+                appTimes.push_back(*a);
+            }
+        }
+        fs::remove_all(folders->root);
+        if (!ok) return 1;
+        const Figures app = Summarise(appTimes);
+        const Figures ref = Summarise(bareTimes);
+        const double ratio = app.median / ref.median;
+        met = met && ratio <= 1.5;
+        medians.push_back(app.median);
+        std::printf("%9d %7.1f %12.1f %11.1f %12.1f %11.1f %7.2f\n", kEmployees * days * 2,
+                    error ? 0.0 : static_cast<double>(fileSize) / 1e6, app.median * 1e3, app.worst * 1e3,
+                    ref.median * 1e3, ref.worst * 1e3, ratio);
+        std::fflush(stdout);
     }
-    fs::remove_all(folders->root);
-    if (!ok) return 1;
-
-    const Figures app = Summarise(appTimes);
-    const Figures ref = Summarise(bareTimes);
-    const double ratio = app.median / ref.median;
-    std::printf("Start to first paint of the main window, QT_QPA_PLATFORM=offscreen\n");
-    std::printf("record file: %d employees, %d time entries, %.1f MB; %d starts of each, alternating\n",
-                kEmployees, kEmployees * kWorkingDays * 2, static_cast<double>(fileSize) / 1e6, starts);
-    std::printf("%-12s %10s %10s\n", "program", "median ms", "worst ms");
-    std::printf("%-12s %10.1f %10.1f\n", "quendal", app.median * 1e3, app.worst * 1e3);
-    std::printf("%-12s %10.1f %10.1f\n", "bare window", ref.median * 1e3, ref.worst * 1e3);
-    std::printf("ratio (median quendal / median bare window): %.2f\n", ratio);
-    std::printf("goal (median within 500 ms and 2x the bare window): %s\n",
-                app.median <= 0.5 && ratio <= 2.0 ? "met" : "not met");
+    const double added = medians.back() / medians.front() - 1;
+    std::printf("the largest file adds %.0f%% to the start on the empty folder\n", added * 100);
+    met = met && added <= 0.10;
+    std::printf("goal (each median within 1.5x the bare window, the largest file adding at most 10%%): %s\n",
+                met ? "met" : "not met");
     return 0;
 }

@@ -8,10 +8,13 @@
 #include "controls/panels/TextWnd.h"
 #include "controls/widgets/NewCheckBox.h"
 #include "core/lang/LangString.h"
+#include "core/lang/LanguageTable.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
+#include "core/records/VacationAccount.h"
 #include "core/settings/Settings.h"
 #include "core/text/Tenths.h"
+#include "core/ui/UiServices.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ constexpr UINT kNoEmployee = 145;
 constexpr UINT kFromAfterTo = 146;
 constexpr UINT kDayCountText = 147;  // "%s Arbeitstag(e)"
 constexpr UINT kHalfDayRemoved = 264;
+constexpr UINT kOverlap = 29979;  // "... vom %s bis %s bereits eingetragen: %s ..."
 // The weekdays' initials, Monday first: "M\nMontag", the initial and the day it stands for, so
 // that each has a record of its own in the translation table.
 constexpr UINT kWeekdayInitials = 29961;
@@ -232,6 +236,18 @@ void CUrlaubEditDlg::OnOK()
         ShowTextId(kNoEmployee, MB_ICONINFORMATION);
         return FocusControl(kEmployee);
     }
+    // A day of one employee is absent once: two absences on it would count it twice.
+    CUrlaubItem other;
+    if (FindOverlappingAbsence(static_cast<DWORD>(m_nMitarbeiter), m_nOwnId, m_dateVon, m_dateBis, m_bHalberTag, other)) {
+        CString what = other.GetNote();
+        if (what.IsEmpty())
+            what = GetLanguageTable().Translate(other.m_nKind == CUrlaubItem::KIND_VACATION ? "Urlaubszeit" : "Fehltage",
+                                                CurrentLanguage());
+        CLangString text;
+        text.Format(kOverlap, other.m_dateFrom.Format().GetString(), other.m_dateTo.Format().GetString(), what.GetString());
+        GetUiServices().ShowMessageBox(text, MB_ICONINFORMATION);
+        return FocusControl(kDateFrom);
+    }
     EndDialog(IDOK);
 }
 
@@ -239,6 +255,7 @@ BOOL CUrlaubItem::Edit(CWnd* parent)
 {
     CUrlaubEditDlg dlg(parent);
     dlg.m_bNew = IsUsed() ? 0 : 1;
+    dlg.m_nOwnId = IsUsed() ? GetRecordId() : 0;
     dlg.m_dateVon = m_dateFrom;
     dlg.m_dateBis = m_dateTo;
     dlg.m_nArt = m_nKind;

@@ -24,6 +24,7 @@ public:
     int m_bUrlaub = 0;    // box "Urlaubszeit", mirrors the kind
     int m_bFehltage = 0;  // box "Fehltage"
     int m_bHalberTag = 0;
+    DWORD m_nOwnId = 0;  // record id of the absence edited, 0 for a new one
 
     // The day count shown for the members, in tenths of a working day.
     int GetDayTenths() const;

@@ -10,6 +10,7 @@
 #include "core/lang/LangString.h"
 #include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
+#include "core/records/StartRecords.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/VacationAccount.h"
 #include "core/records/WorkingDays.h"
@@ -94,13 +95,13 @@ bool IsUntoldRefusal(const CVarData& record)
     return record.GetLastStatus() != VAR_FILE_ERROR;
 }
 
-// Inserts a new time entry or absence; a refusal is told, so that what was entered is not lost
-// unseen.
-BOOL StoreNew(CVarData& record)
+// Stores a new or changed time entry or absence while its employee is still stored; a refusal
+// is told, so that what was entered is not lost unseen.
+BOOL StoreEntry(CVarData& record, DWORD employeeId)
 {
-    if (record.Insert()) return TRUE;
-    if (IsUntoldRefusal(record)) Report(IDS_UPDATE_FAILED);
-    return FALSE;
+    const EntryStoreResult result = StoreEntryOfEmployee(record, employeeId);
+    if (result == ENTRY_FAILED && IsUntoldRefusal(record)) Report(IDS_UPDATE_FAILED);
+    return result == ENTRY_STORED;
 }
 
 // A cell's number with "," and "." removed.
@@ -280,8 +281,14 @@ BOOL CMitarbeiterDlg::OnInitDialog()
     m_wndFieldCard.m_titleTextColor = RGB(0, 0, 0);
     SetupFieldCard();
 
+    // The records read at start-up, when this is the first view: the file is not read again.
+    const std::unique_ptr<CStartRecords> start = TakeStartRecords();
     CMitarbeiter employee;
-    while (employee.GetNext()) m_listNavigation.Add(DisplayText(employee), employee.GetRecordId());
+    if (start) {
+        for (const auto& kept : start->employees) m_listNavigation.Add(DisplayText(*kept), kept->GetRecordId());
+    } else {
+        while (employee.GetNext()) m_listNavigation.Add(DisplayText(employee), employee.GetRecordId());
+    }
     m_listNavigation.Sort();
 
     if (g_nCurrentMitarbeiter <= 0 || m_listNavigation.FindValue(static_cast<DWORD>(g_nCurrentMitarbeiter)) < 0) {
@@ -298,7 +305,7 @@ BOOL CMitarbeiterDlg::OnInitDialog()
         employee.Clear();
     }
     UpdatePeriodTitles();
-    ShowMitarbeiter(employee);
+    ShowMitarbeiter(employee, start.get());
     return TRUE;
 }
 
@@ -308,13 +315,13 @@ void CMitarbeiterDlg::OnDestroy()
     CMainChildDlg::OnDestroy();
 }
 
-void CMitarbeiterDlg::ShowMitarbeiter(CMitarbeiter& employee)
+void CMitarbeiterDlg::ShowMitarbeiter(CMitarbeiter& employee, const CStartRecords* start)
 {
     CString headline;
     headline.Format(" %s", DisplayText(employee).GetString());
     SetDlgItemText(IDC_EMP_HEADLINE, headline);
     FillCardValues(employee);
-    FillZeitAndUrlaubLists(employee);
+    FillZeitAndUrlaubLists(employee, start);
     UpdateSums();
 }
 
@@ -390,7 +397,13 @@ void CMitarbeiterDlg::OnEditEmployee()
     m_nSheetPage = 0;
     CMitarbeiter employee;
     if (g_nCurrentMitarbeiter == 0 || !employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) return;
-    if (!Dialogs().editEmployee(this, employee, page)) return;
+    if (!Dialogs().editEmployee(this, employee, page)) {
+        // Deleted at another station while the sheet was open: the view moves on as after a delete.
+        CMitarbeiter still;
+        if (!still.LoadById(employee.GetRecordId()) && still.GetLastStatus() == VAR_NOT_FOUND)
+            ShowAfterRemoval(employee.GetRecordId());
+        return;
+    }
     if (!StoreMitarbeiter(employee)) {
         // Shown as the store holds it, not as edited.
         ReloadCurrent();
@@ -411,10 +424,16 @@ void CMitarbeiterDlg::OnDeleteEmployee()
         ReloadCurrent();
         return;
     }
-    int i = m_listNavigation.FindValue(employee.GetRecordId());
+    ShowAfterRemoval(employee.GetRecordId());
+}
+
+// The employee before the removed one in the previous/next order, else the new first, else none.
+void CMitarbeiterDlg::ShowAfterRemoval(DWORD id)
+{
+    int i = m_listNavigation.FindValue(id);
     if (i >= 0) m_listNavigation.RemoveAt(i);
     i = std::max(0, i - 1);
-    employee.Clear();
+    CMitarbeiter employee;
     if (i < m_listNavigation.GetCount()) {
         g_nCurrentMitarbeiter = static_cast<int>(m_listNavigation.GetValue(i));
         if (!employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) {
@@ -694,6 +713,12 @@ int CMitarbeiterDlg::SetZeitRow(const CZeitItem& entry, int row)
 
 int CMitarbeiterDlg::ShowZeitItem(const CZeitItem& entry, int row)
 {
+    // An entry given to another employee is not this list's: its row goes, with its hours.
+    if (entry.m_nEmployeeId != static_cast<DWORD>(g_nCurrentMitarbeiter)) {
+        if (row >= 0 && row < m_listZeit.GetItemCount()) m_listZeit.DeleteItem(row);
+        UpdateSums();
+        return -1;
+    }
     if (GetViewPeriod().Contains(entry.m_dateFrom)) {
         SetZeitRow(entry, row);
         m_listZeit.SortByColumn(0, CompareListRowsByDate);
@@ -731,7 +756,7 @@ void CMitarbeiterDlg::OnNewTime()
     entry.m_bWage = employee.m_bWage;
     entry.m_nWage = employee.m_nWage;
     entry.SetNote(employee.GetDefaultNote());
-    if (Dialogs().editTime(entry, this) && StoreNew(entry)) ShowZeitItem(entry, -1);
+    if (Dialogs().editTime(entry, this) && StoreEntry(entry, entry.m_nEmployeeId)) ShowZeitItem(entry, -1);
 }
 
 void CMitarbeiterDlg::OnEditTime()
@@ -742,8 +767,7 @@ void CMitarbeiterDlg::OnEditTime()
     CZeitItem entry;
     if (id == 0 || !entry.LoadById(id)) return;
     if (!Dialogs().editTime(entry, this)) return;
-    if (!entry.Update()) {
-        if (IsUntoldRefusal(entry)) Report(IDS_UPDATE_FAILED);
+    if (!StoreEntry(entry, entry.m_nEmployeeId)) {
         ReloadZeitRow(id, row);
         return;
     }
@@ -797,7 +821,7 @@ void CMitarbeiterDlg::OnPasteTime()
     entry.m_bWage = copied.m_bWage;
     entry.m_nWage = copied.m_nWage;
     entry.SetNote(copied.GetNote());
-    if (Dialogs().editTime(entry, this) && StoreNew(entry)) ShowZeitItem(entry, -1);
+    if (Dialogs().editTime(entry, this) && StoreEntry(entry, entry.m_nEmployeeId)) ShowZeitItem(entry, -1);
 }
 
 // A month back or forth; a period from a January to a December steps whole years.
@@ -837,6 +861,7 @@ void CMitarbeiterDlg::UpdateSums()
         absent += CellNumber(m_listUrlaub.GetPlainText(row, 2));
         vacation += CellNumber(m_listUrlaub.GetPlainText(row, 3));
     }
+    vacation = std::max(0, vacation - m_nSharedTenths);
     m_footerUrlaub.SetColumnText(2, absent > 0 ? MakeBold(FormatTenths(absent, TRUE)) : CString(), FALSE);
     CString rest;
     if (vacation > 0) {
@@ -859,11 +884,15 @@ void CMitarbeiterDlg::FillUrlaubList(const CMitarbeiter& employee)
     EndUrlaubList(employee);
 }
 
-void CMitarbeiterDlg::FillZeitAndUrlaubLists(const CMitarbeiter& employee)
+void CMitarbeiterDlg::FillZeitAndUrlaubLists(const CMitarbeiter& employee, const CStartRecords* start)
 {
     m_listZeit.DeleteAllRows();
     BeginUrlaubList();
-    if (g_nCurrentMitarbeiter > 0) {
+    if (g_nCurrentMitarbeiter > 0 && start && start->IsFor(GetViewPeriod())) {
+        for (const auto& entry : start->entries)
+            if (entry->m_nEmployeeId == static_cast<DWORD>(g_nCurrentMitarbeiter)) SetZeitRow(*entry, -1);
+        for (const auto& absence : start->absences) TakeUrlaub(*absence);
+    } else if (g_nCurrentMitarbeiter > 0) {
         CZeitItem entry;
         CUrlaubItem absence;
         CZeitPeriodFilter ofEmployee(static_cast<DWORD>(g_nCurrentMitarbeiter), GetViewPeriod());
@@ -885,18 +914,28 @@ void CMitarbeiterDlg::BeginUrlaubList()
 {
     m_listUrlaub.DeleteAllRows();
     m_listTakenPerYear.RemoveAll();
+    m_taken.Clear();
+    m_nRowVacationTenths = 0;
+    m_nSharedTenths = 0;
 }
 
 void CMitarbeiterDlg::TakeUrlaub(const CUrlaubItem& absence)
 {
     if (absence.m_nEmployeeId != static_cast<DWORD>(g_nCurrentMitarbeiter)) return;
-    if (absence.m_nKind == CUrlaubItem::KIND_VACATION) absence.AddDayTenthsPerYear(m_listTakenPerYear);
-    if (AbsenceTouchesPeriod(absence, g_AbsencePeriod)) SetUrlaubRow(absence, -1);
+    m_taken.Add(absence);
+    if (!AbsenceTouchesPeriod(absence, g_AbsencePeriod)) return;
+    SetUrlaubRow(absence, -1);
+    if (absence.m_nKind == CUrlaubItem::KIND_VACATION)
+        m_nRowVacationTenths += AbsenceTenthsInYear(absence, g_AbsencePeriod.GetStart().GetYear());
 }
 
 void CMitarbeiterDlg::EndUrlaubList(const CMitarbeiter& employee)
 {
+    m_taken.AddPerYear(m_listTakenPerYear);
     m_listTakenPerYear.Sort();
+    const int year = m_listTakenPerYear.FindNumber(static_cast<DWORD>(g_AbsencePeriod.GetStart().GetYear()));
+    const int takenInYear = year >= 0 ? static_cast<int>(m_listTakenPerYear.GetValue(year)) : 0;
+    m_nSharedTenths = std::max(0, m_nRowVacationTenths - takenInYear);
     m_listUrlaub.SortByColumn(0, CompareListRowsByDate);
     const int available = AvailableVacationTenths(employee, m_listTakenPerYear, g_AbsencePeriod.GetStart().GetYear());
     const int row = m_listUrlaub.AddItem("", -1, 0);
@@ -950,7 +989,7 @@ void CMitarbeiterDlg::OnNewAbsence()
     if (g_nCurrentMitarbeiter == 0) return;
     CUrlaubItem absence;
     absence.m_nEmployeeId = static_cast<DWORD>(g_nCurrentMitarbeiter);
-    if (!Dialogs().editAbsence(absence, this) || !StoreNew(absence)) return;
+    if (!Dialogs().editAbsence(absence, this) || !StoreEntry(absence, absence.m_nEmployeeId)) return;
     ApplyAbsence(absence, -1);
 }
 
@@ -966,8 +1005,7 @@ void CMitarbeiterDlg::OnEditAbsence()
     }
     CUrlaubItem absence;
     if (!absence.LoadById(id) || !Dialogs().editAbsence(absence, this)) return;
-    if (!absence.Update()) {
-        if (IsUntoldRefusal(absence)) Report(IDS_UPDATE_FAILED);
+    if (!StoreEntry(absence, absence.m_nEmployeeId)) {
         CMitarbeiter employee;
         if (!employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) employee.Clear();
         FillUrlaubList(employee);
@@ -995,7 +1033,8 @@ void CMitarbeiterDlg::OnDeleteAbsences()
         }
         if (n < kRebuildFromRows) m_listUrlaub.DeleteItem(*it);
     }
-    if (n >= kRebuildFromRows) {
+    // Rows of overlapping vacations share days: the list is counted anew.
+    if (n >= kRebuildFromRows || m_nSharedTenths > 0) {
         CMitarbeiter employee;
         if (!employee.LoadById(static_cast<DWORD>(g_nCurrentMitarbeiter))) employee.Clear();
         FillUrlaubList(employee);

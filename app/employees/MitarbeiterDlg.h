@@ -9,11 +9,13 @@
 #include "controls/fieldpanel/FieldCtrl.h"
 #include "controls/mainview/MainChildDlg.h"
 #include "controls/panels/TextWnd.h"
+#include "core/records/VacationAccount.h"
 #include "core/text/StringValueList.h"
 
 class CImportDlg;
 class CMitarbeiter;
 class CPeriod;
+struct CStartRecords;
 class CUrlaubItem;
 class CZeitItem;
 
@@ -62,7 +64,8 @@ public:
     CMitarbeiterDlg();
     ~CMitarbeiterDlg() override;
 
-    void ShowMitarbeiter(CMitarbeiter& employee);
+    // With start, the records the start-up read kept stand for the walks of the lists.
+    void ShowMitarbeiter(CMitarbeiter& employee, const CStartRecords* start = nullptr);
     void ReloadCurrent();
     void UpdatePeriodTitles();
     void SetupFieldCard();
@@ -72,7 +75,7 @@ public:
     int ShowZeitItem(const CZeitItem& entry, int row);
     void FillUrlaubList(const CMitarbeiter& employee);
     // Both lists from one walk of the record file.
-    void FillZeitAndUrlaubLists(const CMitarbeiter& employee);
+    void FillZeitAndUrlaubLists(const CMitarbeiter& employee, const CStartRecords* start = nullptr);
     void BeginUrlaubList();
     void TakeUrlaub(const CUrlaubItem& absence);
     void EndUrlaubList(const CMitarbeiter& employee);
@@ -98,6 +101,11 @@ public:
     CEmployeeListCtrl m_listUrlaub;
     CKalenderCtrl m_wndKalender;
     CStringValueList m_listTakenPerYear;
+    CVacationTaken m_taken;
+    // Vacation tenths of the absence year that the rows count more than once (stored vacations
+    // that overlap); the footer counts those days once.
+    int m_nSharedTenths = 0;
+    int m_nRowVacationTenths = 0;
 
     CColumnWnd m_footerZeit;
     CColumnWnd m_footerUrlaub;
@@ -153,6 +161,7 @@ private:
     void ShowNavigationEntry(int index);
     // Adds a stored new employee to the previous/next order and shows it.
     void AddAndShow(CMitarbeiter& employee);
+    void ShowAfterRemoval(DWORD id);
     int FirstSelected(CNewListCtrl2& list);
     void ApplyAbsence(const CUrlaubItem& absence, int row);
     void ReloadZeitRow(DWORD id, int row);

@@ -2,6 +2,7 @@
 
 #include "app/employeesheet/AdressNamePage.h"
 #include "app/employeesheet/GruppenPage.h"
+#include "app/employeesheet/SheetSupport.h"
 #include "app/employeesheet/StundenPage.h"
 #include "app/employeesheet/UrlaubPage.h"
 #include "controls/sheet/BgPropertySheet.h"
@@ -27,6 +28,10 @@ void CMemoPage::DoDataExchange(CDataExchange* pDX)
 BOOL EditMitarbeiter(CWnd* parent, CMitarbeiter& employee, int nStartPage)
 {
     CBgPropertySheet sheet(kSheetCaption, parent, static_cast<UINT>(nStartPage));
+    // The record as the sheet opened on it, for what another station changes meanwhile.
+    const bool stored = employee.IsUsed() && employee.GetRecordId() != 0;
+    CMitarbeiter opened;
+    if (stored) CopyStoredRecord(opened, employee);
 
     CAdressNamePage address;
     address.m_nOwnId = employee.IsUsed() ? employee.GetRecordId() : 0;
@@ -55,6 +60,7 @@ BOOL EditMitarbeiter(CWnd* parent, CMitarbeiter& employee, int nStartPage)
     hours.m_bEigeneWoche = employee.m_bOwnWeek ? 1 : 0;
     for (int day = 0; day < 7; ++day) hours.m_bWoche[day] = employee.m_bWeek[day] ? 1 : 0;
     hours.m_bAutoPause = employee.m_bAutoBreak ? 1 : 0;
+    hours.m_nOwnId = address.m_nOwnId;
 
     CUrlaubPage vacation;
     vacation.m_nEmployeeId = employee.GetRecordId();
@@ -102,12 +108,26 @@ BOOL EditMitarbeiter(CWnd* parent, CMitarbeiter& employee, int nStartPage)
 
     employee.m_strFields[MA_MEMO] = memo.m_strMemo;
 
-    // The check-in stamp is the bookings', not the sheet's: one booked or cleared while the sheet
-    // was open (a swipe, another station) is taken from the store, so storing this copy keeps it.
-    CMitarbeiter stored;
-    if (employee.IsUsed() && employee.GetRecordId() != 0 && stored.LoadById(employee.GetRecordId())) {
-        employee.m_dateCheckIn = stored.m_dateCheckIn;
-        employee.m_timeCheckIn = stored.m_timeCheckIn;
+    if (!stored) return TRUE;
+    // What another station (or a booking) stored while the sheet was open is kept wherever the
+    // user changed nothing here; the check-in stamp always comes from the store.
+    CMitarbeiter edited;
+    CopyStoredRecord(edited, employee);
+    EmployeeMergeResult merged = MergeStoredMitarbeiter(opened, employee);
+    if (merged == MERGE_CHANGED) {
+        ShowTextId(IDS_EMPLOYEE_CHANGED_ELSEWHERE, MB_ICONINFORMATION);
+        // Once more after the box, for what was stored while it was open; unreadable now, the
+        // first comparison stands.
+        CMitarbeiter first;
+        CopyStoredRecord(first, employee);
+        CopyStoredRecord(employee, edited);
+        merged = MergeStoredMitarbeiter(opened, employee);
+        if (merged == MERGE_FAILED) CopyStoredRecord(employee, first);
+    }
+    if (merged == MERGE_GONE) {
+        ShowTextId(IDS_EMPLOYEE_DELETED_ELSEWHERE, MB_ICONEXCLAMATION);
+        CopyStoredRecord(employee, opened);
+        return FALSE;
     }
     return TRUE;
 }

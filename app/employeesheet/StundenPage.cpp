@@ -4,7 +4,10 @@
 #include "app/cardreader/CardReader.h"
 #include "app/employeesheet/SheetSupport.h"
 #include "controls/widgets/NewCheckBox.h"
+#include "core/lang/LangString.h"
+#include "core/records/Mitarbeiter.h"
 #include "core/text/Money.h"
+#include "core/ui/UiServices.h"
 
 namespace {
 
@@ -12,6 +15,7 @@ constexpr UINT kTemplate = 168;
 constexpr int kWageFlag = 1029, kWage = 1030, kNote = 1031, kCard = 1032;
 constexpr int kOwnWeek = 1075, kAutoBreak = 1126;
 constexpr int kWeekdays[7] = {1036, 1037, 1038, 1039, 1040, 1041, 1042};
+constexpr UINT kCardTaken = 29975;
 
 }  // namespace
 
@@ -89,9 +93,35 @@ void CStundenPage::ReleaseCardReceiver()
     m_bReceiving = FALSE;
 }
 
+BOOL CStundenPage::FindCardHolder(LPCTSTR entered, DWORD ownId, CString& holder)
+{
+    const CString digits = CardNumberDigits(entered);
+    if (digits.IsEmpty()) return FALSE;
+    CMitarbeiter employee;
+    while (employee.GetNext()) {
+        if (employee.GetRecordId() == ownId || CardNumberDigits(employee.GetCardNumber()) != digits) continue;
+        holder = employee.GetNameFirstLast();
+        const CString number = employee.GetField(MA_NUMBER);
+        if (!number.IsEmpty()) holder += " (" + number + ")";
+        employee.SkipToEnd();
+        return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CStundenPage::OnKillActive()
 {
     ReleaseCardReceiver();
+    // A card books the first employee that holds its number, so a number is one employee's.
+    CString holder;
+    if (UpdateData(TRUE) && FindCardHolder(m_strAusweis, m_nOwnId, holder)) {
+        CLangString text;
+        text.Format(kCardTaken, CardNumberDigits(m_strAusweis).GetString(), holder.GetString());
+        GetUiServices().ShowMessageBox(text, MB_ICONINFORMATION);
+        if (CWnd* card = GetDlgItem(kCard)) GotoDlgCtrl(card);
+        TakeCardReceiver();
+        return FALSE;
+    }
     if (CBgPropertyPage::OnKillActive()) return TRUE;
     // The page stays: it keeps receiving the swipes.
     TakeCardReceiver();

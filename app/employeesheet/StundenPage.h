@@ -17,6 +17,11 @@ public:
     int m_bEigeneWoche = 0;
     int m_bWoche[7] = {};  // Monday first
     int m_bAutoPause = 0;
+    DWORD m_nOwnId = 0;  // record id of the employee edited, 0 for a new one
+
+    // The employee other than ownId whose card number reads as the same number as the entered
+    // one (FALSE when none does, or when the entered text holds no number).
+    static BOOL FindCardHolder(LPCTSTR entered, DWORD ownId, CString& holder);
 
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;

@@ -1,6 +1,7 @@
 #include "app/employeesheet/VacationRows.h"
 
 #include "core/records/UrlaubItem.h"
+#include "core/records/VacationAccount.h"
 #include "core/text/StringValueList.h"
 
 #include <algorithm>
@@ -42,8 +43,9 @@ void MoveEntitlementStart(CDWordArray& entitlement, int oldFirstYear, int newFir
 void CollectVacationTaken(DWORD employeeId, CStringValueList& taken)
 {
     if (employeeId == 0) return;  // a new employee has none
+    CVacationTaken vacations;  // a day covered by two vacations is taken once
     CUrlaubItem absence;
     while (absence.GetNext())
-        if (absence.m_nKind == CUrlaubItem::KIND_VACATION && absence.m_nEmployeeId == employeeId)
-            absence.AddDayTenthsPerYear(taken);
+        if (absence.m_nEmployeeId == employeeId) vacations.Add(absence);
+    vacations.AddPerYear(taken);
 }

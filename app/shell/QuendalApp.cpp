@@ -14,6 +14,7 @@
 #include "core/holidays/HolidayCalendar.h"
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
+#include "core/records/StartRecords.h"
 #include "core/records/WorkingDays.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
@@ -51,6 +52,7 @@ namespace {
 
 constexpr UINT kVersionStringId = 130;
 constexpr UINT kAppTitleStringId = 57344;
+constexpr int kEmployeeView = 0;
 constexpr int kPrintPreviewView = 3;
 constexpr int kOptionsView = 1;
 constexpr int kCheckInView = 5;
@@ -247,7 +249,10 @@ BOOL PrepareStart(CWinApp& app)
     CurrencySymbol(GetWaehrung(settings));
     const char comma[2] = {GetKomma(settings), 0};
     DecimalSeparator(comma);
-    LoadBetriebsferien(GetBetriebsferienList());
+    // One read of the record file: the company days off, and the employee view's lists when that
+    // view comes up first.
+    const FirstViewPlan plan = PlanFirstView(settings);
+    ReadStartRecords(plan.nFirstView == kEmployeeView && !plan.bAskPassword);
     SetHolidays(settings);
     return TRUE;
 }
@@ -320,6 +325,7 @@ BOOL CQuendalApp::InitInstance()
     InstallWindowUiServices();
     if (!PrepareStart(*this)) return FALSE;
     if (!StartMainFrame(*this)) return FALSE;
+    DropStartRecords();  // kept for a first view that did not take them
     if (IsFirstPaintExitWanted()) ArmFirstPaintExit(*this);
     CGlobalDaten settings;
     const int port = GetMagCOM(settings);

@@ -1,13 +1,65 @@
 // Storing an employee after its sheet returned OK: the one place that tells the user when the
 // record could not be written, so no caller shows edited values as saved when they were not.
+// Also the employee's lock between stations: a time entry or absence is stored, and an employee
+// deleted with its entries, only under it, so no entry is stored for an employee just deleted.
 #pragma once
 
 #include "platform/base/afx.h"
 
 class CMitarbeiter;
+class CVarBase;
+class CVarData;
 
 // Insert for an employee without a record id, else Update. FALSE when it failed: a file error
 // has been shown by the store, any other failure is told with text 29950.
 BOOL StoreMitarbeiter(CMitarbeiter& employee);
 
+// Private lock range of an employee: one byte at this offset plus the record id, far beyond
+// any data and the store's own locks.
+inline constexpr ULONGLONG VAR_EMPLOYEE_LOCK_OFFSET = (1ull << 62) + (1ull << 32);
+
+// The lock of one employee on the record file, held for one scope (the file stays open while it
+// is held). Taken before any lock of the store itself; not taken twice by one station.
+class CEmployeeLock
+{
+public:
+    CEmployeeLock(CVarBase& base, DWORD employeeId);
+    ~CEmployeeLock();
+    CEmployeeLock(const CEmployeeLock&) = delete;
+    CEmployeeLock& operator=(const CEmployeeLock&) = delete;
+    explicit operator bool() const { return m_bLocked != FALSE; }
+
+private:
+    CVarBase& m_base;
+    DWORD m_nId;
+    BOOL m_bOpen = FALSE;
+    BOOL m_bLocked = FALSE;
+};
+
+enum EntryStoreResult
+{
+    ENTRY_STORED,
+    ENTRY_EMPLOYEE_GONE,  // the employee is no longer stored: told with text 29978, nothing stored
+    ENTRY_FAILED,         // the lock or the store refused: the record's status says why
+};
+// Inserts (no record id yet) or updates a time entry or absence of the employee, under the
+// employee's lock and only while the employee is still stored. Employee 0 (none chosen) is
+// stored without a check.
+EntryStoreResult StoreEntryOfEmployee(CVarData& record, DWORD employeeId);
+
+enum EmployeeMergeResult
+{
+    MERGE_UNCHANGED,  // the store holds the employee as the sheet was opened on it
+    MERGE_CHANGED,    // another station changed it: its changes are taken where the user made none
+    MERGE_GONE,       // the employee is no longer stored
+    MERGE_FAILED,     // it could not be read; edited is left as it was
+};
+// Compares the stored employee with opened (what an edit started from) and puts into edited,
+// for every field the user left as opened, the stored value. The check-in stamp always comes
+// from the store and alone does not count as a change.
+EmployeeMergeResult MergeStoredMitarbeiter(const CMitarbeiter& opened, CMitarbeiter& edited);
+
 inline constexpr UINT IDS_EMPLOYEE_NOT_STORED = 29950;
+inline constexpr UINT IDS_EMPLOYEE_CHANGED_ELSEWHERE = 29976;
+inline constexpr UINT IDS_EMPLOYEE_DELETED_ELSEWHERE = 29977;
+inline constexpr UINT IDS_ENTRY_EMPLOYEE_DELETED = 29978;

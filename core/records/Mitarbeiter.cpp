@@ -1,6 +1,7 @@
 #include "core/records/Mitarbeiter.h"
 
 #include "core/lang/LangString.h"
+#include "core/records/EmployeeStore.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
 #include "core/settings/GlobalDaten.h"
@@ -207,6 +208,9 @@ BOOL CMitarbeiter::DeleteWithEntries()
 {
     // A new object stands for no stored employee: entries without an employee stay.
     if (GetRecordId() == 0) return FALSE;
+    // Under the employee's lock no station stores an entry for it meanwhile.
+    CEmployeeLock lock(*GetBase(), GetRecordId());
+    if (!lock) return FALSE;
     if (!DeleteEntriesOf<CZeitItem>(GetRecordId())) return FALSE;
     if (!DeleteEntriesOf<CUrlaubItem>(GetRecordId())) return FALSE;
     return Delete();

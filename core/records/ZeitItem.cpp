@@ -64,12 +64,43 @@ bool SameBytes(const char* a, const char* b, size_t n)
 
 }  // namespace
 
-BOOL CZeitPeriodFilter::Accept(CVarData& record, const BYTE* payload)
+CZeitPeriodFilter::CZeitPeriodFilter(const CPeriod& period) : m_period(period), m_bAnyEmployee(true)
 {
-    CZeitItem& entry = static_cast<CZeitItem&>(record);
-    // The date the period is tested on, unpacked as loading unpacks it.
-    UnpackSpan(entry, payload);
-    return (m_bAnyEmployee || Le32(payload + kEmployee) == m_nEmployeeId) && m_period.Contains(entry.m_dateFrom);
+    SetBounds();
+}
+
+CZeitPeriodFilter::CZeitPeriodFilter(DWORD employeeId, const CPeriod& period)
+    : m_nEmployeeId(employeeId), m_period(period)
+{
+    SetBounds();
+}
+
+void CZeitPeriodFilter::SetBounds()
+{
+    const CDate& start = m_period.m_start;
+    const CDate& end = m_period.m_end;
+    m_bBounded = !start.IsEmpty() && !end.IsEmpty() && start.Month() >= 1 && start.Month() <= 12 &&
+                 end.Month() >= 1 && end.Month() <= 12 && start.GetYear() >= 0 && end.GetYear() >= 0;
+    m_nFirstMonth = static_cast<DWORD>(start.GetYear()) << 8 | static_cast<DWORD>(start.Month());
+    m_nLastMonth = static_cast<DWORD>(end.GetYear()) << 8 | static_cast<DWORD>(end.Month());
+}
+
+BOOL CZeitPeriodFilter::Accept(CVarData&, const BYTE* payload)
+{
+    if (!m_bAnyEmployee && Le32(payload + kEmployee) != m_nEmployeeId) return FALSE;
+    const DWORD packed = Le32(payload + kDateFrom);
+    // A date in the usual stored form (day 1-31, month 1-12, four-digit year) orders by its
+    // year and month as the date itself does; the days matter only in the period's end months.
+    const DWORD day = packed & 0xFF, month = (packed >> 8) & 0xFF, year = packed >> 16;
+    if (m_bBounded && day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 100 && year <= 2100) {
+        const DWORD yearMonth = packed >> 8;
+        if (yearMonth < m_nFirstMonth || yearMonth > m_nLastMonth) return FALSE;
+        if (yearMonth > m_nFirstMonth && yearMonth < m_nLastMonth) return TRUE;
+    }
+    // The date as loading unpacks it.
+    CDate from;
+    CRecordBuffer::LoadPackedDate(from, packed);
+    return m_period.Contains(from);
 }
 
 int g_nCopiedZeitItem = 0;

@@ -10,20 +10,29 @@ class CWnd;
 
 // The test of GetNextOf and GetNextIn on a stored entry, for a walk of several record types
 // (CRecordWalk): the entries of one employee, or of every employee, whose date from lies in the
-// period. Like those walks it unpacks the dates and times of the entries it passes over.
+// period. The packed date is tested against the period's months first: only an entry of a first
+// or last month of the period (or a date stored in another form) is unpacked for the test, and an
+// entry refused leaves the record object as it was.
 class CZeitPeriodFilter final : public CRecordFilter
 {
 public:
     // Every employee's entries.
-    explicit CZeitPeriodFilter(const CPeriod& period) : m_period(period), m_bAnyEmployee(true) {}
-    CZeitPeriodFilter(DWORD employeeId, const CPeriod& period) : m_nEmployeeId(employeeId), m_period(period) {}
+    explicit CZeitPeriodFilter(const CPeriod& period);
+    CZeitPeriodFilter(DWORD employeeId, const CPeriod& period);
 
     BOOL Accept(CVarData& record, const BYTE* payload) override;
 
 private:
+    void SetBounds();
+
     DWORD m_nEmployeeId = 0;
     const CPeriod& m_period;
     bool m_bAnyEmployee = false;
+    // Year and month (year << 8 | month) of the period's first and last months; a date of a
+    // month strictly between them lies in the period, one outside them does not.
+    DWORD m_nFirstMonth = 0;
+    DWORD m_nLastMonth = 0;
+    bool m_bBounded = false;  // both ends of the period are dates
 };
 
 // The id of the time entry last copied (0 none), shared by every list that copies and pastes.

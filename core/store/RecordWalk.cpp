@@ -28,3 +28,18 @@ CVarData* CRecordWalk::Next()
     }
     return m_pBase->NextRecord(*this);
 }
+
+BOOL CRecordWalk::BuildOwnerMap()
+{
+    if (!m_pBase || m_cursor.nBlockCount != 0) return FALSE;
+    m_bBuildMap = TRUE;
+    return TRUE;
+}
+
+BOOL CRecordWalk::SetRecord(CVarData& record)
+{
+    Slot* slot = SlotOf(static_cast<BYTE>(record.GetType()));
+    if (!slot || record.GetBase() != m_pBase) return FALSE;
+    slot->record = &record;
+    return TRUE;
+}

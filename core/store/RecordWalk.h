@@ -20,6 +20,15 @@ public:
     // their raw payload, as CVarData::GetNext(filter); the filter must outlive the walk. FALSE
     // (and nothing added) for a second object of a type, a fifth type or another store.
     BOOL Add(CVarData& record, CRecordFilter* filter = nullptr);
+    // Before the first Next: when the store's owner map is not valid as the walk starts, the walk
+    // rebuilds it from the windows it reads, so that the next load by id or insert finds it valid
+    // (after a walk that reached the end of the file; a walk left early or failed leaves it not
+    // valid). FALSE when the walk has begun or has no record added.
+    BOOL BuildOwnerMap();
+    // At any time: the object that receives the next records of its type in place of the one
+    // given for it before (a caller that keeps each record it is given). FALSE for a type not
+    // added or another store.
+    BOOL SetRecord(CVarData& record);
     // The object that now holds the next record, or nullptr at the end of the file or on a
     // failure (GetLastStatus). Like GetNext, it holds no lock between records, and a call after
     // the end starts again at the first block.
@@ -56,4 +65,5 @@ private:
     UINT m_nPosition = 0;
     VarStatus m_status = VAR_OK;
     BOOL m_bDamaged = FALSE;
+    BOOL m_bBuildMap = FALSE;
 };

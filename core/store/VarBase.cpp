@@ -3,7 +3,10 @@
 #include "core/store/RecordBuffer.h"
 #include "core/store/RecordWalk.h"
 #include "core/store/VarData.h"
+#include "platform/base/WinError.h"
+#include "platform/base/codepage.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -163,13 +166,30 @@ struct CVarBase::Index
         UINT count;
         BYTE type;
     };
-    std::vector<UINT> first;                   // by id, 0 = not known
+    std::vector<UINT, CUninitAllocator<UINT>> first;  // by id, 0 = not known
     std::unordered_map<DWORD, UINT> farFirst;  // ids at or beyond denseLimit
     UINT denseLimit = 65536;
     std::vector<Copy> copies;  // later complete runs of an id with a record, in block order
     DWORD maxId = 0;           // highest id of a used block known
     std::array<UINT, 256> noRunBefore{};
-    std::unique_ptr<BYTE[], WindowDeleter> window;  // the rebuild's window, kept between rebuilds
+    // Windows given back by walks and rebuilds, for the next ones: a fresh window would be
+    // faulted in again. Two, for a walk nested in another.
+    std::array<std::unique_ptr<BYTE[], WindowDeleter>, 2> spare;
+    // The path as the file was last opened by, and its form for the system.
+    CString openedPath;
+    std::string osPath;
+
+    // A rebuild under way: the blocks noted so far, and what the notes have found.
+    struct Fill
+    {
+        bool active = false;
+        const CBlockCursor* walk = nullptr;  // the walk that feeds it its windows; null: BuildOwnerMap
+        UINT blocks = 0;                     // the file's block count as the rebuild began
+        UINT next = 0;                       // the next block to note
+        UINT firstFree = 0;
+        DWORD maxId = 0;
+        size_t tableWritten = 0;  // id table entries written so far; those beyond are not set yet
+    } fill;
 
     void Reset(UINT blocks, UINT firstFree)
     {
@@ -313,17 +333,46 @@ CVarBase::~CVarBase()
     }
 }
 
+DWORD CVarFile::OpenReadWrite(const std::string& osPath, const CString& name)
+{
+    if (m_hFile != hFileNull) Abort();
+    if (osPath.empty()) return ERROR_PATH_NOT_FOUND;
+    auto open = [&](int flags) {
+        int fd;
+        do fd = ::open(osPath.c_str(), flags, 0666);
+        while (fd < 0 && errno == EINTR);
+        return fd;
+    };
+    // The usual case, an existing file, takes one call; a missing one is created, not truncated.
+    int fd = open(O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) fd = open(O_RDWR | O_CLOEXEC | O_CREAT);
+    if (fd < 0) return platform::Win32ErrorFromErrno(errno, osPath.c_str());
+    m_hFile = fd;
+    m_bCloseOnDelete = TRUE;
+    m_strFileName = name;
+    return ERROR_SUCCESS;
+}
+
+// The path is resolved once for each path set, not at every open; a relative one stays relative
+// to the current folder of each open.
 BOOL CVarBase::Open()
 {
     if (m_nOpenCount > 0) {
         ++m_nOpenCount;
         return TRUE;
     }
-    UINT flags = CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary;
-    CFileStatus status;
-    if (!CFile::GetStatus(m_strPath, status)) flags |= CFile::modeCreate | CFile::modeNoTruncate;
-    CFileException ex;
-    if (!m_file.Open(m_strPath, flags, &ex)) {
+    Index& index = *m_pIndex;
+    if (index.openedPath != m_strPath || index.osPath.empty()) {
+        index.openedPath = m_strPath;
+        index.osPath = codepage::Cp1252ToUtf8(m_strPath.GetString());
+    }
+    const DWORD error = m_file.OpenReadWrite(index.osPath, m_strPath);
+    if (error != ERROR_SUCCESS) {
+        SetLastError(error);
+        CFileException ex;
+        ex.m_cause = CFileException::OsErrorToException(static_cast<LONG>(error));
+        ex.m_lOsError = static_cast<LONG>(error);
+        ex.m_strFileName = m_strPath;
         ShowFileError(m_strPath, &ex);
         m_status = VAR_FILE_ERROR;
         return FALSE;
@@ -364,6 +413,7 @@ BOOL CVarBase::DeleteFile()
         CFileStatus status;
         result = !CFile::GetStatus(m_strPath, status);
     }
+    CancelWalkMap();
     m_map.clear();
     m_pIndex->maxId = 0;
     m_bMapValid = FALSE;
@@ -415,6 +465,12 @@ BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length)
 BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer)
 {
     UINT done = 0;
+    return ReadRaw(offset, bytes, buffer, done);
+}
+
+BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, UINT& done)
+{
+    done = 0;
     try {
         done = m_file.ReadAt(offset, buffer, bytes);
     } catch (CFileException* e) {
@@ -458,31 +514,30 @@ BOOL CVarBase::SyncData()
     return FALSE;
 }
 
+// The file's length is not asked: the read itself tells where the file ends (what lies beyond
+// it reads as zero, and a first block at or beyond it is VAR_END). The lock covers the blocks
+// asked for, also where they pass the end.
 BOOL CVarBase::ReadBlocks(UINT first, UINT count, BYTE* buffer)
 {
-    // Only what is not read over is zeroed: blocks beyond the file's end, and all on failure.
-    const size_t size = static_cast<size_t>(count) * VAR_BLOCK_SIZE;
+    const UINT bytes = count * VAR_BLOCK_SIZE;
     OpenScope open(*this);
     if (!open) {
-        std::memset(buffer, 0, size);
+        std::memset(buffer, 0, bytes);
         return FALSE;
     }
-    const UINT n = GetBlockCount();
-    if (first >= n) {
-        std::memset(buffer, 0, size);
-        m_status = VAR_END;
-        return FALSE;
-    }
-    const UINT read = std::min(count, n - first);
+    if (count == 0) return TRUE;
     const ULONGLONG offset = ULONGLONG(first) * VAR_BLOCK_SIZE;
-    const UINT bytes = read * VAR_BLOCK_SIZE;
-    std::memset(buffer + bytes, 0, size - bytes);
     if (!LockRange(offset, bytes)) {
         std::memset(buffer, 0, bytes);
         return FALSE;
     }
-    BOOL ok = ReadRaw(offset, bytes, buffer);
+    UINT done = 0;
+    const BOOL ok = ReadRaw(offset, bytes, buffer, done);
     UnlockRange(offset, bytes);
+    if (ok && done == 0) {
+        m_status = VAR_END;
+        return FALSE;
+    }
     return ok;
 }
 
@@ -553,121 +608,210 @@ BOOL CVarBase::WriteHeader(const BYTE* header, BOOL bWrite)
 BOOL CVarBase::BuildOwnerMap()
 {
     m_bMapValid = FALSE;
+    CancelWalkMap();
     OpenScope open(*this);
-    Index& index = *m_pIndex;
-    // The window is kept from one rebuild to the next: a fresh one would be faulted in again.
-    if (open && !index.window) index.window.reset(NewWindow());
-    if (!open || !index.window) {
+    BYTE* const window = open ? TakeWindow() : nullptr;
+    if (!window) {
         m_map.clear();
         if (open) m_status = VAR_NO_MEMORY;
         return FALSE;
     }
-    BYTE* const window = index.window.get();
     const UINT n = GetBlockCount();
-    // Room for the station's own inserts, so that they seldom have to move the map. The map keeps
-    // its memory between rebuilds and is not zeroed first: the scan writes every entry.
+    BOOL all = TRUE;
+    Index::Fill& fill = m_pIndex->fill;
+    for (UINT p = 0; p < n; p = fill.next) {
+        const UINT k = std::min(VAR_CURSOR_BLOCKS, n - p);
+        if (!ReadWindow(p, k, window)) {
+            all = FALSE;
+            if (p == 0) m_map.clear();
+            break;
+        }
+        if (p == 0) BeginMap(n, window, nullptr);
+        NoteBlocks(window, p, k);
+    }
+    if (n == 0) BeginMap(0, nullptr, nullptr);
+    GiveBackWindow(window);
+    if (fill.active) EndMap(all);
+    return m_bMapValid;
+}
+
+// Room for the station's own inserts, so that they seldom have to move the map. The map and the
+// table keep their memory between rebuilds and are not zeroed first: the notes write every entry
+// of the map, and the table's entries in the order of the ids met, each gap zeroed as it is passed.
+void CVarBase::BeginMap(UINT n, const BYTE* header, const CBlockCursor* walk)
+{
+    m_bMapValid = FALSE;
+    Index& index = *m_pIndex;
     if (m_map.capacity() < size_t(n) + n / 16 + 64) {
         m_map.clear();
         m_map.reserve(size_t(n) + n / 8 + VAR_CURSOR_BLOCKS);
     }
     m_map.resize(n);
     index.Reset(n, 1);
-    DWORD* map = m_map.data();
-    UINT firstFree = 0;
-    DWORD maxId = 0;
-    BOOL all = TRUE;
+    Index::Fill& fill = index.fill;
+    fill = Index::Fill();
+    fill.active = true;
+    fill.walk = walk;
+    fill.blocks = n;
+    if (n == 0) return;
+    m_map[0] = header[0] ? BlockId(header) : 0;
+    // Ids run up to the header's counter: one allocation for the table.
+    const size_t ids = std::min<size_t>(index.denseLimit, BlockId(header));
+    if (index.first.capacity() < ids + ids / 16 + 64) index.first.reserve(ids + ids / 8 + 1024);
+    index.first.resize(ids);
+    fill.next = 1;
+}
+
+// Notes the blocks of the window (count blocks from block start) from the fill's next block on,
+// up to the head of a run that passes the window's end.
+void CVarBase::NoteBlocks(const BYTE* window, UINT start, UINT count)
+{
+    Index& index = *m_pIndex;
+    Index::Fill& fill = index.fill;
+    const UINT n = fill.blocks;
+    const UINT end = std::min(n, start + count);
+    UINT p = fill.next;
+    if (p < start || p >= end) return;
+    DWORD* const map = m_map.data();
+    UINT firstFree = fill.firstFree;
+    DWORD maxId = fill.maxId;
+    UINT* table = index.first.data();
+    size_t tableSize = index.first.size();
+    size_t written = fill.tableWritten;
     // The first complete run of an id goes into the table, any later one into the copies.
-    auto note = [&index](DWORD id, UINT at, UINT count, BYTE type) {
-        if (id < index.first.size()) {
-            UINT& slot = index.first[id];
-            if (slot == 0) {
-                slot = at;
+    auto note = [&](DWORD id, UINT at, UINT runCount, BYTE type) {
+        if (id < tableSize) {
+            if (id >= written) {
+                std::fill(table + written, table + id, 0u);
+                table[id] = at;
+                written = size_t(id) + 1;
                 return;
             }
-        } else if (index.Get(id) == 0) {
-            index.Set(id, at);
-            return;
-        }
-        index.copies.push_back({id, at, count, type});
-    };
-    UINT* table = nullptr;  // the id table's dense part, as note leaves it
-    size_t tableSize = 0;
-    UINT p = 0;
-    while (p < n) {
-        const UINT start = p;
-        const UINT k = std::min(VAR_CURSOR_BLOCKS, n - p);
-        if (!ReadWindow(p, k, window)) {
-            all = FALSE;
-            break;
-        }
-        const UINT end = p + k;
-        if (p == 0) {
-            map[0] = window[0] ? BlockId(window) : 0;
-            // Ids run up to the header's counter: one allocation for the table.
-            const DWORD next = BlockId(window);
-            const size_t ids = std::min<size_t>(index.denseLimit, next);
-            if (index.first.capacity() < ids + ids / 16 + 64) index.first.reserve(ids + ids / 8 + 1024);
-            index.first.assign(ids, 0);
+            if (table[id] == 0) {
+                table[id] = at;
+                return;
+            }
+        } else {
+            // An id beyond the header's counter: the table grows with zeros behind what is set.
+            std::fill(table + written, table + tableSize, 0u);
+            if (index.Get(id) == 0) {
+                index.Set(id, at);
+                table = index.first.data();
+                tableSize = index.first.size();
+                written = tableSize;
+                return;
+            }
             table = index.first.data();
             tableSize = index.first.size();
-            p = 1;
+            written = tableSize;
         }
-        const BYTE* b = window + size_t(p - start) * VAR_BLOCK_SIZE;
-        while (p < end) {
-            // The usual block: a used one-block record, complete by its own head.
-            if (b[0] != 0 && b[1] == 0 && b[2] == 1) {
-                const DWORD id = BlockId(b);
-                map[p] = id;
-                maxId = std::max(maxId, id);
-                if (id != 0) {
-                    if (id < tableSize && table[id] == 0) {
-                        table[id] = p;
-                    } else {
-                        note(id, p, 1, b[3]);
-                        table = index.first.data();
-                        tableSize = index.first.size();
-                    }
-                }
-                ++p;
-                b += VAR_BLOCK_SIZE;
-                continue;
-            }
-            if (b[0] == 0) {
-                map[p] = 0;
-                if (firstFree == 0) firstFree = p;
-                ++p;
-                b += VAR_BLOCK_SIZE;
-                continue;
-            }
+        index.copies.push_back({id, at, runCount, type});
+    };
+    const BYTE* b = window + size_t(p - start) * VAR_BLOCK_SIZE;
+    while (p < end) {
+        // The usual block: a used one-block record, complete by its own head.
+        if (b[0] != 0 && b[1] == 0 && b[2] == 1) {
             const DWORD id = BlockId(b);
+            map[p] = id;
             maxId = std::max(maxId, id);
-            const UINT count = b[2];
-            if (b[1] == 0 && count > 1 && ULONGLONG(p) + count <= n) {
-                if (p + count > end) break;  // read again from here
-                if (IsRunOf(b, count, b[3], id)) {
-                    std::fill(map + p, map + p + count, id);
-                    if (id != 0) {
-                        note(id, p, count, b[3]);
-                        table = index.first.data();
-                        tableSize = index.first.size();
-                    }
-                    p += count;
-                    b += size_t(count) * VAR_BLOCK_SIZE;
-                    continue;
+            if (id != 0) {
+                // Ids mostly come in order: the next entry of the table, or an earlier free one.
+                if (id == written && id < tableSize) {
+                    table[id] = p;
+                    written = size_t(id) + 1;
+                } else if (id < written && table[id] == 0) {
+                    table[id] = p;
+                } else {
+                    note(id, p, 1, b[3]);
                 }
             }
-            map[p] = id;
             ++p;
             b += VAR_BLOCK_SIZE;
+            continue;
+        }
+        if (b[0] == 0) {
+            map[p] = 0;
+            if (firstFree == 0) firstFree = p;
+            ++p;
+            b += VAR_BLOCK_SIZE;
+            continue;
+        }
+        const DWORD id = BlockId(b);
+        maxId = std::max(maxId, id);
+        const UINT runCount = b[2];
+        if (b[1] == 0 && runCount > 1 && ULONGLONG(p) + runCount <= n) {
+            if (p + runCount > end) break;  // read again from here
+            if (IsRunOf(b, runCount, b[3], id)) {
+                std::fill(map + p, map + p + runCount, id);
+                if (id != 0) note(id, p, runCount, b[3]);
+                p += runCount;
+                b += size_t(runCount) * VAR_BLOCK_SIZE;
+                continue;
+            }
+        }
+        map[p] = id;
+        ++p;
+        b += VAR_BLOCK_SIZE;
+    }
+    fill.next = p;
+    fill.firstFree = firstFree;
+    fill.maxId = maxId;
+    fill.tableWritten = written;
+}
+
+void CVarBase::EndMap(BOOL bComplete)
+{
+    Index& index = *m_pIndex;
+    Index::Fill& fill = index.fill;
+    fill.active = false;
+    fill.walk = nullptr;
+    const UINT n = fill.blocks;
+    if (index.first.size() > fill.tableWritten)
+        std::fill(index.first.begin() + static_cast<std::ptrdiff_t>(fill.tableWritten), index.first.end(), 0u);
+    // Blocks not read hold no owner.
+    if (fill.next < n) std::fill(m_map.begin() + fill.next, m_map.begin() + n, 0u);
+    index.maxId = fill.maxId;
+    index.noRunBefore.fill(fill.firstFree ? fill.firstFree : std::max(1u, n));
+    if (bComplete && n > 0 && fill.next >= n) m_bMapValid = TRUE;
+    if (m_bMapValid && !index.copies.empty()) ClearLaterCopies();
+}
+
+// A rebuild fed by a walk stops when the station changes the map or the walk ends early.
+void CVarBase::CancelWalkMap()
+{
+    Index::Fill& fill = m_pIndex->fill;
+    if (fill.active && fill.walk) EndMap(FALSE);
+}
+
+// At the start of a walk that rebuilds the map: the header block, read as the rebuild's first
+// window reads it.
+BOOL CVarBase::BeginWalkMap(CBlockCursor& cursor)
+{
+    if (m_bMapValid) return TRUE;
+    BYTE header[VAR_BLOCK_SIZE];
+    CancelWalkMap();
+    if (cursor.nBlockCount > 0 && !ReadWindow(0, 1, header)) return FALSE;
+    BeginMap(cursor.nBlockCount, header, &cursor);
+    return TRUE;
+}
+
+BYTE* CVarBase::TakeWindow()
+{
+    for (auto& spare : m_pIndex->spare)
+        if (spare) return spare.release();
+    return NewWindow();
+}
+
+void CVarBase::GiveBackWindow(BYTE* window)
+{
+    if (!window) return;
+    for (auto& spare : m_pIndex->spare) {
+        if (!spare) {
+            spare.reset(window);
+            return;
         }
     }
-    // Blocks not read hold no owner.
-    std::fill(map + p, map + n, 0);
-    index.maxId = maxId;
-    index.noRunBefore.fill(firstFree ? firstFree : std::max(1u, n));
-    if (all && n > 0) m_bMapValid = TRUE;
-    if (m_bMapValid && !index.copies.empty()) ClearLaterCopies();
-    return m_bMapValid;
+    DeleteWindow(window);
 }
 
 UINT CVarBase::GetTableFirstBlock(DWORD id) const
@@ -725,6 +869,7 @@ UINT CVarBase::ConfirmFreeRun(UINT runStart, UINT count)
 void CVarBase::SetMap(UINT first, UINT count, DWORD id)
 {
     if (count == 0) return;
+    CancelWalkMap();
     if (size_t(first) + count > m_map.size()) m_map.resize(size_t(first) + count, 0);
     std::fill(m_map.begin() + first, m_map.begin() + first + count, id);
     if (id == 0)
@@ -936,6 +1081,15 @@ CVarBase::RunResult CVarBase::ReadCheckedRecord(CVarData& record, UINT block, DW
     }
     const UINT n = first[2];
     if (first[0] == 0 || first[1] != 0 || n == 0 || (id != 0 && BlockId(first) != id)) return RUN_STALE;
+    // A one-block run is the head just read under its lock: it is not read again.
+    if (n == 1) {
+        if (record.LoadOneBlock(first + 8)) {
+            SetPlace(record, block, 1, first);
+            return RUN_OK;
+        }
+        LoadFromBlocks(record, block, 1, first);
+        return m_status == VAR_NO_MEMORY ? RUN_FAILED : RUN_OK;
+    }
     auto blocks = AllocBlocks(n);
     if (!blocks) {
         m_status = VAR_NO_MEMORY;
@@ -1188,10 +1342,11 @@ BOOL CVarBase::Update(CVarData& record)
 // ---------------------------------------------------------------------------------------------
 // Cursors and walks
 
+// The window is one the store kept from an earlier walk or rebuild where it has one.
 BOOL CVarBase::AllocCursor(CBlockCursor& cursor)
 {
     cursor = CBlockCursor();
-    cursor.pCache = NewWindow();
+    cursor.pCache = TakeWindow();
     if (!cursor.pCache) {
         m_status = VAR_NO_MEMORY;
         return FALSE;
@@ -1201,7 +1356,7 @@ BOOL CVarBase::AllocCursor(CBlockCursor& cursor)
 
 void CVarBase::FreeCursor(CBlockCursor& cursor)
 {
-    DeleteWindow(cursor.pCache);
+    GiveBackWindow(cursor.pCache);
     cursor.pCache = nullptr;
     delete cursor.pSeen;
     cursor.pSeen = nullptr;
@@ -1224,6 +1379,7 @@ BOOL CVarBase::OpenCursor(CBlockCursor& cursor)
 
 void CVarBase::CloseCursor(CBlockCursor& cursor)
 {
+    if (m_pIndex->fill.walk == &cursor) CancelWalkMap();
     if (cursor.pCache) {
         Close();
         FreeCursor(cursor);
@@ -1243,6 +1399,15 @@ const BYTE* CVarBase::GetCursorBlocks(CBlockCursor& cursor, UINT first, UINT cou
         cursor.nCached = 0;
         if (!ReadWindow(first, n, cursor.pCache)) return nullptr;
         cursor.nCached = n;
+        // A walk that rebuilds the owner map notes each window it reads; windows follow each other
+        // or overlap, so a gap (which no walk leaves) ends the rebuild.
+        Index::Fill& fill = m_pIndex->fill;
+        if (fill.walk == &cursor) {
+            if (fill.next < first)
+                CancelWalkMap();
+            else
+                NoteBlocks(cursor.pCache, first, n);
+        }
     }
     return cursor.pCache + size_t(first - cursor.nFirstCached) * VAR_BLOCK_SIZE;
 }
@@ -1462,6 +1627,11 @@ CVarData* CVarBase::NextRecord(CRecordWalk& walk)
             walk.m_status = m_status;
             return nullptr;
         }
+        if (walk.m_bBuildMap && !BeginWalkMap(cursor)) {
+            walk.m_status = m_status;
+            CloseWalk(walk);
+            return nullptr;
+        }
     }
     UINT position = walk.m_nPosition;
     UINT count = 0;
@@ -1482,6 +1652,11 @@ CVarData* CVarBase::NextRecord(CRecordWalk& walk)
     walk.m_nPosition = position;
     if (m_status == VAR_OK) m_status = VAR_END;
     walk.m_status = m_status;
+    if (m_pIndex->fill.walk == &cursor) {
+        const VarStatus status = m_status;
+        EndMap(m_status == VAR_END);
+        m_status = status;
+    }
     CloseWalk(walk);
     if (walk.m_bDamaged) ReportDamage();
     return nullptr;

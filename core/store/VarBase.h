@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CVarData;
@@ -57,6 +60,43 @@ protected:
 };
 
 constexpr UINT VAR_CURSOR_BLOCKS = 2048;
+
+// An allocator whose resize leaves new elements uninitialised: the owner map and the id table are
+// written whole by every rebuild, so a zeroing pass first would only touch their memory twice.
+template <class T>
+struct CUninitAllocator : std::allocator<T>
+{
+    template <class U>
+    struct rebind
+    {
+        using other = CUninitAllocator<U>;
+    };
+    CUninitAllocator() = default;
+    template <class U>
+    CUninitAllocator(const CUninitAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using COwnerMap = std::vector<DWORD, CUninitAllocator<DWORD>>;
+
+// The record file as the store opens it: by the path it resolved once, for reading and writing,
+// created when there is none, without a look at its status first.
+class CVarFile : public CFile
+{
+public:
+    // ERROR_SUCCESS, or the system's error code (nothing open then).
+    DWORD OpenReadWrite(const std::string& osPath, const CString& name);
+};
 // Private lock range of the allocation lock, far beyond any data.
 constexpr ULONGLONG VAR_ALLOC_LOCK_OFFSET = 1ull << 62;
 // Private lock of a record's copies: held by a growing update from confirming the old run to
@@ -113,7 +153,7 @@ public:
 
     VarStatus GetLastStatus() const { return m_status; }
     BOOL IsMapValid() const { return m_bMapValid; }
-    const std::vector<DWORD>& GetOwnerMap() const { return m_map; }
+    const COwnerMap& GetOwnerMap() const { return m_map; }
     // First block of the record with this id as the id table knows it (0: not known).
     UINT GetTableFirstBlock(DWORD id) const;
     int GetOpenCount() const { return m_nOpenCount; }
@@ -156,6 +196,7 @@ private:
     class CopyLock;
 
     BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer);
+    BOOL ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, UINT& done);
     BOOL ReadWindow(UINT first, UINT count, BYTE* buffer);
     BOOL WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer);
     BOOL SyncData();
@@ -183,6 +224,15 @@ private:
     void LoadFromBlocks(CVarData& record, UINT first, UINT count, const BYTE* blocks, CRecordBuffer& buffer);
     void SetPlace(CVarData& record, UINT first, UINT count, const BYTE* blocks);
     void SetMap(UINT first, UINT count, DWORD id);
+    // A rebuild of the owner map in steps: begun from the header block for n blocks, fed the
+    // windows in block order (each from where the last one stopped), ended when all were read.
+    void BeginMap(UINT n, const BYTE* header, const CBlockCursor* walk);
+    void NoteBlocks(const BYTE* window, UINT start, UINT count);
+    void EndMap(BOOL bComplete);
+    void CancelWalkMap();
+    BOOL BeginWalkMap(CBlockCursor& cursor);
+    BYTE* TakeWindow();
+    void GiveBackWindow(BYTE* window);
     void SetTableFirst(DWORD id, UINT first);
     const BYTE* WindowBlocks(CBlockCursor& cursor, UINT first, UINT count);
     void PrefetchAhead(const CBlockCursor& cursor, UINT position);
@@ -194,14 +244,14 @@ private:
     // At the end of a walk that met damage: a report waits, once per record file.
     void ReportDamage();
 
-    std::vector<DWORD> m_map;  // block -> id of every used block
+    COwnerMap m_map;  // block -> id of every used block
     std::unique_ptr<Index> m_pIndex;
     BOOL m_bMapValid = FALSE;
     BOOL m_bTypeMismatch = FALSE;
     BOOL m_bIdOfOtherType = FALSE;
     int m_nOpenCount = 0;
     int m_nCopyLockDepth = 0;
-    CFile m_file;
+    CVarFile m_file;
     VarStatus m_status = VAR_OK;
     CString m_strDamageReported;  // the path whose damage the user was told of
 };

@@ -5,6 +5,7 @@
 #include "core/lang/LangString.h"
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
+#include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
 #include "core/settings/GlobalDaten.h"
@@ -250,8 +251,8 @@ void CPlanungDlg::OnNewAbsence()
 
 BOOL CPlanungDlg::AddAbsence(CUrlaubItem& absence)
 {
-    if (!absence.Insert()) {
-        ReportWriteFailure(absence, IDS_SAVE_FAILED);
+    if (const EntryStoreResult result = StoreEntryOfEmployee(absence, absence.m_nEmployeeId); result != ENTRY_STORED) {
+        if (result == ENTRY_FAILED) ReportWriteFailure(absence, IDS_SAVE_FAILED);
         return FALSE;
     }
     SetBar(absence, -1);
@@ -261,8 +262,8 @@ BOOL CPlanungDlg::AddAbsence(CUrlaubItem& absence)
 BOOL CPlanungDlg::SaveAbsence(CUrlaubItem& absence, int index)
 {
     // The bar shows what is stored: a failed write leaves it as it was.
-    if (!absence.Update()) {
-        ReportWriteFailure(absence, IDS_SAVE_FAILED);
+    if (const EntryStoreResult result = StoreEntryOfEmployee(absence, absence.m_nEmployeeId); result != ENTRY_STORED) {
+        if (result == ENTRY_FAILED) ReportWriteFailure(absence, IDS_SAVE_FAILED);
         return FALSE;
     }
     SetBar(absence, index);

@@ -4,6 +4,7 @@
 #include "controls/ddx/ValueExchange.h"
 #include "controls/lists/ListDateSort.h"
 #include "core/lang/LangString.h"
+#include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/WorkingDays.h"
 #include "core/records/ZeitItem.h"
@@ -373,7 +374,7 @@ void CJournalDlg::OnDblClkList(NMHDR*, LRESULT* pResult)
 void CJournalDlg::InsertAndShow(CZeitItem& entry)
 {
     if (!ShellEditTimeEntry(this, entry)) return;
-    if (entry.Insert()) ShowEntry(entry, -1);
+    if (StoreEntryOfEmployee(entry, entry.m_nEmployeeId) == ENTRY_STORED) ShowEntry(entry, -1);
 }
 
 void CJournalDlg::OnNewEntry()
@@ -399,9 +400,9 @@ void CJournalDlg::OnEditEntry()
     int row = -1;
     if (!LoadSelected(entry, row)) return;
     if (!ShellEditTimeEntry(this, entry)) return;
-    if (!entry.Update()) {
+    if (const EntryStoreResult result = StoreEntryOfEmployee(entry, entry.m_nEmployeeId); result != ENTRY_STORED) {
         // The row shows what the store holds: the entry as stored, or no row when it is gone.
-        ReportStoreFailure(IDS_SAVE_FAILED);
+        if (result == ENTRY_FAILED) ReportStoreFailure(IDS_SAVE_FAILED);
         const DWORD id = static_cast<DWORD>(m_list.GetItemData(row));
         if (!entry.LoadById(id)) {
             m_list.DeleteItem(row);

@@ -238,7 +238,13 @@ void CListenDlg::OnEditEmployee()
     if (row < 0) return;
     const DWORD id = static_cast<DWORD>(m_list.GetItemData(row));
     CMitarbeiter employee;
-    if (!employee.LoadById(id) || !ShellEditEmployee(this, employee, 0)) return;
+    if (!employee.LoadById(id)) return;
+    if (!ShellEditEmployee(this, employee, 0)) {
+        // Deleted at another station while the sheet was open (the sheet has said so): no row.
+        CMitarbeiter still;
+        if (!still.LoadById(id) && still.GetLastStatus() == VAR_NOT_FOUND) m_list.DeleteItem(row);
+        return;
+    }
     if (!employee.Update()) {
         // The row shows what the store holds: the employee as stored, or no row when it is gone.
         ReportStoreFailure(IDS_SAVE_FAILED);

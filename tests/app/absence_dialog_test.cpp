@@ -256,6 +256,72 @@ TEST_F(AbsenceDialog, OkChecksInTheirOrderAndPutsTheFocusOnTheField)
     }
 }
 
+// A day of one employee is absent once: OK refuses an absence with a day of another absence of
+// the same employee and names that one; the absence itself, two half days of one date and
+// another employee's absence do not clash.
+TEST_F(AbsenceDialog, OkRefusesAnAbsenceOverlappingAnotherOfTheEmployeeAndNamesIt)
+{
+    const DWORD anna = AddEmployee("Anna Berger", MA_FRAU);
+    const DWORD otto = AddEmployee("Otto Kern", MA_HERR);
+    auto store = [](DWORD employee, CDate from, CDate to, int kind, BOOL half, LPCTSTR note) {
+        CUrlaubItem u;
+        u.m_nEmployeeId = employee;
+        u.m_dateFrom = from;
+        u.m_dateTo = to;
+        u.m_nKind = kind;
+        u.m_bHalfDay = half;
+        u.m_strNote = note;
+        for (int d = 0; d < 5; ++d) u.m_bWeekdays[d] = TRUE;
+        EXPECT_TRUE(u.Insert());
+        return u.GetRecordId();
+    };
+    const DWORD whitsun = store(anna, CDate(4, 6, 2012), CDate(8, 6, 2012), CUrlaubItem::KIND_VACATION, FALSE, "Pfingsten");
+    store(anna, CDate(11, 6, 2012), CDate(11, 6, 2012), CUrlaubItem::KIND_OTHER, TRUE, "");
+    store(otto, CDate(13, 6, 2012), CDate(15, 6, 2012), CUrlaubItem::KIND_VACATION, FALSE, "Otto");
+    store(anna, CDate(18, 6, 2012), CDate(), CUrlaubItem::KIND_VACATION, FALSE, "offen");  // counts no day
+    struct Case
+    {
+        const char* what;
+        DWORD edited;  // a stored absence edited, 0 a new one
+        CDate from, to;
+        BOOL half;
+        std::vector<const char*> named;  // empty: OK ends the dialog
+    } cases[] = {
+        {"inside", 0, CDate(6, 6, 2012), CDate(12, 6, 2012), FALSE, {"Pfingsten", "04.06.2012", "08.06.2012"}},
+        {"its last day", 0, CDate(1, 6, 2012), CDate(4, 6, 2012), FALSE, {"Pfingsten"}},
+        {"a whole day on a half one", 0, CDate(11, 6, 2012), CDate(11, 6, 2012), FALSE, {"Fehltage", "11.06.2012"}},
+        {"the absence itself", whitsun, CDate(4, 6, 2012), CDate(9, 6, 2012), FALSE, {}},
+        {"two half days", 0, CDate(11, 6, 2012), CDate(11, 6, 2012), TRUE, {}},
+        {"another employee's days", 0, CDate(13, 6, 2012), CDate(15, 6, 2012), FALSE, {}},
+        {"a stored one without a to date", 0, CDate(18, 6, 2012), CDate(18, 6, 2012), FALSE, {}},
+    };
+    for (const Case& c : cases) {
+        CUrlaubItem absence;
+        if (c.edited) {
+            ASSERT_TRUE(absence.LoadById(c.edited));
+        }
+        absence.m_nEmployeeId = anna;
+        absence.m_dateFrom = c.from;
+        absence.m_dateTo = c.to;
+        absence.m_bHalfDay = c.half;
+        bool focusOnFrom = false;
+        LaterOn<CUrlaubEditDlg>("the absence dialog", [&](CUrlaubEditDlg& dlg) {
+            ClickItem(dlg.m_hWnd, IDOK);
+            if (c.named.empty()) return;
+            focusOnFrom = ::GetFocus() == ::GetDlgItem(dlg.m_hWnd, kDateFrom);
+            dlg.EndDialog(IDCANCEL);
+        });
+        const BOOL ok = absence.Edit(nullptr);
+        EXPECT_EQ(ok != FALSE, c.named.empty()) << c.what;
+        const std::vector<UiCall> shown = Messages();
+        ASSERT_EQ(shown.size(), c.named.empty() ? 0u : 1u) << c.what;
+        if (c.named.empty()) continue;
+        EXPECT_TRUE(focusOnFrom) << c.what;
+        EXPECT_NE(shown[0].text.Find("Zeitraum \xFC" "berschneidet sich"), -1) << c.what;
+        for (const char* name : c.named) EXPECT_NE(shown[0].text.Find(name), -1) << c.what << ": " << name;
+    }
+}
+
 // The calendar on the from date moves an empty or equal to date along, not a different one.
 TEST_F(AbsenceDialog, PickingTheFromDateMovesAnEmptyOrEqualToDate)
 {

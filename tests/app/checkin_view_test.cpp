@@ -394,8 +394,8 @@ TEST_F(CheckinView, RendersThreeEmployees)
 }  // namespace
 
 // "Bearbeiten" opens the employee sheet on the address page; OK stores the record and the row
-// shows the new name. When the record cannot be stored (deleted meanwhile), the user is told and
-// the row keeps what is stored.
+// shows the new name. When the employee was deleted meanwhile, the sheet's OK tells the user and
+// nothing is stored.
 TEST_F(CheckinView, EditOpensTheEmployeeSheetAndStoresItsChanges)
 {
     CCheckinDlg& view = Open();
@@ -425,6 +425,6 @@ TEST_F(CheckinView, EditOpensTheEmployeeSheetAndStoresItsChanges)
     EXPECT_EQ(view.m_list.GetCellText(RowOf(m_schmidt), 1).Find("Neu"), -1);
     bool told = false;
     for (const UiCall& c : GetRecordingUiServices().TakeCalls())
-        told = told || c.text.Find("Mitarbeiter nicht gespeichert") >= 0;
+        told = told || c.text.Find("Mitarbeiter gel\xF6scht") >= 0;
     EXPECT_TRUE(told);
 }

@@ -5,6 +5,7 @@
 #include "app/booking/CardRouter.h"
 #include "app/employeesheet/AdressNamePage.h"
 #include "app/employeesheet/EmployeeSheet.h"
+#include "app/employeesheet/StundenPage.h"
 #include "app/employeesheet/UrlaubPage.h"
 #include "app/employeesheet/VacationRows.h"
 #include "app/mainframe/MainFrame.h"
@@ -12,8 +13,13 @@
 #include "controls/columnstrip/ColumnWnd.h"
 #include "controls/look/LookTables.h"
 #include "controls/lists/NewListCtrl3.h"
+#include "controls/markup/MarkupLayout.h"
+#include "controls/markup/NewHtmlCtrl.h"
+#include "controls/messagebox/MessageBoxIds.h"
+#include "controls/messagebox/MyMessageBoxDlg.h"
 #include "controls/sheet/BgPropertySheet.h"
 #include "core/groups/Gruppen.h"
+#include "core/lang/LangString.h"
 #include "core/lang/LanguageTable.h"
 #include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
@@ -28,6 +34,7 @@
 #include "tests/controls/TemplateTextFit.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/TestWindows.h"
 
 #include <QColor>
 #include <QDir>
@@ -540,6 +547,183 @@ TEST_F(EmployeeSheet, TheHoursPageTakesSwipesOnlyWhileItIsActive)
     // Typed with leading zeros, a card still matches the reader's number.
     employee.m_strCardNumber = "0042";
     EXPECT_TRUE(employee.HasCardNumber(42));
+}
+
+// A swipe books the first employee holding the card's number, so the hours page refuses a number
+// another employee holds (read as the number a card delivers), names that employee and stays.
+TEST_F(EmployeeSheet, TheHoursPageRefusesACardNumberAnotherEmployeeHoldsAndNamesTheHolder)
+{
+    CMitarbeiter kurt;
+    kurt.m_strFields[MA_NUMBER] = "3";
+    kurt.m_strFields[MA_NAME] = "Kurt Holz";
+    kurt.m_strCardNumber = "4711";
+    ASSERT_TRUE(kurt.Insert());
+    const struct
+    {
+        const char* typed;
+        bool taken;
+    } cases[] = {{"4711", true}, {"004711", true}, {" +4711", true}, {"4711 A", true},
+                 {"47110", false}, {"", false}, {"-4711", false}, {"Karte", false}};
+    for (const auto& c : cases) {
+        CString holder;
+        EXPECT_EQ(CStundenPage::FindCardHolder(c.typed, 0, holder) != FALSE, c.taken) << c.typed;
+        if (c.taken) {
+            EXPECT_EQ(holder, "Kurt Holz (3)") << c.typed;
+        }
+    }
+    CString holder;
+    EXPECT_FALSE(CStundenPage::FindCardHolder("4711", kurt.GetRecordId(), holder));  // his own
+
+    CMitarbeiter employee;
+    employee.m_strFields[MA_NUMBER] = "4";
+    ASSERT_TRUE(employee.Insert());
+    EXPECT_TRUE(Run(employee, 2, [&](CBgPropertySheet& sheet) {
+        HWND page = sheet.GetPage(2)->m_hWnd;
+        Type(page, kCard, "04711");
+        sheet.PressButton(PSBTN_OK);
+        EXPECT_TRUE(::IsWindow(sheet.m_hWnd));
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(page, kCard));
+        EXPECT_EQ(GetCardRouter().m_pCardReceiver, sheet.GetPage(2));  // a swipe still fills it in
+        EXPECT_FALSE(sheet.SetActivePage(0));
+        Type(page, kCard, "4712");
+        sheet.PressButton(PSBTN_OK);
+    }));
+    const std::vector<UiCall> shown = Messages();
+    ASSERT_EQ(shown.size(), 2u);  // the refused OK and the refused page change
+    EXPECT_NE(shown[0].text.Find("Ausweis bereits vergeben"), -1);
+    EXPECT_NE(shown[0].text.Find("4711 ist bereits an Kurt Holz (3)"), -1) << shown[0].text.GetString();
+    EXPECT_EQ(employee.GetCardNumber(), "4712");
+}
+
+// Another station changes the employee while the sheet is open here (fields, a group it
+// deleted, the entitlement, a booking): OK says so and keeps those changes wherever the user
+// changed nothing here; what the user changed here is stored as typed.
+TEST_F(EmployeeSheet, OkKeepsWhatAnotherStationChangedWhereTheUserChangedNothing)
+{
+    CMitarbeiter employee;
+    FillEveryField(employee);
+    ASSERT_TRUE(employee.Insert());
+    const DWORD id = employee.GetRecordId();
+    CVarBase other;
+    other.m_strPath = g_VarBase.m_strPath;
+    EXPECT_TRUE(Run(employee, 0, [&](CBgPropertySheet& sheet) {
+        AtStation<CMitarbeiter> atOther(other);
+        ASSERT_TRUE(atOther.LoadById(id));
+        atOther.m_strFields[MA_PHONE] = "0221 999";
+        atOther.m_strFields[MA_NAME] = "Kern, Anna";  // changed here too: this station's value wins
+        atOther.m_bGroups[3] = FALSE;                 // group 3 deleted there
+        atOther.m_nWage = 1400;
+        atOther.m_aEntitlement.Add(31);
+        atOther.m_dateCheckIn = CDate(16, 6, 2012);
+        atOther.m_timeCheckIn = CTimeOfDay(8, 15);
+        ASSERT_TRUE(atOther.Update());
+        Type(Page(sheet, 0), kName, "Berger, Anne");
+        Page(sheet, 1);  // confirmed with group 3, which this station still lists
+        Type(Page(sheet, 2), kNote, "Lager");
+        Page(sheet, 3);
+        sheet.PressButton(PSBTN_OK);
+    }));
+    const std::vector<UiCall> shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.Find("Mitarbeiter inzwischen ge\xE4ndert"), -1);
+    ASSERT_TRUE(StoreMitarbeiter(employee));
+    CMitarbeiter after;
+    ASSERT_TRUE(after.LoadById(id));
+    EXPECT_EQ(after.GetField(MA_NAME), "Berger, Anne");
+    EXPECT_EQ(after.GetField(MA_PHONE), "0221 999");
+    EXPECT_EQ(after.GetDefaultNote(), "Lager");
+    EXPECT_TRUE(after.m_bGroups[0]);
+    EXPECT_FALSE(after.m_bGroups[3]);
+    EXPECT_EQ(after.m_nWage, 1400);
+    EXPECT_EQ(after.m_aEntitlement.GetSize(), 4);
+    EXPECT_EQ(after.m_dateCheckIn, CDate(16, 6, 2012));
+    EXPECT_EQ(after.m_timeCheckIn, CTimeOfDay(8, 15));
+    EXPECT_EQ(after.GetField(MA_MEMO), "Zeile 1\r\nZeile 2");  // untouched on both
+    other.Close();
+}
+
+// Deleted at another station while the sheet was open: OK says so and answers FALSE, so the
+// caller stores nothing and the employee does not come back.
+TEST_F(EmployeeSheet, OkAfterAnotherStationDeletedTheEmployeeSaysSoAndStoresNothing)
+{
+    CMitarbeiter employee;
+    employee.m_strFields[MA_NAME] = "Alt";
+    ASSERT_TRUE(employee.Insert());
+    CVarBase other;
+    other.m_strPath = g_VarBase.m_strPath;
+    EXPECT_FALSE(Run(employee, 0, [&](CBgPropertySheet& sheet) {
+        AtStation<CMitarbeiter> atOther(other);
+        ASSERT_TRUE(atOther.LoadById(employee.GetRecordId()));
+        ASSERT_TRUE(atOther.DeleteWithEntries());
+        Type(Page(sheet, 0), kName, "Neu");
+        sheet.PressButton(PSBTN_OK);
+    }));
+    const std::vector<UiCall> shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.Find("Mitarbeiter gel\xF6scht"), -1);
+    EXPECT_EQ(employee.GetField(MA_NAME), "Alt");
+    CMitarbeiter any;
+    EXPECT_FALSE(any.GetNext());
+    other.Close();
+}
+
+// The refusals and notices about cards, overlaps and other stations, in the program's box in
+// every language: each is translated and every word lies inside the box's text page (pictures
+// of the German and English boxes in the build folder).
+TEST_F(EmployeeSheet, TheNewRefusalBoxesShowTheirWholeTextInEveryLanguage)
+{
+    const int oldLanguage = CurrentLanguage();
+    ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    const char* names[] = {"card", "changed", "deleted", "entry", "overlap"};
+    CString german[5];
+    for (const int language : {0, 2, 3, 4}) {
+        CurrentLanguage(language);
+        CString texts[5];
+        CLangString t;
+        t.Format(29975u, "4711", "Kurt Holz (3)");
+        texts[0] = t;
+        for (UINT id : {29976u, 29977u, 29978u}) {
+            t.LoadString(id);
+            texts[id - 29975] = t;
+        }
+        t.Format(29979u, "04.06.2012", "08.06.2012", "Pfingsten");
+        texts[4] = t;
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(std::to_string(language) + " " + names[i]);
+            if (language == 0) german[i] = texts[i];
+            else EXPECT_NE(texts[i], german[i]);
+            CMyMessageBoxDlg box;
+            box.m_strText = texts[i];
+            box.m_nType = MB_ICONINFORMATION;
+            ASSERT_TRUE(box.Create(kMessageBoxDialogId));
+            auto* page = dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(box.m_hWnd, kMessageBoxPageId)));
+            ASSERT_NE(page, nullptr);
+            CMarkupLayout layout;
+            page->m_pLayout = &layout;
+            page->Invalidate();
+            const QImage image = Render(box.m_hWnd);
+            page->m_pLayout = nullptr;
+            if (language <= 2) {
+                const QString file = QStringLiteral("refusal_%1_%2.png")
+                                         .arg(QLatin1String(language == 0 ? "de" : "en"), QLatin1String(names[i]));
+                EXPECT_TRUE(image.save(QDir::current().filePath(file)));
+            }
+            CRect inside;
+            page->GetClientRect(&inside);
+            int words = 0;
+            for (const CMarkupPiece& piece : layout) {
+                if (piece.kind != MarkupPieceKind::Word) continue;
+                ++words;
+                EXPECT_TRUE(piece.rect.left >= inside.left && piece.rect.right <= inside.right &&
+                            piece.rect.top >= inside.top && piece.rect.bottom <= inside.bottom)
+                    << piece.text.GetString();
+            }
+            EXPECT_GT(words, 10);
+            box.DestroyWindow();
+        }
+    }
+    CurrentLanguage(oldLanguage);
+    GetLanguageTable().Clear();
 }
 
 // A sheet that ends while the hours page is active gives the receiver back to whoever had it.

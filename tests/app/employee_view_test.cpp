@@ -7,12 +7,17 @@
 #include "app/shell/QuendalApp.h"
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
+#include "app/employeesheet/VacationRows.h"
+#include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
+#include "core/records/StartRecords.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
+#include "core/store/VarBase.h"
 #include "core/text/Money.h"
+#include "core/text/StringValueList.h"
 #include "core/ui/UiServices.h"
 #include "core/values/AbsencePeriod.h"
 #include "platform/base/GlobalMem.h"
@@ -52,6 +57,8 @@ struct Fakes
     int absenceKind = CUrlaubItem::KIND_VACATION;
     int output = 0;
     bool oversized = false;  // the dialogs fill in a text too long for a record
+    DWORD moveTo = 0;        // the time-entry dialog gives the entry to this employee
+    std::function<void()> whileOpen;  // what happens elsewhere while a time or absence dialog is open
 } g_fakes;
 
 const CString& OversizedText()
@@ -74,6 +81,10 @@ BOOL FakeNew(CMitarbeiter& employee, CWnd*)
 BOOL FakeSheet(CWnd*, CMitarbeiter& employee, int page)
 {
     ++g_fakes.sheetRuns;
+    if (g_fakes.whileOpen) {
+        g_fakes.whileOpen();
+        return FALSE;  // as the sheet answers when the employee went meanwhile
+    }
     g_fakes.sheetPage = page;
     employee.m_strFields[MA_PHONE] = "0815";
     if (g_fakes.oversized) employee.m_strFields[MA_MEMO] = OversizedText();
@@ -91,6 +102,8 @@ BOOL FakeTime(CZeitItem& entry, CWnd*)
         entry.m_timeTo = CTimeOfDay(17, 0);
     }
     if (g_fakes.oversized) entry.SetNote(OversizedText());
+    if (g_fakes.moveTo) entry.m_nEmployeeId = g_fakes.moveTo;
+    if (g_fakes.whileOpen) g_fakes.whileOpen();
     return TRUE;
 }
 
@@ -101,6 +114,7 @@ BOOL FakeAbsence(CUrlaubItem& absence, CWnd*)
     absence.m_nKind = g_fakes.absenceKind;
     for (int d = 0; d < 5; ++d) absence.m_bWeekdays[d] = TRUE;
     absence.m_strNote = g_fakes.oversized ? OversizedText() : CString("Sommer");
+    if (g_fakes.whileOpen) g_fakes.whileOpen();
     return TRUE;
 }
 
@@ -816,6 +830,170 @@ TEST_F(EmployeeView, ARefusedStoreIsToldOnceAndTheViewShowsWhatTheStoreHolds)
     EXPECT_EQ(1, employees);
 }
 
+// An entry given to another employee in the dialog leaves the list shown and its sum at once,
+// edited or new; it is listed with the employee it was given to.
+TEST_F(EmployeeView, AnEntryGivenToAnotherEmployeeLeavesTheListAndTheSum)
+{
+    const DWORD hans = AddEmployee("Hans M\xFCller", MA_HERR);
+    const DWORD eva = AddEmployee("Eva Schmidt", MA_FRAU);
+    const DWORD moved = AddTime(hans, CDate(11, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(12, 0));
+    AddTime(hans, CDate(13, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(10, 0));
+    g_nCurrentMitarbeiter = static_cast<int>(hans);
+    CMitarbeiterDlg& view = Open();
+    ASSERT_EQ(2, view.m_listZeit.GetItemCount());
+    EXPECT_EQ("<b>6:00", TimeFooter(2));
+
+    g_fakes.moveTo = eva;
+    view.m_listZeit.SelectItem(view.m_listZeit.FindItemData(moved));
+    Command(ID_TIME_EDIT);
+    ASSERT_EQ(1, view.m_listZeit.GetItemCount());
+    EXPECT_EQ(-1, view.m_listZeit.FindItemData(moved));
+    EXPECT_EQ("<b>2:00", TimeFooter(2));
+    Command(ID_TIME_NEW);
+    EXPECT_EQ(1, view.m_listZeit.GetItemCount());
+    EXPECT_EQ("<b>2:00", TimeFooter(2));
+
+    g_nCurrentMitarbeiter = static_cast<int>(eva);
+    view.ReloadCurrent();
+    ASSERT_EQ(2, view.m_listZeit.GetItemCount());
+    EXPECT_GE(view.m_listZeit.FindItemData(moved), 0);
+}
+
+// Two stored vacations over the same days (stored before they were refused, or by two stations
+// at once) take each day once off the account: 2.-6.7. and 4.-11.7.2012 are 8 working days, not
+// 5 + 6; so does the next year's remainder and the vacation page of the sheet.
+TEST_F(EmployeeView, OverlappingVacationsTakeADayOnceOffTheAccount)
+{
+    const DWORD e = AddEmployee("Hans M\xFCller", MA_HERR);  // 25 days a year from 2012
+    AddAbsence(e, CDate(2, 7, 2012), CDate(6, 7, 2012), CUrlaubItem::KIND_VACATION, "Sommer");
+    AddAbsence(e, CDate(4, 7, 2012), CDate(11, 7, 2012), CUrlaubItem::KIND_VACATION, "Reise");
+    g_nCurrentMitarbeiter = static_cast<int>(e);
+    CMitarbeiterDlg& view = Open();
+    ASSERT_EQ(3, view.m_listUrlaub.GetItemCount());
+    EXPECT_EQ("<b>17,0", AbsenceFooter(3));  // 25 less 8
+    view.OnSpinYear(-1);
+    EXPECT_EQ("<b>42,0", AbsenceCell(0, 3));  // 25 + 25 less 8
+    view.OnSpinYear(1);
+
+    CStringValueList taken;
+    CollectVacationTaken(e, taken);
+    ASSERT_EQ(1, taken.GetCount());
+    EXPECT_EQ(80u, taken.GetValue(0));
+
+    // Deleting one of them gives back only the days it alone covered.
+    view.m_listUrlaub.SelectItem(view.m_listUrlaub.FindItemData(AddAbsence(e, CDate(9, 7, 2012), CDate(9, 7, 2012),
+                                                                           CUrlaubItem::KIND_VACATION)));
+    view.ReloadCurrent();
+    EXPECT_EQ("<b>17,0", AbsenceFooter(3));
+    for (int row = 0; row < view.m_listUrlaub.GetItemCount(); ++row)
+        view.m_listUrlaub.SetItemSelected(row, AbsenceCell(row, 1) == "Reise");
+    GetRecordingUiServices().QueueAnswer(IDOK);
+    Command(ID_ABSENCE_DELETE);
+    EXPECT_EQ("<b>19,0", AbsenceFooter(3));  // 2.-6.7. and 9.7. are left
+}
+
+// Another station deletes the employee while a time-entry or absence dialog is open: OK says so
+// and stores nothing, for a new entry and for one given to that employee.
+TEST_F(EmployeeView, AnEntryForAnEmployeeDeletedAtAnotherStationIsNotStored)
+{
+    const DWORD hans = AddEmployee("Hans M\xFCller", MA_HERR);
+    CMitarbeiterDlg& view = Open();
+    CVarBase other;
+    other.m_strPath = g_VarBase.m_strPath;
+    for (const UINT command : {ID_TIME_NEW, ID_ABSENCE_NEW, ID_TIME_EDIT}) {
+        SCOPED_TRACE(std::to_string(command));
+        const DWORD gone = AddEmployee("Eva Schmidt", MA_FRAU);
+        g_nCurrentMitarbeiter = static_cast<int>(command == ID_TIME_EDIT ? hans : gone);
+        view.ReloadCurrent();
+        if (command == ID_TIME_EDIT) {
+            AddTime(hans, CDate(11, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(12, 0));
+            view.ReloadCurrent();
+            view.m_listZeit.SelectItem(0);
+            g_fakes.moveTo = gone;
+        }
+        g_fakes.whileOpen = [&] {
+            AtStation<CMitarbeiter> atOther(other);
+            ASSERT_TRUE(atOther.LoadById(gone));
+            ASSERT_TRUE(atOther.DeleteWithEntries());
+        };
+        GetRecordingUiServices().ClearCalls();
+        Command(command);
+        g_fakes.whileOpen = nullptr;
+        g_fakes.moveTo = 0;
+        std::vector<CString> boxes;
+        for (const UiCall& call : GetRecordingUiServices().TakeCalls())
+            if (call.kind == UiCallKind::ShowMessageBox) boxes.push_back(call.text);
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_GE(boxes[0].Find("Mitarbeiter gel\xF6scht"), 0) << boxes[0].GetString();
+        for (CZeitItem z; z.GetNext();) EXPECT_NE(gone, z.m_nEmployeeId);
+        for (CUrlaubItem u; u.GetNext();) EXPECT_NE(gone, u.m_nEmployeeId);
+    }
+    // The edited entry stays with its employee.
+    CZeitItem kept;
+    ASSERT_TRUE(kept.GetNext());
+    EXPECT_EQ(hans, kept.m_nEmployeeId);
+    other.Close();
+}
+
+// The sheet answers FALSE for an employee deleted at another station while it was open: the view
+// moves on to the one before it, as after its own delete.
+TEST_F(EmployeeView, AnEmployeeDeletedElsewhereWhileItsSheetWasOpenLeavesTheView)
+{
+    AddEmployee("Eva Schmidt", MA_FRAU);
+    const DWORD hans = AddEmployee("Hans M\xFCller", MA_HERR);
+    g_nCurrentMitarbeiter = static_cast<int>(hans);
+    Open();
+    CVarBase other;
+    other.m_strPath = g_VarBase.m_strPath;
+    g_fakes.whileOpen = [&] {
+        AtStation<CMitarbeiter> atOther(other);
+        ASSERT_TRUE(atOther.LoadById(hans));
+        ASSERT_TRUE(atOther.DeleteWithEntries());
+    };
+    Command(ID_EMP_EDIT);
+    g_fakes.whileOpen = nullptr;
+    EXPECT_EQ(" Schmidt, Eva", Headline());
+    Command(ID_EMP_NEXT);  // he is gone from the order too
+    EXPECT_EQ(" Schmidt, Eva", Headline());
+    other.Close();
+}
+
+// The employee's lock between stations: while one station stores an entry of the employee, the
+// other cannot delete that employee, and while one deletes it, the other stores no entry of it.
+TEST_F(EmployeeView, StoringAnEntryAndDeletingItsEmployeeExcludeEachOther)
+{
+    const DWORD hans = AddEmployee("Hans M\xFCller", MA_HERR);
+    CVarBase other;
+    other.m_strPath = g_VarBase.m_strPath;
+    // A lock held elsewhere fails after the retries of a fake clock, at no real wait.
+    DWORD now = 0;
+    CVarBase::LockTiming fast;
+    fast.tick = [&now] { return now; };
+    fast.sleep = [&now](DWORD ms) { now += ms; };
+    const CVarBase::LockTiming old = CVarBase::GetLockTiming();
+    CVarBase::SetLockTiming(fast);
+    {
+        CEmployeeLock deleting(other, hans);
+        ASSERT_TRUE(deleting);
+        CZeitItem entry;
+        entry.m_nEmployeeId = hans;
+        entry.m_dateFrom = entry.m_dateTo = CDate(11, 6, 2012);
+        EXPECT_EQ(ENTRY_FAILED, StoreEntryOfEmployee(entry, hans));
+        EXPECT_FALSE(entry.IsUsed());
+    }
+    {
+        CEmployeeLock storing(g_VarBase, hans);
+        ASSERT_TRUE(storing);
+        AtStation<CMitarbeiter> atOther(other);
+        ASSERT_TRUE(atOther.LoadById(hans));
+        EXPECT_FALSE(atOther.DeleteWithEntries());
+    }
+    CVarBase::SetLockTiming(old);
+    CMitarbeiter still;
+    EXPECT_TRUE(still.LoadById(hans));
+    other.Close();
+}
+
 TEST_F(EmployeeView, RendersThreeEmployees)
 {
     const DWORD mueller = AddEmployee("Hans Müller", MA_HERR, "1");
@@ -836,3 +1014,56 @@ TEST_F(EmployeeView, RendersThreeEmployees)
 }
 
 }  // namespace
+
+// Set up as the first view behind the start-up read, the view shows what its own walks show,
+// without reading the record file again; a later set-up walks the file itself.
+TEST_F(EmployeeView, TheFirstSetUpBehindTheStartReadShowsWhatItsWalksShowWithoutReadingTheFile)
+{
+    const DWORD berg = AddEmployee("Bert Berg", MA_HERR);
+    const DWORD alt = AddEmployee("Anna Alt", MA_FRAU);
+    AddTime(alt, CDate(4, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(12, 0));
+    AddTime(berg, CDate(5, 6, 2012), CTimeOfDay(9, 0), CTimeOfDay(17, 0), 30);
+    AddTime(alt, CDate(31, 5, 2012), CTimeOfDay(8, 0), CTimeOfDay(9, 0));
+    AddTime(alt, CDate(29, 6, 2012), CTimeOfDay(13, 0), CTimeOfDay(15, 30));
+    AddAbsence(alt, CDate(11, 6, 2012), CDate(12, 6, 2012), CUrlaubItem::KIND_VACATION, "Urlaub");
+    AddAbsence(berg, CDate(2, 7, 2012), CDate(2, 7, 2012), CUrlaubItem::KIND_OTHER);
+    AddAbsence(alt, CDate(1, 12, 2011), CDate(2, 12, 2011), CUrlaubItem::KIND_VACATION);
+    auto shown = [&] {
+        std::vector<std::string> rows{Headline()};
+        for (int r = 0; r < m_view->m_listZeit.GetItemCount(); ++r)
+            for (int c = 0; c < 3; ++c) rows.push_back(TimeCell(r, c));
+        for (int r = 0; r < m_view->m_listUrlaub.GetItemCount(); ++r)
+            for (int c = 0; c < 4; ++c) rows.push_back(AbsenceCell(r, c));
+        rows.push_back(TimeFooter(2));
+        rows.push_back(AbsenceFooter(3));
+        return rows;
+    };
+    Open();
+    const std::vector<std::string> walked = shown();
+    ASSERT_EQ(" Alt, Anna", walked[0]);
+    Close();
+
+    g_nCurrentMitarbeiter = 0;
+    ReadStartRecords(TRUE);
+    // A walk reads the whole small file as one window from block 1.
+    const ULONGLONG window = ReadData("quendal.vdt").size() - 256;
+    std::vector<ULONGLONG> windows;
+    CVarBase::LockTiming timing;
+    timing.onLock = [&](ULONGLONG offset, ULONGLONG length) {
+        if (offset == 256 && length == window) windows.push_back(length);
+    };
+    CVarBase::SetLockTiming(timing);
+    Open();
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+    EXPECT_TRUE(windows.empty());
+    EXPECT_EQ(walked, shown());
+    EXPECT_EQ(nullptr, TakeStartRecords());
+    // The records were handed over once: stepping on walks the file again.
+    Close();
+    windows.clear();
+    CVarBase::SetLockTiming(timing);
+    Open();
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+    EXPECT_FALSE(windows.empty());
+    EXPECT_EQ(walked, shown());
+}

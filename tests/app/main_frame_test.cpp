@@ -36,6 +36,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -465,6 +468,42 @@ TEST_F(MainWindow, CardNumbersGoToTheRouter)
     frame->PostMessage(WM_CARDNUMBER, 1, 815);
     PumpPending();
     EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{3, 4711}, {1, 815}}), taker.cards);
+    GetCardRouter().m_pCardReceiver = nullptr;
+    taker.DestroyWindow();
+}
+
+// A USB reader pulled and put back under the same device name while the program runs: the main
+// window's own periodic check opens it again, and the next swipe reaches the router.
+TEST_F(MainWindow, TheRunningFrameOpensAPulledReaderAgainOnceItIsBack)
+{
+    const std::string device = m_tmp.Path("ttyUSB0");
+    auto plugIn = [&](const PtyPair& pty) {
+        ::unlink(device.c_str());
+        ASSERT_EQ(::symlink(pty.Device().c_str(), device.c_str()), 0);
+    };
+    m_env.Set("QUENDAL_COM5", device.c_str());
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    CCardTaker taker;
+    ASSERT_TRUE(taker.CreateEx(0, "Static", "", WS_CHILD, CRect(0, 0, 1, 1), frame, 1));
+    GetCardRouter().m_pCardReceiver = &taker;
+
+    CMagnetLeser& reader = GetCardReader();
+    auto first = std::make_unique<PtyPair>();
+    plugIn(*first);
+    ASSERT_TRUE(reader.Open(5, FALSE));
+    first.reset();  // pulled
+    ::unlink(device.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return !reader.IsRunning(); }));
+    ASSERT_TRUE(reader.IsLost());
+
+    PtyPair second;  // put back
+    plugIn(second);
+    EXPECT_TRUE(PumpUntil([&] { return !reader.IsLost() && reader.IsRunning(); }, 4 * kCardReaderCheckMs));
+    ASSERT_TRUE(second.Write("31\r"));
+    EXPECT_TRUE(PumpUntil([&] { return !taker.cards.empty(); }));
+    EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{5, 31}}), taker.cards);
+    reader.Close();
     GetCardRouter().m_pCardReceiver = nullptr;
     taker.DestroyWindow();
 }

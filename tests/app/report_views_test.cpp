@@ -254,6 +254,37 @@ TEST_F(ReportViews, MonthlyListPrintsThroughThePageDocumentToPdf)
     }
 }
 
+// Wage sums beyond 21.474.836,47 EUR (2^31 cents): two entries below it that make one employee's
+// month above it, an entry above it alone, and the footers.
+TEST_F(ReportViews, MonthlyListAndJournalSumWagesBeyondTwoToThe31Cents)
+{
+    const DWORD a = Employee("1", "Hans Müller", MA_HERR);
+    const DWORD b = Employee("2", "Eva Schmidt", MA_FRAU);
+    constexpr int kWage = 150000000;  // 1.500.000,00 EUR an hour: ten hours make 15.000.000,00 EUR
+    Entry(a, CDate(1, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(18, 0), kWage);
+    Entry(a, CDate(2, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(18, 0), kWage);
+    Entry(b, CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(6, 3, 2012), CTimeOfDay(4, 0), kWage);  // twenty hours
+    SetPeriod(CDate(1, 3, 2012), CDate(31, 3, 2012));
+    CGlobalDaten settings;
+    for (int j = 0; j < 8; ++j) SetArbeitFeld(settings, j, 1);  // every column shown
+    {
+        CMonatDlg& view = Open<CMonatDlg>();
+        ASSERT_EQ(2, view.m_list.GetItemCount());
+        EXPECT_EQ((Cells{"1", "Müller, Hans", "22,0", "", "", "20:00", "1500000,00 EUR", "30000000,00 EUR"}),
+                  Row(view.m_list, view.m_list.FindItemData(a)));
+        EXPECT_EQ((Cells{"2", "Schmidt, Eva", "22,0", "", "", "20:00", "1500000,00 EUR", "30000000,00 EUR"}),
+                  Row(view.m_list, view.m_list.FindItemData(b)));
+        EXPECT_EQ("60000000,00 EUR", std::string(view.m_pFooter->GetColumnText(7)));
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+    CJournalDlg& journal = Open<CJournalDlg>();
+    ASSERT_EQ(3, journal.m_list.GetItemCount());
+    const char* totals[] = {"15000000,00 EUR", "15000000,00 EUR", "30000000,00 EUR"};
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(totals[row], Row(journal.m_list, row)[7]) << row;
+    EXPECT_EQ("60000000,00 EUR", std::string(journal.m_pFooter->GetColumnText(7)));
+}
+
 TEST_F(ReportViews, JournalRowsFooterAndPeriodSpin)
 {
     const DWORD a = Employee("7", "Hans Müller", MA_HERR);
@@ -693,7 +724,7 @@ TEST_F(ReportViews, EmployeeListCreatesEditsAndDeletesEmployees)
     ASSERT_EQ(1, created.m_aEntitlement.GetSize());
     EXPECT_EQ(27u, created.m_aEntitlement[0]);
 
-    // Edited while another station deleted the employee: reported, and the row goes.
+    // Edited while another station deleted the employee: the sheet says so, and the row goes.
     view.m_list.SelectItem(view.m_list.FindItemData(lang));
     LaterOn<CBgPropertySheet>("the employee sheet", [&](CBgPropertySheet& sheet) {
         CMitarbeiter gone;
@@ -705,7 +736,7 @@ TEST_F(ReportViews, EmployeeListCreatesEditsAndDeletesEmployees)
     ExpectNoStepWaiting();
     EXPECT_EQ(-1, view.m_list.FindItemData(lang));
     bool told = false;
-    for (const UiCall& c : GetRecordingUiServices().TakeCalls()) told = told || c.text.Find("nicht gespeichert") >= 0;
+    for (const UiCall& c : GetRecordingUiServices().TakeCalls()) told = told || c.text.Find("gel\xF6scht") >= 0;
     EXPECT_TRUE(told);
 
     // Delete takes the entries and absences with the employee.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -318,6 +319,102 @@ TEST_F(FixedStations, ASearchFindsARecordThatAPackMovedAndCutFromBehindIt)
     EXPECT_EQ(3u, r.Dnr);  // 4 went to the free slot 2, 5 to 3
     EXPECT_EQ("fuenf", std::string(r.GetName().GetString()));
     EXPECT_EQ("UUUU", UsedPattern(a));
+}
+
+namespace {
+
+// Progress of the scans, with one action of another station: after the scan read the record at
+// atStep, or (atStep -1) when the scan has ended.
+struct ScanHook : CRecordingUiServices
+{
+    int atStep = -1;
+    std::function<void()> action;
+    void StepProgress(int step) override
+    {
+        CRecordingUiServices::StepProgress(step);
+        if (step == atStep) Fire();
+    }
+    void EndProgress() override
+    {
+        CRecordingUiServices::EndProgress();
+        if (atStep < 0) Fire();
+    }
+    void Fire()
+    {
+        auto a = std::move(action);
+        action = nullptr;
+        if (a) a();
+    }
+};
+
+}  // namespace
+
+// A search reads the record its scan found again; when another station changed that slot in
+// between, it is searched afresh: found where a pack put it, not found once it is deleted, and
+// never the record that now lies in its slot.
+TEST_F(FixedStations, ASearchNeverReturnsWhatTheSlotHoldsSinceItsScan)
+{
+    enum Change { PACK, DELETE, DELETE_AND_APPEND };
+    for (const Change change : {PACK, DELETE, DELETE_AND_APPEND}) {
+        SCOPED_TRACE(testing::Message() << "change " << change);
+        WriteData("kunden.dat", "");
+        TestStore a, b;
+        WriteAll(a, {Make(a, 1, 1, "eins"), Make(a, 2, 2, "", 0), Make(a, 3, 3, "drei"), Make(a, 4, 4, "vier"),
+                     Make(a, 5, 5, "fuenf")});
+        ScanHook ui;
+        ui.SetProgressAvailable(TRUE);
+        ui.action = [&] {
+            StoreSet r(b);
+            if (change == PACK) {
+                EXPECT_TRUE(r.Pack());  // 3, 4 and 5 move up by one
+                return;
+            }
+            EXPECT_TRUE(r.Delete(4));
+            if (change == DELETE_AND_APPEND) {
+                for (const char* name : {"neu", "neuer"}) {  // the second takes the slot of 4
+                    StoreSet added = Make(b, 0, 0, name);
+                    EXPECT_TRUE(added.Append());
+                }
+            }
+        };
+        CUiServices* old = SetUiServices(&ui);
+        StoreSet r(a);
+        const BOOL bFound = r.FindByNummer(4);
+        SetUiServices(old);
+        EXPECT_FALSE(ui.action);  // the other station did change the file
+        EXPECT_EQ(change == PACK, bFound != FALSE);
+        if (change == PACK) {
+            EXPECT_EQ(2u, r.Dnr);
+            EXPECT_EQ(4, r.Nummer);
+            EXPECT_EQ("vier", std::string(r.GetName().GetString()));
+        }
+    }
+}
+
+// A record that another station frees after the pack's scan read it is not moved: its slot is
+// taken as free, and the packed file holds no hole.
+TEST_F(FixedStations, APackSkipsARecordFreedSinceItsScan)
+{
+    TestStore a, b;
+    WriteAll(a, {Make(a, 1, 1, "eins"), Make(a, 2, 2, "", 0), Make(a, 3, 3, "drei"), Make(a, 4, 4, "vier")});
+    ScanHook ui;
+    ui.SetProgressAvailable(TRUE);
+    ui.atStep = 2;
+    ui.action = [&] {
+        StoreSet r(b);
+        EXPECT_TRUE(r.Delete(3));
+    };
+    CUiServices* old = SetUiServices(&ui);
+    StoreSet packing(a);
+    EXPECT_TRUE(packing.Pack());
+    SetUiServices(old);
+    EXPECT_FALSE(ui.action);
+
+    EXPECT_EQ("UU", UsedPattern(b));
+    std::vector<std::string> names;
+    StoreSet r(b);
+    while (r.ScanNext(nullptr, FALSE)) names.push_back(r.GetName().GetString());
+    EXPECT_EQ((std::vector<std::string>{"eins", "vier"}), names);
 }
 
 // Processes update and delete their own records through objects read by index long before,

@@ -76,3 +76,16 @@ protected:
     CString m_oldStore;
     int m_oldFormat = 0;
 };
+
+// A record object on a store of its own: another station writing the same record file (its
+// byte-range locks conflict with this station's like those of another computer).
+template <class Record>
+class AtStation : public Record
+{
+public:
+    explicit AtStation(CVarBase& base) : m_pBase(&base) {}
+    CVarBase* GetBase() override { return m_pBase; }
+
+private:
+    CVarBase* m_pBase;
+};

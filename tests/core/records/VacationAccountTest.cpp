@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -109,6 +110,59 @@ TEST_F(AbsenceShare, ItsDaysAreSplitExactlyByYear)
     half.m_bHalfDay = TRUE;
     EXPECT_EQ(half.GetDayTenths(), AbsenceTenthsInYear(half, 2013));
     EXPECT_EQ(5, AbsenceTenthsInYear(half, 2013));
+}
+
+// A day covered by several vacations of an employee is taken once; a lone vacation counts as
+// its per-year split does.
+TEST_F(AbsenceShare, OverlappingVacationsTakeEachDayOnce)
+{
+    struct Vacation
+    {
+        CDate from, to;
+        int kind = CUrlaubItem::KIND_VACATION;
+        bool half = false;
+        std::initializer_list<int> week = {0, 1, 2, 3, 4};
+    };
+    const CDate mon(2, 7, 2012), tue(3, 7, 2012), wed(4, 7, 2012), fri(6, 7, 2012);
+    struct Case
+    {
+        const char* what;
+        std::vector<Vacation> vacations;
+        std::initializer_list<std::pair<int, int>> perYear;
+    } cases[] = {
+        {"alone", {{mon, fri}}, {{2012, 50}}},
+        {"overlapping", {{mon, fri}, {wed, CDate(11, 7, 2012)}}, {{2012, 80}}},
+        {"the same twice", {{mon, fri}, {mon, fri}}, {{2012, 50}}},
+        {"one inside the other", {{mon, CDate(13, 7, 2012)}, {wed, wed}}, {{2012, 100}}},
+        {"two half days of one date", {{tue, tue, 0, true}, {tue, tue, 0, true}}, {{2012, 10}}},
+        {"a half day inside a whole", {{mon, fri}, {wed, wed, 0, true}}, {{2012, 50}}},
+        {"other absences are not vacation", {{mon, fri}, {mon, fri, CUrlaubItem::KIND_OTHER}}, {{2012, 50}}},
+        {"each its own weekdays", {{mon, CDate(13, 7, 2012), 0, false, {0}}, {mon, CDate(13, 7, 2012), 0, false, {0, 4}}},
+         {{2012, 40}}},
+        {"across the new year", {{CDate(27, 12, 2012), CDate(4, 1, 2013)}, {CDate(2, 1, 2013), CDate(4, 1, 2013)}},
+         {{2012, 30}, {2013, 30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVacationTaken taken;
+        for (const Vacation& v : c.vacations) {
+            CUrlaubItem u;
+            u.m_dateFrom = v.from;
+            u.m_dateTo = v.to;
+            u.m_nKind = v.kind;
+            u.m_bHalfDay = v.half;
+            for (int d : v.week) u.m_bWeekdays[d] = TRUE;
+            taken.Add(u);
+        }
+        CStringValueList list;
+        taken.AddPerYear(list);
+        ASSERT_EQ(static_cast<int>(c.perYear.size()), list.GetCount());
+        for (const auto& [year, tenths] : c.perYear) {
+            const int index = list.FindNumber(static_cast<DWORD>(year));
+            ASSERT_GE(index, 0) << year;
+            EXPECT_EQ(static_cast<DWORD>(tenths), list.GetValue(index)) << year;
+        }
+    }
 }
 
 }  // namespace

@@ -172,6 +172,11 @@ Bytes MixedFile()
     f.Run(VAR_TYPE_ZEIT, 25, FileImage::Leading(PackDate(6, 3, 2008), 0, 0x00FF, 0x00FF, 0));
     f.Entry(26, kB, PackDate(31, 3, 2008), "", 0x0018);  // hour 24: an empty time from
     f.Entry(27, kA, PackDate(31, 3, 2008), "", 0x0019);
+    // Stored days that their month lacks (counted as its last day) and a two-digit year.
+    f.Entry(28, kA, PackDate(31, 2, 2008));
+    f.Entry(29, kB, PackDate(31, 4, 2008));
+    f.Run(VAR_TYPE_ZEIT, 30, FileImage::Leading(PackDate(5, 3, 8), PackDate(5, 3, 8), 0x1E07, 0x000C, kA));
+    f.Entry(31, kA, PackDate(1, 5, 2008), "Mai", 0x1E08);
     return f.Finish();
 }
 
@@ -185,6 +190,12 @@ TEST_F(ZeitWalk, GetNextOfAndInReturnWhatTheWalkWithTheTestAfterItReturns)
     };
     const Case cases[] = {
         {kA, PackDate(1, 3, 2008), PackDate(31, 3, 2008)},  // the month
+        {kA, PackDate(1, 2, 2008), PackDate(29, 2, 2008)},  // 31.2. counts as the 29th
+        {kB, PackDate(30, 4, 2008), PackDate(30, 4, 2008)}, // and 31.4. as the 30th
+        {kA, PackDate(15, 2, 2008), PackDate(2, 3, 2008)},  // two months, both cut
+        {kA, PackDate(1, 2, 2008), PackDate(30, 4, 2008)},  // March lies wholly inside
+        {kB, PackDate(1, 1, 2008), PackDate(31, 12, 2008)}, // the year
+        {kA, PackDate(1, 3, 8), PackDate(31, 3, 8)},        // a two-digit year
         {kB, PackDate(1, 3, 2008), PackDate(31, 3, 2008)},
         {kA, PackDate(1, 3, 2008), PackDate(1, 3, 2008)},   // one day, at the start
         {kA, PackDate(31, 3, 2008), PackDate(31, 3, 2008)}, // one day, at the end
@@ -218,9 +229,28 @@ TEST_F(ZeitWalk, GetNextOfAndInReturnWhatTheWalkWithTheTestAfterItReturns)
     std::vector<DWORD> ids;
     for (const Seen& s : Filtered(kA, Period(PackDate(1, 3, 2008), PackDate(31, 3, 2008)), end, damage))
         ids.push_back(std::get<0>(s));
-    EXPECT_EQ((std::vector<DWORD>{11, 14, 15, 24, 27}), ids);
+    EXPECT_EQ((std::vector<DWORD>{11, 14, 15, 24, 27, 30}), ids);  // the year 8 reads as 2008
     EXPECT_EQ(VAR_END, end);
     EXPECT_TRUE(damage);
+}
+
+// The test on the stored bytes decodes nothing into the record object: an entry refused leaves
+// it as the last one returned left it.
+TEST_F(ZeitWalk, ARefusedEntryLeavesTheRecordAsItWas)
+{
+    Write(MixedFile());
+    CZeitItem e;
+    std::vector<DWORD> ids;
+    DWORD lastDate = 0;
+    WORD lastTime = 0;
+    while (e.GetNextOf(kA, Period(PackDate(1, 3, 2008), PackDate(31, 3, 2008)))) {
+        ids.push_back(e.GetRecordId());
+        lastDate = e.m_dateFrom.Pack();
+        lastTime = e.m_timeFrom.Pack();
+    }
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(lastDate, e.m_dateFrom.Pack());  // not 1.5. of entry 31, the file's last
+    EXPECT_EQ(lastTime, e.m_timeFrom.Pack());
 }
 
 TEST_F(ZeitWalk, GetNextOfIsLeftEarlyLikeGetNext)

@@ -661,6 +661,117 @@ TEST_F(Stations, ARebuildDuringAGrowthLeavesBothCopiesToTheGrowingStation)
     EXPECT_EQ(600 - 5, check.m_strText.GetLength());
 }
 
+// Another station waits for the copy lock to clear a later copy it met in a rebuild; meanwhile
+// the kept run stops being whole (the growing station finished and cleared it, or a block of it
+// was damaged). The later copy, now the only whole one, stays and loads.
+TEST_F(Stations, ALaterCopyIsClearedOnlyWhileTheKeptRunIsWhole)
+{
+    for (const bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "kept run cleared" : "kept run damaged");
+        WriteAll(m_path, {});
+        CVarBase writer;
+        writer.m_strPath = m_base.m_strPath;
+        TestRecord x(writer), filler(writer);
+        x.m_strText = CString('o', 300);  // two blocks
+        ASSERT_TRUE(x.Insert());
+        ASSERT_TRUE(filler.Insert());
+        const DWORD id = x.GetRecordId();
+        const std::vector<unsigned char> before = Bytes();
+        x.SetSize(600, 'n');
+        ASSERT_TRUE(x.Update());  // moved behind the filler
+        ASSERT_GT(x.GetFirstBlock(), 3u);
+        // The file as a growing station leaves it before clearing its old run, and that station
+        // still at work: it holds the copy lock.
+        std::vector<unsigned char> both = Bytes();
+        std::copy(before.begin() + 256, before.begin() + 3 * 256, both.begin() + 256);
+        WriteAll(m_path, both);
+        ASSERT_EQ(2, CompleteRunsOf(Bytes(), id));
+        ASSERT_TRUE(writer.Open());
+        ASSERT_TRUE(writer.LockRange(VAR_COPY_LOCK_OFFSET, 1));
+
+        FakeLockClock clock;
+        CVarBase::LockTiming timing = clock.Timing();
+        bool changed = false;
+        timing.sleep = [&](DWORD ms) {
+            clock.now += ms;
+            if (changed) return;
+            changed = true;
+            std::vector<unsigned char> now = Bytes();
+            std::fill(now.begin() + (finished ? 256 : 512), now.begin() + 3 * 256, 0);
+            WriteAll(m_path, now);
+            writer.UnlockRange(VAR_COPY_LOCK_OFFSET, 1);
+        };
+        CVarBase::SetLockTiming(timing);
+        CVarBase rebuilding;
+        rebuilding.m_strPath = m_base.m_strPath;
+        EXPECT_TRUE(rebuilding.BuildOwnerMap());
+        CVarBase::SetLockTiming(CVarBase::LockTiming());
+        writer.Close();
+        EXPECT_TRUE(changed);
+
+        EXPECT_EQ(1, CompleteRunsOf(Bytes(), id));
+        CVarBase fresh;
+        fresh.m_strPath = m_base.m_strPath;
+        TestRecord check(fresh);
+        ASSERT_TRUE(check.LoadById(id));
+        EXPECT_EQ(600 - 5, check.m_strText.GetLength());
+    }
+}
+
+// A growing update whose own map rebuild meets a left-over copy of another record clears it
+// under the copy lock it holds already; that clearing must not give the lock away while both
+// copies of the grown record are on disk, or another station clears the new one.
+TEST_F(Stations, AGrowthKeepsItsCopyLockThroughAClearingInsideIt)
+{
+    TestRecord y(m_base), x(m_base), filler(m_base);
+    ASSERT_TRUE(y.Insert());
+    InsertMovable(x, filler);
+    // A left-over copy of y behind the records.
+    std::vector<unsigned char> file = Bytes();
+    const size_t end = file.size();
+    file.resize(end + 256);
+    std::copy(file.begin() + 256, file.begin() + 512, file.begin() + end);
+    WriteAll(m_path, file);
+    ASSERT_EQ(2, CompleteRunsOf(Bytes(), y.GetRecordId()));
+
+    // The other station holds the filler's run (in the middle of a write) while this station
+    // rebuilds its map, so the map is not valid when the growth starts; it lets go once the
+    // growth has its copy lock.
+    FakeLockClock clock;
+    CVarBase::LockTiming timing = clock.Timing();
+    ASSERT_TRUE(m_other.Open());
+    const ULONGLONG fillerRun = ULONGLONG(filler.GetFirstBlock()) * 256;
+    ASSERT_TRUE(m_other.LockRange(fillerRun, 256));
+    bool held = true;
+    timing.onLock = [&](ULONGLONG offset, ULONGLONG) {
+        if (held && offset == VAR_COPY_LOCK_OFFSET) {
+            held = false;
+            m_other.UnlockRange(fillerRun, 256);
+        }
+    };
+    CVarBase::SetLockTiming(timing);
+    EXPECT_FALSE(m_base.BuildOwnerMap());
+
+    CVarBase::SetIoHook([&](VarIo io, ULONGLONG, UINT) {
+        if (io == VAR_IO_SYNC) EXPECT_TRUE(m_other.BuildOwnerMap());
+        return TRUE;
+    });
+    x.SetSize(600, 'n');
+    EXPECT_TRUE(x.Update());
+    CVarBase::SetIoHook(nullptr);
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+    m_other.Close();
+    EXPECT_FALSE(held);
+
+    EXPECT_EQ(1, CompleteRunsOf(Bytes(), x.GetRecordId()));
+    EXPECT_EQ(1, CompleteRunsOf(Bytes(), y.GetRecordId()));
+    CVarBase fresh;
+    fresh.m_strPath = m_base.m_strPath;
+    TestRecord check(fresh);
+    ASSERT_TRUE(check.LoadById(x.GetRecordId()));
+    EXPECT_EQ(600 - 5, check.m_strText.GetLength());
+}
+
 // Another station rewrites a record between the confirmation of its old run and the clearing of
 // it by a growing update here: that write is kept, and the growth is taken back and fails.
 TEST_F(Stations, AGrowthDoesNotClearWhatAnotherStationWroteMeanwhile)

@@ -800,7 +800,7 @@ TEST_F(VarBase, LoadsByIdReadOnlyTheRecord)
 
     ASSERT_TRUE(r.LoadById(1995));
     EXPECT_EQ(1995u, r.GetFirstBlock());
-    EXPECT_EQ((std::vector<ULONGLONG>{256, 256}), lengths);  // its first block, then its run
+    EXPECT_EQ((std::vector<ULONGLONG>{256}), lengths);  // its one block, read once
     lengths.clear();
     EXPECT_FALSE(r.LoadById(2001));
     EXPECT_EQ(VAR_NOT_FOUND, r.GetLastStatus());
@@ -817,4 +817,132 @@ TEST_F(VarBase, LoadsByIdReadOnlyTheRecord)
     ASSERT_TRUE(added.Insert());
     ASSERT_TRUE(known.LoadById(added.GetRecordId()));
     EXPECT_EQ(added.GetFirstBlock(), known.GetFirstBlock());
+}
+
+// A hand-made file of more than two windows: one-block records with gaps and backward steps in
+// their ids, two-block runs across the ends of both the rebuild's and a walk's windows, free
+// blocks, a lone second block, an id beyond the header's counter and a left-over copy of a
+// company day off.
+static std::vector<unsigned char> MapFile(std::vector<DWORD>& ids)
+{
+    std::vector<unsigned char> file = HeaderOnly(20000);
+    DWORD id = 1;
+    UINT b = 1;
+    while (b < 4700) {
+        DWORD use = id;
+        if (b >= 1000 && b < 1100) use = 16000 - b;  // these ids count down
+        if (b % 97 == 0) {
+            ++b;
+            continue;
+        }
+        if (b == 2047 || b == 4096 || b % 211 == 0) {
+            PutBlock(file, b, 1, 0, 2, VAR_TYPE_URLAUB, use);
+            PutBlock(file, b + 1, 1, 1, 2, VAR_TYPE_URLAUB, use);
+            b += 2;
+        } else if (b == 3001) {
+            PutBlock(file, b, 1, 1, 2, VAR_TYPE_ZEIT, 99999);
+            ++b;
+            continue;
+        } else {
+            PutBlock(file, b, 1, 0, 1, b % 5 == 0 ? VAR_TYPE_MITARBEITER : VAR_TYPE_ZEIT, use);
+            ++b;
+        }
+        ids.push_back(use);
+        id += (b % 13 == 0) ? 2 : 1;
+    }
+    PutBlock(file, 4700, 1, 0, 1, VAR_TYPE_BETRIEBSFERIEN, 30000);  // beyond the counter
+    PutBlock(file, 4701, 1, 0, 1, VAR_TYPE_BETRIEBSFERIEN, 30001);
+    PutBlock(file, 4702, 1, 0, 1, VAR_TYPE_BETRIEBSFERIEN, 30001);  // its left-over copy
+    ids.push_back(30000);
+    ids.push_back(30001);
+    return file;
+}
+
+// The owner map's entries of the data blocks (entry 0 is never consulted).
+static std::vector<DWORD> MapBlocks(const CVarBase& base)
+{
+    return std::vector<DWORD>(base.GetOwnerMap().begin() + 1, base.GetOwnerMap().end());
+}
+
+// A walk that rebuilds the owner map leaves the map and id table a rebuild makes, so that loads
+// and inserts after it read only their records; a walk left early leaves no map, and one during
+// which the station rebuilt or wrote leaves what the station made.
+TEST_F(VarBase, AWalkThatBuildsTheOwnerMapLeavesWhatARebuildLeaves)
+{
+    std::vector<DWORD> ids;
+    WriteAll(m_path, MapFile(ids));
+    ASSERT_EQ(ids.size(), std::set<DWORD>(ids.begin(), ids.end()).size());
+    TestRecord entry(m_base), employee(m_base, VAR_TYPE_MITARBEITER);
+    std::vector<UINT> walked;
+    {
+        CRecordWalk walk;
+        EXPECT_FALSE(walk.BuildOwnerMap());  // nothing added yet
+        walk.Add(entry);
+        walk.Add(employee);
+        ASSERT_TRUE(walk.BuildOwnerMap());
+        while (CVarData* r = walk.Next()) walked.push_back(r->GetFirstBlock());
+        EXPECT_EQ(VAR_END, walk.GetLastStatus());
+        EXPECT_TRUE(walk.WalkMetDamage());
+    }
+    EXPECT_TRUE(m_base.IsMapValid());
+    const std::vector<unsigned char> bytes = Bytes();
+    ASSERT_EQ(4703u * 256, bytes.size());
+    EXPECT_EQ(std::vector<unsigned char>(256, 0), std::vector<unsigned char>(bytes.begin() + 4702 * 256, bytes.end()));
+
+    CVarBase rebuilt;
+    rebuilt.m_strPath = m_base.m_strPath;
+    ASSERT_TRUE(rebuilt.BuildOwnerMap());
+    EXPECT_EQ(MapBlocks(rebuilt), MapBlocks(m_base));
+    for (DWORD id = 0; id < 30100; ++id) ASSERT_EQ(rebuilt.GetTableFirstBlock(id), m_base.GetTableFirstBlock(id)) << id;
+    for (DWORD id : ids) EXPECT_NE(0u, m_base.GetTableFirstBlock(id)) << id;
+
+    // What one walk per type returns, and loads and an insert read no window.
+    std::vector<UINT> single;
+    for (TestRecord* r : {&entry, &employee})
+        while (r->GetNext()) single.push_back(r->GetFirstBlock());
+    std::sort(single.begin(), single.end());
+    EXPECT_EQ(single, walked);
+    std::vector<ULONGLONG> lengths;
+    CVarBase::LockTiming timing;
+    timing.onLock = [&](ULONGLONG offset, ULONGLONG length) {
+        if (offset < VAR_ALLOC_LOCK_OFFSET) lengths.push_back(length);
+    };
+    CVarBase::SetLockTiming(timing);
+    TestRecord loaded(m_base, VAR_TYPE_URLAUB);
+    ASSERT_TRUE(loaded.LoadById(m_base.GetOwnerMap()[4096]));
+    EXPECT_EQ(4096u, loaded.GetFirstBlock());
+    TestRecord added(m_base);
+    ASSERT_TRUE(added.Insert());
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+    for (ULONGLONG length : lengths) EXPECT_LE(length, 512u);
+
+    // Left early: no map; the next load rebuilds it.
+    CVarBase early;
+    early.m_strPath = m_base.m_strPath;
+    TestRecord first(early);
+    {
+        CRecordWalk walk;
+        walk.Add(first);
+        walk.BuildOwnerMap();
+        ASSERT_NE(nullptr, walk.Next());
+    }
+    EXPECT_FALSE(early.IsMapValid());
+    // A rebuild while the walk runs is the map from then on; an insert keeps it up to date.
+    {
+        CRecordWalk walk;
+        walk.Add(first);
+        walk.BuildOwnerMap();
+        ASSERT_NE(nullptr, walk.Next());
+        TestRecord loadedMeanwhile(early);
+        ASSERT_TRUE(loadedMeanwhile.LoadById(ids[0]));
+        TestRecord more(early);
+        ASSERT_TRUE(more.Insert());
+        while (walk.Next()) {
+        }
+    }
+    EXPECT_TRUE(early.IsMapValid());
+    CVarBase again;
+    again.m_strPath = m_base.m_strPath;
+    ASSERT_TRUE(again.BuildOwnerMap());
+    EXPECT_EQ(MapBlocks(again), MapBlocks(early));
 }
