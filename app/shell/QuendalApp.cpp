@@ -4,6 +4,7 @@
 
 #include "app/cardreader/CardReader.h"
 #include "app/shell/FirstPaintExit.h"
+#include "app/shell/ShellDialogs.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/password/KennwortDlg.h"
 #include "controls/dialogs/NewDialog.h"
@@ -313,6 +314,7 @@ CQuendalApp::CQuendalApp()
 {
     SetMainFrameStart(StartMainWindow);
     InstallNavigationBar();
+    InstallShellDialogs();
 }
 
 CQuendalApp::~CQuendalApp() = default;

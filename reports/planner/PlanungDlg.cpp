@@ -12,6 +12,7 @@
 #include "core/settings/Settings.h"
 #include "core/store/RecordWalk.h"
 #include "core/ui/UiServices.h"
+#include "core/ui/ShellDialogs.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/views/ReportViews.h"
 #include "reports/yearchoice/YearChoice.h"
@@ -112,11 +113,7 @@ CPlanungDlg::CPlanungDlg()
     m_nToolbarId = IDR_PLANUNG_TOOLBAR;
     m_nToolbarBitmapId = IDB_PLANUNG_TOOLBAR;
     m_nNavigationMenuId = IDR_PLANUNG_NAVIGATION;
-    if (g_nPlannerYear == 0) {
-        CDate today;
-        today.SetToday();
-        g_nPlannerYear = today.GetYear();
-    }
+    StartViewYear(g_nPlannerYear);
 }
 
 CPlanungDlg::~CPlanungDlg() = default;
@@ -249,7 +246,7 @@ void CPlanungDlg::OnNewAbsence()
     } else if (m_grid.m_nHitKind == kPlanHitName) {
         absence.m_nEmployeeId = RowEmployee(m_grid.m_nSelectedRow);
     }
-    if (absence.Edit(this)) AddAbsence(absence);
+    if (ShellEditAbsence(this, absence)) AddAbsence(absence);
 }
 
 BOOL CPlanungDlg::AddAbsence(CUrlaubItem& absence)
@@ -279,7 +276,7 @@ void CPlanungDlg::OnEditAbsence()
     if (m_grid.m_nHitKind != kPlanHitBar || index < 0 || index >= static_cast<int>(m_grid.m_bars.size())) return;
     CUrlaubItem absence;
     if (!absence.LoadById(m_grid.m_bars[static_cast<size_t>(index)]->m_nAbsenceId)) return;
-    if (absence.Edit(this)) SaveAbsence(absence, index);
+    if (ShellEditAbsence(this, absence)) SaveAbsence(absence, index);
 }
 
 void CPlanungDlg::OnDeleteAbsence()
@@ -315,7 +312,7 @@ void CPlanungDlg::OnEditEmployee()
     const DWORD id = RowEmployee(row);
     CMitarbeiter employee;
     if (id == 0 || !employee.LoadById(id)) return;
-    if (!EditMitarbeiter(this, employee, 0)) return;
+    if (!ShellEditEmployee(this, employee, 0)) return;
     if (!employee.Update()) {
         ReportWriteFailure(employee, IDS_SAVE_FAILED);
         return;
@@ -355,8 +352,7 @@ void CPlanungDlg::OnUpdateAbsenceCommand(CCmdUI* pCmdUI)
 
 void CPlanungDlg::StepYear(int nDelta)
 {
-    if (nDelta > 0 && g_nPlannerYear > 1) --g_nPlannerYear;
-    if (nDelta < 0 && g_nPlannerYear + 1 < 2100) ++g_nPlannerYear;
+    StepViewYear(g_nPlannerYear, nDelta);
     LoadPlan();
     UpdateTitle();
 }
@@ -375,9 +371,7 @@ void CPlanungDlg::OnTitleLink()
 
 void CPlanungDlg::OnChooseYear()
 {
-    const int year = ChooseYear(g_nPlannerYear, this);
-    if (year == g_nPlannerYear || year <= 0 || year >= 2100) return;
-    g_nPlannerYear = year;
+    if (!ChooseViewYear(g_nPlannerYear, this)) return;
     LoadPlan();
     UpdateTitle();
 }

@@ -12,6 +12,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/Money.h"
 #include "core/values/Period.h"
+#include "core/ui/ShellDialogs.h"
 #include "reports/columns/ColumnDialogs.h"
 #include "reports/views/ReportViews.h"
 
@@ -380,7 +381,7 @@ void CJournalDlg::OnDblClkList(NMHDR*, LRESULT* pResult)
 
 void CJournalDlg::InsertAndShow(CZeitItem& entry)
 {
-    if (!entry.Edit(this)) return;
+    if (!ShellEditTimeEntry(this, entry)) return;
     if (StoreEntryOfEmployee(entry, entry.m_nEmployeeId) == ENTRY_STORED) ShowEntry(entry, -1);
 }
 
@@ -406,7 +407,7 @@ void CJournalDlg::OnEditEntry()
     CZeitItem entry;
     int row = -1;
     if (!LoadSelected(entry, row)) return;
-    if (!entry.Edit(this)) return;
+    if (!ShellEditTimeEntry(this, entry)) return;
     if (const EntryStoreResult result = StoreEntryOfEmployee(entry, entry.m_nEmployeeId); result != ENTRY_STORED) {
         // The row shows what the store holds: the entry as stored, or no row when it is gone.
         if (result == ENTRY_FAILED) ReportStoreFailure(IDS_SAVE_FAILED);
@@ -487,7 +488,7 @@ void CJournalDlg::OnEditEmployee()
     if (!employee.LoadById(entry.m_nEmployeeId)) return;
     const CString name = employee.GetNameFirstLast();
     const CString number = employee.GetField(MA_NUMBER);
-    if (!EditMitarbeiter(this, employee, 0)) return;
+    if (!ShellEditEmployee(this, employee, 0)) return;
     if (!employee.Update()) {
         ReportStoreFailure(IDS_SAVE_FAILED);
         return;

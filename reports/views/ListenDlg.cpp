@@ -6,6 +6,7 @@
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
 #include "core/text/Money.h"
+#include "core/ui/ShellDialogs.h"
 #include "reports/columns/ColumnDialogs.h"
 #include "reports/views/ReportViews.h"
 
@@ -226,7 +227,7 @@ int CListenDlg::SelectedRow()
 void CListenDlg::OnNewEmployee()
 {
     CMitarbeiter employee;
-    if (!employee.EditNew(this) || !employee.Insert()) return;
+    if (!ShellNewEmployee(this, employee) || !employee.Insert()) return;
     const int row = SetMitarbeiterRow(employee, -1);
     if (row >= 0) m_list.EnsureItemVisible(row, TRUE);
 }
@@ -238,7 +239,7 @@ void CListenDlg::OnEditEmployee()
     const DWORD id = static_cast<DWORD>(m_list.GetItemData(row));
     CMitarbeiter employee;
     if (!employee.LoadById(id)) return;
-    if (!EditMitarbeiter(this, employee, 0)) {
+    if (!ShellEditEmployee(this, employee, 0)) {
         // Deleted at another station while the sheet was open (the sheet has said so): no row.
         CMitarbeiter still;
         if (!still.LoadById(id) && still.GetLastStatus() == VAR_NOT_FOUND) m_list.DeleteItem(row);

@@ -14,6 +14,7 @@
 #include "core/text/Money.h"
 #include "core/text/Tenths.h"
 #include "core/values/Period.h"
+#include "core/ui/ShellDialogs.h"
 #include "reports/columns/ColumnDialogs.h"
 #include "reports/views/ReportViews.h"
 
@@ -316,7 +317,7 @@ void CMonatDlg::OnEditEmployee()
     if (row < 0) return;
     CMitarbeiter employee;
     if (!employee.LoadById(static_cast<DWORD>(m_list.GetItemData(row)))) return;
-    if (!EditMitarbeiter(this, employee, 0)) return;
+    if (!ShellEditEmployee(this, employee, 0)) return;
     if (!employee.Update()) {
         // The row shows the employee as stored; its figures follow at the next fill.
         ReportStoreFailure(IDS_SAVE_FAILED);

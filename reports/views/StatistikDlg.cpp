@@ -122,11 +122,7 @@ CStatistikDlg::CStatistikDlg()
     m_nToolbarId = IDR_STATISTIK_TOOLBAR;
     m_nToolbarBitmapId = IDB_STATISTIK_TOOLBAR;
     m_nNavigationMenuId = IDR_VIEW_NAVIGATION;
-    if (g_nStatisticsYear == 0) {
-        CDate today;
-        today.SetToday();
-        g_nStatisticsYear = today.GetYear();
-    }
+    StartViewYear(g_nStatisticsYear);
 }
 
 CStatistikDlg::~CStatistikDlg() = default;
@@ -267,18 +263,14 @@ void CStatistikDlg::OnLink()
 
 void CStatistikDlg::OnSpin(NMHDR* pNMHDR, LRESULT* pResult)
 {
-    const int delta = reinterpret_cast<NMUPDOWN*>(pNMHDR)->iDelta;
-    if (delta > 0 && g_nStatisticsYear > 0) --g_nStatisticsYear;
-    if (delta < 0 && g_nStatisticsYear + 1 < 2100) ++g_nStatisticsYear;
+    StepViewYear(g_nStatisticsYear, reinterpret_cast<NMUPDOWN*>(pNMHDR)->iDelta);
     Refresh();
     *pResult = 0;
 }
 
 void CStatistikDlg::OnChooseYear()
 {
-    const int year = ChooseYear(g_nStatisticsYear, this);
-    if (year == g_nStatisticsYear) return;
-    g_nStatisticsYear = year;
+    if (!ChooseViewYear(g_nStatisticsYear, this)) return;
     Refresh();
 }
 

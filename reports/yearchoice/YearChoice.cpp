@@ -12,6 +12,7 @@ constexpr UINT IDS_YEAR_BEFORE_2000 = 232;
 constexpr UINT IDS_YEAR_OUT_OF_RANGE = 30440;
 constexpr int kMinYear = 1;
 constexpr int kMaxYear = 9999;
+constexpr int kViewYearEnd = 2100;  // the views' years lie below it, as dates do
 
 }  // namespace
 
@@ -80,4 +81,26 @@ int ChooseYear(int year, CWnd* parent)
     dlg.m_nYear = year;
     dlg.m_nCenterYear = 0;
     return dlg.DoModal() == IDOK ? dlg.m_nYear : year;
+}
+
+void StartViewYear(int& year)
+{
+    if (year != 0) return;
+    CDate today;
+    today.SetToday();
+    year = today.GetYear();
+}
+
+void StepViewYear(int& year, int delta)
+{
+    if (delta > 0 && year > 1) --year;
+    if (delta < 0 && year + 1 < kViewYearEnd) ++year;
+}
+
+BOOL ChooseViewYear(int& year, CWnd* parent)
+{
+    const int chosen = ChooseYear(year, parent);
+    if (chosen == year || chosen <= 0 || chosen >= kViewYearEnd) return FALSE;
+    year = chosen;
+    return TRUE;
 }

@@ -25,3 +25,11 @@ protected:
 
 // The chosen year after OK, else the year given (0 starts on the current year).
 int ChooseYear(int year, CWnd* parent);
+
+// The year a view (the year planner, the statistics) keeps for the run: this year until another
+// is chosen.
+void StartViewYear(int& year);
+// One step of the view's spin (a positive delta, the left arrow, steps back) within 1-2099.
+void StepViewYear(int& year, int delta);
+// The year chosen in the dialog; FALSE when cancelled, unchanged or outside 1-2099.
+BOOL ChooseViewYear(int& year, CWnd* parent);
