@@ -268,6 +268,7 @@ TEST_F(Booking, AStampNotBeforeNowGivesNoEntryAndOneAheadOfTheClockStays)
 TEST_F(Booking, TheAutomaticBreakNeverExceedsTheStay)
 {
     CPausenregeln* rules = GetPausenregeln();
+    ASSERT_TRUE(rules->Load());  // no file here: the defaults
     for (int i = 0; i < PAUSEN_RULE_COUNT; ++i) rules->m_nFrom[i] = rules->m_nTo[i] = -1;
     rules->m_nFrom[0] = 0;
     rules->m_nTo[0] = 1440;
