@@ -135,6 +135,9 @@ TEST_F(Holidays, DaysOffAreStoredAtOnceAndCountedAfterEitherButton)
     EXPECT_FALSE(EditFeiertage(nullptr));
     EXPECT_EQ(CountWorkingDays(monday, friday), 2);
     EXPECT_EQ(Boxes(), std::vector<std::string>(3, Text(244)));
+    // The mark that tells the other stations to read the days off again has moved.
+    const std::string mark = Setting("BetriebsferienStand");
+    EXPECT_NE(mark, "<missing>");
 
     Later([] {
         HWND page = Page(1);
@@ -147,6 +150,7 @@ TEST_F(Holidays, DaysOffAreStoredAtOnceAndCountedAfterEitherButton)
     });
     EXPECT_TRUE(EditFeiertage(nullptr));
     EXPECT_EQ(CountWorkingDays(monday, friday), 5);
+    EXPECT_NE(Setting("BetriebsferienStand"), mark);
     CBetriebsferienItem item;
     EXPECT_FALSE(item.GetNext());
 }
