@@ -113,6 +113,84 @@ BookingSettings BookingSettings::Read()
     return s;
 }
 
+BOOL AskBooking(CMitarbeiter& employee, CWnd* parent, BOOL checkIn, BOOL quiet, const CDate& date,
+                const CTimeOfDay& moment, BookingStep& step)
+{
+    step = BookingStep();
+    step.checkIn = checkIn;
+    step.date = date;
+    step.time = moment;
+    const BookingSettings s = BookingSettings::Read();
+    if (checkIn) {
+        if (s.roundIn) RoundTimeToStep(step.time, s.inStep, s.inType);
+        if (s.windowSeconds <= 0) return TRUE;
+        CString note;
+        return g_confirm(parent, PromptFor(employee, TRUE, step.time, s.windowSeconds), note) == IDOK;
+    }
+    const CDate& stampDate = employee.m_dateCheckIn;
+    const CTimeOfDay& stampTime = employee.m_timeCheckIn;
+    if (stampDate.IsEmpty() || stampTime.IsEmpty()) return FALSE;
+    // A check-in rounded up may lie up to a step ahead; a stamp further ahead was made before
+    // the clock was put back: no stay can be booked from it, and it is not thrown away.
+    if (IsStampAhead(stampDate, stampTime, date, moment, s)) {
+        CLangString text;
+        text.Format(IDS_STAMP_IN_FUTURE, employee.GetNameFirstLast().GetString(), stampDate.Format().GetString(),
+                    stampTime.Format().GetString());
+        GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (s.roundOut) RoundTimeToStep(step.time, s.outStep, s.outType);
+    if (s.windowSeconds > 0 && !quiet) {
+        BookingPrompt prompt = PromptFor(employee, FALSE, step.time, s.windowSeconds);
+        prompt.withNote = s.checkoutNote;
+        CString typed;
+        if (g_confirm(parent, prompt, typed) != IDOK) return FALSE;
+        if (s.checkoutNote) step.note = typed;
+    }
+    return TRUE;
+}
+
+BOOL StoreBooking(CMitarbeiter& employee, const BookingStep& step, DWORD* pEntryId)
+{
+    if (pEntryId) *pEntryId = 0;
+    if (step.checkIn) {
+        employee.m_dateCheckIn = step.date;
+        employee.m_timeCheckIn = step.time;
+        return TRUE;
+    }
+    if (After(step.date, step.time, employee.m_dateCheckIn, employee.m_timeCheckIn)) {
+        CZeitItem entry;
+        entry.m_dateFrom = employee.m_dateCheckIn;
+        entry.m_timeFrom = employee.m_timeCheckIn;
+        entry.m_dateTo = step.date;
+        entry.m_timeTo = step.time;
+        entry.m_nEmployeeId = employee.GetRecordId();
+        entry.m_bWage = employee.m_bWage;
+        entry.m_nWage = employee.m_nWage;
+        if (employee.m_bAutoBreak) {
+            const int gross = entry.GetNetMinutes();
+            // As stored now: another station may have changed the rules.
+            CPausenregeln& rules = *GetPausenregeln();
+            rules.LoadIfChanged();
+            entry.m_nBreak = std::min(gross, rules.GetBreakMinutes(gross));
+        }
+        entry.SetNote(step.note.IsEmpty() ? employee.GetDefaultNote() : step.note);
+        if (!entry.Insert()) {
+            // The stamp stays, so the check-out can be repeated; a file error was shown already.
+            if (entry.GetLastStatus() != VAR_FILE_ERROR) {
+                CLangString text;
+                text.LoadString(IDS_CHECKOUT_NOT_STORED);
+                GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
+            }
+            return FALSE;
+        }
+        if (pEntryId) *pEntryId = entry.GetRecordId();
+    }
+    employee.m_dateCheckIn = CDate();
+    employee.m_timeCheckIn.Clear();
+    return TRUE;
+}
+
 BOOL CMitarbeiter::CheckIn(CWnd* parent)
 {
     CDate date;
@@ -123,17 +201,8 @@ BOOL CMitarbeiter::CheckIn(CWnd* parent)
 
 BOOL CMitarbeiter::CheckIn(CWnd* parent, const CDate& date, const CTimeOfDay& moment)
 {
-    CTimeOfDay time = moment;
-    const BookingSettings s = BookingSettings::Read();
-    if (s.roundIn) RoundTimeToStep(time, s.inStep, s.inType);
-    if (s.windowSeconds > 0) {
-        const BookingPrompt prompt = PromptFor(*this, TRUE, time, s.windowSeconds);
-        CString note;
-        if (g_confirm(parent, prompt, note) != IDOK) return FALSE;
-    }
-    m_dateCheckIn = date;
-    m_timeCheckIn = time;
-    return TRUE;
+    BookingStep step;
+    return AskBooking(*this, parent, TRUE, FALSE, date, moment, step) && StoreBooking(*this, step);
 }
 
 BOOL CMitarbeiter::CheckOut(CWnd* parent, BOOL quiet)
@@ -147,53 +216,6 @@ BOOL CMitarbeiter::CheckOut(CWnd* parent, BOOL quiet)
 BOOL CMitarbeiter::CheckOut(CWnd* parent, BOOL quiet, const CDate& date, const CTimeOfDay& moment, DWORD* pEntryId)
 {
     if (pEntryId) *pEntryId = 0;
-    if (m_dateCheckIn.IsEmpty() || m_timeCheckIn.IsEmpty()) return FALSE;
-    const BookingSettings s = BookingSettings::Read();
-    // A check-in rounded up may lie up to a step ahead; a stamp further ahead was made before
-    // the clock was put back: no stay can be booked from it, and it is not thrown away.
-    if (IsStampAhead(m_dateCheckIn, m_timeCheckIn, date, moment, s)) {
-        CLangString text;
-        text.Format(IDS_STAMP_IN_FUTURE, GetNameFirstLast().GetString(), m_dateCheckIn.Format().GetString(),
-                    m_timeCheckIn.Format().GetString());
-        GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    CTimeOfDay time = moment;
-    if (s.roundOut) RoundTimeToStep(time, s.outStep, s.outType);
-    CString note;
-    if (s.windowSeconds > 0 && !quiet) {
-        BookingPrompt prompt = PromptFor(*this, FALSE, time, s.windowSeconds);
-        prompt.withNote = s.checkoutNote;
-        CString typed;
-        if (g_confirm(parent, prompt, typed) != IDOK) return FALSE;
-        if (s.checkoutNote) note = typed;
-    }
-    if (After(date, time, m_dateCheckIn, m_timeCheckIn)) {
-        CZeitItem entry;
-        entry.m_dateFrom = m_dateCheckIn;
-        entry.m_timeFrom = m_timeCheckIn;
-        entry.m_dateTo = date;
-        entry.m_timeTo = time;
-        entry.m_nEmployeeId = GetRecordId();
-        entry.m_bWage = m_bWage;
-        entry.m_nWage = m_nWage;
-        if (m_bAutoBreak) {
-            const int gross = entry.GetNetMinutes();
-            entry.m_nBreak = std::min(gross, GetPausenregeln()->GetBreakMinutes(gross));
-        }
-        entry.SetNote(note.IsEmpty() ? GetDefaultNote() : note);
-        if (!entry.Insert()) {
-            // The stamp stays, so the check-out can be repeated; a file error was shown already.
-            if (entry.GetLastStatus() != VAR_FILE_ERROR) {
-                CLangString text;
-                text.LoadString(IDS_CHECKOUT_NOT_STORED);
-                GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
-            }
-            return FALSE;
-        }
-        if (pEntryId) *pEntryId = entry.GetRecordId();
-    }
-    m_dateCheckIn = CDate();
-    m_timeCheckIn.Clear();
-    return TRUE;
+    BookingStep step;
+    return AskBooking(*this, parent, FALSE, quiet, date, moment, step) && StoreBooking(*this, step, pEntryId);
 }

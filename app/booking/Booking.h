@@ -3,6 +3,7 @@
 // are declared with the record in the core and defined here, since they run a dialog.
 #pragma once
 
+#include "core/values/Date.h"
 #include "core/values/TimeOfDay.h"
 
 class CWnd;
@@ -46,3 +47,21 @@ using BookingConfirm = INT_PTR (*)(CWnd* parent, const BookingPrompt& prompt, CS
 // Sets the function that shows the window (the dialog by default; tests put their own); null
 // puts the dialog back. Returns the previous one.
 BookingConfirm SetBookingConfirm(BookingConfirm confirm);
+
+// A booking in its two steps, for a caller that makes sure between them that no other station
+// booked the employee meanwhile (CMitarbeiter::CheckIn and CheckOut take both at once).
+struct BookingStep
+{
+    BOOL checkIn = TRUE;
+    CDate date;  // the moment, its time rounded
+    CTimeOfDay time;
+    CString note;  // typed in the check-out window
+};
+// Rounds the moment and asks the confirmation window (unless quiet or switched off). FALSE when
+// the window was cancelled, and for a check-out without a complete stamp or with one ahead of the
+// clock (the user is told); nothing is changed.
+BOOL AskBooking(CMitarbeiter& employee, CWnd* parent, BOOL checkIn, BOOL quiet, const CDate& date,
+                const CTimeOfDay& moment, BookingStep& step);
+// A check-in sets the stamp; a check-out stores the time entry (when the moment lies after the
+// stamp) and clears the stamp. FALSE when the entry could not be stored: the stamp stays.
+BOOL StoreBooking(CMitarbeiter& employee, const BookingStep& step, DWORD* pEntryId = nullptr);

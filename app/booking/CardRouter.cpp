@@ -1,5 +1,6 @@
 #include "app/booking/CardRouter.h"
 
+#include "app/booking/Booking.h"
 #include "app/booking/BookingIds.h"
 #include "app/cardreader/CardReader.h"
 #include "core/lang/LangString.h"
@@ -28,6 +29,30 @@ void TellUnknownCard(ULONGLONG card)
     digits.Format("%llu", card);
     text.Replace("%ld", digits);
     GetUiServices().ShowMessageBox(text, MB_ICONINFORMATION);
+}
+
+// What a booking decides on: absent, or present since a moment.
+struct Stamp
+{
+    bool present = false;
+    CDate date;
+    CTimeOfDay time;
+
+    bool operator==(const Stamp& o) const
+    {
+        return present == o.present && (!present || (date == o.date && time == o.time));
+    }
+};
+
+Stamp StampOf(const CMitarbeiter& employee)
+{
+    Stamp stamp;
+    stamp.present = employee.IsCheckedIn() != FALSE;
+    if (stamp.present) {
+        stamp.date = employee.m_dateCheckIn;
+        stamp.time = employee.m_timeCheckIn;
+    }
+    return stamp;
 }
 
 }  // namespace
@@ -99,11 +124,30 @@ void CCardRouter::BookWaiting(CWnd* parent, const Waiting& card)
 BOOL CCardRouter::Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet, const Moment& at,
                        const BookedCallback& onBooked)
 {
-    m_nCurrent = employee.GetRecordId();
+    const DWORD id = employee.GetRecordId();
+    m_nCurrent = id;
+    const Stamp decidedOn = StampOf(employee);
+    BookingStep step;
+    if (!AskBooking(employee, parent, !employee.IsCheckedIn(), quiet, at.date, at.time, step)) return FALSE;
+    // Another station may have booked the same employee while the window was open: the booking
+    // goes on under the employee's record lock, from the record as it is stored now, and only
+    // while its stamp is still the one decided on. Otherwise the card was a repeat there.
+    CVarBase& base = *employee.GetBase();
+    CRecordLock lock(base, id);
+    CMitarbeiter stored;
+    if (!lock || !stored.LoadById(id)) {
+        // A file error was shown already; a lock not had in time or a record gone is told here.
+        if ((lock ? stored.GetLastStatus() : base.GetLastStatus()) != VAR_FILE_ERROR)
+            Tell(IDS_BOOKING_TAKEN_BACK, employee);
+        return FALSE;
+    }
+    CopyStoredRecord(employee, stored);
+    if (!(StampOf(employee) == decidedOn)) {
+        if (onBooked) onBooked(id);  // the row shows the other station's booking
+        return FALSE;
+    }
     DWORD entryId = 0;
-    const BOOL done = employee.IsCheckedIn() ? employee.CheckOut(parent, quiet, at.date, at.time, &entryId)
-                                             : employee.CheckIn(parent, at.date, at.time);
-    if (!done) return FALSE;
+    if (!StoreBooking(employee, step, &entryId)) return FALSE;
     if (!employee.Update()) {
         // The record keeps its stamp: an entry already stored would be booked again by the next
         // check-out, so it is taken back.
@@ -116,7 +160,7 @@ BOOL CCardRouter::Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet, const M
         }
         return FALSE;
     }
-    if (onBooked) onBooked(employee.GetRecordId());
+    if (onBooked) onBooked(id);
     return TRUE;
 }
 

@@ -4,7 +4,9 @@
 // covers the bookings of found employees, by card and by button, so a stay never gives two
 // entries: while a booking runs (behind its confirmation window), a card of the employee being
 // booked or already waiting is dropped, and a card of any other employee waits and is booked
-// afterwards, in the order of arrival. An unknown card's message holds nothing up.
+// afterwards, in the order of arrival. An unknown card's message holds nothing up. Between
+// stations, a booking is stored under the employee's record lock and only while the stored stamp
+// is still the one it was decided on; otherwise it was the other station's repeat and is dropped.
 #pragma once
 
 #include "app/booking/CardLookup.h"
@@ -22,7 +24,8 @@ class CCardRouter
 public:
     // The window that gets card numbers instead of the booking (not owned); null for none.
     CWnd* m_pCardReceiver = nullptr;
-    // Called on the user-interface thread after an employee was booked and written back.
+    // Called on the user-interface thread after an employee was booked and written back, and
+    // after a booking dropped because another station had booked the employee meanwhile.
     std::function<void(DWORD employeeId)> m_onBooked;
 
     // WM_CARDNUMBER (wParam the reader's port, lParam the card number's 64 bits, unsigned; 0

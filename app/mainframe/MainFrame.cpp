@@ -104,6 +104,9 @@ BOOL CMainFrame::SwitchView(int n)
     if (n != kCheckInView && !UnlockTerminal(this)) return FALSE;
     if (n != m_nCurrentView) m_arrHistory.push_back(m_nCurrentView);
     if (!m_pChildFrame) return FALSE;
+    // The new view shows the groups as they are stored now, also after another station's change.
+    GetArbeitsgruppen()->LoadIfChanged();
+    GetMitarbeitergruppen()->LoadIfChanged();
     CMainChildDlg* view = MakeMainView(n);
     if (!view) return FALSE;
     if (!m_pChildFrame->SetView(view, "")) {

@@ -41,7 +41,6 @@ constexpr UINT kIdsDeleteDaysOff = 248;
 constexpr UINT kIdsHolidayColumns = 261;
 constexpr UINT kIdsDayOffColumns = 1288;
 constexpr UINT kIdsNotSaved = 29920;
-constexpr const char* kHolidayKey = "FeiertageNeu";
 
 CNewListCtrl3* TakeList(CWnd* page, CNewListCtrl3& own)
 {
@@ -211,6 +210,7 @@ void CBetriebsferienPage::OnNeu()
     CBetriebsferienItem item;
     if (!item.Edit(this)) return;
     if (!item.Insert()) return;
+    NoteBetriebsferienChanged();
     const int row = m_pList ? m_pList->GetItemCount() : -1;
     SetRow(-1, item);
     if (m_pList && row >= 0) m_pList->EnsureItemVisible(row, TRUE);
@@ -225,7 +225,9 @@ void CBetriebsferienPage::OnBearbeiten()
     CBetriebsferienItem item;
     if (!item.LoadById(static_cast<DWORD>(m_pList->GetItemData(row)))) return;
     if (!item.Edit(this)) return;
-    if (item.Update()) SetRow(row, item);
+    if (!item.Update()) return;
+    NoteBetriebsferienChanged();
+    SetRow(row, item);
 }
 
 void CBetriebsferienPage::OnLoeschen()
@@ -233,12 +235,15 @@ void CBetriebsferienPage::OnLoeschen()
     if (!m_pList || m_pList->GetNextItem(-1, LVNI_SELECTED) < 0) return;
     if (ShowOptionMessageId(kIdsDeleteDaysOff, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) return;
     int row = -1;
+    BOOL deleted = FALSE;
     while ((row = m_pList->GetNextItem(row, LVNI_SELECTED)) >= 0) {
         CBetriebsferienItem item;
         if (!item.LoadById(static_cast<DWORD>(m_pList->GetItemData(row))) || !item.Delete()) continue;
+        deleted = TRUE;
         m_pList->DeleteItem(row);
         --row;  // the next row has moved up into this place
     }
+    if (deleted) NoteBetriebsferienChanged();
     UpdateButtons();
 }
 
@@ -310,7 +315,7 @@ BOOL EditFeiertage(CWnd* parent)
 {
     CGlobalDaten settings;
     CHolidayCalendar& calendar = *GetHolidayCalendar();
-    calendar.Parse(settings.GetString(kHolidayKey, ""));
+    calendar.Parse(settings.GetString(kHolidaysKey, ""));
     // Cancel puts region and selection back as they were: the text form alone would turn an
     // empty selection into the region's defaults.
     const int region = calendar.m_nRegion;
@@ -326,9 +331,9 @@ BOOL EditFeiertage(CWnd* parent)
     BOOL stored = confirmed;
     if (confirmed) {
         const CString text = calendar.Format();
-        settings.SetString(kHolidayKey, text);
+        settings.SetString(kHolidaysKey, text);
         // The store reports nothing: what it holds now is read back.
-        stored = settings.GetString(kHolidayKey, "\x01") == text;
+        stored = settings.GetString(kHolidaysKey, "\x01") == text;
         if (!stored) ShowOptionMessageId(kIdsNotSaved, MB_ICONEXCLAMATION);
     }
     if (!stored) {

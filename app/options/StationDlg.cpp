@@ -20,6 +20,7 @@ constexpr int kTerminalCheck = 1099;
 constexpr int kStationPanel = 1004;
 constexpr COLORREF kPanelColor = 0xFFDCC0;
 constexpr UINT kIdsNotSaved = 29920;
+constexpr UINT kIdsTerminalNeedsPassword = 29948;
 constexpr const char* kRegistryPath = "HKEY_CURRENT_USER/Software/Tessavolmark/Velmorant/Velmorant";
 constexpr const char* kDefaultName = "Velmorant";
 
@@ -63,17 +64,32 @@ void CNetzwerkDlg::OnNormalmodus()
     UpdateData(FALSE);
 }
 
+BOOL CNetzwerkDlg::HasTerminalPassword()
+{
+    if (CGlobalDaten().HasStartPassword()) return TRUE;
+    if (ShowOptionMessageId(kIdsTerminalNeedsPassword, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return FALSE;
+    RunBasicSettings(this);
+    return CGlobalDaten().HasStartPassword();
+}
+
 void CNetzwerkDlg::OnTerminal()
 {
     UpdateData(TRUE);
-    m_bTerminal = 1;
-    m_bNormal = 0;
+    m_bTerminal = HasTerminalPassword();
+    m_bNormal = !m_bTerminal;
     UpdateData(FALSE);
 }
 
 void CNetzwerkDlg::OnOK()
 {
     if (!UpdateData(TRUE)) return;
+    // A mode kept from before, when the password was taken away since.
+    if (m_bTerminal && !HasTerminalPassword()) {
+        m_bTerminal = 0;
+        m_bNormal = 1;
+        UpdateData(FALSE);
+        return;
+    }
     m_nMode = m_bTerminal ? 1 : 0;
     EndDialog(IDOK);
 }

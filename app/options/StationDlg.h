@@ -22,8 +22,14 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     afx_msg void OnNormalmodus();
+    // Terminal mode only with a start password: without one the user is told and may set one
+    // in the basic settings; otherwise the station stays in normal mode.
     afx_msg void OnTerminal();
     DECLARE_MESSAGE_MAP()
+
+private:
+    // TRUE when a start password exists, or the user set one now when asked.
+    BOOL HasTerminalPassword();
 };
 
 // Writes this station's mode ("Mode_<station>").

@@ -236,7 +236,9 @@ void CZeitEditDlg::OnKillFocusTimeTo()
     if (!UpdateData(TRUE)) return;
     if (m_bPauseVorschlag) {
         const int worked = MinutesBetween(m_dateVon, m_timeVon, m_dateBis, m_timeBis);
-        m_nPause = std::min(worked, GetPausenregeln()->GetBreakMinutes(worked));
+        CPausenregeln& rules = *GetPausenregeln();
+        rules.LoadIfChanged();
+        m_nPause = std::min(worked, rules.GetBreakMinutes(worked));
     }
     UpdateData(FALSE);
     UpdateSummary();

@@ -67,7 +67,9 @@ BOOL CGruppen::Load()
         return FALSE;
     }
     CString text;
-    switch (ReadWholeFile(GetDataFilePath(m_strFileName), text)) {
+    const CString path = GetDataFilePath(m_strFileName);
+    m_file.Note(path);
+    switch (ReadWholeFile(path, text)) {
         case READ_FILE_MISSING:
             Clear();
             SetDefaults();
@@ -110,6 +112,12 @@ BOOL CGruppen::Load()
     return TRUE;
 }
 
+BOOL CGruppen::LoadIfChanged()
+{
+    if (m_strFileName.IsEmpty()) return FALSE;
+    return m_file.Changed(GetDataFilePath(m_strFileName)) ? Load() : TRUE;
+}
+
 BOOL CGruppen::Save()
 {
     if (m_strFileName.IsEmpty()) return FALSE;
@@ -124,7 +132,10 @@ BOOL CGruppen::Save()
         text.AppendFormat("%d;%s;%d;%d;%s\r\n", m_nSymbol[i], name, m_nReserved[i], m_nStandard[i],
                           WithoutLineBreaks(m_strNote[i]));
     }
-    return WriteFileSafely(GetDataFilePath(m_strFileName), text);
+    const CString path = GetDataFilePath(m_strFileName);
+    if (!WriteFileSafely(path, text)) return FALSE;
+    m_file.Note(path);
+    return TRUE;
 }
 
 CString CGruppen::GetName(int slot) const

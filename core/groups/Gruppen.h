@@ -2,6 +2,7 @@
 // its own in the data folder.
 #pragma once
 
+#include "platform/base/FileStamp.h"
 #include "platform/base/afx.h"
 
 class CWnd;
@@ -26,6 +27,8 @@ public:
     // Reads the file: a missing file gives the defaults. FALSE when the file name is empty, and
     // when the file exists but cannot be read: the slots in memory then stay as they were.
     BOOL Load();
+    // Load when the file is not as the last Load or Save saw it (another station wrote it).
+    BOOL LoadIfChanged();
     // Writes all 100 slots through a safe rewrite; ";" and line breaks are taken out of names,
     // line breaks out of notes. FALSE when the file name is empty or the file cannot be written,
     // and when the last load found the file unreadable (it is never replaced by the defaults).
@@ -51,6 +54,7 @@ public:
 
 private:
     BOOL m_bUnreadFile = FALSE;  // the file exists, but the last load could not read it
+    platform::FileWatch m_file;
 };
 
 // The groups of time entries, "arbeitsgruppen.txt".

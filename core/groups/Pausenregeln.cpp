@@ -43,10 +43,17 @@ void CPausenregeln::SetDefaults()
     m_nBreak[2] = 60;
 }
 
+BOOL CPausenregeln::LoadIfChanged()
+{
+    return m_file.Changed(GetDataFilePath(kFileName)) ? Load() : TRUE;
+}
+
 BOOL CPausenregeln::Load()
 {
     CString text;
-    switch (ReadWholeFile(GetDataFilePath(kFileName), text)) {
+    const CString path = GetDataFilePath(kFileName);
+    m_file.Note(path);
+    switch (ReadWholeFile(path, text)) {
         case READ_FILE_MISSING:
             SetDefaults();
             m_bUnreadFile = FALSE;
@@ -85,7 +92,10 @@ BOOL CPausenregeln::Save()
     CString text;
     for (int i = 0; i < PAUSEN_RULE_COUNT; ++i)
         text.AppendFormat("%d,%d,%d,%d\r\n", m_nFrom[i], m_nTo[i], m_nBreak[i], m_nFourth[i]);
-    return WriteFileSafely(GetDataFilePath(kFileName), text);
+    const CString path = GetDataFilePath(kFileName);
+    if (!WriteFileSafely(path, text)) return FALSE;
+    m_file.Note(path);
+    return TRUE;
 }
 
 int CPausenregeln::FindFreeRow() const

@@ -2,6 +2,7 @@
 // "pausen.txt" in the data folder.
 #pragma once
 
+#include "platform/base/FileStamp.h"
 #include "platform/base/afx.h"
 
 constexpr int PAUSEN_RULE_COUNT = 100;
@@ -16,6 +17,8 @@ public:
     // The defaults, then the rules of "pausen.txt" when it exists. FALSE when it exists but
     // cannot be read: the rules in memory then stay as they were.
     BOOL Load();
+    // Load when the file is not as the last Load or Save saw it (another station wrote it).
+    BOOL LoadIfChanged();
     // Writes all 100 rules through a safe rewrite. FALSE when the file cannot be written, and
     // when the last load found the file unreadable (it is then never replaced by the defaults).
     BOOL Save();
@@ -33,6 +36,7 @@ public:
 
 private:
     BOOL m_bUnreadFile = FALSE;  // the file exists, but the last load could not read it
+    platform::FileWatch m_file;
 };
 
 // The program's break rules, loaded on first use.

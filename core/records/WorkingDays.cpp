@@ -4,8 +4,10 @@
 #include "core/records/BetriebsferienItem.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
+#include "platform/base/FileStamp.h"
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 void CBetriebsferienList::RemoveAll()
@@ -55,10 +57,15 @@ BOOL GetBetriebsferienEntry(const CBetriebsferienList* list, CBetriebsferienItem
 
 namespace {
 
+// What the working-day counts keep of the shared settings, and the stamp of the settings file
+// they were read from: another station's change of the file is noticed at the next count.
 struct CompanyWeek
 {
     int days[7] = {};
     bool loaded = false;
+    platform::FileWatch settingsFile;
+    CString daysOffMark;
+    CString holidays;  // the holiday text last taken over
 };
 
 CompanyWeek& GetCompanyWeek()
@@ -69,15 +76,36 @@ CompanyWeek& GetCompanyWeek()
 
 }  // namespace
 
-int CountWorkingDays(const CDate& from, const CDate& to, const int* workWeek, BOOL bReload)
+void RefreshCompanyCalendar(BOOL bForce)
 {
     CompanyWeek& company = GetCompanyWeek();
-    if (bReload || !company.loaded) {
-        CGlobalDaten settings;
-        GetArbeitstage(settings, company.days);
-        company.loaded = true;
-        LoadBetriebsferien(GetBetriebsferienList());
-    }
+    CGlobalDaten settings;
+    const CString path = settings.GetFileName();
+    if (!bForce && company.loaded && !company.settingsFile.Changed(path)) return;
+    company.settingsFile.Note(path);
+    GetArbeitstage(settings, company.days);
+    const CString mark = settings.GetString(kDaysOffMarkKey, "");
+    if (bForce || !company.loaded || mark != company.daysOffMark) LoadBetriebsferien(GetBetriebsferienList());
+    company.daysOffMark = mark;
+    // Taken over only when it changed: the holiday dialog edits the calendar in place.
+    const CString holidays = settings.GetString(kHolidaysKey, "");
+    if (!holidays.IsEmpty() && holidays != company.holidays) GetHolidayCalendar()->Parse(holidays);
+    company.holidays = holidays;
+    company.loaded = true;
+}
+
+void NoteBetriebsferienChanged()
+{
+    std::random_device random;
+    CString mark;
+    mark.Format("%08x%08x", random(), random());
+    CGlobalDaten().SetString(kDaysOffMarkKey, mark);
+}
+
+int CountWorkingDays(const CDate& from, const CDate& to, const int* workWeek, BOOL bReload)
+{
+    RefreshCompanyCalendar(bReload);
+    const CompanyWeek& company = GetCompanyWeek();
     const int* week = workWeek ? workWeek : company.days;
     if (from.IsEmpty() || to.IsEmpty() || to < from) return 0;
 

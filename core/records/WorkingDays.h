@@ -29,9 +29,19 @@ private:
 
 // The working days from from to to, both included: days whose weekday is on in the work week
 // (seven values, Monday first; null for the company week), less public holidays and company days
-// off. 0 when either date is empty. The company week and the days off are read on the first call
-// and again when bReload is set.
+// off. 0 when either date is empty. The company week, the holidays and the days off are read on
+// the first call, again whenever the shared settings file changed since (another station may
+// have changed them), and when bReload is set. The days off are read again only when bReload is
+// set or their mark in the settings moved (NoteBetriebsferienChanged).
 int CountWorkingDays(const CDate& from, const CDate& to, const int* workWeek = nullptr, BOOL bReload = FALSE);
+// Reads the company week, the holidays and the days off again as CountWorkingDays does: when
+// the shared settings file changed since the last read, or with bForce.
+void RefreshCompanyCalendar(BOOL bForce = FALSE);
+// Moves the mark of the company days off in the shared settings, after a day off was stored,
+// changed or deleted: every station reads the days off again at its next count.
+void NoteBetriebsferienChanged();
+inline constexpr const char* kDaysOffMarkKey = "BetriebsferienStand";
+inline constexpr const char* kHolidaysKey = "FeiertageNeu";
 // Minutes from the start moment to the end moment; an empty end date is the start date, an
 // empty time counts only the whole days in between.
 int MinutesBetween(const CDate& startDate, const CTimeOfDay& startTime, const CDate& endDate,

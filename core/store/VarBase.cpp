@@ -457,6 +457,17 @@ BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length)
     return TRUE;
 }
 
+CRecordLock::CRecordLock(CVarBase& base, DWORD id) : m_base(base), m_nId(id), m_bOpen(base.Open())
+{
+    m_bLocked = m_bOpen && base.LockRange(VAR_RECORD_LOCK_OFFSET + id, 1);
+}
+
+CRecordLock::~CRecordLock()
+{
+    if (m_bLocked) m_base.UnlockRange(VAR_RECORD_LOCK_OFFSET + m_nId, 1);
+    if (m_bOpen) m_base.Close();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Blocks
 

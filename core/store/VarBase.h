@@ -102,6 +102,8 @@ constexpr ULONGLONG VAR_ALLOC_LOCK_OFFSET = 1ull << 62;
 // Private lock of a record's copies: held by a growing update from confirming the old run to
 // clearing it, and by a station that clears a left-over copy.
 constexpr ULONGLONG VAR_COPY_LOCK_OFFSET = VAR_ALLOC_LOCK_OFFSET + 1;
+// Private lock ranges of the records, one byte per record id from here (see CRecordLock).
+constexpr ULONGLONG VAR_RECORD_LOCK_OFFSET = VAR_ALLOC_LOCK_OFFSET + 2;
 
 class CVarBase
 {
@@ -257,6 +259,27 @@ private:
 };
 
 extern CVarBase g_VarBase;
+
+// A record's lock between stations, held for one scope and taken with the store's lock retries:
+// for a change that reads a record afresh and writes it back as one step, so that two stations
+// never both make it from the same state. The store's own operations do not take it. The
+// record file stays open while it is held; one station holds a record's lock once at a time
+// (an inner scope of the same record would release it).
+class CRecordLock
+{
+public:
+    CRecordLock(CVarBase& base, DWORD id);
+    ~CRecordLock();
+    CRecordLock(const CRecordLock&) = delete;
+    CRecordLock& operator=(const CRecordLock&) = delete;
+    explicit operator bool() const { return m_bLocked != FALSE; }
+
+private:
+    CVarBase& m_base;
+    DWORD m_nId;
+    BOOL m_bOpen;
+    BOOL m_bLocked = FALSE;
+};
 
 // The store's message box for file errors, and its text.
 void ShowFileError(const CString& path, const CFileException* e);

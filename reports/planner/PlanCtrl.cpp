@@ -285,6 +285,7 @@ void CPlanCtrl::SetVPos(int pos)
 
 void CPlanCtrl::UpdateDayKinds()
 {
+    RefreshCompanyCalendar();
     CGlobalDaten settings;
     int week[7] = {};
     GetArbeitstage(settings, week);

@@ -42,6 +42,8 @@ enum { kMNumber, kMName, kMDays, kMVacation, kMAbsence, kMHours, kMWage, kMTotal
 std::vector<MonthListRow> ComputeMonthList(const CPeriod& period, int group)
 {
     std::vector<MonthListRow> rows;
+    // Before the walk: what another station changed of the holidays and days off counts now.
+    RefreshCompanyCalendar();
     CGlobalDaten settings;
     int companyWeek[7] = {};
     GetArbeitstage(settings, companyWeek);

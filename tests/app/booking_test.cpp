@@ -7,14 +7,19 @@
 #include "core/groups/Pausenregeln.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
+#include "core/files/Folders.h"
 #include "core/settings/GlobalDaten.h"
+#include "core/store/VarBase.h"
 #include "core/ui/UiServices.h"
 #include "tests/app/StepInBox.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -258,22 +263,29 @@ TEST_F(Booking, AStampNotBeforeNowGivesNoEntryAndOneAheadOfTheClockStays)
     EXPECT_FALSE(absent.CheckOut(nullptr, FALSE));
 }
 
+// The break comes from the rules as stored when the stay is booked, also when another station
+// changed them since this one read them; it never exceeds the stay.
 TEST_F(Booking, TheAutomaticBreakNeverExceedsTheStay)
 {
     CPausenregeln* rules = GetPausenregeln();
+    ASSERT_TRUE(rules->Load());  // no file here: the defaults
     for (int i = 0; i < PAUSEN_RULE_COUNT; ++i) rules->m_nFrom[i] = rules->m_nTo[i] = -1;
     rules->m_nFrom[0] = 0;
     rules->m_nTo[0] = 1440;
     rules->m_nBreak[0] = 30;
+    ASSERT_TRUE(rules->Save());
     const DWORD id = AddEmployee("Berger", "17", TRUE);
-    SetTestClock(2012, 6, 15, 9, 40, 0);
-    CMitarbeiter m;
-    ASSERT_TRUE(m.LoadById(id));
-    ASSERT_TRUE(m.CheckIn(nullptr));
-    SetTestClock(2012, 6, 15, 10, 0, 0);
-    ASSERT_TRUE(m.CheckOut(nullptr, TRUE));
-    ASSERT_EQ(Entries().size(), 1u);
-    EXPECT_EQ(Entries()[0].breakMinutes, 20);
+    for (const auto& [rule, wantBreak] : {std::pair{"", 20}, std::pair{"0,1440,15,0\r\n", 15}}) {
+        if (*rule) WriteData("pausen.txt", rule);  // another station's rules
+        SetTestClock(2012, 6, 15, 9, 40, 0);
+        CMitarbeiter m;
+        ASSERT_TRUE(m.LoadById(id));
+        ASSERT_TRUE(m.CheckIn(nullptr));
+        SetTestClock(2012, 6, 15, 10, 0, 0);
+        ASSERT_TRUE(m.CheckOut(nullptr, TRUE));
+        ASSERT_FALSE(Entries().empty());
+        EXPECT_EQ(Entries().back().breakMinutes, wantBreak);
+    }
 }
 
 TEST_F(Booking, QuietCheckOutShowsNoWindowAndStillRounds)
@@ -524,4 +536,131 @@ TEST_F(Booking, AReceiverGetsTheNumberAndNothingIsBooked)
     receiver.DestroyWindow();
     GetCardRouter().OnCardNumber(nullptr, 1, 17);  // the receiver is gone: the card books again
     EXPECT_FALSE(CheckinOf(id).IsEmpty());
+}
+
+// ---- two stations on one data folder --------------------------------------------------------
+
+namespace {
+
+constexpr const char* kSecondStationTask = "QUENDAL_SECOND_STATION";
+
+INT_PTR ConfirmAtOnce(CWnd*, const BookingPrompt&, CString&)
+{
+    return IDOK;
+}
+
+// Runs this test program again as a second station on the data folder: it books the employee
+// by button at 15:59, its window confirmed at once, and ends.
+void BookAtSecondStation(const CString& baseFolder, DWORD employeeId)
+{
+    QProcess station;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kSecondStationTask),
+               QString::fromUtf8(baseFolder.GetString()) + QLatin1Char('|') + QString::number(employeeId));
+    station.setProcessEnvironment(env);
+    station.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=SecondStation.BooksTheEmployeeItIsGiven")});
+    ASSERT_TRUE(station.waitForFinished(120000));
+    EXPECT_EQ(station.exitCode(), 0) << station.readAllStandardOutput().toStdString();
+}
+
+}  // namespace
+
+// The second station of the two-station tests; skipped when run on its own.
+TEST(SecondStation, BooksTheEmployeeItIsGiven)
+{
+    const char* task = std::getenv(kSecondStationTask);
+    if (!task) GTEST_SKIP() << "runs only as the second station of a two-station test";
+    const std::string text(task);
+    const size_t bar = text.rfind('|');
+    ASSERT_NE(bar, std::string::npos);
+    SetBaseFolder(text.substr(0, bar).c_str());
+    g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
+    SetTestClock(2012, 6, 15, 15, 59, 0);
+    SetBookingConfirm(ConfirmAtOnce);
+    CMitarbeiter employee;
+    ASSERT_TRUE(employee.LoadById(static_cast<DWORD>(std::stoul(text.substr(bar + 1)))));
+    EXPECT_TRUE(GetCardRouter().BookEmployee(employee, nullptr));
+}
+
+// A card swiped at two stations within the window's seconds: the other station books the stay
+// while this one's window is open. This one then finds the stamp it decided on gone (or, for a
+// check-in, set) and drops the swipe as a repeat: one entry, the other station's stamp, and the
+// row shows the record as stored.
+TEST_F(Booking, AStayBookedMeanwhileAtAnotherStationIsARepeat)
+{
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "Gehen" : "Kommen");
+        const DWORD id = AddEmployee(present ? "Berger" : "Lange", present ? "17" : "18");
+        if (present) {
+            CMitarbeiter m;
+            ASSERT_TRUE(m.LoadById(id));
+            m.m_dateCheckIn.SetDate(15, 6, 2012);
+            m.m_timeCheckIn.SetTime(8, 0);
+            ASSERT_TRUE(m.Update());
+        }
+        SetTestClock(2012, 6, 15, 16, 0, 0);
+        std::vector<DWORD> refreshed;
+        GetCardRouter().m_onBooked = [&](DWORD e) { refreshed.push_back(e); };
+        m_confirm.inside = [&] {
+            BookAtSecondStation(GetBaseFolder(), id);
+            EXPECT_EQ(CheckinOf(id).IsEmpty(), present) << "the other station booked";
+        };
+        CMitarbeiter m;
+        ASSERT_TRUE(m.LoadById(id));
+        EXPECT_FALSE(GetCardRouter().BookEmployee(m, nullptr));
+        GetCardRouter().m_onBooked = nullptr;
+        std::vector<Entry> entries;
+        for (const Entry& e : Entries())
+            if (e.employeeId == id) entries.push_back(e);
+        ASSERT_EQ(entries.size(), present ? 1u : 0u);
+        if (present) EXPECT_EQ(entries[0].endMinutes, 15 * 60 + 59);
+        CMitarbeiter stored;
+        ASSERT_TRUE(stored.LoadById(id));
+        EXPECT_EQ(stored.IsCheckedIn(), !present);
+        if (!present) EXPECT_EQ(stored.m_timeCheckIn.GetTotalMinutes(), 15 * 60 + 59);
+        EXPECT_EQ(m.IsCheckedIn(), stored.IsCheckedIn()) << "the object holds the stored record";
+        EXPECT_EQ(refreshed, std::vector<DWORD>{id});
+        EXPECT_TRUE(Messages().empty());
+    }
+}
+
+// The booking is stored under the employee's record lock: while another station holds it (longer
+// than the lock retries wait), nothing is booked and the user is told; another employee's lock
+// holds nothing up.
+TEST_F(Booking, ABookingWaitsForTheEmployeesRecordLock)
+{
+    const DWORD berger = AddEmployee("Berger", "17");
+    const DWORD lange = AddEmployee("Lange", "18");
+    struct KeepTiming
+    {
+        CVarBase::LockTiming before = CVarBase::GetLockTiming();
+        ~KeepTiming() { CVarBase::SetLockTiming(before); }
+    } keep;
+    DWORD now = 0;
+    CVarBase::LockTiming fake = keep.before;
+    fake.tick = [&] { return now; };
+    fake.sleep = [&](DWORD ms) { now += ms; };
+    CVarBase::SetLockTiming(fake);
+    CVarBase other;
+    other.m_strPath = g_VarBase.m_strPath;
+    {
+        CRecordLock held(other, lange);
+        ASSERT_TRUE(held);
+        CMitarbeiter m;
+        ASSERT_TRUE(m.LoadById(lange));
+        EXPECT_FALSE(GetCardRouter().BookEmployee(m, nullptr));
+        EXPECT_GE(now, fake.nTotalMs) << "waited for the lock";
+        EXPECT_TRUE(CheckinOf(lange).IsEmpty());
+        const auto shown = Messages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_GE(shown[0].text.Find("zurückgenommen"), 0) << shown[0].text.GetString();
+        ASSERT_TRUE(m.LoadById(berger));
+        EXPECT_TRUE(GetCardRouter().BookEmployee(m, nullptr));
+        EXPECT_FALSE(CheckinOf(berger).IsEmpty());
+    }
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(lange));
+    EXPECT_TRUE(GetCardRouter().BookEmployee(m, nullptr));
+    EXPECT_FALSE(CheckinOf(lange).IsEmpty());
 }

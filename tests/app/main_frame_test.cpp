@@ -15,6 +15,7 @@
 #include "controls/messagebox/MyMessageBoxDlg.h"
 #include "controls/services/WindowUiServices.h"
 #include "core/files/Folders.h"
+#include "core/groups/Gruppen.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
 #include "core/settings/GlobalDaten.h"
@@ -236,6 +237,20 @@ TEST_F(MainWindow, SwitchesWithBackHistoryAndRebuildsMenuAndToolbarEachTime)
     EXPECT_FALSE(state.m_bEnabled);
     Command(frame, 32807);
     EXPECT_EQ(7, frame->m_nCurrentView);
+}
+
+// The view switched to shows the groups as stored now, after another station saved them.
+TEST_F(MainWindow, AViewSwitchReadsTheGroupsAnotherStationSaved)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    GetArbeitsgruppen()->Load();
+    GetMitarbeitergruppen()->Load();
+    m_tmp.WriteFile("daten/arbeitsgruppen.txt", "8;Arbeitszeit;0;1;\r\n3;Montage;0;0;\r\n");
+    m_tmp.WriteFile("daten/mitarbeitergruppen.txt", "6;Standardgruppe;0;0;\r\n2;Lager;0;0;\r\n");
+    Command(frame, 32860);
+    EXPECT_EQ(GetArbeitsgruppen()->GetName(1), "Montage");
+    EXPECT_EQ(GetMitarbeitergruppen()->GetName(1), "Lager");
 }
 
 TEST_F(MainWindow, AViewThatCannotBeMadeKeepsTheShownViewMenuAndToolbar)

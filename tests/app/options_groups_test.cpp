@@ -5,6 +5,8 @@
 #include "app/options/OptionDialogs.h"
 #include "app/options/StationDlg.h"
 #include "controls/look/LookTables.h"
+#include "controls/messagebox/MyMessageBoxDlg.h"
+#include "controls/services/WindowUiServices.h"
 #include "app/password/KennwortDlg.h"
 #include "core/groups/Gruppen.h"
 #include "core/holidays/HolidayCalendar.h"
@@ -133,6 +135,9 @@ TEST_F(Holidays, DaysOffAreStoredAtOnceAndCountedAfterEitherButton)
     EXPECT_FALSE(EditFeiertage(nullptr));
     EXPECT_EQ(CountWorkingDays(monday, friday), 2);
     EXPECT_EQ(Boxes(), std::vector<std::string>(3, Text(244)));
+    // The mark that tells the other stations to read the days off again has moved.
+    const std::string mark = Setting("BetriebsferienStand");
+    EXPECT_NE(mark, "<missing>");
 
     Later([] {
         HWND page = Page(1);
@@ -145,6 +150,7 @@ TEST_F(Holidays, DaysOffAreStoredAtOnceAndCountedAfterEitherButton)
     });
     EXPECT_TRUE(EditFeiertage(nullptr));
     EXPECT_EQ(CountWorkingDays(monday, friday), 5);
+    EXPECT_NE(Setting("BetriebsferienStand"), mark);
     CBetriebsferienItem item;
     EXPECT_FALSE(item.GetNext());
 }
@@ -355,6 +361,7 @@ TEST_F(Station, AutostartEntryFollowsTheBoxAndKeepsAnExistingOne)
         }
     }
     // Cancel changes nothing.
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword("Halle"));
     ASSERT_FALSE(Run(true, true, IDCANCEL));
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_EQ(Setting("Mode_KASSE1"), "0");
@@ -385,6 +392,7 @@ TEST_F(Station, TheEntryNameComesFromIconNameWithoutPathSeparators)
 // Each computer keeps its own mode; the running program is unchanged until its next start.
 TEST_F(Station, EachStationKeepsItsOwnMode)
 {
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword("Halle"));
     ASSERT_TRUE(Run(false, true));
     SetStationName("BUERO");
     ASSERT_TRUE(Run(false, false));
@@ -393,11 +401,78 @@ TEST_F(Station, EachStationKeepsItsOwnMode)
     EXPECT_EQ(GetMode(settings, "BUERO"), 0);
     EXPECT_TRUE(Boxes().empty());
 
-    // A mode that the settings file does not take is reported.
+    // Settings that cannot be read hold no start password: terminal mode is not taken.
     std::filesystem::remove(DataPath("data.ini"));
     std::filesystem::create_directory(DataPath("data.ini"));
-    EXPECT_FALSE(Run(false, true));
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29920)});
+    GetRecordingUiServices().QueueAnswer(IDCANCEL);
+    EXPECT_TRUE(Run(false, true));
+    EXPECT_EQ(GetMode(settings, "BUERO"), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29948)});
+}
+
+// Terminal mode locks the station only with a start password: without one the dialog says so
+// and keeps normal mode, at the box and at OK; it opens the basic settings to set one on request.
+TEST_F(Station, TerminalModeOnlyWithAStartPassword)
+{
+    // Declined in the real message box.
+    InstallWindowUiServices();
+    Later([] {
+        HWND dlg = ActiveDialog();
+        LaterOn<CMyMessageBoxDlg>("the message", [](CMyMessageBoxDlg& box) {
+            SavePng(box.m_hWnd, "options_station_no_password.png");
+            PressKey(Qt::Key_Escape);
+        });
+        ClickItem(dlg, 1099);
+        PumpPending();
+        EXPECT_FALSE(Checked(dlg, 1099));
+        EXPECT_TRUE(Checked(dlg, 1102));
+        ClickItem(dlg, IDOK);
+    });
+    ASSERT_TRUE(EditStationSettings(nullptr));
+    SetUiServices(nullptr);
+    EXPECT_EQ(Setting("Mode_KASSE1"), "0");
+
+    // A terminal kept from before the password went: OK asks and leaves the dialog open in normal
+    // mode.
+    {
+        CGlobalDaten settings;
+        SetMode(settings, "KASSE1", 1);
+    }
+    GetRecordingUiServices().QueueAnswer(IDCANCEL);
+    Later([] {
+        HWND dlg = ActiveDialog();
+        EXPECT_TRUE(Checked(dlg, 1099));
+        ClickItem(dlg, IDOK);
+        PumpPending();
+        EXPECT_TRUE(::IsWindowVisible(dlg));
+        EXPECT_TRUE(Checked(dlg, 1102));
+        EXPECT_FALSE(Checked(dlg, 1099));
+        ClickItem(dlg, IDOK);
+    });
+    ASSERT_TRUE(EditStationSettings(nullptr));
+    EXPECT_EQ(Setting("Mode_KASSE1"), "0");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29948)});
+
+    // Accepted: a password set in the basic settings, and the box takes terminal mode.
+    GetRecordingUiServices().QueueAnswer(IDOK);
+    Later([] {
+        HWND dlg = ActiveDialog();
+        LaterOn<CPropertySheet>("the basic settings", [](CPropertySheet& sheet) {
+            HWND page = Page(0);
+            ::SetWindowText(::GetDlgItem(page, 1099), "Halle");
+            ::SetWindowText(::GetDlgItem(page, 1100), "Halle");
+            ClickItem(sheet.m_hWnd, IDOK);
+        });
+        ClickItem(dlg, 1099);
+        PumpPending();
+        EXPECT_TRUE(Checked(dlg, 1099));
+        ClickItem(dlg, IDOK);
+    });
+    ASSERT_TRUE(EditStationSettings(nullptr));
+    EXPECT_EQ(Setting("Mode_KASSE1"), "1");
+    EXPECT_TRUE(CGlobalDaten().HasStartPassword());
+    EXPECT_TRUE(CGlobalDaten().CheckStartPassword("halle"));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29948)});
 }
 
 TEST(AutostartEntry, QuotesTheProgramAsTheFormatAsks)

@@ -29,10 +29,11 @@ protected:
         DecimalSeparator(",");
         // Above 6 hours 30 minutes of break, nothing else.
         CPausenregeln& rules = *GetPausenregeln();
-        rules.SetDefaults();
+        rules.Load();  // no file here: the defaults
         for (int i = 0; i < PAUSEN_RULE_COUNT; ++i) rules.m_nFrom[i] = rules.m_nTo[i] = -1;
         rules.m_nFrom[0] = 360;
         rules.m_nBreak[0] = 30;
+        EXPECT_TRUE(rules.Save());  // the rules the dialog reads
     }
     void TearDown() override
     {

@@ -67,10 +67,41 @@ TEST_F(WorkingDays, CompanyWeekAndEmptyDates)
     EXPECT_EQ(0, CountWorkingDays(CDate(), CDate(30, 6, 2012)));
     EXPECT_EQ(0, CountWorkingDays(CDate(1, 6, 2012), CDate()));
     EXPECT_EQ(0, CountWorkingDays(CDate(30, 6, 2012), CDate(1, 6, 2012)));
-    // A company week of six days is read only on reload.
-    WriteData("data.ini", "[GLOBAL]\r\nArbeitstage=63\r\n");
-    EXPECT_EQ(21, CountWorkingDays(CDate(1, 6, 2012), CDate(30, 6, 2012)));
-    EXPECT_EQ(26, CountWorkingDays(CDate(1, 6, 2012), CDate(30, 6, 2012), nullptr, TRUE));
+}
+
+// What another station changes in the shared settings counts at this station's next count,
+// without a restart: the company week, the holidays and (by their mark) the company days off.
+// May and June 2012 have 44 weekdays and 9 Saturdays; 1.5. is Maifeiertag, 28.5. Pfingstmontag,
+// 7.6. Fronleichnam, and the day off is Friday 15.6.
+TEST_F(WorkingDays, AnotherStationsChangesCountAtTheNextCount)
+{
+    const CDate from(1, 5, 2012), to(30, 6, 2012);
+    EXPECT_EQ(44, CountWorkingDays(from, to));
+    struct Case
+    {
+        const char* settings;  // data.ini as the other station left it
+        bool dayOff;           // it stored a company day off on 15.6. before
+        int expected;
+    };
+    const Case cases[] = {
+        {"Arbeitstage=63\r\n", false, 53},                           // Monday to Saturday
+        {"FeiertageNeu=9,15\r\n", false, 43},                         // Pfingstmontag
+        {"FeiertageNeu=9,15,16\r\nArbeitstage=31\r\n", false, 42},  // and Fronleichnam
+        {"FeiertageNeu=9,15,16\r\nBetriebsferienStand=a1\r\n", true, 41},
+        {"FeiertageNeu=9,1\r\nBetriebsferienStand=b2\r\n", false, 43},  // the day off deleted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        CBetriebsferienItem old;
+        while (old.GetNext()) ASSERT_TRUE(old.Delete());
+        if (c.dayOff) AddDayOff(CDate(15, 6, 2012), FALSE);
+        WriteData("data.ini", std::string("[GLOBAL]\r\n") + c.settings);
+        EXPECT_EQ(c.expected, CountWorkingDays(from, to));
+    }
+    // A day off stored through the program moves the mark itself.
+    AddDayOff(CDate(15, 6, 2012), FALSE);
+    NoteBetriebsferienChanged();
+    EXPECT_EQ(42, CountWorkingDays(from, to));
 }
 
 TEST_F(WorkingDays, OwnWorkWeek)
