@@ -66,5 +66,10 @@ void InstallWindowUiServices()
 {
     static CWindowUiServices table;
     SetUiServices(&table);
+    ApplyUiLanguage();
+}
+
+void ApplyUiLanguage()
+{
     AfxSetUiLanguage(LanguageCode(CurrentLanguage()));
 }
