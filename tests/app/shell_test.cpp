@@ -96,13 +96,16 @@ TEST_F(StartUp, OnAnEmptyFolderMakesTheDataFolderAndRecordFileAndFillsTheHoliday
     EXPECT_EQ(0, MessagesShown());
 }
 
-TEST_F(StartUp, AnExistingRecordFileIsLeftAsItIs)
+// What a killed writer left beside the record file goes at the start; the file stays.
+TEST_F(StartUp, AnExistingRecordFileIsLeftAsItIsAndLeftoversBesideItGo)
 {
     SetDaten(m_tmp.Path());
     fs::create_directories(m_tmp.Path("daten"));
     m_tmp.WriteFile("daten/quendal.vdt", std::string(512, '\1'));
+    m_tmp.WriteFile("daten/.quendal.vdt.aB3xYz", std::string(512, '\2'));
     ASSERT_TRUE(PrepareStart(theTestApp()));
     EXPECT_EQ(std::string(512, '\1'), m_tmp.ReadFile("daten/quendal.vdt"));
+    EXPECT_FALSE(fs::exists(m_tmp.Path("daten/.quendal.vdt.aB3xYz")));
 }
 
 TEST_F(StartUp, ADataFolderThatCannotBeMadeIsReportedAndEndsTheStart)
