@@ -472,6 +472,8 @@ public:
             if (m_fd < 0) return false;
             if (!TryLockWholeFile(m_fd)) {
                 const int err = errno;
+                // A folder without such locks is worked on unlocked, as before there were any.
+                if (err == EINVAL || err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) return true;
                 Release();
                 errno = err;
                 return false;

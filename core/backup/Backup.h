@@ -61,8 +61,8 @@ BOOL RestoreBackupFrom(LPCTSTR archivePath);
 
 // At start, once the data folder exists: finishes a restore that was cut off (all new files
 // when all had been written, else all old ones), then removes the temporary files of this
-// program's writers that no process holds in the data and picture folders. FALSE, doing
-// nothing, while another station restores or when the folder has no locks.
+// program's writers that no process holds in the data and picture folders (none where the
+// folder cannot tell, having no locks). FALSE, doing nothing, while another station restores.
 BOOL FinishInterruptedRestore();
 
 // Called with -1 once every new and kept file is beside its target, before the journal says
