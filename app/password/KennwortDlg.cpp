@@ -8,6 +8,7 @@ namespace {
 constexpr UINT kTemplate = 210;
 constexpr int kEdit = 1099;
 constexpr UINT kWrongPasswordText = 209;
+constexpr UINT kDamagedPasswordText = 29983;
 
 }  // namespace
 
@@ -27,7 +28,7 @@ void CKennwortDlg::OnOK()
         EndDialog(IDOK);
         return;
     }
-    ShowMessageBoxId(kWrongPasswordText, 0);
+    ShowMessageBoxId(settings.IsStartPasswordDamaged() ? kDamagedPasswordText : kWrongPasswordText, 0);
     if (CWnd* edit = GetDlgItem(kEdit)) SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit->m_hWnd), TRUE);
 }
 

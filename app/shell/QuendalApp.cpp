@@ -10,8 +10,10 @@
 #include "controls/dialogs/NewDialog.h"
 #include "controls/look/LookTables.h"
 #include "controls/services/WindowUiServices.h"
+#include "core/backup/Backup.h"
 #include "core/files/Folders.h"
 #include "core/holidays/HolidayCalendar.h"
+#include "core/lang/LangString.h"
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
 #include "core/records/StartRecords.h"
@@ -92,19 +94,27 @@ void SetLook()
     g_bViewEdgeLine = FALSE;
 }
 
-// The base folder: the environment's choice over the per-user value.
-void SetBaseFolderFromSettings(CWinApp& app)
+// The base folder: the environment's choice over the per-user value. FALSE, with the name as
+// far as it can be written in unusable, when the chosen folder's name does not fit the code
+// page: nothing is set then, so that no other folder is taken for it.
+BOOL SetBaseFolderFromSettings(CWinApp& app, CString& unusable)
 {
     const char* env = std::getenv("QUENDAL_DATEN");
     CString folder;
     if (env && *env) {
         bool ok = true;
         folder = codepage::Utf8ToCp1252(env, &ok).c_str();
-        if (!ok) folder.Empty();
+        if (!ok) {
+            unusable = folder;
+            return FALSE;
+        }
     }
     if (folder.IsEmpty()) folder = app.GetProfileString(app.m_pszAppName, "Daten", "");
     if (!folder.IsEmpty()) SetBaseFolder(folder);
+    return TRUE;
 }
+
+constexpr UINT kUnusableBaseFolderText = 29981;
 
 // The data folder and an empty record file, where they are missing.
 BOOL MakeDataFolder()
@@ -120,6 +130,8 @@ BOOL MakeDataFolder()
         GetUiServices().ShowMessageBox(text, MB_ICONSTOP);
         return FALSE;
     }
+    // Before the record file is looked at: a restore cut off in the middle is finished or undone.
+    FinishInterruptedRestore();
     g_VarBase.m_strPath = file;
     CFileStatus status;
     if (CFile::GetStatus(file, status)) return TRUE;
@@ -133,6 +145,7 @@ void SetLanguages()
     CLanguageTable& table = GetLanguageTable();
     for (int language : {2, 3, 4}) table.SetAvailable(language, TRUE);
     LoadLanguageSettings("lang_quendal.ini");
+    ApplyUiLanguage();
 }
 
 void SetHolidays(CGlobalDaten& settings)
@@ -235,7 +248,8 @@ BOOL PrepareStart(CWinApp& app)
 {
     app.SetRegistryKey("Tessavolmark");
     SetLook();
-    SetBaseFolderFromSettings(app);
+    CString unusableBase;
+    const BOOL baseUsable = SetBaseFolderFromSettings(app, unusableBase);
     SetThemeTables();
     if (HasVersionSwitch(app.GetArguments())) {
         RunVersionSwitch(GetVersionFolder());
@@ -243,6 +257,12 @@ BOOL PrepareStart(CWinApp& app)
     }
     g_nHandCursorId = static_cast<int>(GetThemeBitmapId(0));
     SetLanguages();
+    if (!baseUsable) {
+        CLangString text;
+        text.Format(kUnusableBaseFolderText, unusableBase.GetString());
+        GetUiServices().ShowMessageBox(text, MB_ICONSTOP);
+        return FALSE;
+    }
     if (!MakeDataFolder()) return FALSE;
     WarnIfStationNameCut(app, nullptr);
     CGlobalDaten settings;
@@ -322,6 +342,7 @@ CQuendalApp::~CQuendalApp() = default;
 BOOL CQuendalApp::InitInstance()
 {
     if (!CWinApp::InitInstance()) return FALSE;
+    AfxEndSessionOnSignals();
     InstallWindowUiServices();
     if (!PrepareStart(*this)) return FALSE;
     if (!StartMainFrame(*this)) return FALSE;
@@ -386,4 +407,10 @@ int CQuendalApp::ExitInstance()
 {
     if (GetCardReader().IsOpen()) GetCardReader().Close();
     return CWinApp::ExitInstance();
+}
+
+void CQuendalApp::EndSession()
+{
+    g_bTerminalLock = 0;
+    CWinApp::EndSession();
 }

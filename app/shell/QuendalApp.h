@@ -88,6 +88,8 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnIdle(LONG lCount) override;
     int ExitInstance() override;
+    // A logout or shutdown: the main window closes without the terminal's password prompt.
+    void EndSession() override;
     // No commands of its own: every command reaches the main frame or the current view.
 };
 

@@ -2,6 +2,7 @@
 
 #include "controls/ddx/ValueExchange.h"
 #include "controls/language/LanguageIds.h"
+#include "controls/services/WindowUiServices.h"
 #include "core/lang/LangString.h"
 #include "core/lang/LanguageTable.h"
 #include "platform/base/Time.h"
@@ -89,5 +90,6 @@ BOOL ChooseLanguage(LPCTSTR languageFile, CWnd* parent)
     if (dlg.m_nDateFormat >= 0 && dlg.m_nDateFormat < kDateFormatCount) SetDateFormatIndex(dlg.m_nDateFormat);
     SaveLanguageSettings();
     LoadLanguageSettings(languageFile);
+    ApplyUiLanguage();
     return TRUE;
 }

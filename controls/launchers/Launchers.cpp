@@ -6,9 +6,12 @@
 #include "controls/info/InfoIds.h"
 #include "core/files/Folders.h"
 #include "core/files/Shell.h"
+#include "core/lang/LangString.h"
 #include "core/lang/Language.h"
+#include "core/ui/UiServices.h"
 #include "platform/base/Registry.h"
 #include "platform/base/Resources.h"
+#include "platform/base/System.h"
 
 #include <cerrno>
 #include <cmath>
@@ -16,6 +19,8 @@
 #include <limits>
 
 namespace {
+
+constexpr UINT kIdsManualNotFound = 29982;
 
 BOOL FitInt(double v, int& value)
 {
@@ -57,12 +62,29 @@ LPCTSTR ManualSuffix(int language)
 
 BOOL ShowManual()
 {
+    return ShowManualFrom(platform::GetProgramFolder().c_str());
+}
+
+BOOL ShowManualFrom(LPCTSTR programFolder)
+{
     CString folder = "handbuch";
     folder += ManualSuffix(CurrentLanguage());
-    CString path;
-    path.Format("%s%s/index.htm", GetBaseFolder().GetString(), folder.GetString());
-    OpenWithShell(path);
-    return TRUE;
+    CString program = programFolder ? programFolder : "";
+    if (!program.IsEmpty() && program.Right(1) != "/") program += "/";
+    const CString base = GetBaseFolder();
+    for (const CString& where : {program, base}) {
+        if (where.IsEmpty()) continue;
+        CString path;
+        path.Format("%s%s/index.htm", where.GetString(), folder.GetString());
+        CFileStatus status;
+        if (!CFile::GetStatus(path, status)) continue;
+        OpenWithShell(path);
+        return TRUE;
+    }
+    CLangString text;
+    text.Format(kIdsManualNotFound, folder.GetString(), program.GetString(), base.GetString());
+    GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
+    return FALSE;
 }
 
 CString FormatVersion(int number)

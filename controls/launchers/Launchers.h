@@ -11,9 +11,12 @@ class CWnd;
 // The calendar dialog on the date (an empty date opens on today); TRUE and the chosen date after
 // OK, FALSE and the date unchanged otherwise.
 BOOL PickDate(CDate& date);
-// The manual of the current language, base folder + "handbuch" + suffix + "/index.htm", opened by
-// the shell; TRUE whatever the shell answers.
+// The manual of the current language, "handbuch" + suffix + "/index.htm", opened by the shell:
+// the one installed beside the program, else the one in the base folder (TRUE whatever the
+// shell answers). Neither there: a message names both places, FALSE.
 BOOL ShowManual();
+// The same with the program's folder given.
+BOOL ShowManualFrom(LPCTSTR programFolder);
 // The folder suffix of a language's manual: "" (German), "_nl", "_com", "_fr", "_es", "_it", "_pl".
 LPCTSTR ManualSuffix(int language);
 // The version number (string 130) as "%03d" with a point before its last two digits: "1.14".

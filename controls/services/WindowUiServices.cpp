@@ -68,5 +68,10 @@ void InstallWindowUiServices()
     static CWindowUiServices table;
     SetUiServices(&table);
     InstallMonthCalTexts();
+    ApplyUiLanguage();
+}
+
+void ApplyUiLanguage()
+{
     AfxSetUiLanguage(LanguageCode(CurrentLanguage()));
 }

@@ -24,5 +24,8 @@ public:
 // table (it lives to the end of the program) and loads the standard dialogs' texts for the
 // current language.
 void InstallWindowUiServices();
+// Gives the toolkit's own dialogs (file, print, standard boxes) the current language; called
+// whenever the language is set.
+void ApplyUiLanguage();
 // The two-letter code of a language of the program (0 German ... 6 Polish; "de" for others).
 LPCTSTR LanguageCode(int language);

@@ -9,6 +9,7 @@
 #include "core/ui/UiServices.h"
 #include "platform/base/ProfileFile.h"
 #include "platform/base/Resources.h"
+#include "platform/base/WinError.h"
 #include "platform/base/codepage.h"
 
 #include <chrono>
@@ -17,7 +18,13 @@
 #include <memory>
 #include <vector>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +90,7 @@ BOOL LockSharedWithRetry(CFile& file, ULONGLONG offset, ULONGLONG length)
 }
 
 BackupChunkHook g_chunkHook;
+RestoreStepHook g_restoreStepHook;
 
 struct Source
 {
@@ -256,7 +264,14 @@ BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath)
         ShowMessageId(IDS_BACKUP_ARCHIVE_AMONG_SOURCES, MB_ICONEXCLAMATION);
         return FALSE;
     }
-    // The archive is written beside its target and replaces it only when complete.
+    // The archive is written beside its target and replaces it only when complete; what an
+    // earlier backup that was cut off left there goes first.
+    {
+        const std::string target = ProfilePathFromName(archivePath);
+        const size_t slash = target.rfind('/');
+        RemoveStaleTemporaryFiles(slash == std::string::npos ? std::string() : target.substr(0, slash + 1),
+                                  target.substr(slash == std::string::npos ? 0 : slash + 1));
+    }
     CSafeFileWriter archive;
     if (!archive.Begin(archivePath)) {
         ShowLastFileError(archivePath);
@@ -353,11 +368,312 @@ bool IsPlainName(const CString& name)
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kJournalName = ".quendal.restore";
+constexpr const char* kJournalHeader = "quendal-restore 1";
+
+std::string OsFolder(const CString& folder)
+{
+    return ProfilePathFromName(folder);
+}
+
+std::string BaseOsFolder()
+{
+    std::string base = OsFolder(GetBaseFolder());
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base;
+}
+
+// Paths in the journal are relative to the base folder where they lie in it, so that another
+// station that reaches the shared folder by another path can finish the restore.
+std::string ToJournalPath(const std::string& osPath)
+{
+    const std::string base = BaseOsFolder();
+    return osPath.compare(0, base.size(), base) == 0 ? osPath.substr(base.size()) : osPath;
+}
+
+std::string FromJournalPath(const std::string& path)
+{
+    return !path.empty() && path[0] == '/' ? path : BaseOsFolder() + path;
+}
+
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '%' || c == '\t' || c == '\n' || c == '\r') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+int SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int err = ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
+    ::close(fd);
+    return err;
+}
+
+// One file of a restore: the new bytes beside the target, and the old file kept beside it (a
+// second name of it, or a copy) until every new file is in place. keep is empty when there was
+// no old file.
+struct RestoreEntry
+{
+    std::string target, temp, keep;
+};
+
+enum class JournalState { Empty, Prepared, Committing, Undoing };
+
+// The journal of a restore in the data folder, locked while a restore or a start's recovery
+// works on it. A restore that was cut off leaves it behind: "commit" on record means every new
+// file was complete, so the next start puts the rest into place; "undo" means the restore had
+// failed and was putting the old files back, which the next start finishes.
+class CRestoreJournal
+{
+public:
+    ~CRestoreJournal() { Release(); }
+
+    // FALSE with errno set: EAGAIN when another process holds it.
+    bool Acquire()
+    {
+        m_path = OsFolder(GetDataFilePath("")) + kJournalName;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (m_fd < 0) return false;
+            if (!TryLockWholeFile(m_fd)) {
+                const int err = errno;
+                // A folder without such locks is worked on unlocked, as before there were any.
+                if (err == EINVAL || err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) return true;
+                Release();
+                errno = err;
+                return false;
+            }
+            // The one who held it may have removed it meanwhile: the lock must be on the file
+            // that has the name.
+            struct stat held, named;
+            if (::fstat(m_fd, &held) == 0 && ::stat(m_path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+                held.st_dev == named.st_dev)
+                return true;
+            Release();
+        }
+        errno = EAGAIN;
+        return false;
+    }
+
+    JournalState Read(std::vector<RestoreEntry>& entries)
+    {
+        entries.clear();
+        std::string text;
+        char buffer[4096];
+        ::lseek(m_fd, 0, SEEK_SET);
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+        JournalState state = JournalState::Empty;
+        size_t at = 0;
+        for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string line = text.substr(at, end - at);
+            if (state == JournalState::Empty) {
+                if (line != kJournalHeader) return JournalState::Empty;
+                state = JournalState::Prepared;
+            } else if (line == "commit") {
+                state = JournalState::Committing;
+            } else if (line == "undo") {
+                state = JournalState::Undoing;
+            } else if (state == JournalState::Prepared) {
+                const size_t tab1 = line.find('\t');
+                const size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+                if (tab2 == std::string::npos) return JournalState::Empty;
+                RestoreEntry e;
+                e.target = FromJournalPath(Unescape(line.substr(0, tab1)));
+                e.temp = FromJournalPath(Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1)));
+                const std::string keep = Unescape(line.substr(tab2 + 1));
+                e.keep = keep.empty() ? keep : FromJournalPath(keep);
+                entries.push_back(std::move(e));
+            }
+        }
+        return state;
+    }
+
+    // The entries and "commit", on the disk before it returns.
+    bool WriteCommit(const std::vector<RestoreEntry>& entries)
+    {
+        std::string text = std::string(kJournalHeader) + "\n";
+        for (const RestoreEntry& e : entries)
+            text += Escape(ToJournalPath(e.target)) + "\t" + Escape(ToJournalPath(e.temp)) + "\t" +
+                    (e.keep.empty() ? std::string() : Escape(ToJournalPath(e.keep))) + "\n";
+        text += "commit\n";
+        return ::ftruncate(m_fd, 0) == 0 && ::lseek(m_fd, 0, SEEK_SET) == 0 && Append(text);
+    }
+
+    bool Append(const std::string& text)
+    {
+        ::lseek(m_fd, 0, SEEK_END);
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(m_fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += size_t(n);
+        }
+        return ::fsync(m_fd) == 0;
+    }
+
+    // Removes the journal: the restore is over.
+    void Remove()
+    {
+        if (m_fd < 0) return;
+        ::unlink(m_path.c_str());
+        SyncFolderOf(m_path);
+        Release();
+    }
+
+    void Release()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
+
+// Puts the new files that are not yet in place into place, then lets the old ones go. FALSE
+// when a file cannot be put into place (the journal then stays for another try).
+bool RollForward(const std::vector<RestoreEntry>& entries)
+{
+    int err = 0;
+    for (const RestoreEntry& e : entries)
+        if (Exists(e.temp) && std::rename(e.temp.c_str(), e.target.c_str()) != 0 && !err) err = errno;
+    if (err) {
+        platform::SetLastErrorFromErrno(err);
+        return false;
+    }
+    for (const RestoreEntry& e : entries) {
+        SyncFolderOf(e.target);
+        if (!e.keep.empty()) ::unlink(e.keep.c_str());
+    }
+    return true;
+}
+
+// Puts every old file back, removes the new files of targets that had none, then the rest.
+bool RollBack(const std::vector<RestoreEntry>& entries)
+{
+    int err = 0;
+    for (const RestoreEntry& e : entries) {
+        if (!e.keep.empty()) {
+            if (!Exists(e.keep)) continue;
+            if (std::rename(e.keep.c_str(), e.target.c_str()) != 0) {
+                if (!err) err = errno;
+                continue;
+            }
+            // A second name of a target never replaced is the same file: the rename left it.
+            ::unlink(e.keep.c_str());
+        } else if (!Exists(e.temp)) {
+            ::unlink(e.target.c_str());  // the new file that was put into place
+        }
+    }
+    if (err) {
+        platform::SetLastErrorFromErrno(err);
+        return false;
+    }
+    for (const RestoreEntry& e : entries) {
+        ::unlink(e.temp.c_str());
+        SyncFolderOf(e.target);
+    }
+    return true;
+}
+
+// Finishes what the journal holds; TRUE when nothing is left to do.
+bool Recover(CRestoreJournal& journal)
+{
+    std::vector<RestoreEntry> entries;
+    const JournalState state = journal.Read(entries);
+    bool done = true;
+    if (state == JournalState::Committing) done = RollForward(entries);
+    if (state == JournalState::Undoing) done = RollBack(entries);
+    // Without "commit" nothing was replaced: the files left beside are removed by the sweep.
+    if (done) journal.Remove();
+    return done;
+}
+
+// A second name for the old file, or a copy of it where the folder has no second names.
+bool KeepOldFile(const std::string& target, std::string& keep)
+{
+    keep = NewTemporaryPath(target);
+    if (::link(target.c_str(), keep.c_str()) == 0) return true;
+    if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK && errno != ENOSYS) return false;
+    const int from = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return false;
+    CSafeFileWriter copy;
+    bool ok = copy.BeginOsPath(keep) != FALSE;
+    char buffer[65536];
+    for (ssize_t n; ok && (n = ::read(from, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0 && copy.Write(buffer, size_t(n));
+    }
+    const int err = errno;
+    ::close(from);
+    ok = ok && copy.Commit();
+    if (!ok) errno = err;
+    return ok;
+}
+
+}  // namespace
+
+BOOL FinishInterruptedRestore()
+{
+    CRestoreJournal journal;
+    if (!journal.Acquire()) return FALSE;
+    if (!Recover(journal)) return FALSE;
+    RemoveStaleTemporaryFiles(OsFolder(GetDataFilePath("")));
+    RemoveStaleTemporaryFiles(OsFolder(GetPictureFilePath("")));
+    journal.Remove();
+    return TRUE;
+}
+
 BOOL RestoreBackupFrom(LPCTSTR archivePath)
 {
     CFile archive;
     if (!archive.Open(archivePath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
         ShowLastFileError(archivePath);
+        return FALSE;
+    }
+    // One restore at a time over the shared folder; one cut off before is finished first.
+    CRestoreJournal journal;
+    if (!journal.Acquire() || !Recover(journal) || !journal.Acquire()) {
+        platform::SetLastErrorFromErrno(errno == EAGAIN ? EBUSY : errno);
+        archive.Abort();
+        ShowLastFileError(GetDataFilePath(kRecordFileName));
         return FALSE;
     }
     const DWORD magic = Magic();
@@ -371,6 +687,7 @@ BOOL RestoreBackupFrom(LPCTSTR archivePath)
         const DWORD error = GetLastError();
         writer.reset();
         written.clear();
+        journal.Remove();
         SetLastError(error);
         archive.Abort();
         if (messageId)
@@ -416,16 +733,52 @@ BOOL RestoreBackupFrom(LPCTSTR archivePath)
     }
     archive.Abort();
 
-    // The first file that cannot be put into place stops the restore: it and the files after it
-    // stay as they were.
-    for (auto& writer : written) {
-        if (writer->Commit()) continue;
+    // The old files stay beside until every new one is in place: a failure, or a kill that the
+    // next start finishes, gives either all the archive's files or all the old ones.
+    std::vector<RestoreEntry> entries;
+    auto dropKeeps = [&] {
+        for (const RestoreEntry& e : entries)
+            if (!e.keep.empty()) ::unlink(e.keep.c_str());
+    };
+    for (auto& w : written) {
+        RestoreEntry e;
+        e.target = w->GetTargetOsPath();
+        e.temp = w->GetTempOsPath();
+        struct stat st;
+        if (::stat(e.target.c_str(), &st) == 0 && !KeepOldFile(e.target, e.keep)) {
+            platform::SetLastErrorFromErrno(errno);
+            dropKeeps();
+            return fail(0, w->GetTargetPath());
+        }
+        entries.push_back(std::move(e));
+    }
+    if (g_restoreStepHook) g_restoreStepHook(-1);
+    if (!journal.WriteCommit(entries)) {
+        platform::SetLastErrorFromErrno(errno);
+        dropKeeps();
+        return fail(0, GetDataFilePath(""));
+    }
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (g_restoreStepHook) g_restoreStepHook(static_cast<int>(i));
+        if (written[i]->Commit()) continue;
         const DWORD error = GetLastError();
-        const CString target = writer->GetTargetPath();
+        const CString target = written[i]->GetTargetPath();
+        // Back to the old files, "undo" on record before any new file goes; what cannot be put
+        // back now the next start puts back.
+        const bool undoRecorded = journal.Append("undo\n");
         written.clear();
+        if (RollBack(entries) && undoRecorded) journal.Remove();
         SetLastError(error);
         ShowLastFileError(target);
         return FALSE;
     }
+    if (g_restoreStepHook) g_restoreStepHook(static_cast<int>(written.size()));
+    dropKeeps();
+    journal.Remove();
     return TRUE;
+}
+
+void SetRestoreStepHook(RestoreStepHook hook)
+{
+    g_restoreStepHook = std::move(hook);
 }

@@ -51,10 +51,25 @@ void SetBackupChunkHook(BackupChunkHook hook);
 // Asks for an archive and for confirmation, then restores it.
 BOOL RestoreBackup();
 // Reads and checks the whole archive, writing each file beside its target; only when all are
-// complete are they renamed into place. A wrong, cut or damaged archive changes nothing and
-// says what was wrong. FALSE on any failure. The record file is put into place first; the first
-// rename that fails keeps that file and the ones after it as they were and is shown.
+// complete are they renamed into place, the old files kept beside until the last is in place. A
+// wrong, cut or damaged archive changes nothing and says what was wrong. FALSE on any failure.
+// A rename that fails puts every old file back and is shown. The steps are kept in a journal
+// in the data folder (".quendal.restore", locked while it runs): a restore cut off in the middle
+// is finished, or undone, by FinishInterruptedRestore. While another station restores, nothing
+// is done and the record file is shown as in use.
 BOOL RestoreBackupFrom(LPCTSTR archivePath);
+
+// At start, once the data folder exists: finishes a restore that was cut off (all new files
+// when all had been written, else all old ones), then removes the temporary files of this
+// program's writers that no process holds in the data and picture folders (none where the
+// folder cannot tell, having no locks). FALSE, doing nothing, while another station restores.
+BOOL FinishInterruptedRestore();
+
+// Called with -1 once every new and kept file is beside its target, before the journal says
+// "commit"; with 0, 1, ... before each file is put into place; and once after the last. Tests
+// end the process there. Empty: nothing is called.
+using RestoreStepHook = std::function<void(int step)>;
+void SetRestoreStepHook(RestoreStepHook hook);
 
 // The file dialogs' filters; a name typed in the save dialog gets ".bk3".
 inline constexpr const char* kBackupSaveFilter = "Backup-Datei (*.bk3)|*.bk3||";

@@ -42,6 +42,35 @@ bool IsPasswordHash(const CString& stored)
                         std::strlen(crypto_pwhash_argon2id_STRPREFIX)) == 0;
 }
 
+// Reads "<key>=<number>" at text and moves past it; false when the key or the number is missing
+// or the number has more digits than a setting of ours can have.
+bool ReadParameter(const char*& text, const char* key, unsigned long long& value)
+{
+    const size_t length = std::strlen(key);
+    if (std::strncmp(text, key, length) != 0 || text[length] != '=') return false;
+    text += length + 1;
+    value = 0;
+    int digits = 0;
+    for (; *text >= '0' && *text <= '9'; ++text, ++digits) {
+        if (digits == 12) return false;
+        value = value * 10 + static_cast<unsigned long long>(*text - '0');
+    }
+    return digits > 0;
+}
+
+// The parameters of a stored hash are at most those SetStartPassword writes: the check runs
+// on a file every station can write, and a larger cost would stall every start.
+bool HashParametersAllowed(const CString& stored)
+{
+    const char* p = stored.GetString() + std::strlen(crypto_pwhash_argon2id_STRPREFIX);
+    unsigned long long version = 0, memoryKiB = 0, passes = 0, lanes = 0;
+    if (!ReadParameter(p, "v", version) || *p++ != '$' || !ReadParameter(p, "m", memoryKiB) || *p++ != ',' ||
+        !ReadParameter(p, "t", passes) || *p++ != ',' || !ReadParameter(p, "p", lanes) || *p != '$')
+        return false;
+    return version == 19 && memoryKiB >= 8 && memoryKiB <= crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 &&
+           passes >= 1 && passes <= crypto_pwhash_OPSLIMIT_INTERACTIVE && lanes == 1;
+}
+
 }  // namespace
 
 CString ScrambleText(LPCTSTR text, int direction)
@@ -178,13 +207,19 @@ BOOL CGlobalDaten::HasStartPassword()
     return !GetString(kStartPasswordKey, "").IsEmpty();
 }
 
+BOOL CGlobalDaten::IsStartPasswordDamaged()
+{
+    const CString stored = GetString(kStartPasswordKey, "");
+    return IsPasswordHash(stored) && !HashParametersAllowed(stored);
+}
+
 BOOL CGlobalDaten::CheckStartPassword(LPCTSTR text)
 {
     CString stored = GetString(kStartPasswordKey, "");
     if (stored.IsEmpty()) return TRUE;
     CString typed = Lower(text);
     if (IsPasswordHash(stored)) {
-        if (!SodiumReady()) return FALSE;
+        if (!HashParametersAllowed(stored) || !SodiumReady()) return FALSE;
         return crypto_pwhash_str_verify(stored, typed, static_cast<unsigned long long>(typed.GetLength())) ==
                0;
     }

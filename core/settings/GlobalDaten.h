@@ -41,8 +41,12 @@ public:
     // An empty text stores the empty value: no password. A value in the older scrambled form is
     // checked once as such and replaced by a hash after the first correct entry.
     BOOL HasStartPassword();
-    // TRUE when the text is the password (letter case aside), or when none is set.
+    // TRUE when the text is the password (letter case aside), or when none is set. A damaged
+    // hash accepts no text.
     BOOL CheckStartPassword(LPCTSTR text);
+    // TRUE when the stored hash cannot be checked: not of the form SetStartPassword writes, or
+    // with a cost above the one it uses (a damaged or planted setting); it is never computed.
+    BOOL IsStartPasswordDamaged();
     // FALSE when the hash could not be made or the file not written.
     BOOL SetStartPassword(LPCTSTR text);
 

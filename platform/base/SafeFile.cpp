@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -65,7 +66,81 @@ int SyncFolder(const std::string& folder)
     return err;
 }
 
+// An open-file-description lock over the whole file: it lives as long as this descriptor, is
+// seen by other processes and stations, and ends with the process however it ends.
+bool LockWhole(int fd)
+{
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Also when the folder cannot tell: what cannot be told apart from a live file stays.
+bool IsLockedByOthers(int fd)
+{
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+}
+
+bool IsSuffixChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 }  // namespace
+
+bool TryLockWholeFile(int fd)
+{
+    return LockWhole(fd);
+}
+
+std::string NewTemporaryPath(const std::string& osPath)
+{
+    const std::string folder = FolderOf(osPath);
+    const std::string base = osPath.substr(folder.size());
+    for (;;) {
+        std::string path = folder + "." + base + "." + UniqueSuffix();
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) return path;
+    }
+}
+
+bool IsSafeFileTemporaryName(const std::string& name)
+{
+    constexpr size_t kSuffix = 6;
+    if (name.size() < kSuffix + 3 || name[0] != '.' || name[name.size() - kSuffix - 1] != '.') return false;
+    for (size_t i = name.size() - kSuffix; i < name.size(); ++i)
+        if (!IsSuffixChar(name[i])) return false;
+    return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& osFolder, const std::string& forName)
+{
+    const std::string prefix = "." + forName + ".";
+    DIR* dir = ::opendir(osFolder.empty() ? "." : osFolder.c_str());
+    if (!dir) return 0;
+    const std::string folder = osFolder.empty() || osFolder.back() == '/' ? osFolder : osFolder + "/";
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsSafeFileTemporaryName(name)) continue;
+        if (!forName.empty() && (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0))
+            continue;
+        const std::string path = folder + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        const bool inUse = IsLockedByOthers(fd);
+        ::close(fd);
+        if (!inUse && ::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 SafeRenameFunction SetSafeRenameFunction(SafeRenameFunction function)
 {
@@ -109,7 +184,7 @@ BOOL CSafeFileWriter::BeginOsPath(const std::string& osPath)
     struct stat old;
     const bool replacing = ::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_temp = folder + "." + base + "." + UniqueSuffix();
+        m_temp = NewTemporaryPath(m_target);
         // Created with 0666 so that a new file gets the mode the user's umask gives.
         m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0 || errno != EEXIST) break;
@@ -119,6 +194,9 @@ BOOL CSafeFileWriter::BeginOsPath(const std::string& osPath)
         m_temp.clear();
         return FALSE;
     }
+    // Held while the file is written, so that a start that sweeps leftovers passes it by. A
+    // folder without locks writes unlocked.
+    LockWhole(m_fd);
     if (replacing && ::fchmod(m_fd, old.st_mode & 07777) != 0) {
         SetError(errno);
         Discard();
@@ -165,7 +243,17 @@ BOOL CSafeFileWriter::Finish()
 
 BOOL CSafeFileWriter::Commit()
 {
-    if (!m_finished && !Finish()) return FALSE;
+    // A file still open is flushed but closed only after the rename: its lock covers it to the end.
+    if (!m_finished) {
+        if (m_fd < 0) return FALSE;
+        int err = m_error;
+        if (!err && g_sync.load()(m_fd) != 0) err = errno;
+        if (err) {
+            SetError(err);
+            Discard();
+            return FALSE;
+        }
+    }
     errno = 0;
     if (g_rename.load()(m_temp.c_str(), m_target.c_str()) != 0) {
         SetError(errno, m_target);
@@ -174,6 +262,8 @@ BOOL CSafeFileWriter::Commit()
     }
     m_temp.clear();
     m_finished = false;
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
     if (const int err = SyncFolder(FolderOf(m_target))) {
         SetError(err);
         return FALSE;

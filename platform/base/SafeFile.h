@@ -26,7 +26,8 @@ public:
     // The same for a path as the OS takes it (UTF-8, no case matching).
     BOOL BeginOsPath(const std::string& osPath);
     BOOL Write(const void* data, size_t size);
-    // Flushes and closes the temporary file; FALSE when any write or the flush failed.
+    // Flushes and closes the temporary file; FALSE when any write or the flush failed. Its lock
+    // ends here: a caller that keeps finished files waiting guards them itself.
     BOOL Finish();
     // Renames the finished file over the target and flushes the folder. FALSE when the rename
     // fails (the old file kept, the temporary file removed), or when the folder cannot be
@@ -36,6 +37,9 @@ public:
     void Discard();
 
     CString GetTargetPath() const { return m_strTarget; }
+    // The temporary file and the file it replaces, as the OS takes them (empty once committed).
+    const std::string& GetTempOsPath() const { return m_temp; }
+    const std::string& GetTargetOsPath() const { return m_target; }
 
 private:
     CString m_strTarget;
@@ -56,6 +60,19 @@ enum ReadFileResult {
 };
 // Reads a file whole (for the program's small text files).
 ReadFileResult ReadWholeFile(LPCTSTR path, CString& bytes);
+
+// Takes an open-file-description write lock over the whole file without waiting (it ends with
+// the descriptor or the process); false with errno set (EAGAIN: another holds it).
+bool TryLockWholeFile(int fd);
+// A name beside osPath in the temporary files' form that is not taken yet.
+std::string NewTemporaryPath(const std::string& osPath);
+// Whether a file name has the form of this writer's temporary files (".<name>.XXXXXX").
+bool IsSafeFileTemporaryName(const std::string& name);
+// Removes the temporary files in a folder (a path as the OS takes it) that no writer holds: a
+// writer locks its file from Begin to Commit or Discard, so those left are what a killed
+// process or a lost station left behind. With forName only those of that file. The count
+// removed.
+int RemoveStaleTemporaryFiles(const std::string& osFolder, const std::string& forName = std::string());
 
 // The rename and flush steps (std::rename, fsync of the file and of its folder); tests replace
 // them to see a failed rename keep the old file and the order of the steps. Null restores the

@@ -70,6 +70,19 @@ TEST(ProgramTexts, EveryTextHasEnglishFrenchAndSpanishWithTheGermanConversions)
     for (const std::string& fault : lang::CheckSource(source)) ADD_FAILURE() << fault;
 }
 
+// The program runs in a desktop session of any system: no text of it, in any language, speaks
+// of Windows (the station's autostart box said "mit Windows starten").
+TEST(ProgramTexts, NoTextNamesWindows)
+{
+    const lang::Source source = ReadTheSource();
+    for (const lang::ProgramText& t : lang::CollectProgramTexts()) {
+        EXPECT_LT(t.german.Find("Windows"), 0) << t.origin.GetString() << " " << t.german.GetString();
+        if (const lang::Record* record = source.Find(t.german))
+            for (const CString& text : record->text)
+                EXPECT_LT(text.Find("Windows"), 0) << t.origin.GetString() << " " << text.GetString();
+    }
+}
+
 TEST(ProgramTexts, TheWalkReadsStringsDialogsAndMenusAndLeavesOutWhatNeedsNoTranslation)
 {
     std::set<std::string> texts;

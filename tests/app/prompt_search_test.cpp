@@ -101,6 +101,22 @@ TEST_F(ShellDialogs, PasswordPromptRightWrongAndCancel)
     EXPECT_TRUE(settings.CheckStartPassword("geheim"));  // the stored password is unchanged
 }
 
+// A stored hash that cannot be checked says so rather than calling every entry wrong.
+TEST_F(ShellDialogs, PasswordPromptTellsADamagedSetting)
+{
+    CGlobalDaten settings;
+    settings.SetString("Option", "$argon2id$v=19$m=65536,t=1000,p=1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaA");
+    LaterOn<CKennwortDlg>("the password prompt", [&](CKennwortDlg& prompt) {
+        const HWND h = prompt.m_hWnd;
+        AnswerBoxLater();
+        Type(h, "geheim");
+        PressKey(Qt::Key_Escape);
+    });
+    EXPECT_FALSE(AskPassword(nullptr));
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_GE(boxes[0].Find("Kennwort besch\xE4" "digt"), 0) << boxes[0];
+}
+
 TEST_F(ShellDialogs, SearchEndsByItselfSaysWhenNothingIsFoundAndListsSeveral)
 {
     const DWORD anna = AddEmployee("Anna Berger", "7", MA_FRAU);

@@ -3,8 +3,12 @@
 #include "app/shell/QuendalApp.h"
 
 #include "controls/look/LookTables.h"
+#include "controls/messagebox/MessageBox.h"
+#include "controls/messagebox/MyMessageBoxDlg.h"
 
 #include "core/files/Folders.h"
+#include "core/lang/Language.h"
+#include "core/lang/LanguageTable.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Station.h"
 #include "core/store/VarBase.h"
@@ -13,11 +17,19 @@
 #include "platform/ui/app/Accelerators.h"
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
+#include "tests/controls/ModalSteps.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/TestWindows.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 #include <filesystem>
 
 namespace {
@@ -84,13 +96,16 @@ TEST_F(StartUp, OnAnEmptyFolderMakesTheDataFolderAndRecordFileAndFillsTheHoliday
     EXPECT_EQ(0, MessagesShown());
 }
 
-TEST_F(StartUp, AnExistingRecordFileIsLeftAsItIs)
+// What a killed writer left beside the record file goes at the start; the file stays.
+TEST_F(StartUp, AnExistingRecordFileIsLeftAsItIsAndLeftoversBesideItGo)
 {
     SetDaten(m_tmp.Path());
     fs::create_directories(m_tmp.Path("daten"));
     m_tmp.WriteFile("daten/quendal.vdt", std::string(512, '\1'));
+    m_tmp.WriteFile("daten/.quendal.vdt.aB3xYz", std::string(512, '\2'));
     ASSERT_TRUE(PrepareStart(theTestApp()));
     EXPECT_EQ(std::string(512, '\1'), m_tmp.ReadFile("daten/quendal.vdt"));
+    EXPECT_FALSE(fs::exists(m_tmp.Path("daten/.quendal.vdt.aB3xYz")));
 }
 
 TEST_F(StartUp, ADataFolderThatCannotBeMadeIsReportedAndEndsTheStart)
@@ -218,6 +233,94 @@ TEST_F(StartUp, FirstViewByModeAndPassword)
         EXPECT_EQ(c.plan.bAskPassword, p.bAskPassword) << c.mode << c.password;
         EXPECT_EQ(c.plan.nSecondView, p.nSecondView) << c.mode << c.password << c.lastChild;
     }
+}
+
+// A base folder whose name the code page cannot spell is said and ends the start; no data
+// folder is made anywhere else (the current folder's, say) in its place.
+TEST_F(StartUp, ABaseFolderThatCannotBeSpeltIsSaidAndNoOtherDataFolderIsMade)
+{
+    const std::string chosen = m_tmp.Path("\xC5\x81\xC3\xB3" "d\xC5\xBA");  // "Łódź"
+    fs::create_directories(chosen + "/daten");
+    const fs::path cwd = fs::current_path();
+    fs::create_directories(m_tmp.Path("start"));
+    fs::current_path(m_tmp.Path("start"));
+    m_env.Set("QUENDAL_DATEN", chosen.c_str());
+    const BOOL started = PrepareStart(theTestApp());
+    fs::current_path(cwd);
+    EXPECT_FALSE(started);
+    const auto calls = GetRecordingUiServices().GetCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_GE(calls[0].text.Find("Datenordner nicht verwendbar"), 0) << calls[0].text.GetString();
+    EXPECT_GE(calls[0].text.Find("?\xF3" "d?"), 0) << "the name as far as it can be written";
+    EXPECT_FALSE(fs::exists(m_tmp.Path("start/daten")));
+    EXPECT_TRUE(fs::is_empty(chosen + "/daten"));
+
+    // The box as the user sees it.
+    LaterOn<CMyMessageBoxDlg>("the message box", [](CMyMessageBoxDlg& box) {
+        EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("unusable_base_folder.png"))));
+        PressKey(Qt::Key_Return);
+    });
+    ::ShowMessageBox(calls[0].text, MB_ICONSTOP);
+}
+
+// The toolkit's own dialogs take the language chosen, at start as the language setting says.
+TEST_F(StartUp, TheToolkitsDialogsSpeakTheChosenLanguage)
+{
+    SetDaten(m_tmp.Path());
+    const fs::path cwd = fs::current_path();
+    fs::current_path(QUENDAL_RUN_DIR);  // where the language file lies
+    const int oldLanguage = CurrentLanguage();
+    for (const auto& [language, code] : std::vector<std::pair<int, std::string>>{{3, "fr"}, {0, "de"}, {2, "en"}}) {
+        theTestApp().WriteProfileInt(theTestApp().m_pszAppName, "Language", language);
+        ASSERT_TRUE(PrepareStart(theTestApp()));
+        EXPECT_EQ(code, AfxGetUiLanguage());
+    }
+    fs::current_path(cwd);
+    CurrentLanguage(oldLanguage);
+    GetLanguageTable().Clear();
+    AfxSetUiLanguage("de");
+}
+
+// SIGTERM (a logout, a shutdown) ends the program through its own exit: the last view is
+// stored as the user's exit stores it, also at a locked check-in station, whose close would
+// otherwise ask for the password.
+TEST_F(StartUp, ATerminationSignalEndsTheProgramThroughItsOwnExit)
+{
+    fs::create_directories(m_tmp.Path("daten"));
+    m_tmp.WriteFile("daten/data.ini",
+                    "[GLOBAL]\r\nMode_" + std::string(GetStationName()) + "=1\r\nLastChild=0\r\n");
+    m_env.Set("QUENDAL_DATEN", m_tmp.Path().c_str());
+    m_env.Set("QT_QPA_PLATFORM", "offscreen");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(QUENDAL_PROGRAM, QUENDAL_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The record file is made after the handler is in place.
+    int status = 0;
+    bool exited = false;
+    for (int i = 0; i < 3000 && !fs::exists(m_tmp.Path("daten/quendal.vdt")); ++i) {
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            exited = true;
+            break;
+        }
+        ::usleep(10000);
+    }
+    ASSERT_FALSE(exited) << "the program ended by itself";
+    ::kill(child, SIGTERM);
+    for (int i = 0; i < 3000 && !exited; ++i) {
+        exited = ::waitpid(child, &status, WNOHANG) == child;
+        if (!exited) ::usleep(10000);
+    }
+    if (!exited) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(exited) << "still running after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_NE(std::string::npos, m_tmp.ReadFile("daten/data.ini").find("LastChild=5"))
+        << m_tmp.ReadFile("daten/data.ini");
 }
 
 // A main frame with one accelerator (Right arrow: next employee) that records its commands.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -34,7 +35,8 @@ protected:
         AfxGetProfileStore().SetRegistryKey("Tessavolmark");
         AfxGetProfileStore().SetProfileName("Velmorant");
         m_oldBase = GetBaseFolder();
-        SetBaseFolder("/srv/quendal");
+        SetBaseFolder(m_tmp.Path("base").c_str());
+        PlaceManual("base/handbuch");
         m_oldLanguage = CurrentLanguage();
     }
     void TearDown() override
@@ -51,6 +53,12 @@ protected:
         for (const UiCall& call : GetRecordingUiServices().TakeCalls())
             if (call.kind == UiCallKind::ShellOpen) targets.emplace_back(call.text.GetString());
         return targets;
+    }
+    // An index page in the folder, made with its parents.
+    void PlaceManual(const std::string& folder) const
+    {
+        std::filesystem::create_directories(m_tmp.Path(folder));
+        m_tmp.WriteFile(folder + "/index.htm", "<html>");
     }
     static int WelcomeValue()
     {
@@ -83,17 +91,35 @@ PageSeen ReadPage(HWND dlg)
 
 }  // namespace
 
-TEST_F(Launchers, ManualOfEveryLanguage)
+// The manual installed beside the program comes first; the base folder's (a shared data
+// folder's own copy) next; neither there is said, naming the folder looked for and both places.
+TEST_F(Launchers, ManualBesideTheProgramThenInTheBaseFolder)
 {
     const char* folders[kLanguageCount] = {"handbuch",    "handbuch_nl", "handbuch_com", "handbuch_fr",
                                            "handbuch_es", "handbuch_it", "handbuch_pl"};
+    const std::string program = m_tmp.Path("programm");
+    const std::string base = m_tmp.Path("base");
     for (int language = 0; language < kLanguageCount; ++language) {
         SCOPED_TRACE(language);
         CurrentLanguage(language);
-        EXPECT_TRUE(ShowManual());
-        EXPECT_EQ(ShellTargets(),
-                  std::vector<std::string>{std::string("/srv/quendal/") + folders[language] + "/index.htm"});
+        const std::string folder = folders[language];
+        PlaceManual("base/" + folder);
+        EXPECT_TRUE(ShowManualFrom(program.c_str()));
+        EXPECT_EQ(ShellTargets(), std::vector<std::string>{base + "/" + folder + "/index.htm"});
+        PlaceManual("programm/" + folder);
+        EXPECT_TRUE(ShowManualFrom(program.c_str()));
+        EXPECT_EQ(ShellTargets(), std::vector<std::string>{program + "/" + folder + "/index.htm"});
     }
+
+    CurrentLanguage(2);
+    std::filesystem::remove_all(program + "/handbuch_com");
+    std::filesystem::remove_all(base + "/handbuch_com");
+    EXPECT_FALSE(ShowManualFrom(program.c_str()));
+    const std::vector<UiCall> calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(UiCallKind::ShowMessageBox, calls[0].kind);
+    for (const std::string& part : {std::string("handbuch_com"), program + "/", base + "/"})
+        EXPECT_GE(calls[0].text.Find(part.c_str()), 0) << calls[0].text.GetString();
 }
 
 TEST(VersionText, PointBeforeTheLastTwoDigits)
@@ -129,7 +155,7 @@ TEST_F(Launchers, WelcomeCheckBoxWritesTheValueAndTheManualButtonOpensTheManual)
     Later([] { ClickItem(ActiveDialog(), IDOK); });
     EXPECT_TRUE(ShowWelcome(nullptr));
     EXPECT_EQ(WelcomeValue(), 1);
-    EXPECT_EQ(ShellTargets(), std::vector<std::string>{"/srv/quendal/handbuch/index.htm"});
+    EXPECT_EQ(ShellTargets(), std::vector<std::string>{m_tmp.Path("base/handbuch/index.htm")});
 }
 
 TEST_F(Launchers, InformationShowsTitleAndVersionAndClosesOnOk)

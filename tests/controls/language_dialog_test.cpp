@@ -13,6 +13,7 @@
 #include "tests/platform_ui/TestApp.h"
 #include "tests/platform_ui/TestWindows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -153,7 +154,14 @@ TEST_F(LanguageDialog, OkStoresAndAppliesTheChoice)
 {
     OfferFirstThree();
     Store(0, 0);
+    AfxSetUiLanguage("de");
+    const QString germanCancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
     EXPECT_TRUE(ChooseEnglishAndLastFormat(IDOK));
+    // The toolkit's own dialogs follow at once.
+    EXPECT_STREQ("en", AfxGetUiLanguage());
+    EXPECT_EQ(QStringLiteral("Cancel"), QCoreApplication::translate("QPlatformTheme", "Cancel"))
+        << "German before: " << germanCancel.toStdString();
+    AfxSetUiLanguage("de");
     EXPECT_EQ(Stored("Language"), 2);
     EXPECT_EQ(Stored("DateFormat"), 5);
     EXPECT_EQ(CurrentLanguage(), 2);

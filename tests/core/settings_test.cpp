@@ -8,6 +8,7 @@
 #include "tests/platform_base/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <filesystem>
 #include <string>
@@ -281,6 +282,42 @@ TEST_F(SettingsTest, OlderScrambledPasswordIsReplacedAfterTheFirstCorrectEntry)
     EXPECT_EQ(0u, stored.rfind("$argon2id$", 0));
     EXPECT_EQ(std::string::npos, File().find(scrambled));
     EXPECT_TRUE(m_settings.CheckStartPassword("alt99"));
+}
+
+// A hash of the right password with a cost above the one the program writes (data.ini is
+// writable by anyone on the share; a large cost would stall every start) is refused unchecked,
+// as is a hash whose parameters cannot be read.
+TEST_F(SettingsTest, AHashWithParametersBeyondTheProgramsOwnIsADamagedSetting)
+{
+    ASSERT_GE(sodium_init(), 0);
+    struct Case
+    {
+        unsigned long long passes;
+        size_t memoryBytes;
+    };
+    for (const Case c : {Case{crypto_pwhash_OPSLIMIT_INTERACTIVE + 1, 8192},
+                         Case{1, crypto_pwhash_MEMLIMIT_INTERACTIVE + 1024}}) {
+        char hash[crypto_pwhash_STRBYTES];
+        ASSERT_EQ(0, crypto_pwhash_str_alg(hash, "geheim", 6, c.passes, c.memoryBytes, crypto_pwhash_ALG_ARGON2ID13));
+        m_settings.SetString("Option", hash);
+        EXPECT_TRUE(m_settings.IsStartPasswordDamaged()) << hash;
+        EXPECT_FALSE(m_settings.CheckStartPassword("geheim")) << hash;
+        EXPECT_TRUE(m_settings.HasStartPassword()) << "the setting stays as it is";
+    }
+    // Forms that would cost minutes to check, or that do not read as parameters at all.
+    for (const char* planted : {"$argon2id$v=19$m=65536,t=1000,p=1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaA",
+                                "$argon2id$v=19$m=4194304,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaA",
+                                "$argon2id$v=19$m=65536,t=2,p=64$c2FsdHNhbHRzYWx0c2FsdA$aGFzaA",
+                                "$argon2id$v=19$m=6553600000000000,t=2,p=1$c2FsdA$aGFzaA",
+                                "$argon2id$v=19$t=2,m=65536,p=1$c2FsdA$aGFzaA", "$argon2id$"}) {
+        m_settings.SetString("Option", planted);
+        EXPECT_TRUE(m_settings.IsStartPasswordDamaged()) << planted;
+        EXPECT_FALSE(m_settings.CheckStartPassword("geheim")) << planted;
+    }
+    // What the program writes itself is not damaged.
+    ASSERT_TRUE(m_settings.SetStartPassword("geheim"));
+    EXPECT_FALSE(m_settings.IsStartPasswordDamaged());
+    EXPECT_TRUE(m_settings.CheckStartPassword("geheim"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <csignal>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,50 @@ TEST_F(App, AppExitClosesTheMainWindowAndTheLoopEnds)
     EXPECT_EQ(app.Run(), 0);
     EXPECT_FALSE(::IsWindow(h));
     EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// SIGTERM (a logout) while a modal box is open: the box's loop ends first, then the main window
+// is closed as the user's exit closes it, and Run returns through ExitInstance.
+TEST_F(App, ATerminationSignalEndsTheModalLoopsThenClosesTheMainWindow)
+{
+    class Logging : public CFrameWnd
+    {
+    public:
+        std::vector<std::string>* log = nullptr;
+
+    protected:
+        LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
+        {
+            if (m == WM_CLOSE) log->push_back("close");
+            if (m == WM_DESTROY) log->push_back("destroy");
+            return CFrameWnd::WindowProc(m, w, l);
+        }
+    };
+    ASSERT_TRUE(AfxEndSessionOnSignals());
+    std::vector<std::string> log;
+    auto* frame = new Logging;
+    frame->log = &log;
+    ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, R(0, 0, 200, 100)));
+    app.m_pMainWnd = frame;
+    const HWND h = frame->m_hWnd;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        ::MessageBox(h, "Frage", "Titel", MB_OKCANCEL);
+        log.push_back("box ended");
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_FALSE(::IsWindow(h));
+    EXPECT_EQ((std::vector<std::string>{"box ended", "close", "destroy"}), log);
+
+    // With no modal loop: straight to the close.
+    log.clear();
+    frame = new Logging;
+    frame->log = &log;
+    ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, R(0, 0, 200, 100)));
+    app.m_pMainWnd = frame;
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ((std::vector<std::string>{"close", "destroy"}), log);
 }
 
 // A parent's PreTranslateMessage sees the keys of its children first.

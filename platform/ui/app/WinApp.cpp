@@ -7,8 +7,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QThread>
 #include <memory>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace platform::ui;
 
@@ -24,6 +30,29 @@ std::vector<char*> g_argv;
 
 bool g_runActive = false;
 int g_runLevel = 0;
+
+// The end of the session by a signal: the handler only writes to the pipe; the event loop reads
+// it and lets the program end as the user's exit does.
+int g_signalPipe[2] = {-1, -1};
+bool g_sessionEnding = false;
+
+void OnEndSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void ReadEndSignal()
+{
+    char bytes[16];
+    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    // Every modal loop ends at a quit; Run then closes the main window.
+    g_sessionEnding = true;
+    ::PostQuitMessage(0);
+}
 
 struct InstanceTag
 {
@@ -148,12 +177,19 @@ int CWinApp::ExitInstance()
 
 int CWinApp::Run()
 {
-    if (!IsQuitPending()) {
-        g_runActive = true;
-        g_runLevel = QThread::currentThread()->loopLevel();
-        ResetIdle();
-        while (!IsQuitPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        g_runActive = false;
+    for (;;) {
+        if (!IsQuitPending()) {
+            g_runActive = true;
+            g_runLevel = QThread::currentThread()->loopLevel();
+            ResetIdle();
+            while (!IsQuitPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            g_runActive = false;
+        }
+        if (!g_sessionEnding) break;
+        // The quit that ended the modal loops: now the close, whose end quits again.
+        g_sessionEnding = false;
+        ClearQuit();
+        EndSession();
     }
     m_msgCur = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(QuitCode()), 0, 0, POINT{0, 0}};
     ClearQuit();
@@ -242,6 +278,16 @@ HICON CWinApp::LoadStandardIcon(LPCTSTR lpszIconName) const
     return ::LoadIcon(nullptr, lpszIconName);
 }
 
+void CWinApp::EndSession()
+{
+    const bool hadWindow = m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd);
+    if (hadWindow) m_pMainWnd->SendMessage(WM_CLOSE);
+    // A main window that refused to close goes all the same: the session is ending. Its end
+    // posts the quit.
+    if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd)) m_pMainWnd->DestroyWindow();
+    if (!hadWindow) ::PostQuitMessage(0);
+}
+
 void CWinApp::OnAppExit()
 {
     if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd))
@@ -299,6 +345,20 @@ int AfxWinMain(int argc, char** argv)
     }
     AfxWinTerm();
     return code;
+}
+
+BOOL AfxEndSessionOnSignals()
+{
+    if (g_signalPipe[0] >= 0) return TRUE;
+    if (!g_qtApp || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return FALSE;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, g_qtApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, g_qtApp, [] { ReadEndSignal(); });
+    struct sigaction action{};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    return TRUE;
 }
 
 void AfxWinTerm()

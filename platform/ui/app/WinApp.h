@@ -95,6 +95,10 @@ public:
 
     // ID_APP_EXIT: closes the main window, which ends the loop.
     afx_msg void OnAppExit();
+    // The session ends (SIGTERM or SIGHUP, see AfxEndSessionOnSignals): called by Run once every
+    // modal loop has ended. The default closes the main window as ID_APP_EXIT does and destroys
+    // it should it stay; Run then returns through ExitInstance.
+    virtual void EndSession();
 
 private:
     friend BOOL AfxWinInit(int argc, char** argv);
@@ -119,5 +123,9 @@ HINSTANCE AfxGetResourceHandle();
 BOOL AfxWinInit(int argc, char** argv);
 // AfxWinInit, InitInstance, Run; returns the exit code.
 int AfxWinMain(int argc, char** argv);
+// From now on SIGTERM and SIGHUP (a logout, a shutdown) end the program through its own exit:
+// the handler only marks the signal, the event loop then ends the modal loops and Run calls
+// EndSession. Needs the Qt application (AfxWinInit).
+BOOL AfxEndSessionOnSignals();
 // Destroys the windows that are left and the Qt application.
 void AfxWinTerm();

@@ -9,7 +9,13 @@
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_base/Unprivileged.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <cerrno>
 #include <functional>
@@ -272,17 +278,21 @@ int FailingRename(const char* from, const char* to)
     return std::rename(from, to);
 }
 
-TEST_F(Backup, FailedRenameKeepsThatFileAndIsShown)
+// A file that cannot be put into place after others were (the settings and groups before the
+// break rules) puts those back: the folder holds the old files only, and says which failed.
+TEST_F(Backup, FailedRenamePutsEveryOldFileBackAndIsShown)
 {
     FillDataFolder();
     ASSERT_TRUE(WriteAll());
     WriteData("pausen.txt", "newer");
     WriteData("data.ini", "newer");
+    WriteData("arbeitsgruppen.txt", "newer");
+    const Snapshot before = Files(m_tmp.Path("daten"));
     SafeRenameFunction old = SetSafeRenameFunction(&FailingRename);
     EXPECT_FALSE(RestoreBackupFrom(Archive().c_str()));
     SetSafeRenameFunction(old);
-    EXPECT_EQ("newer", ReadData("pausen.txt"));
-    EXPECT_EQ("[GLOBAL]\r\nJahresurlaub=25\r\n", ReadData("data.ini"));
+    EXPECT_TRUE(before == Files(m_tmp.Path("daten")));
+    for (const std::string& name : Temporaries(m_tmp.Path("daten"))) ADD_FAILURE() << name;
     const std::vector<CString> shown = Shown();
     ASSERT_EQ(1u, shown.size());
     EXPECT_GE(shown[0].Find("pausen.txt"), 0);
@@ -306,6 +316,115 @@ TEST_F(Backup, FailedRenameKeepsThatFileAndIsShown)
     ASSERT_EQ(1u, boxes.size());
     EXPECT_GE(boxes[0].Find("quendal.vdt"), 0);
     EXPECT_TRUE(Temporaries(m_tmp.Path("daten")).empty());
+}
+
+// The data and picture folders without the archive, which lies in the base folder.
+#define FOLDERS() (std::make_pair(Files(m_tmp.Path("daten")), Files(m_tmp.Path("bilder"))))
+
+// Runs the restore in a child process that is killed (SIGKILL) at the given step of it.
+void RestoreKilledAt(const std::string& archive, int step)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetRestoreStepHook([step](int at) {
+            if (at == step) ::raise(SIGKILL);
+        });
+        RestoreBackupFrom(archive.c_str());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the restore ran to its end before step " << step;
+}
+
+// A restore killed at any step, then the next start: the folders hold all the archive's files
+// once the last new file was complete, else all the old ones, and nothing beside them.
+TEST_F(Backup, ARestoreKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
+{
+    FillDataFolder();
+    ASSERT_TRUE(WriteAll());
+    const auto archived = FOLDERS();
+    for (int step = -1; step <= 6; ++step) {
+        SCOPED_TRACE(step);
+        WriteData("data.ini", "[GLOBAL]\r\nJahresurlaub=30\r\n");
+        WriteData("pausen.txt", "newer");
+        m_tmp.WriteFile("bilder/anna.jpg", "other picture");
+        std::filesystem::remove(m_tmp.Path("daten/arbeitsgruppen.txt"));  // a file only the archive has
+        CMitarbeiter e;
+        e.m_strFields[MA_NAME] = "Bernd Neu";
+        ASSERT_TRUE(e.Insert());
+        const auto before = FOLDERS();
+
+        RestoreKilledAt(Archive(), step);
+        EXPECT_TRUE(FinishInterruptedRestore());
+        EXPECT_TRUE(FOLDERS() == (step < 0 ? before : archived));
+        EXPECT_TRUE(Temporaries(m_tmp.Path("daten")).empty());
+        EXPECT_TRUE(Temporaries(m_tmp.Path("bilder")).empty());
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+// What writers killed in the middle left beside the data, the pictures and an archive is
+// removed, at the next start and the next backup to that archive; a file that a writer still
+// holds (another station saving its settings) stays, and while a restore runs elsewhere the
+// start removes nothing.
+TEST_F(Backup, LeftoversOfKilledWritersAreRemovedAndHeldOnesStay)
+{
+    FillDataFolder();
+    auto killedWhileWriting = [](const CString& path) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            CSafeFileWriter writer;
+            const std::string bytes(100000, 'x');
+            if (writer.Begin(path) && writer.Write(bytes.data(), bytes.size())) ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+    };
+    killedWhileWriting(GetDataFilePath("quendal.vdt"));
+    killedWhileWriting(GetPictureFilePath("anna.jpg"));
+    m_tmp.WriteFile("daten/.eigene", "a file of the user's");
+    ASSERT_EQ(1u, Temporaries(m_tmp.Path("bilder")).size());
+    CSafeFileWriter held;
+    ASSERT_TRUE(held.Begin(GetDataFilePath("data.ini")));
+    ASSERT_EQ(3u, Temporaries(m_tmp.Path("daten")).size());
+
+    {
+        // Another station's restore holds the journal.
+        const int journal = ::open(m_tmp.Path("daten/.quendal.restore").c_str(), O_RDWR | O_CREAT, 0666);
+        ASSERT_TRUE(TryLockWholeFile(journal));
+        EXPECT_FALSE(FinishInterruptedRestore());
+        EXPECT_EQ(4u, Temporaries(m_tmp.Path("daten")).size());
+        ::unlink(m_tmp.Path("daten/.quendal.restore").c_str());
+        ::close(journal);
+    }
+    EXPECT_TRUE(FinishInterruptedRestore());
+    std::vector<std::string> left = Temporaries(m_tmp.Path("daten"));
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(2u, left.size());
+    EXPECT_EQ(0u, left[0].rfind(".data.ini.", 0)) << left[0];
+    EXPECT_EQ(".eigene", left[1]);
+    EXPECT_TRUE(Temporaries(m_tmp.Path("bilder")).empty());
+    ASSERT_TRUE(held.Write("[GLOBAL]\r\n", 10));
+    EXPECT_TRUE(held.Commit());
+
+    // A backup killed in the middle of its archive.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetBackupChunkHook([](const CString&) { ::raise(SIGKILL); });
+        WriteAll();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(1u, Temporaries(m_tmp.Path()).size());
+    ASSERT_TRUE(WriteAll());
+    EXPECT_TRUE(Temporaries(m_tmp.Path()).empty());
 }
 
 // Another station that holds a lock on any block of the record file (the first, one in the
