@@ -52,18 +52,6 @@ BOOL StoreMitarbeiter(CMitarbeiter& employee)
     return FALSE;
 }
 
-CEmployeeLock::CEmployeeLock(CVarBase& base, DWORD employeeId) : m_base(base), m_nId(employeeId)
-{
-    m_bOpen = base.Open();
-    m_bLocked = m_bOpen && base.LockRange(VAR_EMPLOYEE_LOCK_OFFSET + employeeId, 1);
-}
-
-CEmployeeLock::~CEmployeeLock()
-{
-    if (m_bLocked) m_base.UnlockRange(VAR_EMPLOYEE_LOCK_OFFSET + m_nId, 1);
-    if (m_bOpen) m_base.Close();
-}
-
 EntryStoreResult StoreEntryOfEmployee(CVarData& record, DWORD employeeId)
 {
     const bool update = record.IsUsed() && record.GetRecordId() != 0;

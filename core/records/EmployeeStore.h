@@ -4,37 +4,20 @@
 // deleted with its entries, only under it, so no entry is stored for an employee just deleted.
 #pragma once
 
+#include "core/store/VarBase.h"
 #include "platform/base/afx.h"
 
 class CMitarbeiter;
-class CVarBase;
 class CVarData;
 
 // Insert for an employee without a record id, else Update. FALSE when it failed: a file error
 // has been shown by the store, any other failure is told with text 29950.
 BOOL StoreMitarbeiter(CMitarbeiter& employee);
 
-// Private lock range of an employee: one byte at this offset plus the record id, far beyond
-// any data and the store's own locks.
-inline constexpr ULONGLONG VAR_EMPLOYEE_LOCK_OFFSET = (1ull << 62) + (1ull << 32);
-
-// The lock of one employee on the record file, held for one scope (the file stays open while it
-// is held). Taken before any lock of the store itself; not taken twice by one station.
-class CEmployeeLock
-{
-public:
-    CEmployeeLock(CVarBase& base, DWORD employeeId);
-    ~CEmployeeLock();
-    CEmployeeLock(const CEmployeeLock&) = delete;
-    CEmployeeLock& operator=(const CEmployeeLock&) = delete;
-    explicit operator bool() const { return m_bLocked != FALSE; }
-
-private:
-    CVarBase& m_base;
-    DWORD m_nId;
-    BOOL m_bOpen = FALSE;
-    BOOL m_bLocked = FALSE;
-};
+// The lock of one employee between stations is the employee record's lock: a booking, the store
+// of an entry of the employee and the deletion of the employee with its entries exclude each
+// other. Taken before any lock of the store itself; not taken twice by one station.
+using CEmployeeLock = CRecordLock;
 
 enum EntryStoreResult
 {

@@ -102,8 +102,9 @@ constexpr ULONGLONG VAR_ALLOC_LOCK_OFFSET = 1ull << 62;
 // Private lock of a record's copies: held by a growing update from confirming the old run to
 // clearing it, and by a station that clears a left-over copy.
 constexpr ULONGLONG VAR_COPY_LOCK_OFFSET = VAR_ALLOC_LOCK_OFFSET + 1;
-// Private lock ranges of the records, one byte per record id from here (see CRecordLock).
-constexpr ULONGLONG VAR_RECORD_LOCK_OFFSET = VAR_ALLOC_LOCK_OFFSET + 2;
+// Private lock ranges of the records, one byte per record id from here (see CRecordLock), clear
+// of the store's other private locks.
+constexpr ULONGLONG VAR_RECORD_LOCK_OFFSET = VAR_ALLOC_LOCK_OFFSET + (1ull << 32);
 
 class CVarBase
 {
