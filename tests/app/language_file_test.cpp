@@ -526,7 +526,7 @@ TEST_P(ManualPictures, TheViewsOfTheMainWindow)
     PumpPending();
     auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
     ASSERT_NE(nullptr, frame);
-    frame->MoveWindow(0, 0, 860, 620);
+    frame->MoveWindow(0, 0, 1080, 640);
     PumpPending();
     struct View
     {
