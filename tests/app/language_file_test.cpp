@@ -4,6 +4,8 @@
 // started in English shows no German text in its views; every link of the manual resolves.
 #include "app/booking/BookingIds.h"
 #include "app/booking/KommenDlg.h"
+#include "app/absence/UrlaubEditDlg.h"
+#include "app/employeesheet/UrlaubPage.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/MainViews.h"
 #include "app/navbar/MyDlgBar.h"
@@ -11,10 +13,17 @@
 #include "app/shell/QuendalApp.h"
 #include "controls/language/MySpracheDlg.h"
 #include "controls/frame/MainChildFrame.h"
+#include "controls/sheet/BgPropertySheet.h"
 #include "controls/look/LookTables.h"
 #include "core/files/Folders.h"
 #include "core/lang/LangString.h"
 #include "core/lang/LanguageTable.h"
+#include "core/records/Mitarbeiter.h"
+#include "core/records/UrlaubItem.h"
+#include "core/records/ZeitItem.h"
+#include "core/values/Period.h"
+#include "platform/base/Time.h"
+#include "reports/views/StatistikDlg.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/store/VarBase.h"
 #include "platform/ui/queue/internal/MessagePump.h"
@@ -171,6 +180,17 @@ TEST(ProgramTexts, TheOptionsDialogsFitTheirTranslatedTexts)
         ADD_FAILURE() << fault;
 }
 
+// The dialogs of employees, times and absences show their whole texts in every language (the
+// confirmation window lays out its countdown line itself: see below).
+TEST(ProgramTexts, TheEmployeeTimeAndAbsenceDialogsFitTheirTranslatedTexts)
+{
+    CLanguageTable table;
+    ASSERT_TRUE(table.Load(kLanguageFile.c_str()));
+    for (const std::string& fault :
+         TranslatedTemplateTextsThatDoNotFit(table, {132u, 163u, 168u, 205u, 206u, 189u, 161u, 139u}))
+        ADD_FAILURE() << fault;
+}
+
 // The confirmation window's countdown line, "automatisch in 30 Sekunde(n)", shows its whole
 // words in every language: a longer translation pushes the count and its unit along.
 TEST(ProgramTexts, TheConfirmationWindowsCountdownLineFitsEveryLanguage)
@@ -249,6 +269,8 @@ protected:
     // German letter in a text that is no translation of the source.
     std::string GermanIn(const CString& shown) const
     {
+        // One letter tells no language: the absence dialog's Sunday is "D" in French and Spanish.
+        if (shown.GetLength() < 2) return {};
         const lang::Record* r = m_source.Find(shown);
         const CString& translated = r ? r->text[GetParam()] : shown;
         // A text that is another record's translation ("Di", Sunday in French) is no German.
@@ -420,6 +442,191 @@ TEST_P(TranslatedProgram, ShowsNoGermanTextInTheOptionsDialogs)
         EXPECT_TRUE(opened) << c.name;
     }
 }
+
+// The views and dialogs the manual shows, with a small firm's June: in the other languages they
+// show no German text; each is saved as manual_<picture>_<language>.png for the manual.
+class ManualPictures : public TranslatedProgram
+{
+protected:
+    void SetUp() override
+    {
+        TranslatedProgram::SetUp();
+        SetTestClock(2012, 6, 15, 10, 0, 0);
+        // The views' month and year are kept for the whole run: June 2012 here.
+        m_oldPeriod = GetViewPeriod();
+        GetViewPeriod().SetStart(1, 6, 2012);
+        GetViewPeriod().SetEnd(CDate(30, 6, 2012));
+        m_oldYear = g_nStatisticsYear;
+        g_nStatisticsYear = 2012;
+        m_anna = Add("1", "Anna Berger", MA_FRAU, "1001", CTimeOfDay(8, 15));
+        m_tom = Add("2", "Tom Keller", MA_HERR, "1002", CTimeOfDay(7, 30));
+        Add("3", "Lisa Roth", MA_FRAU, "1003", CTimeOfDay());
+        for (int day : {4, 5, 6, 7, 8, 11, 12, 13, 14}) {
+            if (day != 13) Entry(m_anna, day, CTimeOfDay(8, 0), CTimeOfDay(16, 30), "Lager");
+            Entry(m_tom, day, CTimeOfDay(7, 0), CTimeOfDay(15, 45), "");
+        }
+        Absence(m_anna, CDate(13, 6, 2012), CDate(13, 6, 2012), CUrlaubItem::KIND_OTHER);
+        Absence(m_tom, CDate(25, 6, 2012), CDate(29, 6, 2012), CUrlaubItem::KIND_VACATION);
+    }
+    void TearDown() override
+    {
+        TranslatedProgram::TearDown();
+        SetNavigationBarHooks({});
+        GetViewPeriod() = m_oldPeriod;
+        g_nStatisticsYear = m_oldYear;
+        ClearTestClock();
+    }
+    static DWORD Add(LPCTSTR number, LPCTSTR name, int salutation, LPCTSTR card, CTimeOfDay in)
+    {
+        CMitarbeiter m;
+        m.m_strFields[MA_NUMBER] = number;
+        m.m_strFields[MA_NAME] = name;
+        m.m_nSalutation = salutation;
+        m.m_strCardNumber = card;
+        m.m_bWage = TRUE;
+        m.m_nWage = 1850;
+        m.m_nFirstYear = 2012;
+        m.m_aEntitlement.RemoveAll();
+        m.m_aEntitlement.Add(25);
+        if (in.GetHour() > 0) {
+            m.m_dateCheckIn = CDate(15, 6, 2012);
+            m.m_timeCheckIn = in;
+        }
+        EXPECT_TRUE(m.Insert());
+        return m.GetRecordId();
+    }
+    static void Entry(DWORD employee, int day, CTimeOfDay from, CTimeOfDay to, LPCTSTR note)
+    {
+        CZeitItem e;
+        e.m_nEmployeeId = employee;
+        e.m_dateFrom = e.m_dateTo = CDate(day, 6, 2012);
+        e.m_timeFrom = from;
+        e.m_timeTo = to;
+        e.m_nBreak = 30;
+        e.m_bWage = TRUE;
+        e.m_nWage = 1850;
+        e.SetNote(note);
+        EXPECT_TRUE(e.Insert());
+    }
+    static void Absence(DWORD employee, CDate from, CDate to, int kind)
+    {
+        CUrlaubItem a;
+        a.m_nEmployeeId = employee;
+        a.m_dateFrom = from;
+        a.m_dateTo = to;
+        a.m_nKind = kind;
+        for (int d = 0; d < 5; ++d) a.m_bWeekdays[d] = TRUE;
+        EXPECT_TRUE(a.Insert());
+    }
+    // Checks the window in the other languages and saves it as the picture of the name.
+    void Picture(HWND h, const char* name)
+    {
+        if (GetParam() != 0) CheckWindowTree(h, name);
+        const QString file = QStringLiteral("manual_%1_%2.png")
+                                 .arg(QString::fromLatin1(name), QString::fromLatin1(lang::kColumnTags[GetParam()]));
+        EXPECT_TRUE(Render(h).save(QDir::current().filePath(file))) << name;
+    }
+
+    DWORD m_anna = 0, m_tom = 0;
+    CPeriod m_oldPeriod;
+    int m_oldYear = 0;
+};
+
+TEST_P(ManualPictures, TheViewsOfTheMainWindow)
+{
+    InstallNavigationBar();  // as the program's start does
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    frame->MoveWindow(0, 0, 1080, 640);
+    PumpPending();
+    struct View
+    {
+        UINT command;
+        const char* name;
+    };
+    const View views[] = {{32809, "list"},    {32775, "employee_view"}, {32860, "checkin"},
+                          {32853, "monthly"}, {32884, "journal"},       {32777, "statistics"}};
+    for (const View& v : views) {
+        frame->SendMessage(WM_COMMAND, v.command);
+        PumpPending();
+        Picture(frame->m_hWnd, v.name);
+    }
+    // The check-in list in the print preview.
+    frame->SendMessage(WM_COMMAND, 32860);
+    PumpPending();
+    frame->m_pChildFrame->m_pView->SendMessage(WM_COMMAND, 32800);
+    PumpPending();
+    ASSERT_EQ(kPreviewView, frame->m_nCurrentView);
+    Picture(frame->m_hWnd, "preview");
+}
+
+TEST_P(ManualPictures, TheDialogsOfTheEmployeesTimesAndAbsences)
+{
+    CMitarbeiter anna;
+    ASSERT_TRUE(anna.LoadById(m_anna));
+    LaterOn<CBgPropertySheet>("the employee sheet", [&](CBgPropertySheet& sheet) {
+        for (int page : {0, 2}) {
+            sheet.SetActivePage(page);
+            PumpPending();
+            Picture(sheet.m_hWnd, page == 0 ? "employee_sheet_address" : "employee_sheet_hours");
+        }
+        sheet.SetActivePage(3);
+        PumpPending();
+        LaterOn<CUrlaubstageEditDlg>("the days dialog", [&](CUrlaubstageEditDlg& dlg) {
+            Picture(dlg.m_hWnd, "vacation_days");
+            ClickItem(dlg.m_hWnd, IDCANCEL);
+        });
+        ClickItem(sheet.GetPage(3)->m_hWnd, 1013);
+        PumpPending();
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    EditMitarbeiter(nullptr, anna, 0);
+
+    CZeitItem entry;
+    entry.m_nEmployeeId = m_anna;
+    entry.m_dateFrom = entry.m_dateTo = CDate(15, 6, 2012);
+    entry.m_timeFrom = CTimeOfDay(8, 0);
+    entry.m_timeTo = CTimeOfDay(16, 30);
+    entry.m_nBreak = 30;
+    entry.m_bWage = TRUE;
+    entry.m_nWage = 1850;
+    entry.SetNote("Lager");
+    Later([&] {
+        Picture(ActiveDialog(), "time_entry");
+        ClickItem(ActiveDialog(), IDCANCEL);
+    });
+    EXPECT_FALSE(entry.Edit(nullptr));
+
+    CUrlaubItem absence;
+    absence.m_nEmployeeId = m_anna;
+    absence.m_dateFrom = CDate(16, 7, 2012);
+    absence.m_dateTo = CDate(27, 7, 2012);
+    for (int d = 0; d < 5; ++d) absence.m_bWeekdays[d] = TRUE;
+    LaterOn<CUrlaubEditDlg>("the absence dialog", [&](CUrlaubEditDlg& dlg) {
+        Picture(dlg.m_hWnd, "absence");
+        ClickItem(dlg.m_hWnd, IDCANCEL);
+    });
+    EXPECT_FALSE(absence.Edit(nullptr));
+
+    // The confirmation at a check-out that asks for a note.
+    CKommenDlg confirm;
+    confirm.m_strName = "Anna Berger";
+    confirm.m_time = CTimeOfDay(16, 30);
+    confirm.m_nSekunden = 10;
+    confirm.m_nIcon = 1;
+    confirm.m_bKommen = 0;
+    confirm.m_bNotiz = 1;
+    Later([&] {
+        Picture(ActiveDialog(), "confirm_checkout");
+        ClickItem(ActiveDialog(), IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, confirm.DoModal());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ManualPictures, ::testing::Values(0, 2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(lang::kColumnTags[info.param]); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedProgram, ::testing::Values(2, 3, 4),
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(lang::kColumnTags[info.param]); });

@@ -20,11 +20,18 @@
 #include <string>
 #include <vector>
 
+// A "<check>" text is a check box's text after its tag.
+inline bool IsTaggedCheckText(const CString& text)
+{
+    return text.Left(7).CompareNoCase("<check>") == 0;
+}
+
 // The width a template item's text has in pixels; 0 for items without a plain text (pictures,
-// owner-drawn and mark-up items, texts set at run time).
+// owner-drawn and mark-up items other than a tagged check box, texts set at run time).
+
 inline int TemplateTextRoom(const DIALOG_ITEM_MODEL& item, const RECT& r, bool& wraps)
 {
-    if (item.text.IsEmpty() || item.text[0] == '<') return 0;
+    if (item.text.IsEmpty() || (item.text[0] == '<' && !IsTaggedCheckText(item.text))) return 0;
     const DWORD type = item.style & 0x1F;
     const int width = r.right - r.left;
     if (item.className.CompareNoCase("Static") == 0) {
@@ -62,7 +69,8 @@ inline std::vector<std::string> TemplateTextsThatDoNotFit(
         bool wraps = false;
         const int room = TemplateTextRoom(item, r, wraps);
         if (room <= 0) continue;
-        const CString text = shown ? shown(item.text) : item.text;
+        CString text = shown ? shown(item.text) : item.text;
+        if (IsTaggedCheckText(text)) text = text.Mid(7);
         CRect need(0, 0, room, 0);
         canvas.dc.DrawText(text, &need, DT_CALCRECT | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
         const int lines = std::max<LONG>(1, (r.bottom - r.top) / units.cy);
