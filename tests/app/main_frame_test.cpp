@@ -27,8 +27,12 @@
 #include "tests/platform_base/PtyPair.h"
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
+#include "platform/ui/menu/internal/MenuBar.h"
+#include "platform/ui/menu/internal/PopupMenu.h"
+#include "tests/platform_ui/StepScript.h"
 #include "tests/platform_ui/TestApp.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -251,6 +255,94 @@ TEST_F(MainWindow, AViewSwitchReadsTheGroupsAnotherStationSaved)
     Command(frame, 32860);
     EXPECT_EQ(GetArbeitsgruppen()->GetName(1), "Montage");
     EXPECT_EQ(GetMitarbeitergruppen()->GetName(1), "Lager");
+}
+
+// Whether the frame's route enables a command, and its tick.
+using BarState = std::pair<BOOL, int>;
+struct BarSwitchState : CTestCmdUI
+{
+    int checked = -1;
+    void SetCheck(int check) override { checked = check; }
+};
+
+int MenuItemByText(HMENU menu, const char* text)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        char item[64] = {};
+        ::GetMenuString(menu, static_cast<UINT>(i), item, sizeof item, MF_BYPOSITION);
+        if (std::string(item) == text) return i;
+    }
+    return -1;
+}
+
+// The employee view's menus by keyboard: Alt+A again moves on from "Ausgabe" to "Ansicht", S
+// twice picks "Symbolleiste" after "Statistik"; the bar switches hide and show the bars, ticked
+// as they show, also over a view switch that builds the toolbar anew.
+TEST_F(MainWindow, TheViewMenuIsReachedByKeyboardAndItsBarSwitchesHideAndShowTheBars)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_EQ(0, frame->m_nCurrentView);
+    const HMENU bar = ::GetMenu(frame->m_hWnd);
+    const int output = MenuItemByText(bar, "&Ausgabe"), view = MenuItemByText(bar, "&Ansicht");
+    ASSERT_GE(output, 0);
+    ASSERT_GT(view, output);
+    const HMENU viewMenu = ::GetSubMenu(bar, view);
+    const int statistics = MenuItemByText(viewMenu, "&Statistik"),
+              toolbarItem = MenuItemByText(viewMenu, "&Symbolleiste");
+    const auto open = [&](int item) {
+        return [&, item] {
+            return platform::ui::PopupMenuLevelCount() == 1 &&
+                   platform::ui::PopupMenuOfLevel(0) == ::GetSubMenu(bar, item);
+        };
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* w = WidgetOf(::GetFocus());
+        QTest::keyClick(w ? w : QApplication::focusWidget(), k, mods);
+    };
+    UINT toolbarState = 0, statusState = 0;
+    StepScript keys;
+    keys.Then(open(output), [&] { key(Qt::Key_A, Qt::AltModifier); });
+    keys.Then(open(view), [&] {
+        toolbarState = ::GetMenuState(viewMenu, ID_VIEW_TOOLBAR, MF_BYCOMMAND);
+        statusState = ::GetMenuState(viewMenu, ID_VIEW_STATUS_BAR, MF_BYCOMMAND);
+        key(Qt::Key_S);
+    });
+    keys.Then([&] { return platform::ui::PopupMenuHotItem(0) == statistics; }, [&] { key(Qt::Key_S); });
+    keys.Then([&] { return platform::ui::PopupMenuHotItem(0) == toolbarItem; }, [&] { key(Qt::Key_Return); });
+    ASSERT_TRUE(keys.Run([&] { key(Qt::Key_A, Qt::AltModifier); }));
+    PumpPending();
+    EXPECT_EQ(0u, toolbarState & MF_GRAYED);
+    EXPECT_NE(0u, toolbarState & MF_CHECKED);
+    EXPECT_EQ(0u, statusState & MF_GRAYED);
+    EXPECT_NE(0u, statusState & MF_CHECKED);
+    EXPECT_FALSE(frame->m_wndReBar.IsWindowVisible());
+
+    const auto state = [&](UINT id) {
+        BarSwitchState ui;
+        ui.m_nID = id;
+        const BOOL handled = frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return BarState(handled && ui.m_bEnabled, ui.checked);
+    };
+    Command(frame, 32860);  // another view: its toolbar is built into the hidden band
+    ASSERT_NE(nullptr, frame->m_pChildFrame->m_pToolbar);
+    EXPECT_FALSE(frame->m_wndReBar.IsWindowVisible());
+    Command(frame, ID_VIEW_STATUS_BAR);
+    EXPECT_FALSE(frame->m_wndStatusBar.IsWindowVisible());
+    EXPECT_EQ(BarState(TRUE, 0), state(ID_VIEW_TOOLBAR));
+    EXPECT_EQ(BarState(TRUE, 0), state(ID_VIEW_STATUS_BAR));
+    // The child frame takes the whole client area without the bars.
+    CRect client, child;
+    frame->GetClientRect(&client);
+    frame->m_pChildFrame->GetWindowRect(&child);
+    EXPECT_EQ(client.Height(), child.Height());
+
+    Command(frame, ID_VIEW_TOOLBAR);
+    Command(frame, ID_VIEW_STATUS_BAR);
+    EXPECT_TRUE(frame->m_wndReBar.IsWindowVisible());
+    EXPECT_TRUE(frame->m_wndStatusBar.IsWindowVisible());
+    EXPECT_EQ(BarState(TRUE, 1), state(ID_VIEW_TOOLBAR));
+    EXPECT_EQ(BarState(TRUE, 1), state(ID_VIEW_STATUS_BAR));
 }
 
 TEST_F(MainWindow, AViewThatCannotBeMadeKeepsTheShownViewMenuAndToolbar)

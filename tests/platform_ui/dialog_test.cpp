@@ -181,6 +181,37 @@ TEST_F(Dialogs, EscapeAndTheCloseBoxGiveCancelWithoutExchange)
     }
 }
 
+// The window system activates the owner on a click although the dialog disabled it, and hands
+// the owner the keys that follow: the dialog is activated again and the keys are its.
+TEST_F(Dialogs, AClickOnTheDisabledOwnerLeavesTheKeysWithTheDialog)
+{
+    Owner owner;
+    CPasswordDlg dlg;
+    dlg.InitModalIndirect(PasswordTemplate(), &owner.frame);
+    QWidget* ownerEdit = WidgetOf(owner.edit.m_hWnd);
+    bool dialogActiveAfterClick = false;
+    CString typed;
+    const auto running = std::make_shared<bool>(true);
+    Steps({[&] {
+               WidgetOf(owner.frame.m_hWnd)->activateWindow();
+               QTest::mouseClick(ownerEdit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+               dialogActiveAfterClick = ::GetActiveWindow() == dlg.m_hWnd && FocusId() == kEdit;
+               QTest::keyClicks(ownerEdit, QStringLiteral("neu"));
+               dlg.GetDlgItemText(kEdit, typed);
+               QTest::keyClick(ownerEdit, Qt::Key_Escape);
+           },
+           [&, running] {
+               if (*running && dlg.m_hWnd) dlg.EndDialog(IDOK);  // the keys went nowhere
+           }});
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    *running = false;
+    EXPECT_TRUE(dialogActiveAfterClick);
+    EXPECT_EQ(CString("neu"), typed);
+    CString ownerText;
+    owner.edit.GetWindowText(ownerText);
+    EXPECT_TRUE(ownerText.IsEmpty());
+}
+
 TEST_F(Dialogs, TabFollowsTheTemplateOrderBothWays)
 {
     Owner owner;

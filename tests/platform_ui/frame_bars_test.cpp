@@ -8,6 +8,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -236,6 +237,30 @@ TEST_F(FrameFixture, StatusPanesStretchAndTakeText)
     EXPECT_GE(fixed.Width(), 100);
 }
 
+// The lock-key panes show their text only while the lock is on, and follow a press of the key.
+TEST_F(FrameFixture, KeyIndicatorsFollowTheLockStates)
+{
+    const UINT panes[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    frame->status.SetIndicators(panes, 4);
+    const int keys[] = {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL};
+    const auto shown = [&] {
+        frame->status.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        std::vector<bool> on;
+        for (int i = 1; i <= 3; ++i) on.push_back(!(frame->status.GetPaneStyle(i) & SBPS_DISABLED));
+        return on;
+    };
+    std::vector<bool> locks;
+    for (int vk : keys) locks.push_back((::GetKeyState(vk) & 1) != 0);
+    EXPECT_EQ(shown(), locks);
+    QTest::keyClick(WidgetOf(hFrame), Qt::Key_CapsLock);
+    QTest::keyClick(WidgetOf(hFrame), Qt::Key_NumLock);
+    locks[0] = !locks[0];
+    locks[1] = !locks[1];
+    EXPECT_EQ(shown(), locks);
+    QTest::keyClick(WidgetOf(hFrame), Qt::Key_CapsLock);
+    QTest::keyClick(WidgetOf(hFrame), Qt::Key_NumLock);
+}
+
 TEST_F(FrameFixture, AltMnemonicOpensThePopupAndTheChosenCommandReachesTheFrame)
 {
     bool disabledSeen = false;
@@ -249,6 +274,27 @@ TEST_F(FrameFixture, AltMnemonicOpensThePopupAndTheChosenCommandReachesTheFrame)
     PumpPending();
     EXPECT_TRUE(disabledSeen);  // WM_INITMENUPOPUP ran the update handler
     EXPECT_EQ(frame->commands, std::vector<UINT>{kCmdNew});
+}
+
+// A tip shown when a menu opens goes, and the toolbar's tip timer shows none over the menu.
+TEST_F(FrameFixture, NoTipStaysOrShowsOverAnOpenMenu)
+{
+    constexpr UINT_PTR kTipTimer = 0xE0F1;
+    QTest::mouseMove(ToolbarWidget(), ButtonCenter(0));
+    PumpPending();
+    QToolTip::showText(ToolbarWidget()->mapToGlobal(ButtonCenter(0)), QStringLiteral("Neu"));
+    ASSERT_TRUE(QToolTip::isVisible());
+    bool tipAtOpen = true, tipFromTimer = true;
+    QTimer::singleShot(0, [&] {
+        PumpUntil([] { return platform::ui::PopupMenuLevelCount() == 1; });
+        tipAtOpen = QToolTip::isVisible();
+        frame->toolbar.SendMessage(WM_TIMER, kTipTimer);
+        tipFromTimer = QToolTip::isVisible();
+        ::EndMenu();
+    });
+    ::SendMessage(hFrame, WM_SYSCHAR, 'd', 0);
+    EXPECT_FALSE(tipAtOpen);
+    EXPECT_FALSE(tipFromTimer);
 }
 
 TEST_F(FrameFixture, MDISetMenuSwapsTheBarsMenu)

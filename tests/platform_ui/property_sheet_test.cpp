@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kValue = 1001;
 constexpr int kPageButton = 1002;
+constexpr int kChoice = 1003;
 
 std::vector<std::string> g_log;
 std::vector<std::string> g_messages;
@@ -47,7 +48,15 @@ DIALOG_TEMPLATE_MODEL PageTemplate(LPCTSTR caption, short cx = 180, short cy = 9
     button.y = 30;
     button.cx = 60;
     button.cy = 14;
-    t.items = {edit, button};
+    DIALOG_ITEM_MODEL choice;
+    choice.className = "ComboBox";
+    choice.id = kChoice;
+    choice.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL;
+    choice.x = 10;
+    choice.y = 50;
+    choice.cx = 60;
+    choice.cy = 60;
+    t.items = {edit, button, choice};
     return t;
 }
 
@@ -220,6 +229,59 @@ TEST_F(PropertySheet, PagesAreMadeWhenFirstShownAndCancelReachesOnlyThose)
                                                "cancel 2"}));
     EXPECT_FALSE(Made(p0));
     EXPECT_FALSE(Made(p2));
+}
+
+void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(WidgetOf(::GetFocus()), static_cast<Qt::Key>(key), mods);
+}
+
+// Tab runs through the page, the sheet's buttons and the tabs; the Ctrl keys turn the pages
+// whatever has the focus, also a combo box that would take Ctrl+PgDn itself.
+TEST_F(PropertySheet, TabReachesTheButtonsAndTheTabsAndTheCtrlKeysTurnThePages)
+{
+    CPropertySheet sheet("Mitarbeiter", &top);
+    AddPages(sheet);
+    std::vector<int> forward, backward, pages;
+    int choiceAfter = -1;
+    const auto running = std::make_shared<bool>(true);
+    Steps({[&] {
+               for (int i = 0; i < 7; ++i) {
+                   forward.push_back(::GetDlgCtrlID(::GetFocus()));
+                   Key(Qt::Key_Tab);
+               }
+               for (int i = 0; i < 2; ++i) {
+                   Key(Qt::Key_Tab, Qt::ShiftModifier);
+                   backward.push_back(::GetDlgCtrlID(::GetFocus()));
+               }
+               HWND choice = ::GetDlgItem(p0.m_hWnd, kChoice);
+               ::SendMessage(choice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("eins"));
+               ::SendMessage(choice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("zwei"));
+               ::SendMessage(choice, CB_SETCURSEL, 0, 0);
+               ::SetFocus(choice);
+               Key(Qt::Key_PageDown, Qt::ControlModifier);
+               choiceAfter = static_cast<int>(::SendMessage(choice, CB_GETCURSEL, 0, 0));
+               pages.push_back(sheet.GetActiveIndex());
+               Key(Qt::Key_PageUp, Qt::ControlModifier);
+               pages.push_back(sheet.GetActiveIndex());
+               Key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+               pages.push_back(sheet.GetActiveIndex());
+               Key(Qt::Key_Tab, Qt::ControlModifier);
+               pages.push_back(sheet.GetActiveIndex());
+               // The focus went along into the page shown.
+               EXPECT_TRUE(::IsChild(p0.m_hWnd, ::GetFocus()));
+               Key(Qt::Key_Escape);
+           },
+           [&, running] {
+               if (*running && sheet.m_hWnd) sheet.EndDialog(IDOK);  // Esc went nowhere
+           }});
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    *running = false;
+    // Apply is disabled and left out.
+    EXPECT_EQ(forward, (std::vector<int>{kValue, kPageButton, kChoice, IDOK, IDCANCEL, 12320, kValue}));
+    EXPECT_EQ(backward, (std::vector<int>{kValue, 12320}));
+    EXPECT_EQ(choiceAfter, 0);
+    EXPECT_EQ(pages, (std::vector<int>{1, 0, 2, 0}));
 }
 
 TEST_F(PropertySheet, TheStartPageIsTheOnlyPageMadeAtFirst)

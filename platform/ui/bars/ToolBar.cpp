@@ -470,7 +470,8 @@ void CToolBar::OnTimer(UINT_PTR nIDEvent)
         return;
     }
     KillTimer(kTipTimer);
-    if (m_hot < 0 || m_hot >= GetCount()) return;
+    // No tip over an open menu.
+    if (m_hot < 0 || m_hot >= GetCount() || platform::ui::TrackedMenu()) return;
     const CString tip = RequestToolTipText(m_buttons[static_cast<size_t>(m_hot)].id);
     if (tip.IsEmpty() || !::IsWindow(m_hWnd)) return;
     CRect r = m_rects[static_cast<size_t>(m_hot)];

@@ -394,10 +394,13 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_RBUTTONUP:
         case WM_MBUTTONDOWN:
         case WM_MBUTTONUP:
-        case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
             DeliverQtEvent(h, msg, wParam);
             return 0;
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            // F10 and Alt alone reach the menu bar as in any other window.
+            DeliverQtEvent(h, msg, wParam);
+            return ::IsWindow(h) ? ::DefWindowProc(h, msg, wParam, lParam) : 0;
         case WM_SYSCHAR:
             // Alt+letter is never typed: it goes to the menu bar as in any other window.
             return ::DefWindowProc(h, msg, wParam, lParam);

@@ -1,10 +1,14 @@
 // The dialog manager: Tab and Shift+Tab through the tab order, arrows inside a group, Enter for
-// the default button, Esc for IDCANCEL and mnemonics, over any window holding controls.
+// the default button, Esc for IDCANCEL and mnemonics, over any window holding controls. A child
+// dialog with WS_EX_CONTROLPARENT (a property page) is part of the dialog holding it: its
+// controls join that dialog's tab order and mnemonics, and its keys are that dialog's.
 #include "platform/ui/dialog/Dialog.h"
 
 #include "platform/base/AnsiCase.h"
 #include "platform/ui/afxwin.h"
 #include "platform/ui/dialog/internal/DialogState.h"
+
+#include <algorithm>
 
 using namespace platform::ui;
 
@@ -22,10 +26,34 @@ bool Usable(HWND h)
     return (s & WS_VISIBLE) && !(s & WS_DISABLED);
 }
 
+bool IsControlParent(HWND h)
+{
+    return (::GetWindowLong(h, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0;
+}
+
 std::vector<HWND> Controls(HWND dlg)
 {
     std::vector<HWND> out;
     for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
+    return out;
+}
+
+// The controls in tab order: those of a shown and enabled control parent in its place, instead
+// of it.
+void AddFlatControls(HWND dlg, std::vector<HWND>& out)
+{
+    for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (IsControlParent(c) && (StyleOf(c) & WS_CHILD)) {
+            if (Usable(c)) AddFlatControls(c, out);
+        } else {
+            out.push_back(c);
+        }
+    }
+}
+std::vector<HWND> FlatControls(HWND dlg)
+{
+    std::vector<HWND> out;
+    AddFlatControls(dlg, out);
     return out;
 }
 
@@ -37,6 +65,34 @@ HWND ControlHolding(HWND dlg, HWND h)
         h = ::GetParent(h);
     }
     return h;
+}
+
+// The control of the list that is h or holds it; nullptr when none does.
+HWND ListedControlHolding(const std::vector<HWND>& list, HWND h)
+{
+    for (; h; h = (StyleOf(h) & WS_CHILD) ? ::GetParent(h) : nullptr)
+        if (std::find(list.begin(), list.end(), h) != list.end()) return h;
+    return nullptr;
+}
+
+// The dialog whose keys these are: a child dialog that is a control parent belongs to the
+// dialog holding it.
+HWND DialogRoot(HWND dlg)
+{
+    while ((StyleOf(dlg) & WS_CHILD) && IsControlParent(dlg)) {
+        const HWND parent = ::GetParent(dlg);
+        if (!parent || !DialogStateOf(parent)) break;
+        dlg = parent;
+    }
+    return dlg;
+}
+
+// The dialog or control parent that directly holds the control with the focus: its group.
+HWND GroupOwner(HWND root, HWND focus)
+{
+    for (HWND h = focus ? ::GetParent(focus) : nullptr; h && h != root; h = ::GetParent(h))
+        if (IsControlParent(h) || !(StyleOf(h) & WS_CHILD)) return h;
+    return root;
 }
 
 UINT DlgCode(HWND h, MSG* msg = nullptr)
@@ -77,7 +133,7 @@ bool HandleMnemonic(HWND dlg, char ch)
 {
     const char key = AnsiToUpper(ch);
     if (!key) return false;
-    const std::vector<HWND> all = Controls(dlg);
+    const std::vector<HWND> all = FlatControls(dlg);
     for (size_t i = 0; i < all.size(); ++i) {
         HWND c = all[i];
         if (!Usable(c)) continue;
@@ -129,11 +185,11 @@ void PressDefault(HWND dlg, HWND focus)
 
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
 {
-    const std::vector<HWND> all = Controls(hDlg);
+    const std::vector<HWND> all = FlatControls(hDlg);
     if (all.empty()) return nullptr;
     const int n = static_cast<int>(all.size());
     int start = -1;
-    hCtl = ControlHolding(hDlg, hCtl);
+    hCtl = ListedControlHolding(all, hCtl);
     for (int i = 0; i < n; ++i)
         if (all[i] == hCtl) start = i;
     const int step = bPrevious ? -1 : 1;
@@ -170,6 +226,7 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
 BOOL IsDialogMessage(HWND hDlg, LPMSG msg)
 {
     if (!msg || !::IsWindow(hDlg) || (msg->hwnd != hDlg && !::IsChild(hDlg, msg->hwnd))) return FALSE;
+    hDlg = DialogRoot(hDlg);
     const HWND focus = ::GetFocus();
     const HWND target = msg->hwnd;
     switch (msg->message) {
@@ -189,8 +246,9 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG msg)
                 case VK_DOWN: {
                     if (code & DLGC_WANTARROWS) return FALSE;
                     const BOOL back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
-                    HWND next = ::GetNextDlgGroupItem(hDlg, focus, back);
-                    if (!next || next == ControlHolding(hDlg, focus)) return TRUE;
+                    const HWND group = GroupOwner(hDlg, focus);
+                    HWND next = ::GetNextDlgGroupItem(group, focus, back);
+                    if (!next || next == ControlHolding(group, focus)) return TRUE;
                     DialogSetFocus(next);
                     // An automatic radio button is chosen by moving onto it.
                     const DWORD type = StyleOf(next) & BS_TYPEMASK;

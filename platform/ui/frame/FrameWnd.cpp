@@ -19,6 +19,13 @@ ON_WM_SIZE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, &CFrameWnd::OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, &CFrameWnd::OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator)
+ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CFrameWnd::OnBarCheck)
+ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CFrameWnd::OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateControlBarMenu)
+ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
@@ -177,6 +184,49 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID)
 {
     HWND h = ::GetDlgItem(m_hWnd, static_cast<int>(nID));
     return h ? DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(h)) : nullptr;
+}
+
+namespace {
+
+// The frame's bar of the id, or the frame's bar holding a bar of the id.
+CControlBar* FramedBar(HWND frame, UINT nID)
+{
+    for (HWND c = ::GetWindow(frame, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        auto* bar = DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(c));
+        if (!bar) continue;
+        if (static_cast<UINT>(::GetDlgCtrlID(c)) == nID) return bar;
+        HWND inner = ::GetDlgItem(c, static_cast<int>(nID));
+        if (inner && DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(inner))) return bar;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    const int vk = pCmdUI->m_nID == ID_INDICATOR_CAPS ? VK_CAPITAL
+                   : pCmdUI->m_nID == ID_INDICATOR_NUM ? VK_NUMLOCK
+                                                       : VK_SCROLL;
+    pCmdUI->Enable((::GetKeyState(vk) & 1) != 0);
+}
+
+BOOL CFrameWnd::OnBarCheck(UINT nID)
+{
+    CControlBar* bar = FramedBar(m_hWnd, nID);
+    if (!bar) return FALSE;
+    ShowControlBar(bar, !bar->IsWindowVisible(), FALSE);
+    return TRUE;
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
+{
+    CControlBar* bar = FramedBar(m_hWnd, pCmdUI->m_nID);
+    if (!bar) {
+        pCmdUI->ContinueRouting();  // a child frame's command goes on to its main frame
+        return;
+    }
+    pCmdUI->SetCheck(bar->IsWindowVisible() ? 1 : 0);
 }
 
 CWnd* CFrameWnd::GetMessageBar()

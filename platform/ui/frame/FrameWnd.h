@@ -74,6 +74,12 @@ protected:
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnDestroy();
+    // The CAP, NUM and SCRL panes show their text while the key's lock is on.
+    afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+    // The toolbar and status bar commands show and hide the bar of that id (a bar inside
+    // another bar, a toolbar in a rebar, with the bar holding it), ticked while it shows.
+    afx_msg BOOL OnBarCheck(UINT nID);
+    afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
 
     HWND m_hWndViewActive = nullptr;
     UINT m_nIDTracking = 0;

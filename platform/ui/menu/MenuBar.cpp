@@ -2,9 +2,13 @@
 #include "platform/ui/afxwin.h"
 #include "platform/ui/menu/internal/MenuBar.h"
 #include "platform/ui/menu/internal/MenuTable.h"
+#include "platform/ui/menu/internal/PopupMenu.h"
 #include "platform/ui/text/internal/QtText.h"
+#include "platform/ui/window/internal/InputState.h"
 #include "platform/ui/window/internal/WindowRecord.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -29,10 +33,17 @@ public:
     HMENU menu = nullptr;
     std::vector<QRect> rects;
     int open = -1;  // the item whose pop-up is open
+    int hot = -1;   // the item the keyboard highlights while no pop-up is open; -1 outside that
 
     int Height() const { return ::GetSystemMetrics(SM_CYMENU); }
     void Layout();
-    void OpenItem(int index);
+    // Opens the item's pop-up (a command item is chosen), and then the items the keys or the
+    // mouse move on to; byKeyboard highlights the pop-up's first item.
+    void OpenItem(int index, bool byKeyboard = false);
+    // The bar takes the keys with an item highlighted (F10, Alt, Esc from a pop-up).
+    void EnterKeyboardMode(int item);
+    void LeaveKeyboardMode();
+    int Neighbour(int item, int direction) const;
     int ItemAt(QPoint p) const
     {
         for (size_t i = 0; i < rects.size(); ++i)
@@ -42,6 +53,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;  // while the bar has the keys
     void mousePressEvent(QMouseEvent* e) override
     {
         e->accept();
@@ -49,6 +61,10 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
+
+private:
+    void OnKey(QKeyEvent* ke);
+    int m_endKey = 0;  // Alt or F10 went down: the bar lets the keys go at its release
 };
 
 std::map<HWND, QPointer<MenuBar>>& Bars()
@@ -106,7 +122,7 @@ void MenuBar::paintEvent(QPaintEvent*)
         const MenuItem it = rec->items[i];
         const QRect& q = rects[i];
         RECT r{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
-        const bool selected = static_cast<int>(i) == open;
+        const bool selected = static_cast<int>(i) == open || static_cast<int>(i) == hot;
         if (it.IsOwnerDraw()) {
             DRAWITEMSTRUCT dis{};
             dis.CtlType = ODT_MENU;
@@ -129,27 +145,154 @@ void MenuBar::paintEvent(QPaintEvent*)
     ::DeleteDC(hdc);
 }
 
-void MenuBar::OpenItem(int index)
+void MenuBar::OpenItem(int index, bool byKeyboard)
 {
-    MenuRecord* rec = FindMenuRecord(menu);
-    if (!rec || index < 0 || static_cast<size_t>(index) >= rec->items.size() || index >= static_cast<int>(rects.size()))
-        return;
-    const MenuItem it = rec->items[static_cast<size_t>(index)];
-    const HWND owner = frame;
-    if (!it.subMenu) {
-        // A command on the bar itself is chosen at once.
-        if (!it.IsDisabled() && !it.IsSeparator())
-            ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(it.id), 0), 0);
+    QPointer<MenuBar> self(this);
+    LeaveKeyboardMode();  // the pop-up takes the keys
+    for (;;) {
+        MenuRecord* rec = FindMenuRecord(menu);
+        if (!rec || index < 0 || static_cast<size_t>(index) >= rec->items.size() ||
+            index >= static_cast<int>(rects.size()))
+            return;
+        const MenuItem it = rec->items[static_cast<size_t>(index)];
+        if (!it.subMenu) {
+            // A command on the bar itself is chosen at once.
+            if (!it.IsDisabled() && !it.IsSeparator())
+                ::PostMessage(frame, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(it.id), 0), 0);
+            return;
+        }
+        open = index;
+        update();
+        MenuBarLink link;
+        link.bar = menu;
+        link.item = index;
+        link.selectFirst = byKeyboard;
+        link.itemAt = [self](QPoint global) {
+            if (!self) return -1;
+            const QPoint p = self->mapFromGlobal(global);
+            return self->rect().contains(p) ? self->ItemAt(p) : -1;
+        };
+        const QPoint at = mapToGlobal(rects[static_cast<size_t>(index)].bottomLeft() + QPoint(0, 1));
+        TrackMenuBarPopup(it.subMenu, at.x(), at.y(), frame, link);
+        if (!self) return;  // the frame went while the menu was open
+        open = -1;
+        update();
+        if (!::IsWindow(frame)) return;
+        if (link.next >= 0) {
+            rec = FindMenuRecord(menu);
+            const bool popup = rec && static_cast<size_t>(link.next) < rec->items.size() &&
+                               rec->items[static_cast<size_t>(link.next)].subMenu;
+            if (popup) {
+                index = link.next;
+                byKeyboard = link.nextByKeyboard;
+                continue;
+            }
+            // A command item reached by the arrows is only highlighted.
+            if (link.nextByKeyboard) EnterKeyboardMode(link.next);
+            return;
+        }
+        if (link.backToBar) EnterKeyboardMode(index);
         return;
     }
-    QPointer<MenuBar> self(this);
-    open = index;
+}
+
+int MenuBar::Neighbour(int item, int direction) const
+{
+    MenuRecord* rec = FindMenuRecord(menu);
+    const int n = rec ? static_cast<int>(std::min(rec->items.size(), rects.size())) : 0;
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((item + direction * k) % n + n) % n;
+        if (!rec->items[static_cast<size_t>(i)].IsSeparator()) return i;
+    }
+    return -1;
+}
+
+void MenuBar::EnterKeyboardMode(int item)
+{
+    if (item < 0 || item >= static_cast<int>(rects.size())) return;
+    HideToolTipNow();
+    if (hot < 0) qApp->installEventFilter(this);
+    hot = item;
+    m_endKey = 0;
     update();
-    const QPoint at = mapToGlobal(rects[static_cast<size_t>(index)].bottomLeft() + QPoint(0, 1));
-    ::TrackPopupMenu(it.subMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, at.x(), at.y(), 0, owner, nullptr);
-    if (!self) return;  // the frame went while the menu was open
-    open = -1;
+}
+
+void MenuBar::LeaveKeyboardMode()
+{
+    if (hot < 0) return;
+    hot = -1;
+    m_endKey = 0;
+    qApp->removeEventFilter(this);
     update();
+}
+
+bool MenuBar::eventFilter(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            LeaveKeyboardMode();  // the click goes on to where it was made
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            break;
+        default:
+            return false;
+    }
+    // A key reaches the window first and then its widget: taken once, at the widget.
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w) return false;
+    // Keys of another window (a dialog opened meanwhile), or a frame that cannot take them now.
+    if (w->window() != window() || !::IsWindow(frame) || !::IsWindowEnabled(frame)) {
+        LeaveKeyboardMode();
+        return false;
+    }
+    auto* ke = static_cast<QKeyEvent*>(e);
+    NoteModifiers(ke->modifiers());
+    if (const UINT vk = VkFromQtKey(ke->key(), ke->modifiers())) NoteKey(vk, e->type() == QEvent::KeyPress);
+    if (e->type() == QEvent::KeyRelease) {
+        if (m_endKey && ke->key() == m_endKey) LeaveKeyboardMode();
+    } else {
+        OnKey(ke);
+    }
+    return true;
+}
+
+void MenuBar::OnKey(QKeyEvent* ke)
+{
+    m_endKey = 0;
+    switch (ke->key()) {
+        case Qt::Key_Alt:
+        case Qt::Key_F10:
+            m_endKey = ke->key();
+            return;
+        case Qt::Key_Escape:
+            LeaveKeyboardMode();
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            const int next = Neighbour(hot, ke->key() == Qt::Key_Right ? 1 : -1);
+            if (next >= 0) EnterKeyboardMode(next);
+            return;
+        }
+        case Qt::Key_Home:
+        case Qt::Key_End: {
+            const int next = ke->key() == Qt::Key_Home ? Neighbour(-1, 1) : Neighbour(0, -1);
+            if (next >= 0) EnterKeyboardMode(next);
+            return;
+        }
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OpenItem(hot, true);
+            return;
+        default:
+            break;
+    }
+    // A mnemonic, with Alt or without: the next item that has it.
+    const int next = NextMnemonicItem(menu, MnemonicOfKey(ke), hot);
+    if (next >= 0) OpenItem(next, true);
 }
 
 void PlaceBar(HWND h)
@@ -193,21 +336,38 @@ bool MenuBarSysChar(HWND hWnd, unsigned char c)
     const HWND top = GetAncestorTopLevel(hWnd);
     MenuBar* bar = BarOf(top);
     if (!bar || !::IsWindowEnabled(top)) return false;
-    MenuRecord* rec = FindMenuRecord(bar->menu);
-    if (!rec) return false;
-    const unsigned char want = static_cast<unsigned char>(AnsiToUpper(c));
-    for (size_t i = 0; i < rec->items.size(); ++i)
-        if (MenuMnemonic(rec->items[i].text) == want) {
-            bar->OpenItem(static_cast<int>(i));
-            return true;
-        }
+    if (!FindMenuRecord(bar->menu)) return false;
+    // Several items may share the mnemonic: the first opens, and the same key pressed again
+    // inside its pop-up moves on to the next (the pop-up's part).
+    const int item = NextMnemonicItem(bar->menu, static_cast<unsigned char>(AnsiToUpper(c)), -1);
+    if (item >= 0) {
+        bar->OpenItem(item, true);
+        return true;
+    }
     // No item has it: the owner may answer (WM_MENUCHAR), else nothing happens.
     const LRESULT r = ::SendMessage(top, WM_MENUCHAR, MAKEWPARAM(c, MF_POPUP), reinterpret_cast<LPARAM>(bar->menu));
     if (HIWORD(r) == MNC_EXECUTE || HIWORD(r) == MNC_SELECT) {
-        if (MenuBar* again = BarOf(top)) again->OpenItem(LOWORD(r));
+        if (MenuBar* again = BarOf(top)) again->OpenItem(LOWORD(r), true);
         return true;
     }
     return false;
+}
+
+bool MenuBarEnterByKey(HWND hWnd)
+{
+    const HWND top = GetAncestorTopLevel(hWnd);
+    MenuBar* bar = BarOf(top);
+    if (!bar || !::IsWindowEnabled(top) || bar->open >= 0) return false;
+    const int first = bar->Neighbour(-1, 1);
+    if (first < 0) return false;
+    bar->EnterKeyboardMode(first);
+    return true;
+}
+
+int MenuBarHotItem(HWND hWnd)
+{
+    MenuBar* bar = BarOf(hWnd);
+    return bar ? (bar->open >= 0 ? bar->open : bar->hot) : -1;
 }
 
 }  // namespace platform::ui

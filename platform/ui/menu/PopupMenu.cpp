@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <QWindow>
 #include <vector>
@@ -112,7 +113,8 @@ private:
 class MenuTracker : public QObject
 {
 public:
-    MenuTracker(HMENU menu, UINT flags, HWND owner) : owner(owner), m_root(menu), m_flags(flags)
+    MenuTracker(HMENU menu, UINT flags, HWND owner, MenuBarLink* bar = nullptr)
+        : owner(owner), m_root(menu), m_flags(flags), m_bar(bar)
     {
         m_hoverTimer.setSingleShot(true);
         m_hoverTimer.setInterval(kSubMenuDelayMs);
@@ -162,11 +164,14 @@ private:
         }
     }
     void SetHot(size_t level, int item, bool byMouse);
-    void Step(int direction);
+    void Step(int direction, bool fromEnd = false);
+    // Ends this pop-up so that the bar opens its item instead (nothing without a bar).
+    void GoToBarItem(int item, bool byKeyboard);
+    int BarNeighbour(int direction) const;
     void Activate(size_t level, int item, bool byKeyboard);
     void OnMouse(QMouseEvent* me);
     void OnKey(QKeyEvent* ke);
-    void OnMnemonic(unsigned char c);
+    void OnMnemonic(unsigned char c, bool alt);
     void SyncSubMenus();
     // The tracked menu's windows and menus still exist; false ends or shortens the menu.
     bool Validate();
@@ -185,6 +190,8 @@ private:
 
     HMENU m_root;
     UINT m_flags;
+    MenuBarLink* m_bar;
+    bool m_altAlone = false;  // Alt went down with no other key since
     bool m_done = false;
     UINT m_chosen = 0;
     QEventLoop* m_loop = nullptr;
@@ -327,6 +334,7 @@ void PopupLevel::PaintItem(HDC hdc, const MenuItem& it, const QRect& q, bool sel
 UINT MenuTracker::Run(int x, int y)
 {
     qApp->installEventFilter(this);
+    HideToolTipNow();  // no tip stays over the menu
     if (Notify()) {
         ::SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
         ::SendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(m_root), 0);
@@ -350,6 +358,7 @@ UINT MenuTracker::Run(int x, int y)
         topY = std::max(area.top(), std::min(topY, area.bottom() + 1 - h));
         top.move(left, topY);
         top.show();
+        if (m_bar && m_bar->selectFirst) Step(1);
     } else {
         m_done = true;  // nothing to show: as cancelled
     }
@@ -462,12 +471,12 @@ void MenuTracker::SetHot(size_t level, int item, bool byMouse)
                   reinterpret_cast<LPARAM>(l->menu));
 }
 
-void MenuTracker::Step(int direction)
+void MenuTracker::Step(int direction, bool fromEnd)
 {
     PopupLevel* l = levels.back();
     if (!l) return;
     const int n = static_cast<int>(l->rects.size());
-    int i = l->hot;
+    int i = fromEnd ? -1 : l->hot;
     for (int tries = 0; tries < n; ++tries) {
         i = i < 0 ? (direction > 0 ? 0 : n - 1) : (i + direction + n) % n;
         const MenuItem* it = l->Item(i);
@@ -513,6 +522,14 @@ void MenuTracker::OnMouse(QMouseEvent* me)
     const bool choosing = b == Qt::LeftButton || (b == Qt::RightButton && (m_flags & TPM_RIGHTBUTTON));
     switch (me->type()) {
         case QEvent::MouseMove:
+            if (!l && m_bar && m_bar->itemAt) {
+                // Onto another item of the bar: its pop-up takes over.
+                const int barItem = m_bar->itemAt(g);
+                if (barItem >= 0 && barItem != m_bar->item) {
+                    GoToBarItem(barItem, false);
+                    return;
+                }
+            }
             if (!l) {
                 // Off the menu: the innermost level forgets its highlight unless it opened a sub-menu.
                 PopupLevel* inner = levels.empty() ? nullptr : levels.back().data();
@@ -532,7 +549,12 @@ void MenuTracker::OnMouse(QMouseEvent* me)
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (!l) {
-                End(0);  // a click outside the menu closes it
+                // A click outside the menu closes it; on another item of the bar, opens that.
+                const int barItem = m_bar && m_bar->itemAt ? m_bar->itemAt(g) : -1;
+                if (barItem >= 0 && barItem != m_bar->item)
+                    GoToBarItem(barItem, false);
+                else
+                    End(0);
                 return;
             }
             if (item >= 0) {
@@ -552,57 +574,94 @@ void MenuTracker::OnMouse(QMouseEvent* me)
     }
 }
 
-void MenuTracker::OnMnemonic(unsigned char c)
+void MenuTracker::OnMnemonic(unsigned char c, bool alt)
 {
     PopupLevel* l = levels.back();
     if (!l || !c) return;
-    std::vector<int> matches;
-    for (size_t i = 0; i < l->rects.size(); ++i) {
-        const MenuItem* it = l->Item(static_cast<int>(i));
-        if (it && !it->IsSeparator() && MenuMnemonic(it->text) == c) matches.push_back(static_cast<int>(i));
-    }
-    if (matches.empty()) return;
-    const size_t level = levels.size() - 1;
-    if (matches.size() == 1) {
-        SetHot(level, matches[0], false);
-        Activate(level, matches[0], true);
+    // Alt+letter, or a letter no item of the pop-up has, moves on to the bar's next item with it.
+    int count = 0;
+    const int next = alt ? -1 : NextMnemonicItem(l->menu, c, l->hot, &count);
+    if (next < 0 || static_cast<size_t>(next) >= l->rects.size()) {
+        if (m_bar) GoToBarItem(NextMnemonicItem(m_bar->bar, c, m_bar->item), true);
         return;
     }
-    // Several items share the mnemonic: the next of them is highlighted.
-    int next = matches[0];
-    for (int m : matches)
-        if (m > l->hot) {
-            next = m;
-            break;
-        }
+    const size_t level = levels.size() - 1;
     SetHot(level, next, false);
+    // Several items share the mnemonic: it only moves the highlight on.
+    if (count == 1) Activate(level, next, true);
+}
+
+void MenuTracker::GoToBarItem(int item, bool byKeyboard)
+{
+    if (!m_bar || item < 0 || item == m_bar->item) return;
+    m_bar->next = item;
+    m_bar->nextByKeyboard = byKeyboard;
+    End(0);
+}
+
+int MenuTracker::BarNeighbour(int direction) const
+{
+    MenuRecord* rec = m_bar ? FindMenuRecord(m_bar->bar) : nullptr;
+    if (!rec || rec->items.empty()) return -1;
+    const int n = static_cast<int>(rec->items.size());
+    int i = m_bar->item;
+    for (int tries = 0; tries < n; ++tries) {
+        i = (i + direction + n) % n;
+        if (!rec->items[static_cast<size_t>(i)].IsSeparator()) return i;
+    }
+    return -1;
 }
 
 void MenuTracker::OnKey(QKeyEvent* ke)
 {
     if (levels.empty() || !levels.back()) return;
+    // Alt pressed and released alone, or F10, leaves the menu altogether.
+    if (ke->type() == QEvent::KeyRelease) {
+        if (ke->key() == Qt::Key_Alt && m_altAlone) End(0);
+        return;
+    }
+    m_altAlone = ke->key() == Qt::Key_Alt;
     const size_t level = levels.size() - 1;
     PopupLevel* l = levels.back();
     switch (ke->key()) {
+        case Qt::Key_Alt:
+            return;
+        case Qt::Key_F10:
+            End(0);
+            return;
         case Qt::Key_Up:
             Step(-1);
             return;
         case Qt::Key_Down:
             Step(1);
             return;
+        case Qt::Key_Home:
+            Step(1, true);
+            return;
+        case Qt::Key_End:
+            Step(-1, true);
+            return;
         case Qt::Key_Right: {
             const MenuItem* it = l->Item(l->hot);
-            if (it && it->subMenu) Activate(level, l->hot, true);
+            if (it && it->subMenu && !it->IsDisabled())
+                Activate(level, l->hot, true);
+            else
+                GoToBarItem(BarNeighbour(1), true);
             return;
         }
         case Qt::Key_Left:
-            if (level > 0) CloseFrom(level);
-            return;
-        case Qt::Key_Escape:
             if (level > 0)
                 CloseFrom(level);
             else
+                GoToBarItem(BarNeighbour(-1), true);
+            return;
+        case Qt::Key_Escape:
+            if (level > 0) {
+                CloseFrom(level);
+            } else {
+                if (m_bar) m_bar->backToBar = true;
                 End(0);
+            }
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -611,11 +670,7 @@ void MenuTracker::OnKey(QKeyEvent* ke)
         default:
             break;
     }
-    const QString text = ke->text();
-    if (text.isEmpty() || (ke->modifiers() & Qt::ControlModifier)) return;
-    bool ok = false;
-    const char c = codepage::UnicodeToCp1252(text.at(0).unicode(), &ok);
-    if (ok) OnMnemonic(AnsiToUpper(static_cast<unsigned char>(c)));
+    OnMnemonic(MnemonicOfKey(ke), (ke->modifiers() & Qt::AltModifier) != 0);
 }
 
 bool MenuTracker::eventFilter(QObject* o, QEvent* e)
@@ -649,10 +704,9 @@ bool MenuTracker::eventFilter(QObject* o, QEvent* e)
         NoteCursor(me->globalPosition().toPoint());
     }
     if (!Validate()) return true;
-    if (e->type() == QEvent::KeyPress)
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
         OnKey(static_cast<QKeyEvent*>(e));
-    else if (e->type() != QEvent::KeyRelease && e->type() != QEvent::Wheel &&
-             e->type() != QEvent::ContextMenu)
+    else if (e->type() != QEvent::Wheel && e->type() != QEvent::ContextMenu)
         OnMouse(static_cast<QMouseEvent*>(e));
     return true;
 }
@@ -703,6 +757,75 @@ HMENU TrackedMenu()
 
 using namespace platform::ui;
 
+namespace platform::ui {
+
+int NextMnemonicItem(HMENU menu, unsigned char c, int after, int* count)
+{
+    if (count) *count = 0;
+    MenuRecord* rec = FindMenuRecord(menu);
+    if (!rec || !c) return -1;
+    const int n = static_cast<int>(rec->items.size());
+    int next = -1;
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((after + k) % n + n) % n;
+        const MenuItem& it = rec->items[static_cast<size_t>(i)];
+        if (it.IsSeparator() || MenuMnemonic(it.text) != c) continue;
+        if (next < 0) next = i;
+        if (count) ++*count;
+    }
+    return next;
+}
+
+void HideToolTipNow()
+{
+    QToolTip::hideText();  // hides only after a delay
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible()) w->hide();
+}
+
+unsigned char MnemonicOfKey(const QKeyEvent* ke)
+{
+    if (ke->modifiers() & Qt::ControlModifier) return 0;
+    const QString text = ke->text();
+    if (!text.isEmpty() && text.at(0).unicode() >= 0x20) {
+        bool ok = false;
+        const char c = codepage::UnicodeToCp1252(text.at(0).unicode(), &ok);
+        return ok ? AnsiToUpper(static_cast<unsigned char>(c)) : 0;
+    }
+    // With Alt held the key may come without its text.
+    const int k = ke->key();
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+        return static_cast<unsigned char>(k);
+    return 0;
+}
+
+}  // namespace platform::ui
+
+namespace {
+
+// Runs one tracked menu; the menu with its flags as TrackPopupMenu takes them.
+UINT RunTracker(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, MenuBarLink* bar)
+{
+    MenuTracker tracker(hMenu, uFlags, hWnd, bar);
+    struct Registration
+    {
+        explicit Registration(MenuTracker* t) { g_tracker = t; }
+        ~Registration() { g_tracker = nullptr; }
+        Registration(const Registration&) = delete;
+        Registration& operator=(const Registration&) = delete;
+    } registration(&tracker);
+    return tracker.Run(x, y);
+}
+
+}  // namespace
+
+void platform::ui::TrackMenuBarPopup(HMENU menu, int x, int y, HWND owner, MenuBarLink& link)
+{
+    if (!::IsWindow(owner) || !FindMenuRecord(menu) || g_tracker) return;
+    const UINT chosen = RunTracker(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, x, y, owner, &link);
+    if (chosen && ::IsWindow(owner)) ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
+}
+
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const RECT*)
 {
     if (!::IsWindow(hWnd)) {
@@ -714,15 +837,7 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
         ::SetLastError(ERROR_INVALID_PARAMETER);  // one menu at a time
         return FALSE;
     }
-    MenuTracker tracker(hMenu, uFlags, hWnd);
-    struct Registration
-    {
-        explicit Registration(MenuTracker* t) { g_tracker = t; }
-        ~Registration() { g_tracker = nullptr; }
-        Registration(const Registration&) = delete;
-        Registration& operator=(const Registration&) = delete;
-    } registration(&tracker);
-    const UINT chosen = tracker.Run(x, y);
+    const UINT chosen = RunTracker(hMenu, uFlags, x, y, hWnd, nullptr);
     if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
     // The command comes after the menu closed, through the owner's queue.
     if (chosen && !(uFlags & TPM_NONOTIFY) && ::IsWindow(hWnd))

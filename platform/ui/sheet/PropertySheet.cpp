@@ -93,7 +93,19 @@ BOOL CPropertyPage::CreatePage(CPropertySheet* sheet, const RECT& place)
     if (!CreateIndirect(model, sheet)) return FALSE;
     SetWindowPos(nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    // The tab order: the tabs, the page's controls, then the sheet's buttons.
+    for (const UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL), ID_APPLY_NOW})
+        if (HWND button = ::GetDlgItem(sheet->m_hWnd, static_cast<int>(id)))
+            ::SetWindowPos(button, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return TRUE;
+}
+
+BOOL CPropertyPage::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_pSheet && m_pSheet->m_hWnd && ::GetParent(m_hWnd) == m_pSheet->m_hWnd &&
+        m_pSheet->SwitchPageByKey(pMsg))
+        return TRUE;
+    return CDialog::PreTranslateMessage(pMsg);
 }
 
 BOOL CPropertyPage::OnSetActive()
@@ -411,6 +423,35 @@ BOOL CPropertySheet::OnInitDialog()
     const HWND f = ::GetFocus();
     if (!f || !::IsChild(m_hWnd, f)) ::SetFocus(m_hTab);
     return FALSE;
+}
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
+{
+    if (SwitchPageByKey(pMsg)) return TRUE;
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+bool CPropertySheet::SwitchPageByKey(const MSG* pMsg)
+{
+    if (!m_hWnd || pMsg->message != WM_KEYDOWN || ::GetKeyState(VK_CONTROL) >= 0 ||
+        (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)))
+        return false;
+    int step = 0;
+    if (pMsg->wParam == VK_TAB)
+        step = ::GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+    else if (pMsg->wParam == VK_NEXT)
+        step = 1;
+    else if (pMsg->wParam == VK_PRIOR)
+        step = -1;
+    if (step == 0) return false;
+    const int n = GetPageCount();
+    if (n > 1) {
+        // As a click on the tab: the current page may refuse to be left.
+        const int next = ((m_nActive + step) % n + n) % n;
+        const bool focusOnTabs = ::GetFocus() == m_hTab;
+        if (SetActivePage(next) && focusOnTabs) ::SetFocus(m_hTab);
+    }
+    return true;
 }
 
 BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)

@@ -83,6 +83,9 @@ public:
 
     PROPSHEETPAGE m_psp{};
 
+    // The sheet's page keys come before the page's controls and dialog manager.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -132,6 +135,9 @@ public:
 
     // -1 without pages or when a page's template cannot be loaded.
     INT_PTR DoModal() override;
+    // Ctrl+Tab and Ctrl+PgDn show the next page, Ctrl+Shift+Tab and Ctrl+PgUp the one before
+    // (round), whatever control has the focus; then the dialog manager.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     PROPSHEETHEADER m_psh{};
 
@@ -150,6 +156,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    bool SwitchPageByKey(const MSG* pMsg);
     bool ApplyPages();
     BOOL ShowPage(int nPage);
     void PageModified();

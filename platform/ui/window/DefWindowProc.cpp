@@ -5,6 +5,7 @@
 #include "platform/ui/afxwin.h"
 #include "platform/ui/gdi/GdiObjects.h"
 #include "platform/ui/menu/internal/MenuBar.h"
+#include "platform/ui/window/internal/InputState.h"
 
 #include <QPainter>
 #include <cstring>
@@ -41,6 +42,14 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             // Alt+letter opens the menu bar's pop-up of that mnemonic.
             MenuBarSysChar(h, static_cast<unsigned char>(wParam));
             return 0;
+        case WM_SYSKEYUP: {
+            // F10, or Alt pressed and released alone, gives the keys to the menu bar.
+            const bool plain = ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0;
+            const bool altAlone = wParam == VK_MENU && Input().altAlone;
+            Input().altAlone = false;
+            if (plain && (wParam == VK_F10 || altAlone)) MenuBarEnterByKey(h);
+            return 0;
+        }
         case WM_SETTEXT:
             SetRecordText(*rec, reinterpret_cast<LPCTSTR>(lParam));
             return TRUE;

@@ -83,7 +83,10 @@ bool HandleMouse(HWND h, WindowRecord& rec, QObject* o, QMouseEvent* me)
     if (capture && capture != h) target = capture;
     WindowRecord* trec = FindWindowRecord(target);
     if (!trec || !trec->widget) return true;
-    if (InputBlocked(target)) return true;
+    if (InputBlocked(target)) {
+        if (me->type() == QEvent::MouseButtonPress) ClickOnDisabledTopLevel(GetAncestorTopLevel(target));
+        return true;
+    }
 
     QPoint client;
     if (target == h)
@@ -232,13 +235,27 @@ int CharOfKey(const QKeyEvent* ke, UINT vk)
     return static_cast<unsigned char>(codepage::UnicodeToCp1252(cp));
 }
 
+// Keys at a window that a modal window disabled go to the window with the focus (see
+// KeyTargetWhileBlocked), with that window's widget; false: they are dropped.
+bool RedirectBlockedKeys(HWND& h, QObject*& o)
+{
+    if (!InputBlocked(h)) return true;
+    const HWND to = KeyTargetWhileBlocked(h);
+    WindowRecord* rec = FindWindowRecord(to);
+    if (!rec || !rec->widget || InputBlocked(to)) return false;
+    h = to;
+    o = rec->widget;
+    return true;
+}
+
 bool HandleKey(HWND h, QObject* o, QKeyEvent* ke)
 {
     NoteModifiers(ke->modifiers());
+    NoteLockStates(ke->nativeModifiers());  // the state before this key
     const UINT vk = VkFromQtKey(ke->key(), ke->modifiers());
     const bool press = ke->type() == QEvent::KeyPress;
     NoteKey(vk, press);
-    if (InputBlocked(h)) return true;
+    if (!RedirectBlockedKeys(h, o)) return true;
     const bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
     const bool sys = (alt && !(ke->modifiers() & Qt::ControlModifier)) || vk == VK_F10 || vk == VK_MENU;
     DWORD l = 1u | ((static_cast<DWORD>(ke->nativeScanCode()) & 0xFF) << 16);
@@ -280,7 +297,7 @@ bool HandleInputMethod(HWND h, QObject* o, QInputMethodEvent* ie)
 {
     const QString commit = ie->commitString();
     if (commit.isEmpty()) return false;
-    if (InputBlocked(h)) return true;
+    if (!RedirectBlockedKeys(h, o)) return true;
     const QList<QInputMethodEvent::Attribute> attributes = ie->attributes();
     const QString preedit = ie->preeditString();
     QPointer<QObject> target = o;

@@ -89,6 +89,17 @@ bool IsCurrentReport(HWND top)
     return last;
 }
 
+// The enabled, shown window that a disabled top-level window owns (its modal dialog), or nullptr.
+HWND EnabledOwnedWindow(HWND top)
+{
+    HWND popup = nullptr;
+    for (HWND h : WindowTable::Instance().TopLevels()) {
+        WindowRecord* rec = FindWindowRecord(h);
+        if (rec && rec->owner == top && (rec->style & WS_VISIBLE) && !(rec->style & WS_DISABLED)) popup = h;
+    }
+    return popup;
+}
+
 QWidget* CursorWidget()
 {
     InputOwners& o = Owners();
@@ -141,11 +152,7 @@ void NoteQtActivation(HWND top, bool active)
             // A disabled window (the owner of a modal dialog) is never activated: the enabled
             // window it owns is, as on Windows. Following Qt here would pass the activation to
             // and fro between the two while both activations are pending.
-            HWND popup = nullptr;
-            for (HWND h : WindowTable::Instance().TopLevels()) {
-                WindowRecord* rec = FindWindowRecord(h);
-                if (rec && rec->owner == top && (rec->style & WS_VISIBLE) && !(rec->style & WS_DISABLED)) popup = h;
-            }
+            const HWND popup = EnabledOwnedWindow(top);
             if (popup && Valid(Owners().active) != popup) ActivateTopLevel(popup);
             return;
         }
@@ -153,8 +160,42 @@ void NoteQtActivation(HWND top, bool active)
     } else if (Valid(Owners().active) == top && Owners().asked.empty()) {
         QWidget* now = QApplication::activeWindow();
         HWND next = now ? WindowTable::Instance().FromWidget(now) : nullptr;
-        ActivateTopLevel(next ? GetAncestorTopLevel(next) : nullptr, false);
+        if (next) next = GetAncestorTopLevel(next);
+        // Qt moved on to a window that a modal window disabled: the modal window stays active.
+        if (next && !::IsWindowEnabled(next))
+            if (const HWND popup = EnabledOwnedWindow(next)) next = popup;
+        ActivateTopLevel(next, false);
     }
+}
+
+void ClickOnDisabledTopLevel(HWND top)
+{
+    WindowRecord* own = FindWindowRecord(top);
+    if (!own || own->IsChild() || !(own->style & WS_DISABLED)) return;
+    const HWND popup = EnabledOwnedWindow(top);
+    WindowRecord* rec = FindWindowRecord(popup);
+    if (!rec) return;
+    if (Valid(Owners().active) != popup) ActivateTopLevel(popup);
+    // The window system may have activated the clicked window all the same: asked again.
+    if (rec->widget && rec->widget->isVisible()) {
+        rec->widget->raise();
+        AskQtToActivate(popup);
+    }
+}
+
+HWND KeyTargetWhileBlocked(HWND h)
+{
+    const HWND focus = Valid(Owners().focus);
+    if (!focus || focus == h) return nullptr;
+    const HWND top = GetAncestorTopLevel(h), focusTop = GetAncestorTopLevel(focus);
+    // Only for a window that a modal window disabled, towards the enabled window with the focus.
+    if (focusTop == top || ::IsWindowEnabled(top) || !::IsWindowEnabled(focusTop)) return nullptr;
+    if (focusTop != Valid(Owners().active)) return nullptr;
+    for (HWND w = focus; w; w = ::GetParent(w)) {
+        if (!::IsWindowEnabled(w)) return nullptr;
+        if (!(::GetWindowLong(w, GWL_STYLE) & WS_CHILD)) break;
+    }
+    return focus;
 }
 
 }  // namespace platform::ui

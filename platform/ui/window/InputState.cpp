@@ -4,6 +4,8 @@
 #include "platform/ui/defs/WinInput.h"
 #include "platform/ui/window/WinApi.h"
 
+#include <QGuiApplication>
+
 namespace platform::ui {
 
 InputRecord& Input()
@@ -23,6 +25,7 @@ void NoteModifiers(Qt::KeyboardModifiers m)
 void NoteButtons(Qt::MouseButtons b)
 {
     InputRecord& in = Input();
+    if (b != Qt::NoButton) in.altAlone = false;
     in.down[VK_LBUTTON] = (b & Qt::LeftButton) != 0;
     in.down[VK_RBUTTON] = (b & Qt::RightButton) != 0;
     in.down[VK_MBUTTON] = (b & Qt::MiddleButton) != 0;
@@ -32,11 +35,21 @@ void NoteKey(UINT vk, bool down)
 {
     if (vk == 0 || vk > 255) return;
     InputRecord& in = Input();
+    if (down) in.altAlone = vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU;
     if (down && !in.down[vk]) in.toggled[vk] = !in.toggled[vk];
     in.down[vk] = down;
     if (vk == VK_LSHIFT || vk == VK_RSHIFT) in.down[VK_SHIFT] = down;
     if (vk == VK_LCONTROL || vk == VK_RCONTROL) in.down[VK_CONTROL] = down;
     if (vk == VK_LMENU || vk == VK_RMENU) in.down[VK_MENU] = down;
+}
+
+void NoteLockStates(quint32 nativeModifiers)
+{
+    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!x11) return;
+    constexpr quint32 kLockMask = 1u << 1, kNumLockMask = 1u << 4;  // X11's Lock and Mod2
+    Input().toggled[VK_CAPITAL] = (nativeModifiers & kLockMask) != 0;
+    Input().toggled[VK_NUMLOCK] = (nativeModifiers & kNumLockMask) != 0;
 }
 
 void NoteCursor(QPoint global)

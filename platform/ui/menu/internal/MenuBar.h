@@ -16,5 +16,10 @@ QRect MenuBarItemRect(HWND hWnd, int index);
 // Alt+character (WM_SYSCHAR's default): opens the top-level item whose mnemonic it is; FALSE
 // when the window's top-level window has no menu or no item has it.
 bool MenuBarSysChar(HWND hWnd, unsigned char c);
+// F10 or Alt alone: the bar of the window's top-level window takes the keys with its first
+// item highlighted; false when there is no bar or its window is disabled.
+bool MenuBarEnterByKey(HWND hWnd);
+// The item the bar shows highlighted (its open pop-up's or the keyboard's), -1 for none.
+int MenuBarHotItem(HWND hWnd);
 
 }  // namespace platform::ui

@@ -17,12 +17,16 @@ struct InputRecord
     POINT messagePos{0, 0};  // of the message last taken from the queue or from input
     DWORD messageTime = 0;
     HWND mouseWindow = nullptr;  // the window the last mouse event went to
+    bool altAlone = false;       // Alt went down and no other key or button since
 };
 InputRecord& Input();
 
 void NoteModifiers(Qt::KeyboardModifiers modifiers);
 void NoteButtons(Qt::MouseButtons buttons);
 void NoteKey(UINT vk, bool down);
+// The lock keys' states as the window system reports them with a key event (X11 only: the caps
+// and num lock modifiers), so that they are right before the program saw them pressed.
+void NoteLockStates(quint32 nativeModifiers);
 void NoteCursor(QPoint global);
 void NoteMessage(POINT pt, DWORD time);
 

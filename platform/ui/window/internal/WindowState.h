@@ -24,6 +24,12 @@ void ResumeFocusDelivery(int depth);
 void NoteShownTopLevel(HWND top, bool activate);
 // Qt activated or deactivated a top-level window.
 void NoteQtActivation(HWND top, bool active);
+// A mouse press on a top-level window that a modal window disabled: the enabled window it owns is
+// activated again, also in Qt (the window system may have activated the clicked one).
+void ClickOnDisabledTopLevel(HWND top);
+// Keys that the window system gives to such a disabled window belong to the window with the
+// focus, when the active top-level window holds it; nullptr for none.
+HWND KeyTargetWhileBlocked(HWND h);
 // Applies changed style bits that show at once (visibility, enabling, mouse transparency).
 void ApplyStyleChange(WindowRecord& rec, DWORD oldStyle, DWORD newStyle);
 // Qt's enabled state of the widget from WS_DISABLED (child windows only).
