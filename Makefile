@@ -2,6 +2,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+ASAN_TARGETS := test_platform_base test_core test_platform_ui test_sanitized_suites quendal
 # CI needs no debugger information (a quarter less compile time); the sanitizer build keeps the
 # line tables its reports name.
 ifneq ($(CI),)
@@ -25,14 +26,16 @@ build: setup
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 ifneq ($(CI),)
-	@cmake -S . -B $(ASAN_BUILD) $(ASAN_TYPE_ARGS) -DQUENDAL_SANITIZE=ON -DQUENDAL_BASE_ONLY=ON -DQUENDAL_WINDOW_LAYER=ON > $(ASAN_BUILD).configure.log 2>&1 || { cat $(ASAN_BUILD).configure.log; exit 1; }
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_platform_base test_core test_platform_ui
+	@cmake -S . -B $(ASAN_BUILD) $(ASAN_TYPE_ARGS) -DQUENDAL_SANITIZE=ON -DQUENDAL_BASE_ONLY=ON -DQUENDAL_WINDOW_LAYER=ON -DQUENDAL_SANITIZED_SUITES=ON > $(ASAN_BUILD).configure.log 2>&1 || { cat $(ASAN_BUILD).configure.log; exit 1; }
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TARGETS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -L 'platform_base|core'
-	# The window layer's tests look for use after free and undefined behaviour; what Qt itself
+	# The window layer's tests, the chosen suites of the controls, the reports and the program
+	# (the card reader and router, the time import and export, the PDF writer, list printing) and
+	# the program's own start look for use after free and undefined behaviour; what Qt itself
 	# keeps until exit is not counted as a leak. The file dialogs' tests drive Qt's own dialog,
-	# whose folder listing runs in a thread of its own and loses the race with their typing
-	# when the sanitizer slows it down: they run in the plain build only.
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -L platform_ui -E '^FileDialog$$'
+	# whose folder listing runs in a thread of its own and loses the race with their typing when
+	# the sanitizer slows it down: they run in the plain build only.
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -L 'platform_ui|sanitized|program' -E '^FileDialog$$'
 endif
 
 # The program starts in RUN_DIR, whose "daten" folder is the default data folder; QUENDAL_DATEN

@@ -9,6 +9,7 @@
 #include "core/text/Money.h"
 #include "tests/app/OptionsFixture.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -306,6 +307,46 @@ TEST_F(BreakRules, ReadsTheDurationsAsTyped)
             EXPECT_EQ(result, IDOK) << ::testing::PrintToString(Boxes());
             EXPECT_EQ(dlg.m_nVon, c.minutes);
             EXPECT_EQ(dlg.m_nBis, -1);
+        }
+    }
+}
+
+// A break outside 0 to 1440 minutes is refused with the dialog kept open; the bounds are taken.
+TEST_F(BreakRules, RefusesABreakOutsideADay)
+{
+    struct Case
+    {
+        const char* minutes;
+        bool taken;
+    };
+    const Case cases[] = {{"-5", false}, {"1441", false}, {"99999", false}, {"0", true}, {"1440", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minutes);
+        CPauseDlg dlg;
+        dlg.m_nVon = 0;
+        dlg.m_nBis = -1;
+        bool openAfterOk = false;
+        Later([&] {
+            HWND h = ActiveDialog();
+            ::SetWindowText(::GetDlgItem(h, 1043), "6:00");
+            ::SetWindowText(::GetDlgItem(h, 1022), c.minutes);
+            ClickItem(h, IDOK);
+            openAfterOk = ::IsWindow(h) && ::IsWindowVisible(h);
+            if (!c.taken) {
+                EXPECT_EQ(::GetFocus(), ::GetDlgItem(h, 1022));
+                ClickItem(h, IDCANCEL);
+            }
+        });
+        const INT_PTR result = dlg.DoModal();
+        const std::vector<std::string> boxes = Boxes();
+        if (c.taken) {
+            EXPECT_EQ(result, IDOK) << ::testing::PrintToString(boxes);
+            EXPECT_EQ(dlg.m_nPause, std::atoi(c.minutes));
+        } else {
+            EXPECT_EQ(result, IDCANCEL);
+            EXPECT_TRUE(openAfterOk);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find("1440"), std::string::npos) << boxes[0];
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "app/mainframe/MainViews.h"
 #include "controls/bars/IE4Bar.h"
 #include "controls/frame/MainChildFrame.h"
+#include "controls/markup/HtmlTextCtrl.h"
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
 #include "core/records/Mitarbeiter.h"
@@ -275,8 +276,13 @@ TEST_F(CheckinPrintout, EveryViewsPrintCommandEndsInThePreviewOfItsPrintout)
         ResetPageDocuments(FALSE);
         if (v.view == kEmployeeView)  // the output choice: the time list's link
             LaterOn<CMitarbeiterDruckenAuswahlDlg>("the output choice", [](CMitarbeiterDruckenAuswahlDlg& dlg) {
-                QWidget* link = WidgetOf(::GetDlgItem(dlg.m_hWnd, 1044));
-                QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(20, link->height() / 2));
+                const HWND h = ::GetDlgItem(dlg.m_hWnd, IDC_OUTPUT_TIMES);
+                auto* link = dynamic_cast<CHtmlTextCtrl*>(CWnd::FromHandlePermanent(h));
+                ASSERT_NE(nullptr, link);
+                const QPoint at(20, WidgetOf(h)->height() / 2);
+                // The link learns its place when it paints; a click before that is lost.
+                ASSERT_TRUE(PumpUntil([&] { return link->HitTestLink(at.x(), at.y()) != FALSE; }));
+                QTest::mouseClick(WidgetOf(h), Qt::LeftButton, Qt::NoModifier, at);
             });
         frame->SendMessage(WM_COMMAND, ID_DRUCKEN_PRINT);
         PumpPending();

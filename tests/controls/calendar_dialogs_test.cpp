@@ -169,22 +169,24 @@ TEST_F(CalendarDialogs, CalendarOpensOnItsDateAndClosesOnAClickWithThatDay)
     CMyKalenderDlg empty;
     empty.m_date = CDate();
     SYSTEMTIME moved{};
-    bool openAfterArrows = false;
     Later([&] {
         HWND d = ActiveDialog();
         opened = Selection(d);
         ::SetFocus(::GetDlgItem(d, kCalendarCtrlId));
         PressKey(Qt::Key_Right);
-        PressKey(Qt::Key_Down);
-        PressKey(Qt::Key_Left);
-        openAfterArrows = ::IsWindow(d) && ActiveDialog() == d;
-        moved = Selection(d);
-        PressKey(Qt::Key_Return);
+        // The modal loop turns before the next keys: an arrow that closed the dialog ends it here.
+        LaterOn<CMyKalenderDlg>("the calendar after an arrow key", [&](CMyKalenderDlg&) {
+            HWND again = ActiveDialog();
+            PressKey(Qt::Key_Down);
+            PressKey(Qt::Key_Left);
+            moved = Selection(again);
+            PressKey(Qt::Key_Return);
+        });
     });
     EXPECT_EQ(empty.DoModal(), IDOK);
+    ExpectNoStepWaiting();
     EXPECT_EQ(opened.wDay, 15);
     EXPECT_EQ(opened.wMonth, 3);
-    EXPECT_TRUE(openAfterArrows);
     EXPECT_EQ(moved.wDay, 22);
     EXPECT_EQ(Str(empty.m_date), "22.3.2012");
 }

@@ -170,8 +170,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CReBarCtrl;
-
 class CReBar : public CControlBar
 {
     DECLARE_DYNAMIC(CReBar)
@@ -186,7 +184,14 @@ public:
                 DWORD dwStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
     BOOL AddBar(CWnd* pBar, COLORREF clrFore, COLORREF clrBack, LPCTSTR pszText = nullptr,
                 DWORD dwStyle = RBBS_GRIPPERALWAYS);
-    CReBarCtrl& GetReBarCtrl() { return *reinterpret_cast<CReBarCtrl*>(this); }
+    // The control face is the bar itself: one window holds both.
+    CReBar& GetReBarCtrl() { return *this; }
+    UINT GetBandCount() const { return static_cast<UINT>(m_bands.size()); }
+    BOOL DeleteBand(UINT uBand);
+    COLORREF SetBkColor(COLORREF clr);
+    COLORREF GetBkColor() const { return m_clrBack; }
+    // The band holding a child, -1 for none.
+    int IdToIndex(UINT uBandID) const;
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
@@ -216,16 +221,7 @@ protected:
 };
 
 // The rebar's control face, as GetReBarCtrl() gives it.
-class CReBarCtrl : public CReBar
-{
-public:
-    UINT GetBandCount() const { return static_cast<UINT>(m_bands.size()); }
-    BOOL DeleteBand(UINT uBand);
-    COLORREF SetBkColor(COLORREF clr);
-    COLORREF GetBkColor() const { return m_clrBack; }
-    // The band holding a child, -1 for none.
-    int IdToIndex(UINT uBandID) const;
-};
+using CReBarCtrl = CReBar;
 
 class CStatusBar : public CControlBar
 {

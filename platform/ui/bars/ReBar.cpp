@@ -138,17 +138,17 @@ LRESULT CReBar::OnReBarMessage(WPARAM wParam, LPARAM lParam)
     }
 }
 
-BOOL CReBarCtrl::DeleteBand(UINT uBand)
+BOOL CReBar::DeleteBand(UINT uBand)
 {
     return static_cast<BOOL>(SendMessage(RB_DELETEBAND, uBand, 0));
 }
 
-COLORREF CReBarCtrl::SetBkColor(COLORREF clr)
+COLORREF CReBar::SetBkColor(COLORREF clr)
 {
     return static_cast<COLORREF>(SendMessage(RB_SETBKCOLOR, 0, static_cast<LPARAM>(clr)));
 }
 
-int CReBarCtrl::IdToIndex(UINT uBandID) const
+int CReBar::IdToIndex(UINT uBandID) const
 {
     for (size_t i = 0; i < m_bands.size(); ++i)
         if (static_cast<UINT>(::GetDlgCtrlID(m_bands[i].child)) == uBandID) return static_cast<int>(i);
