@@ -10,11 +10,15 @@
 #include "core/values/AbsencePeriod.h"
 #include "core/values/Period.h"
 #include "platform/ui/afxwin.h"
+#include "platform/ui/window/internal/WindowRecord.h"
 #include "reports/exchange/TimeExchange.h"
 
+#include <QImage>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,7 +58,9 @@ const Firm& TheFirm()
     return firm;
 }
 
-void BM_NextEmployee(benchmark::State& state)
+// With paint: after each switch the whole view is painted into an image, as its paint events
+// run on the screen (the switch makes most of it invalid: card, lists, account).
+void NextEmployee(benchmark::State& state, bool paint)
 {
     const Firm& firm = TheFirm();
     g_VarBase.m_strPath = firm.path.c_str();
@@ -71,6 +77,10 @@ void BM_NextEmployee(benchmark::State& state)
     view->MoveWindow(0, 0, 1024, 700);
     view->ShowWindow(SW_SHOW);
     frame->ShowWindow(SW_SHOW);
+    platform::ui::WindowRecord* record = platform::ui::FindWindowRecord(view->m_hWnd);
+    QWidget* viewWidget = record ? record->widget.data() : nullptr;
+    if (!viewWidget) std::abort();
+    QImage image(viewWidget->size(), QImage::Format_ARGB32);
     double wall = 0;
     bench::RunBesideRawRead(state, firm.path, firm.bytes, [&] {
         const auto t = bench::Clock::now();
@@ -81,13 +91,24 @@ void BM_NextEmployee(benchmark::State& state)
             g_nCurrentMitarbeiter = static_cast<int>(view->m_listNavigation.GetValue(0));
             view->ReloadCurrent();
         }
+        if (paint) viewWidget->render(&image);
         wall += bench::Seconds(t);
         return static_cast<long long>(view->m_listZeit.GetItemCount() + view->m_listUrlaub.GetItemCount());
     });
     state.counters["switch_ms"] = wall / static_cast<double>(state.iterations()) * 1e3;
     frame->DestroyWindow();
 }
+void BM_NextEmployee(benchmark::State& state)
+{
+    NextEmployee(state, false);
+}
 BENCHMARK(BM_NextEmployee)->Unit(benchmark::kMillisecond);
+
+void BM_NextEmployeeWithPaint(benchmark::State& state)
+{
+    NextEmployee(state, true);
+}
+BENCHMARK(BM_NextEmployeeWithPaint)->Unit(benchmark::kMillisecond);
 
 // 1,000 lines equal to stored entries (left out), 9,000 new ones, in the export's own format.
 std::string ImportFile()

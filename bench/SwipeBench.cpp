@@ -11,6 +11,7 @@
 #include "core/settings/Settings.h"
 #include "core/store/VarBase.h"
 #include "platform/base/Time.h"
+#include "platform/ui/window/PaintNotice.h"
 #include "tests/platform_base/PtyPair.h"
 
 #include <fcntl.h>
@@ -85,11 +86,20 @@ public:
     BOOL InitInstance() override
     {
         const BOOL ok = CQuendalApp::InitInstance();
+        const HWND main = ok && m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+        // The swipes begin once the main window is painted: until then the first one would wait
+        // behind the start-up's first paint (bench_start times that).
+        if (!main || !AfxCallAfterNextPaint(main, [main] { Started(main); })) Started(nullptr);
+        return ok;
+    }
+
+private:
+    static void Started(HWND main)
+    {
         std::lock_guard<std::mutex> lock(g_signal.mutex);
-        g_signal.mainWindow = ok && m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+        g_signal.mainWindow = main;
         g_signal.started = true;
         g_signal.cv.notify_all();
-        return ok;
     }
 };
 
@@ -214,7 +224,8 @@ int RunFolder(int workingDays, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    std::printf("Swipes end to end (ms): the first one walks the file, the others are timed together.\n");
+    std::printf("Swipes end to end (ms), after the main window's first paint: the process's first one, "
+                "the others timed together.\n");
     std::printf("%9s %9s %7s %7s %7s %7s %9s %10s\n", "entries", "first", "swipes", "p50", "p99", "max",
                 "raw read", "p99/read");
     std::fflush(stdout);

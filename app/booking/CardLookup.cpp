@@ -19,12 +19,25 @@ void CCardLookup::Reset()
     m_ids.clear();
 }
 
+CCardLookup::CCardLookup()
+{
+    g_VarBase.KeepIdsOf(VAR_TYPE_MITARBEITER);
+}
+
 BOOL CCardLookup::Find(ULONGLONG number, DWORD& employeeId)
 {
     m_bWalked = FALSE;
-    if (m_bValid && m_strPath == g_VarBase.m_strPath && FindKnown(number, employeeId) == Known::FOUND)
-        return TRUE;
+    if (!(m_bValid && m_strPath == g_VarBase.m_strPath)) TakeStoreIds();
+    if (m_bValid && FindKnown(number, employeeId) == Known::FOUND) return TRUE;
     return Walk(number, employeeId);
+}
+
+// The employees the store met when it last built its owner map, and the id counter as it began:
+// what a walk of the employees then would have noted.
+void CCardLookup::TakeStoreIds()
+{
+    m_bValid = g_VarBase.GetKeptIds(VAR_TYPE_MITARBEITER, m_ids, m_nNextId);
+    if (m_bValid) m_strPath = g_VarBase.m_strPath;
 }
 
 void CCardLookup::Note(DWORD id)

@@ -48,6 +48,8 @@ void ReadStartRecords(BOOL bKeepViewRecords)
         walk.Add(*entry, &inPeriod);
         walk.Add(*absence);
     }
+    // The rebuild notes the employees' ids, so that the first card lookup need not walk.
+    g_VarBase.KeepIdsOf(VAR_TYPE_MITARBEITER);
     walk.BuildOwnerMap();
     while (CVarData* record = walk.Next()) {
         if (record == &dayOff)

@@ -172,6 +172,13 @@ struct CVarBase::Index
     std::vector<Copy> copies;  // later complete runs of an id with a record, in block order
     DWORD maxId = 0;           // highest id of a used block known
     std::array<UINT, 256> noRunBefore{};
+    // The ids of one type's records, as the last rebuild met them, and the header's counter as
+    // it began (keptOf: the type it noted, -1 none).
+    int keepType = -1;
+    int keptOf = -1;
+    std::vector<DWORD> keptIds;
+    DWORD keptCounter = 0;
+    CString keptPath;  // the record file they were noted in
     // Windows given back by walks and rebuilds, for the next ones: a fresh window would be
     // faulted in again. Two, for a walk nested in another.
     std::array<std::unique_ptr<BYTE[], WindowDeleter>, 2> spare;
@@ -197,6 +204,9 @@ struct CVarBase::Index
         farFirst.clear();
         copies.clear();
         maxId = 0;
+        keptIds.clear();
+        keptOf = keepType;
+        keptCounter = 0;
         denseLimit = static_cast<UINT>(std::min<ULONGLONG>(0xFFFFFFFFull, 4ull * blocks + 65536));
         noRunBefore.fill(std::max(1u, firstFree));
     }
@@ -666,6 +676,8 @@ void CVarBase::BeginMap(UINT n, const BYTE* header, const CBlockCursor* walk)
     fill.blocks = n;
     if (n == 0) return;
     m_map[0] = header[0] ? BlockId(header) : 0;
+    index.keptCounter = BlockId(header);
+    index.keptPath = m_strPath;
     // Ids run up to the header's counter: one allocation for the table.
     const size_t ids = std::min<size_t>(index.denseLimit, BlockId(header));
     if (index.first.capacity() < ids + ids / 16 + 64) index.first.reserve(ids + ids / 8 + 1024);
@@ -689,6 +701,8 @@ void CVarBase::NoteBlocks(const BYTE* window, UINT start, UINT count)
     UINT* table = index.first.data();
     size_t tableSize = index.first.size();
     size_t written = fill.tableWritten;
+    const int keep = index.keptOf;
+    std::vector<DWORD>& kept = index.keptIds;
     // The first complete run of an id goes into the table, any later one into the copies.
     auto note = [&](DWORD id, UINT at, UINT runCount, BYTE type) {
         if (id < tableSize) {
@@ -726,6 +740,7 @@ void CVarBase::NoteBlocks(const BYTE* window, UINT start, UINT count)
             map[p] = id;
             maxId = std::max(maxId, id);
             if (id != 0) {
+                if (b[3] == keep) kept.push_back(id);
                 // Ids mostly come in order: the next entry of the table, or an earlier free one.
                 if (id == written && id < tableSize) {
                     table[id] = p;
@@ -754,7 +769,10 @@ void CVarBase::NoteBlocks(const BYTE* window, UINT start, UINT count)
             if (p + runCount > end) break;  // read again from here
             if (IsRunOf(b, runCount, b[3], id)) {
                 std::fill(map + p, map + p + runCount, id);
-                if (id != 0) note(id, p, runCount, b[3]);
+                if (id != 0) {
+                    if (b[3] == keep) kept.push_back(id);
+                    note(id, p, runCount, b[3]);
+                }
                 p += runCount;
                 b += size_t(runCount) * VAR_BLOCK_SIZE;
                 continue;
@@ -828,6 +846,24 @@ void CVarBase::GiveBackWindow(BYTE* window)
 UINT CVarBase::GetTableFirstBlock(DWORD id) const
 {
     return m_bMapValid ? m_pIndex->Get(id) : 0;
+}
+
+void CVarBase::KeepIdsOf(BYTE type)
+{
+    m_pIndex->keepType = type;
+}
+
+BOOL CVarBase::GetKeptIds(BYTE type, std::vector<DWORD>& ids, DWORD& counter) const
+{
+    const Index& index = *m_pIndex;
+    if (!m_bMapValid || index.keptOf != type || index.keptPath != m_strPath) return FALSE;
+    // A later copy of a record is met again; a record the station deleted is gone from the table.
+    ids = index.keptIds;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    ids.erase(std::remove_if(ids.begin(), ids.end(), [&index](DWORD id) { return index.Get(id) == 0; }), ids.end());
+    counter = index.keptCounter;
+    return TRUE;
 }
 
 UINT CVarBase::FindFreeBlocks(UINT count)

@@ -159,6 +159,14 @@ public:
     const COwnerMap& GetOwnerMap() const { return m_map; }
     // First block of the record with this id as the id table knows it (0: not known).
     UINT GetTableFirstBlock(DWORD id) const;
+    // Rebuilds of the owner map from the next one on note the ids of the records of this type
+    // (one type; a second call replaces the first).
+    void KeepIdsOf(BYTE type);
+    // While the owner map is valid and its rebuild noted the type in the file of m_strPath: the
+    // ids of that type's records as the rebuild met them (less those the station deleted since),
+    // and the header's id counter as the rebuild began; a record stored since has an id at or
+    // above it. Another station's changes to those records are not seen here. FALSE otherwise.
+    BOOL GetKeptIds(BYTE type, std::vector<DWORD>& ids, DWORD& counter) const;
     int GetOpenCount() const { return m_nOpenCount; }
 
     // Lock retries: tries every interval until total has passed (5,000 and 500 ms). The clock

@@ -1,10 +1,11 @@
 // The station's card-number lookup against a second station writing the same record file: the
-// answer is always the first employee in record order holding the number, and once the file was
-// walked a lookup walks again only when something does not check out.
+// answer is always the first employee in record order holding the number, and a lookup walks the
+// file only when what the store or a last walk noted does not check out.
 #include "app/booking/Booking.h"
 #include "app/booking/CardLookup.h"
 #include "app/booking/CardRouter.h"
 #include "core/records/Mitarbeiter.h"
+#include "core/records/StartRecords.h"
 #include "core/records/ZeitItem.h"
 #include "tests/core/records/DataFolderFixture.h"
 
@@ -32,6 +33,7 @@ public:  // the cases' steps use the fixture
     {
         DataFolderTest::SetUp();
         m_other.m_strPath = g_VarBase.m_strPath;
+        ASSERT_TRUE(g_VarBase.DeleteFile());  // the station knows nothing of an earlier file
     }
 
     DWORD Add(LPCTSTR card)
@@ -87,13 +89,14 @@ public:  // the cases' steps use the fixture
 
 }  // namespace
 
-TEST_F(CardLookup, AfterOneWalkTheFileIsNotWalkedAgain)
+TEST_F(CardLookup, TheFileIsWalkedOnlyWhenTheKnownEmployeesDoNotCheckOut)
 {
     const DWORD a = Add("100");
     const DWORD b = Add(" 0200x");
     for (int i = 0; i < 20; ++i) AddEntry(i % 2 ? a : b);
+    // The employees come from the store's rebuild of its owner map, made by the first inserts.
     EXPECT_EQ(Find(100), a);
-    EXPECT_TRUE(m_lookup.LastLookupWalked());
+    EXPECT_FALSE(m_lookup.LastLookupWalked());
     // Own time entries stored since are passed over by their ids alone.
     AddEntry(a);
     AddEntry(b);
@@ -108,8 +111,7 @@ TEST_F(CardLookup, AfterOneWalkTheFileIsNotWalkedAgain)
     EXPECT_TRUE(m_lookup.LastLookupWalked());
 }
 
-// Each case: employees stored in this order (a, b, c with their cards), a first lookup that walks,
-// then a change at the other station; the lookup must give what a walk gives now.
+// Each case: employees stored in this order (a, b, c with their cards), a first lookup, then a change at the other station; the lookup must give what a walk gives now.
 TEST_F(CardLookup, ChangesAtAnotherStationGiveTheAnswerOfAWalk)
 {
     struct Case
@@ -224,4 +226,28 @@ TEST_F(CardLookup, ANewEmployeeStoredBeforeTheHolderWins)
     EXPECT_EQ(Find(300), e);
     EXPECT_FALSE(m_lookup.LastLookupWalked());
     EXPECT_EQ(Find(100), a);
+}
+
+// A station's first lookup after start-up's read of the file takes the employees that read met,
+// without a walk, and still sees what another station changed or stored since.
+TEST_F(CardLookup, TheFirstLookupAfterStartUpSeesAnotherStationsChanges)
+{
+    const DWORD a = AddElsewhere("100");
+    const DWORD b = AddElsewhere("200");
+    // A station that knows nothing of the file yet starts.
+    const std::string bytes = ReadData("quendal.vdt");
+    ASSERT_TRUE(g_VarBase.DeleteFile());
+    WriteData("quendal.vdt", bytes);
+    ReadStartRecords(FALSE);
+    ASSERT_TRUE(g_VarBase.IsMapValid());
+    Change(a, [](CMitarbeiter& m) { m.m_strCardNumber = "999"; });
+    Change(b, [](CMitarbeiter& m) { m.m_strCardNumber = "100"; });
+    const DWORD c = AddElsewhere("300");
+    CCardLookup fresh;
+    for (const auto& [card, want] : {std::pair<ULONGLONG, DWORD>{100, b}, {300, c}, {999, a}}) {
+        DWORD id = 0;
+        EXPECT_TRUE(fresh.Find(card, id));
+        EXPECT_EQ(id, want) << card;
+        EXPECT_FALSE(fresh.LastLookupWalked()) << card;
+    }
 }

@@ -946,3 +946,46 @@ TEST_F(VarBase, AWalkThatBuildsTheOwnerMapLeavesWhatARebuildLeaves)
     ASSERT_TRUE(again.BuildOwnerMap());
     EXPECT_EQ(MapBlocks(again), MapBlocks(early));
 }
+
+// A rebuild of the owner map, standalone or fed by a walk, notes the ids of the kept type: the
+// ids a walk of that type returns (one-block records, runs of two blocks, an id with a later
+// copy), the header's counter as it began, and afterwards no id the station deleted.
+TEST_F(VarBase, ARebuildNotesTheIdsOfTheKeptType)
+{
+    std::vector<DWORD> all;
+    WriteAll(m_path, MapFile(all));
+    for (const int type : {VAR_TYPE_BETRIEBSFERIEN, VAR_TYPE_MITARBEITER, VAR_TYPE_URLAUB}) {
+        SCOPED_TRACE(type);
+        for (const bool byWalk : {false, true}) {
+            CVarBase base;
+            base.m_strPath = m_base.m_strPath;
+            std::vector<DWORD> walked, kept;
+            DWORD counter = 0, before = 0;
+            ASSERT_TRUE(base.ReadIdCounter(before));
+            TestRecord record(base, type);
+            base.KeepIdsOf(static_cast<BYTE>(type));
+            EXPECT_FALSE(base.GetKeptIds(static_cast<BYTE>(type), kept, counter));  // no map yet
+            if (byWalk) {
+                CRecordWalk walk;
+                walk.Add(record);
+                ASSERT_TRUE(walk.BuildOwnerMap());
+                while (walk.Next()) walked.push_back(record.GetRecordId());
+            } else {
+                ASSERT_TRUE(base.BuildOwnerMap());
+                while (record.GetNext()) walked.push_back(record.GetRecordId());
+            }
+            ASSERT_TRUE(base.GetKeptIds(static_cast<BYTE>(type), kept, counter));
+            std::sort(walked.begin(), walked.end());
+            ASSERT_FALSE(walked.empty());
+            EXPECT_EQ(kept, walked);
+            EXPECT_EQ(counter, before);
+            EXPECT_FALSE(base.GetKeptIds(VAR_TYPE_ZEIT, kept, counter));  // a type not noted
+
+            TestRecord gone(base, type);
+            ASSERT_TRUE(gone.LoadById(walked[0]));
+            ASSERT_TRUE(gone.Delete());
+            ASSERT_TRUE(base.GetKeptIds(static_cast<BYTE>(type), kept, counter));
+            EXPECT_EQ(kept, std::vector<DWORD>(walked.begin() + 1, walked.end()));
+        }
+    }
+}
