@@ -521,6 +521,8 @@ protected:
     // Checks the window in the other languages and saves it as the picture of the name.
     void Picture(HWND h, const char* name)
     {
+        theTestApp().OnIdle(0);  // the bars' panes and buttons as the program's idle time sets them
+        PumpPending();
         if (GetParam() != 0) CheckWindowTree(h, name);
         const QString file = QStringLiteral("manual_%1_%2.png")
                                  .arg(QString::fromLatin1(name), QString::fromLatin1(lang::kColumnTags[GetParam()]));
