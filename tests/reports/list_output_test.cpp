@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <deque>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -98,12 +99,15 @@ protected:
         }
         return out;
     }
+    // The first text item of the text (on the page); it stays valid for the rest of the test.
     const TextItem* Find(const std::string& text, int page = -1) const
     {
-        static std::vector<TextItem> keep;
-        keep = Texts();
-        for (const TextItem& t : keep)
-            if (t.text == text && (page < 0 || t.page == page)) return &t;
+        static std::deque<TextItem> found;  // a later find never moves an earlier one
+        for (const TextItem& t : Texts())
+            if (t.text == text && (page < 0 || t.page == page)) {
+                found.push_back(t);
+                return &found.back();
+            }
         return nullptr;
     }
     int CountKind(int kind) const
