@@ -121,14 +121,14 @@ TEST_F(AbsenceShare, OverlappingVacationsTakeEachDayOnce)
         CDate from, to;
         int kind = CUrlaubItem::KIND_VACATION;
         bool half = false;
-        std::initializer_list<int> week = {0, 1, 2, 3, 4};
+        std::vector<int> week = {0, 1, 2, 3, 4};
     };
     const CDate mon(2, 7, 2012), tue(3, 7, 2012), wed(4, 7, 2012), fri(6, 7, 2012);
     struct Case
     {
         const char* what;
         std::vector<Vacation> vacations;
-        std::initializer_list<std::pair<int, int>> perYear;
+        std::vector<std::pair<int, int>> perYear;
     } cases[] = {
         {"alone", {{mon, fri}}, {{2012, 50}}},
         {"overlapping", {{mon, fri}, {wed, CDate(11, 7, 2012)}}, {{2012, 80}}},
