@@ -467,14 +467,15 @@ BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length)
     return TRUE;
 }
 
-CRecordLock::CRecordLock(CVarBase& base, DWORD id) : m_base(base), m_nId(id), m_bOpen(base.Open())
+CStoreLock::CStoreLock(CVarBase& base, ULONGLONG offset, int tries)
+    : m_base(base), m_nOffset(offset), m_bOpen(base.Open())
 {
-    m_bLocked = m_bOpen && base.LockRange(VAR_RECORD_LOCK_OFFSET + id, 1);
+    for (int i = 0; m_bOpen && i < tries && !m_bLocked; ++i) m_bLocked = base.LockRange(offset, 1);
 }
 
-CRecordLock::~CRecordLock()
+CStoreLock::~CStoreLock()
 {
-    if (m_bLocked) m_base.UnlockRange(VAR_RECORD_LOCK_OFFSET + m_nId, 1);
+    if (m_bLocked) m_base.UnlockRange(m_nOffset, 1);
     if (m_bOpen) m_base.Close();
 }
 

@@ -102,6 +102,8 @@ constexpr ULONGLONG VAR_ALLOC_LOCK_OFFSET = 1ull << 62;
 // Private lock of a record's copies: held by a growing update from confirming the old run to
 // clearing it, and by a station that clears a left-over copy.
 constexpr ULONGLONG VAR_COPY_LOCK_OFFSET = VAR_ALLOC_LOCK_OFFSET + 1;
+// Private lock of a time import: held from its duplicate check to its last insert.
+constexpr ULONGLONG VAR_IMPORT_LOCK_OFFSET = VAR_ALLOC_LOCK_OFFSET + 16;
 // Private lock ranges of the records, one byte per record id from here (see CRecordLock), clear
 // of the store's other private locks.
 constexpr ULONGLONG VAR_RECORD_LOCK_OFFSET = VAR_ALLOC_LOCK_OFFSET + (1ull << 32);
@@ -269,25 +271,34 @@ private:
 
 extern CVarBase g_VarBase;
 
-// A record's lock between stations, held for one scope and taken with the store's lock retries:
-// for a change that reads a record afresh and writes it back as one step, so that two stations
-// never both make it from the same state. The store's own operations do not take it. The
-// record file stays open while it is held; one station holds a record's lock once at a time
-// (an inner scope of the same record would release it).
-class CRecordLock
+// One of the store's private lock ranges, held for one scope: the record file stays open while
+// it is held. Taken with the store's lock retries, tries times over.
+class CStoreLock
 {
 public:
-    CRecordLock(CVarBase& base, DWORD id);
-    ~CRecordLock();
-    CRecordLock(const CRecordLock&) = delete;
-    CRecordLock& operator=(const CRecordLock&) = delete;
+    CStoreLock(CVarBase& base, ULONGLONG offset, int tries = 1);
+    ~CStoreLock();
+    CStoreLock(const CStoreLock&) = delete;
+    CStoreLock& operator=(const CStoreLock&) = delete;
     explicit operator bool() const { return m_bLocked != FALSE; }
+    // FALSE when the record file could not be opened (the store has told why).
+    BOOL Opened() const { return m_bOpen; }
 
 private:
     CVarBase& m_base;
-    DWORD m_nId;
+    ULONGLONG m_nOffset;
     BOOL m_bOpen;
     BOOL m_bLocked = FALSE;
+};
+
+// A record's lock between stations: for a change that reads a record afresh and writes it back
+// as one step, so that two stations never both make it from the same state. The store's own
+// operations do not take it; one station holds a record's lock once at a time (an inner scope
+// of the same record would release it).
+class CRecordLock : public CStoreLock
+{
+public:
+    CRecordLock(CVarBase& base, DWORD id) : CStoreLock(base, VAR_RECORD_LOCK_OFFSET + id) {}
 };
 
 // The store's message box for file errors, and its text.

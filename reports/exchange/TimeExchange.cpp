@@ -267,33 +267,9 @@ std::string EntryKey(const LineFields& e, bool withBreak)
     return key;
 }
 
-// Held from an import's duplicate check to its last insert. A station whose import waits keeps
-// trying for up to two minutes (an import of thousands of lines takes a while on a share).
+// A station whose import waits for another's keeps trying for up to two minutes (an import of
+// thousands of lines takes a while on a share).
 constexpr int kImportLockTries = 24;  // of the store's lock wait each (5 s)
-
-class ImportLock
-{
-public:
-    ImportLock() : m_bOpened(g_VarBase.Open() != FALSE)
-    {
-        for (int i = 0; m_bOpened && i < kImportLockTries && !m_bLocked; ++i)
-            m_bLocked = g_VarBase.LockRange(kImportLockOffset, 1) != FALSE;
-    }
-    ~ImportLock()
-    {
-        if (m_bLocked) g_VarBase.UnlockRange(kImportLockOffset, 1);
-        if (m_bOpened) g_VarBase.Close();
-    }
-    ImportLock(const ImportLock&) = delete;
-    ImportLock& operator=(const ImportLock&) = delete;
-    // FALSE when the record file could not be opened (the store has told why).
-    bool Opened() const { return m_bOpened; }
-    bool Locked() const { return m_bLocked; }
-
-private:
-    bool m_bOpened;
-    bool m_bLocked = false;
-};
 
 enum class LineRead { Read, Unreadable, Blank };
 
@@ -621,8 +597,8 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
 
     // The check and the inserts hold together against another station's import of the same
     // lines: that one waits, then finds what this one stored.
-    const ImportLock lock;
-    if (!lock.Locked()) {
+    const CStoreLock lock(g_VarBase, VAR_IMPORT_LOCK_OFFSET, kImportLockTries);
+    if (!lock) {
         (lock.Opened() ? result.lockTimeout : result.insertFailed) = TRUE;
         return TRUE;
     }

@@ -5,7 +5,6 @@
 // one; lines end in CR LF, LF or CR).
 #pragma once
 
-#include "core/store/VarBase.h"
 #include "core/text/Tokenizer.h"
 #include "core/values/Date.h"
 #include "platform/base/CString.h"
@@ -61,9 +60,6 @@ BOOL ParseImportTime(CString text, CTimeOfDay& time);
 BOOL ParseImportDate(CString text, CDate& date);
 
 enum class ImportEncoding { Cp1252, Utf8, Utf16Le, Utf16Be };
-
-// The import lock: one byte of the record file beyond the store's own locks.
-inline constexpr ULONGLONG kImportLockOffset = VAR_ALLOC_LOCK_OFFSET + 16;
 
 inline constexpr int kImportColumns = 7;  // date from, date to, time from, time to, wage, note, card
 

@@ -2,6 +2,7 @@
 // insert), the detection and split of foreign files, the wage texts, and the mail hand-over.
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
+#include "core/store/VarBase.h"
 #include "core/text/Money.h"
 #include "core/ui/UiServices.h"
 #include "core/values/Period.h"
@@ -323,7 +324,7 @@ TEST_F(TimeExchange, TwoStationsImportingOneFileAtOnceStoreEachLineOnce)
     CVarBase other;
     other.m_strPath = g_VarBase.m_strPath;
     ASSERT_TRUE(other.Open());
-    ASSERT_TRUE(other.LockRange(kImportLockOffset, 1));
+    ASSERT_TRUE(other.LockRange(VAR_IMPORT_LOCK_OFFSET, 1));
     DWORD now = 0;
     CVarBase::LockTiming fake;
     fake.tick = [&] { return now; };
@@ -334,7 +335,7 @@ TEST_F(TimeExchange, TwoStationsImportingOneFileAtOnceStoreEachLineOnce)
     WriteData("neu.txt", "von;bis;start;ende\r\n04.07.2012;04.07.2012;08:00;09:00\r\n");
     const BOOL ran = RunTimeImport(DataPath("neu.txt").c_str(), settings, result);
     CVarBase::SetLockTiming(old);
-    other.UnlockRange(kImportLockOffset, 1);
+    other.UnlockRange(VAR_IMPORT_LOCK_OFFSET, 1);
     other.Close();
     ASSERT_TRUE(ran);
     EXPECT_TRUE(result.lockTimeout);
