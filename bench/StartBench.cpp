@@ -1,7 +1,8 @@
 // Start-up time: the program on an empty data folder and on folders of 250,000 and 1,000,000 time
-// entries, from before the process is spawned to the first paint of its main window, beside a
-// bare Qt window's start measured the same way in the same run. Both run on Qt's offscreen
-// platform with a home and settings folder of their own, removed at the end.
+// entries, from before the process is spawned to the first paint of its main window, and to the
+// paint of the employee view showing what the start-up read, beside a bare Qt window's start
+// measured the same way in the same run. Both run on Qt's offscreen platform with a home and
+// settings folder of their own, removed at the end.
 #include "bench/RecordFileWriter.h"
 
 #include <fcntl.h>
@@ -35,6 +36,8 @@ constexpr int kEmployees = 50;
 constexpr int kFolderDays[] = {0, 2500, 10000};
 constexpr int kTimeoutMs = 30000;
 constexpr char kStampPrefix[] = "first-paint-monotonic-ns ";
+// Printed by the program only (the bare window has no view).
+constexpr char kFilledPrefix[] = "view-filled-monotonic-ns ";
 
 long long MonotonicNs()
 {
@@ -108,10 +111,16 @@ std::vector<std::string> ChildEnvironment(const Folders& f)
     return env;
 }
 
-// Seconds from before the spawn to the first paint the program reports; nullopt (after a
-// message) when it failed, reported nothing or did not end with 0 in time.
-std::optional<double> TimeStart(const std::string& program, const Folders& f,
-                                const std::vector<std::string>& env)
+struct StartTimes
+{
+    double painted;  // seconds from before the spawn to the first paint
+    double filled;   // to the filled view's paint; the first paint where none was reported
+};
+
+// The times the program reports; nullopt (after a message) when it failed, reported no first
+// paint or did not end with 0 in time.
+std::optional<StartTimes> TimeStart(const std::string& program, const Folders& f,
+                                    const std::vector<std::string>& env)
 {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
@@ -167,7 +176,10 @@ std::optional<double> TimeStart(const std::string& program, const Folders& f,
         return std::nullopt;
     }
     const long long painted = std::atoll(text.c_str() + at + std::strlen(kStampPrefix));
-    return static_cast<double>(painted - start) / 1e9;
+    const size_t filledAt = text.find(kFilledPrefix);
+    const long long filled =
+        filledAt == std::string::npos ? painted : std::atoll(text.c_str() + filledAt + std::strlen(kFilledPrefix));
+    return StartTimes{static_cast<double>(painted - start) / 1e9, static_cast<double>(filled - start) / 1e9};
 }
 
 struct Figures
@@ -195,10 +207,10 @@ int main(int argc, char** argv)
     const std::string program = argc > 2 ? argv[2] : QUENDAL_PROGRAM;
     const std::string bare = BARE_WINDOW_PROGRAM;
 
-    std::printf("Start to first paint of the main window, QT_QPA_PLATFORM=offscreen; %d starts of each, "
-                "alternating\n", starts);
-    std::printf("%9s %7s %12s %11s %12s %11s %7s\n", "entries", "MB", "quendal med", "worst", "bare med", "worst",
-                "ratio");
+    std::printf("Start to first paint of the main window (paint), and to the paint of the employee view showing "
+                "the start-up read (filled), QT_QPA_PLATFORM=offscreen; %d starts of each, alternating\n", starts);
+    std::printf("%9s %7s %11s %9s %12s %9s %9s %9s %7s %7s\n", "entries", "MB", "paint med", "worst", "filled med",
+                "worst", "bare med", "worst", "paint", "filled");
     std::vector<double> medians;
     bool met = true;
     for (const int days : kFolderDays) {
@@ -212,31 +224,34 @@ int main(int argc, char** argv)
         std::error_code error;
         const auto fileSize = fs::file_size(folders->base + "/daten/quendal.vdt", error);
         // One start of each first (not counted): the page cache holds both programs and the file.
-        std::vector<double> appTimes, bareTimes;
+        std::vector<double> appTimes, filledTimes, bareTimes;
         bool ok = TimeStart(bare, *folders, env) && TimeStart(program, *folders, env);
         for (int i = 0; ok && i < starts; ++i) {
-            const std::optional<double> b = TimeStart(bare, *folders, env);
-            const std::optional<double> a = TimeStart(program, *folders, env);
+            const std::optional<StartTimes> b = TimeStart(bare, *folders, env);
+            const std::optional<StartTimes> a = TimeStart(program, *folders, env);
             ok = a && b;
             if (ok) {
-                bareTimes.push_back(*b);
-                appTimes.push_back(*a);
+                bareTimes.push_back(b->painted);
+                appTimes.push_back(a->painted);
+                filledTimes.push_back(a->filled);
             }
         }
         fs::remove_all(folders->root);
         if (!ok) return 1;
         const Figures app = Summarise(appTimes);
+        const Figures filled = Summarise(filledTimes);
         const Figures ref = Summarise(bareTimes);
         const double ratio = app.median / ref.median;
         met = met && ratio <= 1.5;
         medians.push_back(app.median);
-        std::printf("%9d %7.1f %12.1f %11.1f %12.1f %11.1f %7.2f\n", kEmployees * days * 2,
+        std::printf("%9d %7.1f %11.1f %9.1f %12.1f %9.1f %9.1f %9.1f %7.2f %7.2f\n", kEmployees * days * 2,
                     error ? 0.0 : static_cast<double>(fileSize) / 1e6, app.median * 1e3, app.worst * 1e3,
-                    ref.median * 1e3, ref.worst * 1e3, ratio);
+                    filled.median * 1e3, filled.worst * 1e3, ref.median * 1e3, ref.worst * 1e3, ratio,
+                    filled.median / ref.median);
         std::fflush(stdout);
     }
     const double added = medians.back() / medians.front() - 1;
-    std::printf("the largest file adds %.0f%% to the start on the empty folder\n", added * 100);
+    std::printf("the largest file adds %.0f%% to the start to the first paint on the empty folder\n", added * 100);
     met = met && added <= 0.10;
     std::printf("goal (each median within 1.5x the bare window, the largest file adding at most 10%%): %s\n",
                 met ? "met" : "not met");

@@ -27,6 +27,8 @@ CCardLookup::CCardLookup()
 BOOL CCardLookup::Find(ULONGLONG number, DWORD& employeeId)
 {
     m_bWalked = FALSE;
+    // A read of the record file on another thread ends first: the ids it noted are taken then.
+    AwaitStore();
     if (!(m_bValid && m_strPath == g_VarBase.m_strPath)) TakeStoreIds();
     if (m_bValid && FindKnown(number, employeeId) == Known::FOUND) return TRUE;
     return Walk(number, employeeId);

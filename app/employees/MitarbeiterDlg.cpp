@@ -2,6 +2,7 @@
 
 #include "app/employees/EmployeeDialogs.h"
 #include "app/employees/EmployeeIds.h"
+#include "app/shell/FirstPaintExit.h"
 #include "app/shell/QuendalApp.h"
 #include "controls/lists/ListDateSort.h"
 #include "controls/look/ListColumnColors.h"
@@ -166,6 +167,8 @@ IMPLEMENT_DYNAMIC(CMitarbeiterDlg, CMainChildDlg)
 
 BEGIN_MESSAGE_MAP(CMitarbeiterDlg, CMainChildDlg)
     ON_WM_DESTROY()
+    ON_WM_SETCURSOR()
+    ON_MESSAGE(WM_START_READ_ENDED, &CMitarbeiterDlg::OnStartReadEnded)
     ON_COMMAND(ID_EMP_NEW, &CMitarbeiterDlg::OnNewEmployee)
     ON_COMMAND(ID_EMP_EDIT, &CMitarbeiterDlg::OnEditEmployee)
     ON_COMMAND(ID_EMP_DELETE, &CMitarbeiterDlg::OnDeleteEmployee)
@@ -281,9 +284,26 @@ BOOL CMitarbeiterDlg::OnInitDialog()
     m_wndFieldCard.m_titleTextColor = RGB(0, 0, 0);
     SetupFieldCard();
 
+    UpdatePeriodTitles();
+    // The start-up read still runs: the view shows no employee until it has been taken over.
+    if (IsStartReadPending()) {
+        KeepStartRecordsForView();
+        m_bAwaitingStart = TRUE;
+        SetDlgItemText(IDC_EMP_HEADLINE, " ");
+        FillCardValues(CMitarbeiter());
+        return TRUE;
+    }
+    ShowFirstEmployee();
+    return TRUE;
+}
+
+void CMitarbeiterDlg::ShowFirstEmployee()
+{
+    m_bAwaitingStart = FALSE;
     // The records read at start-up, when this is the first view: the file is not read again.
     const std::unique_ptr<CStartRecords> start = TakeStartRecords();
     CMitarbeiter employee;
+    m_listNavigation.RemoveAll();
     if (start) {
         for (const auto& kept : start->employees) m_listNavigation.Add(DisplayText(*kept), kept->GetRecordId());
     } else {
@@ -304,14 +324,34 @@ BOOL CMitarbeiterDlg::OnInitDialog()
         g_nCurrentMitarbeiter = 0;
         employee.Clear();
     }
-    UpdatePeriodTitles();
     ShowMitarbeiter(employee, start.get());
+    if (start) NoteFirstViewFilled(m_hWnd);
+}
+
+LRESULT CMitarbeiterDlg::OnStartReadEnded(WPARAM, LPARAM)
+{
+    if (m_bAwaitingStart) ShowFirstEmployee();
+    return 0;
+}
+
+BOOL CMitarbeiterDlg::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // A command acts on the employee the start-up read finds: the view waits for it first.
+    if (m_bAwaitingStart && nCode == CN_COMMAND) ShowFirstEmployee();
+    return CMainChildDlg::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CMitarbeiterDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (!m_bAwaitingStart) return CMainChildDlg::OnSetCursor(pWnd, nHitTest, message);
+    ::SetCursor(::LoadCursor(nullptr, IDC_APPSTARTING));
     return TRUE;
 }
 
 void CMitarbeiterDlg::OnDestroy()
 {
-    CGlobalDaten().SetInt("LastID", g_nCurrentMitarbeiter);
+    // Closed before the start-up read was taken over, it showed no employee.
+    if (!m_bAwaitingStart) CGlobalDaten().SetInt("LastID", g_nCurrentMitarbeiter);
     CMainChildDlg::OnDestroy();
 }
 

@@ -83,6 +83,9 @@ public:
     void UpdateSums();
     // The display text of an employee in the headline and the previous/next order.
     static CString DisplayText(const CMitarbeiter& employee);
+    // Set up while the start-up read still ran: no employee is shown until it has been taken
+    // over (WM_START_READ_ENDED, or a command to the view, which waits for it).
+    BOOL IsAwaitingStartRead() const { return m_bAwaitingStart; }
 
     // Spins: employees (1011), view period (1016), absence year (1018); a positive delta steps back.
     void OnSpinEmployee(int delta);
@@ -106,6 +109,7 @@ public:
     // that overlap); the footer counts those days once.
     int m_nSharedTenths = 0;
     int m_nRowVacationTenths = 0;
+    BOOL m_bAwaitingStart = FALSE;
 
     CColumnWnd m_footerZeit;
     CColumnWnd m_footerUrlaub;
@@ -114,7 +118,10 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     afx_msg void OnDestroy();
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg LRESULT OnStartReadEnded(WPARAM wParam, LPARAM lParam);
     afx_msg void OnNewEmployee();
     afx_msg void OnEditEmployee();
     afx_msg void OnDeleteEmployee();
@@ -156,6 +163,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The navigation, the employee to show and its lists, from the start-up read's records when
+    // they are there.
+    void ShowFirstEmployee();
     void SetupList(CEmployeeListCtrl& list, CColumnWnd& footer, UINT contextMenu);
     void FillCardValues(const CMitarbeiter& employee);
     void ShowNavigationEntry(int index);

@@ -184,6 +184,25 @@ BOOL StartPlainWindow(CWinApp& app)
 
 MainFrameStart g_mainFrameStart = StartPlainWindow;
 
+// Until the results of the start-up read have been taken over and the windows told.
+BOOL g_bStartReadUntold = FALSE;
+// The start-up read keeps the records of the first view.
+BOOL g_bStartViewRecords = FALSE;
+
+// What the user does, and what a command or the card reader brings.
+bool IsUserInput(const MSG& msg)
+{
+    switch (msg.message) {
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_CHAR:
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MOUSEWHEEL:
+    case WM_COMMAND: case WM_SYSCOMMAND: case WM_CARDNUMBER:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 void SetThemeTables()
@@ -270,9 +289,13 @@ BOOL PrepareStart(CWinApp& app)
     const char comma[2] = {GetKomma(settings), 0};
     DecimalSeparator(comma);
     // One read of the record file: the company days off, and the employee view's lists when that
-    // view comes up first.
+    // view comes up first. It runs beside the building of the windows.
     const FirstViewPlan plan = PlanFirstView(settings);
-    ReadStartRecords(plan.nFirstView == kEmployeeView && !plan.bAskPassword);
+    const DWORD uiThread = app.m_nThreadID;
+    g_bStartReadUntold = TRUE;
+    g_bStartViewRecords = plan.nFirstView == kEmployeeView && !plan.bAskPassword;
+    BeginStartRecords(g_bStartViewRecords,
+                      [uiThread] { ::PostThreadMessage(uiThread, WM_START_READ_ENDED, 0, 0); });
     SetHolidays(settings);
     return TRUE;
 }
@@ -347,7 +370,7 @@ BOOL CQuendalApp::InitInstance()
     if (!PrepareStart(*this)) return FALSE;
     if (!StartMainFrame(*this)) return FALSE;
     DropStartRecords();  // kept for a first view that did not take them
-    if (IsFirstPaintExitWanted()) ArmFirstPaintExit(*this);
+    if (IsFirstPaintExitWanted()) ArmFirstPaintExit(*this, g_bStartViewRecords);
     CGlobalDaten settings;
     const int port = GetMagCOM(settings);
     if (port > 0) GetCardReader().Open(port, FALSE);
@@ -391,9 +414,20 @@ void UpdateShellFrame(CWinApp& app)
     if (CShellFrame* frame = GetShellFrame(app); frame && frame->HasViewFrame()) frame->UpdateViewControls();
 }
 
+BOOL HandleStartRead(CWinApp& app, MSG* pMsg)
+{
+    const bool ended = pMsg->message == WM_START_READ_ENDED && !pMsg->hwnd;
+    if (!g_bStartReadUntold || !(ended || IsUserInput(*pMsg))) return ended;
+    g_bStartReadUntold = FALSE;
+    EndStartRead();
+    CWnd* main = app.m_pMainWnd;
+    if (main && ::IsWindow(main->m_hWnd)) main->SendMessageToDescendants(WM_START_READ_ENDED);
+    return ended;
+}
+
 BOOL CQuendalApp::PreTranslateMessage(MSG* pMsg)
 {
-    return TranslateShellKey(*this, pMsg) || CWinApp::PreTranslateMessage(pMsg);
+    return HandleStartRead(*this, pMsg) || TranslateShellKey(*this, pMsg) || CWinApp::PreTranslateMessage(pMsg);
 }
 
 BOOL CQuendalApp::OnIdle(LONG lCount)
@@ -405,6 +439,7 @@ BOOL CQuendalApp::OnIdle(LONG lCount)
 
 int CQuendalApp::ExitInstance()
 {
+    EndStartRead();  // a program ended while it still reads waits for the read
     if (GetCardReader().IsOpen()) GetCardReader().Close();
     return CWinApp::ExitInstance();
 }

@@ -100,3 +100,10 @@ CShellFrame* GetShellFrame(CWinApp& app);
 BOOL TranslateShellKey(CWinApp& app, MSG* pMsg);
 // Idle time: the current view enables and refreshes its controls.
 void UpdateShellFrame(CWinApp& app);
+// Posted to the user-interface thread when the start-up read of the record file has ended, and
+// sent to every window of the main window once its results have been taken over.
+inline constexpr UINT WM_START_READ_ENDED = WM_USER + 130;
+// The start-up read's part of the message loop: its end message, or the first user input while
+// it may still run (keys, mouse buttons, commands, a card number), takes its results over and
+// tells the main window's windows, once. TRUE for the end message, which nothing else sees.
+BOOL HandleStartRead(CWinApp& app, MSG* pMsg);

@@ -34,6 +34,8 @@ CString CBetriebsferienList::GetAt(int index) const
 
 CBetriebsferienList* GetBetriebsferienList()
 {
+    // A read of the record file on another thread may be filling it.
+    AwaitStore();
     static CBetriebsferienList list;
     return &list;
 }

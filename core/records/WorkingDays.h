@@ -51,7 +51,8 @@ CString FormatMinutes(int minutes);
 // The text with the bold prefix of the list cells.
 CString MakeBold(LPCTSTR text);
 
-// The process-wide list of company days off (empty until loaded).
+// The process-wide list of company days off (empty until loaded), after a pending read of the
+// record file (AwaitStore).
 CBetriebsferienList* GetBetriebsferienList();
 // Empties the list and appends every company-day-off record in record order.
 void LoadBetriebsferien(CBetriebsferienList* list);

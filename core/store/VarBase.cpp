@@ -25,6 +25,11 @@ CVarBase g_VarBase;
 
 namespace {
 
+thread_local CVarBase* t_threadStore = nullptr;
+std::atomic<bool> g_storeAwaited{false};
+std::mutex g_awaitMutex;
+std::function<void()> g_storeAwait;
+
 std::mutex g_timingMutex;
 CVarBase::LockTiming g_timing;
 
@@ -292,6 +297,47 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// The store of each thread
+
+CVarBase& ThreadStore()
+{
+    if (t_threadStore) return *t_threadStore;
+    if (g_storeAwaited.load(std::memory_order_acquire)) AwaitStore();
+    return g_VarBase;
+}
+
+CThreadStore::CThreadStore(CVarBase& base) : m_pOuter(t_threadStore)
+{
+    t_threadStore = &base;
+}
+
+CThreadStore::~CThreadStore()
+{
+    t_threadStore = m_pOuter;
+}
+
+void SetStoreAwait(std::function<void()> finish)
+{
+    std::lock_guard<std::mutex> lock(g_awaitMutex);
+    g_storeAwait = std::move(finish);
+    g_storeAwaited = static_cast<bool>(g_storeAwait);
+}
+
+void AwaitStore()
+{
+    if (t_threadStore || !g_storeAwaited.load(std::memory_order_acquire)) return;
+    std::function<void()> finish;
+    {
+        std::lock_guard<std::mutex> lock(g_awaitMutex);
+        finish = std::move(g_storeAwait);
+        g_storeAwait = nullptr;
+        // Cleared before it runs: what finish does with the store itself does not wait again.
+        g_storeAwaited = false;
+    }
+    if (finish) finish();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Timing of lock retries
 
 void CVarBase::SetLockTiming(const LockTiming& timing)
@@ -383,7 +429,7 @@ BOOL CVarBase::Open()
         ex.m_cause = CFileException::OsErrorToException(static_cast<LONG>(error));
         ex.m_lOsError = static_cast<LONG>(error);
         ex.m_strFileName = m_strPath;
-        ShowFileError(m_strPath, &ex);
+        TellFileError(&ex);
         m_status = VAR_FILE_ERROR;
         return FALSE;
     }
@@ -401,6 +447,22 @@ void CVarBase::Close()
         e->Delete();
         m_file.Abort();
     }
+}
+
+void CVarBase::TellFileError(const CFileException* e)
+{
+    ShowFileError(m_strPath, e);
+}
+
+void CVarBase::TakeIndexOf(CVarBase& other)
+{
+    if (&other == this || m_bMapValid || other.IsOpen() || other.m_strPath != m_strPath) return;
+    CancelWalkMap();
+    std::swap(m_map, other.m_map);
+    std::swap(m_pIndex, other.m_pIndex);
+    m_bMapValid = other.m_bMapValid;
+    other.m_bMapValid = FALSE;
+    if (!other.m_strDamageReported.IsEmpty()) m_strDamageReported = other.m_strDamageReported;
 }
 
 UINT CVarBase::GetBlockCount()
@@ -460,7 +522,7 @@ BOOL CVarBase::UnlockRange(ULONGLONG offset, ULONGLONG length)
     try {
         m_file.UnlockRange(offset, length);
     } catch (CFileException* e) {
-        ShowFileError(m_strPath, e);
+        TellFileError(e);
         e->Delete();
         return FALSE;
     }
@@ -496,7 +558,7 @@ BOOL CVarBase::ReadRaw(ULONGLONG offset, UINT bytes, BYTE* buffer, UINT& done)
     try {
         done = m_file.ReadAt(offset, buffer, bytes);
     } catch (CFileException* e) {
-        ShowFileError(m_strPath, e);
+        TellFileError(e);
         e->Delete();
         m_status = VAR_FILE_ERROR;
         std::memset(buffer, 0, bytes);
@@ -513,7 +575,7 @@ BOOL CVarBase::WriteRaw(ULONGLONG offset, UINT bytes, const BYTE* buffer)
         m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
         m_file.Write(buffer, bytes);
     } catch (CFileException* e) {
-        ShowFileError(m_strPath, e);
+        TellFileError(e);
         e->Delete();
         m_status = VAR_FILE_ERROR;
         return FALSE;
@@ -529,7 +591,7 @@ BOOL CVarBase::SyncData()
     try {
         CFileException::ThrowErrno(error, m_strPath);
     } catch (CFileException* e) {
-        ShowFileError(m_strPath, e);
+        TellFileError(e);
         e->Delete();
     }
     m_status = VAR_FILE_ERROR;

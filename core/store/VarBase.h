@@ -170,6 +170,10 @@ public:
     // above it. Another station's changes to those records are not seen here. FALSE otherwise.
     BOOL GetKeptIds(BYTE type, std::vector<DWORD>& ids, DWORD& counter) const;
     int GetOpenCount() const { return m_nOpenCount; }
+    // Takes over what other, a store of the same record file that is not open, has learned of
+    // it: the owner map with its id table and kept ids, the spare windows and the damage told.
+    // Nothing when this store's map is valid already or the paths differ.
+    void TakeIndexOf(CVarBase& other);
 
     // Lock retries: tries every interval until total has passed (5,000 and 500 ms). The clock
     // and the wait can be replaced, so tests need not wait.
@@ -196,6 +200,10 @@ public:
     static void ResetAllocHoldStats();
 
     CString m_strPath;  // set once by the application before the first access
+
+protected:
+    // A file error of an operation: shown at once (ShowFileError).
+    virtual void TellFileError(const CFileException* e);
 
 private:
     enum RunResult { RUN_OK, RUN_STALE, RUN_FAILED };
@@ -270,6 +278,28 @@ private:
 };
 
 extern CVarBase g_VarBase;
+
+// The store that records use (CVarData::GetBase): on a thread inside a CThreadStore scope, that
+// scope's store; elsewhere g_VarBase, after the work it waits for (SetStoreAwait) has ended.
+CVarBase& ThreadStore();
+// For its lifetime the calling thread's records use base: a worker that reads the record file
+// through a store of its own.
+class CThreadStore
+{
+public:
+    explicit CThreadStore(CVarBase& base);
+    ~CThreadStore();
+    CThreadStore(const CThreadStore&) = delete;
+    CThreadStore& operator=(const CThreadStore&) = delete;
+
+private:
+    CVarBase* m_pOuter;
+};
+// Work that g_VarBase waits for before its next use, such as a read on another thread whose
+// results it takes over: the next ThreadStore or AwaitStore outside a CThreadStore scope runs
+// finish once before it goes on. On the user-interface thread; null clears it.
+void SetStoreAwait(std::function<void()> finish);
+void AwaitStore();
 
 // One of the store's private lock ranges, held for one scope: the record file stays open while
 // it is held. Taken with the store's lock retries, tries times over.

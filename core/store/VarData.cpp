@@ -28,7 +28,7 @@ BOOL CVarData::LoadOneBlock(const BYTE*)
 
 CVarBase* CVarData::GetBase()
 {
-    return &g_VarBase;
+    return &ThreadStore();
 }
 
 BOOL CVarData::Insert()

@@ -597,7 +597,7 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
 
     // The check and the inserts hold together against another station's import of the same
     // lines: that one waits, then finds what this one stored.
-    const CStoreLock lock(g_VarBase, VAR_IMPORT_LOCK_OFFSET, kImportLockTries);
+    const CStoreLock lock(ThreadStore(), VAR_IMPORT_LOCK_OFFSET, kImportLockTries);
     if (!lock) {
         (lock.Opened() ? result.lockTimeout : result.insertFailed) = TRUE;
         return TRUE;
