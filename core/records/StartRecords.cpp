@@ -2,6 +2,7 @@
 
 #include "core/records/BetriebsferienItem.h"
 #include "core/records/WorkingDays.h"
+#include "core/settings/GlobalDaten.h"
 #include "core/store/RecordWalk.h"
 
 #include <system_error>
@@ -36,6 +37,12 @@ void Keep(std::vector<std::unique_ptr<Record>>& list, std::unique_ptr<Record>& n
     list.push_back(std::move(next));
     next = std::make_unique<Record>();
     walk.SetRecord(*next);
+}
+
+// The mark of the days off before the walk: a day off stored since moves it.
+CString DaysOffMark()
+{
+    return CGlobalDaten().GetString(kDaysOffMarkKey, "");
 }
 
 // What the view's records are read for: the view period and the record file of now.
@@ -103,6 +110,7 @@ struct StartRead
     CStartStore store;
     CBetriebsferienList daysOff;
     std::unique_ptr<CStartRecords> kept;
+    CString daysOffMark;
     BOOL ok = FALSE;
     bool drop = false;  // the kept records are not wanted
     std::thread thread;
@@ -135,7 +143,10 @@ void ReadStartRecords(BOOL bKeepViewRecords)
     EndStartRead();
     Kept().records.reset();
     std::unique_ptr<CStartRecords> kept = NewKept(bKeepViewRecords);
-    if (ReadInto(*GetBetriebsferienList(), kept.get()) && kept) Kept().records = std::move(kept);
+    const CString mark = DaysOffMark();
+    if (!ReadInto(*GetBetriebsferienList(), kept.get())) return;
+    NoteBetriebsferienRead(mark);
+    if (kept) Kept().records = std::move(kept);
 }
 
 void BeginStartRecords(BOOL bKeepViewRecords, std::function<void()> whenEnded)
@@ -145,6 +156,7 @@ void BeginStartRecords(BOOL bKeepViewRecords, std::function<void()> whenEnded)
     auto read = std::make_unique<StartRead>();
     read->store.m_strPath = g_VarBase.m_strPath;
     read->kept = NewKept(bKeepViewRecords);
+    read->daysOffMark = DaysOffMark();
     // Also here: a store whose map stays its own (another file by then) notes them at its rebuild.
     g_VarBase.KeepIdsOf(VAR_TYPE_MITARBEITER);
     StartRead* const r = read.get();
@@ -178,6 +190,7 @@ void EndStartRead()
     read->thread.join();
     g_VarBase.TakeIndexOf(read->store);
     *GetBetriebsferienList() = std::move(read->daysOff);
+    if (read->ok) NoteBetriebsferienRead(read->daysOffMark);
     if (read->ok && read->kept && !read->drop) Kept().records = std::move(read->kept);
     if (read->store.m_nErrorCause >= 0) {
         CFileException error;

@@ -66,6 +66,7 @@ struct CompanyWeek
     int days[7] = {};
     bool loaded = false;
     platform::FileWatch settingsFile;
+    bool daysOffRead = false;  // the list holds the days off as of daysOffMark
     CString daysOffMark;
     CString holidays;  // the holiday text last taken over
 };
@@ -87,13 +88,21 @@ void RefreshCompanyCalendar(BOOL bForce)
     company.settingsFile.Note(path);
     GetArbeitstage(settings, company.days);
     const CString mark = settings.GetString(kDaysOffMarkKey, "");
-    if (bForce || !company.loaded || mark != company.daysOffMark) LoadBetriebsferien(GetBetriebsferienList());
+    if (bForce || !company.daysOffRead || mark != company.daysOffMark) LoadBetriebsferien(GetBetriebsferienList());
+    company.daysOffRead = true;
     company.daysOffMark = mark;
     // Taken over only when it changed: the holiday dialog edits the calendar in place.
     const CString holidays = settings.GetString(kHolidaysKey, "");
     if (!holidays.IsEmpty() && holidays != company.holidays) GetHolidayCalendar()->Parse(holidays);
     company.holidays = holidays;
     company.loaded = true;
+}
+
+void NoteBetriebsferienRead(const CString& mark)
+{
+    CompanyWeek& company = GetCompanyWeek();
+    company.daysOffRead = true;
+    company.daysOffMark = mark;
 }
 
 void NoteBetriebsferienChanged()

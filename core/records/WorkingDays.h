@@ -37,6 +37,9 @@ int CountWorkingDays(const CDate& from, const CDate& to, const int* workWeek = n
 // Reads the company week, the holidays and the days off again as CountWorkingDays does: when
 // the shared settings file changed since the last read, or with bForce.
 void RefreshCompanyCalendar(BOOL bForce = FALSE);
+// The list of days off was read whole when the mark in the shared settings was this: the next
+// count reads them again only when the mark has moved since.
+void NoteBetriebsferienRead(const CString& mark);
 // Moves the mark of the company days off in the shared settings, after a day off was stored,
 // changed or deleted: every station reads the days off again at its next count.
 void NoteBetriebsferienChanged();

@@ -8,6 +8,7 @@
 #include "core/records/StartRecords.h"
 #include "core/records/ZeitItem.h"
 #include "tests/core/records/DataFolderFixture.h"
+#include "tests/core/records/HeldStartRead.h"
 
 #include <gtest/gtest.h>
 
@@ -250,4 +251,23 @@ TEST_F(CardLookup, TheFirstLookupAfterStartUpSeesAnotherStationsChanges)
         EXPECT_EQ(id, want) << card;
         EXPECT_FALSE(fresh.LastLookupWalked()) << card;
     }
+}
+
+// A swipe while start-up's read still runs waits for it, and then takes the employees it met
+// without a walk of its own.
+TEST_F(CardLookup, ASwipeWhileTheStartReadRunsWaitsForItAndTakesItsEmployees)
+{
+    const DWORD a = AddElsewhere("100");
+    AddElsewhere("200");
+    const std::string bytes = ReadData("quendal.vdt");
+    ASSERT_TRUE(g_VarBase.DeleteFile());
+    WriteData("quendal.vdt", bytes);
+    HeldStartRead read(FALSE);
+    CCardLookup fresh;
+    read.ReleaseElsewhere();
+    DWORD id = 0;
+    EXPECT_TRUE(fresh.Find(100, id));
+    EXPECT_EQ(a, id);
+    EXPECT_FALSE(IsStartReadPending());
+    EXPECT_FALSE(fresh.LastLookupWalked());
 }

@@ -23,8 +23,10 @@
 #include "platform/base/GlobalMem.h"
 #include "platform/base/MailLaunch.h"
 #include "platform/ui/clipboard/Clipboard.h"
+#include "platform/ui/window/PaintNotice.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "tests/core/records/DataFolderFixture.h"
+#include "tests/core/records/HeldStartRead.h"
 #include "tests/platform_ui/TestApp.h"
 #include "tests/platform_ui/TestWindows.h"
 
@@ -247,6 +249,18 @@ protected:
     }
     std::string TimeFooter(int column) { return std::string(m_view->m_footerZeit.GetColumnText(column)); }
     std::string AbsenceFooter(int column) { return std::string(m_view->m_footerUrlaub.GetColumnText(column)); }
+    // The headline, the cells of both lists and their sums.
+    std::vector<std::string> Shown()
+    {
+        std::vector<std::string> rows{Headline()};
+        for (int r = 0; r < m_view->m_listZeit.GetItemCount(); ++r)
+            for (int c = 0; c < 3; ++c) rows.push_back(TimeCell(r, c));
+        for (int r = 0; r < m_view->m_listUrlaub.GetItemCount(); ++r)
+            for (int c = 0; c < 4; ++c) rows.push_back(AbsenceCell(r, c));
+        rows.push_back(TimeFooter(2));
+        rows.push_back(AbsenceFooter(3));
+        return rows;
+    }
 
     CFrameWnd* m_frame = nullptr;
     CMitarbeiterDlg* m_view = nullptr;
@@ -1028,18 +1042,8 @@ TEST_F(EmployeeView, TheFirstSetUpBehindTheStartReadShowsWhatItsWalksShowWithout
     AddAbsence(alt, CDate(11, 6, 2012), CDate(12, 6, 2012), CUrlaubItem::KIND_VACATION, "Urlaub");
     AddAbsence(berg, CDate(2, 7, 2012), CDate(2, 7, 2012), CUrlaubItem::KIND_OTHER);
     AddAbsence(alt, CDate(1, 12, 2011), CDate(2, 12, 2011), CUrlaubItem::KIND_VACATION);
-    auto shown = [&] {
-        std::vector<std::string> rows{Headline()};
-        for (int r = 0; r < m_view->m_listZeit.GetItemCount(); ++r)
-            for (int c = 0; c < 3; ++c) rows.push_back(TimeCell(r, c));
-        for (int r = 0; r < m_view->m_listUrlaub.GetItemCount(); ++r)
-            for (int c = 0; c < 4; ++c) rows.push_back(AbsenceCell(r, c));
-        rows.push_back(TimeFooter(2));
-        rows.push_back(AbsenceFooter(3));
-        return rows;
-    };
     Open();
-    const std::vector<std::string> walked = shown();
+    const std::vector<std::string> walked = Shown();
     ASSERT_EQ(" Alt, Anna", walked[0]);
     Close();
 
@@ -1056,7 +1060,7 @@ TEST_F(EmployeeView, TheFirstSetUpBehindTheStartReadShowsWhatItsWalksShowWithout
     Open();
     CVarBase::SetLockTiming(CVarBase::LockTiming());
     EXPECT_TRUE(windows.empty());
-    EXPECT_EQ(walked, shown());
+    EXPECT_EQ(walked, Shown());
     EXPECT_EQ(nullptr, TakeStartRecords());
     // The records were handed over once: stepping on walks the file again.
     Close();
@@ -1065,5 +1069,85 @@ TEST_F(EmployeeView, TheFirstSetUpBehindTheStartReadShowsWhatItsWalksShowWithout
     Open();
     CVarBase::SetLockTiming(CVarBase::LockTiming());
     EXPECT_FALSE(windows.empty());
-    EXPECT_EQ(walked, shown());
+    EXPECT_EQ(walked, Shown());
+}
+
+namespace {
+
+// The user-interface thread's part once the start-up read has ended, as the program's message
+// loop does it: the read is taken over and the windows are told.
+void TellStartReadEnded(CWnd& window)
+{
+    EndStartRead();
+    window.SendMessageToDescendants(WM_START_READ_ENDED);
+    window.SendMessage(WM_START_READ_ENDED);
+}
+
+}  // namespace
+
+// Set up while the start-up read still runs (a large file), the view is shown and painted with
+// no employee, a busy cursor over it, and what it shows once the read has ended is what a set-up
+// behind the ended read shows; closed before that, it keeps the remembered employee.
+TEST_F(EmployeeView, SetUpWhileTheStartReadRunsItShowsNoEmployeeAndFillsWhenTheReadEnds)
+{
+    const DWORD berg = AddEmployee("Bert Berg", MA_HERR);
+    const DWORD alt = AddEmployee("Anna Alt", MA_FRAU);
+    AddTime(alt, CDate(4, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(12, 0));
+    AddTime(berg, CDate(5, 6, 2012), CTimeOfDay(9, 0), CTimeOfDay(17, 0), 30);
+    AddAbsence(alt, CDate(11, 6, 2012), CDate(12, 6, 2012), CUrlaubItem::KIND_VACATION, "Urlaub");
+    CGlobalDaten().SetInt("LastID", static_cast<int>(berg));
+    ReadStartRecords(TRUE);
+    Open();
+    const std::vector<std::string> behindTheRead = Shown();
+    ASSERT_EQ(" Berg, Bert", behindTheRead[0]);
+    Close();
+    g_nCurrentMitarbeiter = 0;
+
+    {
+        HeldStartRead read(TRUE);
+        CMitarbeiterDlg& view = Open();
+        PumpPending();
+        EXPECT_TRUE(view.IsAwaitingStartRead());
+        EXPECT_EQ(" ", Headline());
+        EXPECT_EQ(0, view.m_listZeit.GetItemCount());
+        EXPECT_EQ(0, view.m_listUrlaub.GetItemCount());
+        EXPECT_EQ("", TimeFooter(2));
+        EXPECT_EQ("", AbsenceFooter(3));
+        view.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(view.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(::LoadCursor(nullptr, IDC_APPSTARTING), ::GetCursor());
+        EXPECT_TRUE(Render(m_frame->m_hWnd).save(QDir::current().filePath(QStringLiteral("employee_view_awaiting.png"))));
+        Close();
+        EXPECT_EQ(static_cast<int>(berg), CGlobalDaten().GetInt("LastID", 0)) << "closed before it showed one";
+
+        CMitarbeiterDlg& again = Open();
+        read.Release();
+        ASSERT_TRUE(PumpUntil([&] { return read.Ended(); }));
+        bool repainted = false;
+        AfxCallAfterNextPaint(again.m_hWnd, [&] { repainted = true; });
+        TellStartReadEnded(*m_frame);
+        EXPECT_FALSE(again.IsAwaitingStartRead());
+        EXPECT_EQ(behindTheRead, Shown());
+        EXPECT_TRUE(PumpUntil([&] { return repainted; })) << "the filled view is painted";
+        EXPECT_TRUE(Render(m_frame->m_hWnd).save(QDir::current().filePath(QStringLiteral("employee_view_filled.png"))));
+    }
+}
+
+// A command to the view while the read runs waits for it and acts on the whole list of
+// employees; so does a card swipe's lookup.
+TEST_F(EmployeeView, ACommandWhileTheStartReadRunsWaitsForItAndActsOnTheWholeData)
+{
+    const DWORD berg = AddEmployee("Bert Berg", MA_HERR);
+    const DWORD alt = AddEmployee("Anna Alt", MA_FRAU);
+    HeldStartRead read(TRUE);
+    CMitarbeiterDlg& view = Open();
+    ASSERT_TRUE(view.IsAwaitingStartRead());
+    read.ReleaseElsewhere();
+    Command(ID_EMP_NEXT);
+    EXPECT_FALSE(IsStartReadPending());
+    EXPECT_FALSE(view.IsAwaitingStartRead());
+    // It opened on the first by display text and stepped to the next.
+    EXPECT_EQ(static_cast<int>(berg), g_nCurrentMitarbeiter);
+    EXPECT_EQ(" Berg, Bert", Headline());
+    Command(ID_EMP_PREVIOUS);
+    EXPECT_EQ(static_cast<int>(alt), g_nCurrentMitarbeiter);
 }

@@ -11,6 +11,7 @@
 #include "core/lang/LanguageTable.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Station.h"
+#include "core/records/StartRecords.h"
 #include "core/store/VarBase.h"
 #include "core/ui/UiServices.h"
 #include "platform/base/System.h"
@@ -31,6 +32,8 @@
 #include <utility>
 #include <vector>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -53,6 +56,8 @@ protected:
     }
     void TearDown() override
     {
+        EndStartRead();  // the one that PrepareStart began
+        DropStartRecords();
         theTestApp().SetRegistryKey(m_oldKey);
         SetBaseFolder(m_oldBase);
         g_VarBase.m_strPath = m_oldRecordFile;
@@ -279,6 +284,44 @@ TEST_F(StartUp, TheToolkitsDialogsSpeakTheChosenLanguage)
     CurrentLanguage(oldLanguage);
     GetLanguageTable().Clear();
     AfxSetUiLanguage("de");
+}
+
+// The start-up read runs beside the building of the windows: the first input of the user while
+// it may still run waits for it and tells the main window's windows, once; its end message then
+// changes nothing and goes no further.
+TEST_F(StartUp, TheFirstInputWhileTheStartReadRunsWaitsForItAndTellsTheWindowsOnce)
+{
+    SetDaten(m_tmp.Path());
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    SetStartReadHook([released] { released.wait(); });
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    SetStartReadHook(nullptr);
+    ASSERT_TRUE(IsStartReadPending());
+    auto* frame = new CFrameWnd;  // deletes itself when destroyed
+    ASSERT_TRUE(frame->Create(nullptr, "Start"));
+    std::vector<LoggedMessage> log;
+    LogWnd view("view", &log, {WM_START_READ_ENDED});
+    ASSERT_TRUE(view.Create(nullptr, "view", WS_CHILD | WS_VISIBLE, R(0, 0, 50, 50), frame, 1));
+    theTestApp().m_pMainWnd = frame;
+
+    MSG move{view.m_hWnd, WM_MOUSEMOVE, 0, 0, 0, POINT{1, 1}};
+    EXPECT_FALSE(HandleStartRead(theTestApp(), &move));
+    EXPECT_TRUE(IsStartReadPending()) << "a mouse move does not wait";
+    std::thread releaser([&release] { release.set_value(); });
+    MSG key{view.m_hWnd, WM_KEYDOWN, VK_RIGHT, 0, 0, POINT{0, 0}};
+    EXPECT_FALSE(HandleStartRead(theTestApp(), &key)) << "the key goes on as usual";
+    releaser.join();
+    EXPECT_FALSE(IsStartReadPending());
+    EXPECT_EQ((std::vector<LoggedMessage>{{"view", WM_START_READ_ENDED}}), log);
+    MSG ended{nullptr, WM_START_READ_ENDED, 0, 0, 0, POINT{0, 0}};
+    EXPECT_TRUE(HandleStartRead(theTestApp(), &ended));
+    EXPECT_EQ(1u, log.size()) << "told once";
+
+    view.DestroyWindow();
+    frame->DestroyWindow();
+    theTestApp().m_pMainWnd = nullptr;
+    PumpPending();  // the read's end message, posted to this thread
 }
 
 // SIGTERM (a logout, a shutdown) ends the program through its own exit: the last view is

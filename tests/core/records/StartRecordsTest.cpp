@@ -297,3 +297,29 @@ TEST_F(StartRead, AFileErrorOrDamageIsToldAsByTheReadOnTheCallingThread)
     ReadStartRecords(TRUE);
     EXPECT_TRUE(told().empty()) << "told once for the file";
 }
+
+// The days off the read took over serve the first working-day count without another walk of the
+// file; once another station stored a day off (the mark moved), the count reads them again.
+TEST_F(StartRead, TheFirstWorkingDayCountTakesTheDaysOffItRead)
+{
+    const ULONGLONG file = m_bytes.size() - 256;
+    int walks = 0;
+    CVarBase::LockTiming timing;
+    timing.onLock = [&](ULONGLONG offset, ULONGLONG length) { walks += offset == 256 && length == file; };
+    const CDate christmasEve(24, 12, 2012), newYearsEve(31, 12, 2012);  // Mondays
+    {
+        HeldStartRead read(TRUE);
+        read.Release();
+    }
+    CVarBase::SetLockTiming(timing);
+    EXPECT_EQ(0, CountWorkingDays(christmasEve, christmasEve));
+    EXPECT_EQ(1, CountWorkingDays(newYearsEve, newYearsEve));
+    CVarBase::SetLockTiming(CVarBase::LockTiming());
+    EXPECT_EQ(0, walks);
+
+    CBetriebsferienItem dayOff;
+    dayOff.m_date = newYearsEve;
+    ASSERT_TRUE(dayOff.Insert());
+    NoteBetriebsferienChanged();
+    EXPECT_EQ(0, CountWorkingDays(newYearsEve, newYearsEve));
+}
