@@ -325,7 +325,7 @@ void CMitarbeiterDlg::ShowFirstEmployee()
         employee.Clear();
     }
     ShowMitarbeiter(employee, start.get());
-    if (start) NoteFirstViewFilled(m_hWnd);
+    NoteFirstViewFilled(m_hWnd);
 }
 
 LRESULT CMitarbeiterDlg::OnStartReadEnded(WPARAM, LPARAM)

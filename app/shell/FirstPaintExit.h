@@ -15,6 +15,6 @@ BOOL IsFirstPaintExitWanted();
 // window, so the program ends as after the user's exit; with bWaitForView only once the first
 // view's line has been printed too. FALSE when there is no main window.
 BOOL ArmFirstPaintExit(CWinApp& app, BOOL bWaitForView = FALSE);
-// The first view shows the records of the start-up read: after its next paint (asked for here) the second line
-// is printed (once, and only when the measurement is wanted).
+// The first view shows what the start-up read: after its next paint (asked for here) the second
+// line is printed (once, and only when the measurement is wanted).
 void NoteFirstViewFilled(HWND hView);
