@@ -1,11 +1,14 @@
 // Image lists (masks, background colours, blending, 4-bit colour) and CImage files.
 #include "GdiCanvas.h"
 
+#include "platform/ui/gdi/GdiObjects.h"
 #include "platform/ui/gdi/Image.h"
 #include "platform/ui/gdi/ImageList.h"
 #include "platform/ui/gdi/SysColors.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,6 +104,79 @@ TEST(GdiImageList, CreateFromABitmapResource)
     list.Draw(&canvas.dc, 1, CPoint(0, 0), ILD_NORMAL);
     EXPECT_EQ(canvas.Ink(), CRect(4, 3, 5, 4));
     platform::ui::SetBitmapResourceLoader(nullptr);
+}
+
+// A 24-bit BMP file of the given width and height (negative: rows top-down) and header size,
+// its pixel data starting `gap` bytes after the headers, each pixel of its own colour.
+QByteArray Bmp24(int width, int height, int headerSize = 40, int gap = 0)
+{
+    const int rows = std::abs(height);
+    const int stride = (width * 3 + 3) & ~3;
+    const int offBits = 14 + headerSize + gap;
+    QByteArray f(offBits + stride * rows, '\0');
+    auto put32 = [&f](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i) f[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    f[0] = 'B';
+    f[1] = 'M';
+    put32(2, static_cast<quint32>(f.size()));
+    put32(10, static_cast<quint32>(offBits));
+    put32(14, static_cast<quint32>(headerSize));
+    put32(18, static_cast<quint32>(width));
+    put32(22, static_cast<quint32>(height));
+    f[26] = 1;
+    f[28] = 24;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) f[offBits + y * stride + x * 3 + c] = static_cast<char>(y * 50 + x * 7 + c * 90);
+    return f;
+}
+
+TEST(GdiBitmap, PicturesDecodeAsTheImageReaderReadsThem)
+{
+    QImage png(3, 2, QImage::Format_ARGB32);
+    png.fill(qRgba(10, 20, 30, 255));
+    png.setPixel(1, 1, qRgba(0, 0, 0, 0));
+    QByteArray pngBytes;
+    QBuffer pngOut(&pngBytes);
+    pngOut.open(QIODevice::WriteOnly);
+    png.save(&pngOut, "PNG");
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        int bpp;  // -1: the reader's picture leaves the missing rows undefined
+    };
+    const QByteArray whole = Bmp24(5, 3);
+    const Case cases[] = {
+        {"one pixel", Bmp24(1, 1), 24},
+        {"width 1, rows of 3 bytes and 1 of padding", Bmp24(1, 4), 24},
+        {"width 2, 2 bytes of padding", Bmp24(2, 3), 24},
+        {"width 3, 3 bytes of padding", Bmp24(3, 3), 24},
+        {"width 4, no padding", Bmp24(4, 2), 24},
+        {"rows top-down", Bmp24(5, -3), 24},
+        {"version 5 header", Bmp24(5, 3, 124), 24},
+        {"pixels after a gap", Bmp24(5, 3, 40, 6), 24},
+        {"last row cut", whole.left(whole.size() - 4), -1},
+        {"header only", whole.left(54), -1},
+        {"PNG with transparency", pngBytes, 32},
+    };
+    for (const Case& c : cases) {
+        QBuffer in;
+        in.setData(c.bytes);
+        in.open(QIODevice::ReadOnly);
+        const QImage expected = QImageReader(&in).read();
+        QImage image;
+        int bpp = 0;
+        const bool decoded = platform::ui::DecodePicture(c.bytes, &image, &bpp);
+        ASSERT_EQ(decoded, !expected.isNull()) << c.name;
+        if (!decoded) continue;
+        EXPECT_EQ(image.size(), expected.size()) << c.name;
+        if (c.bpp < 0) continue;
+        EXPECT_EQ(bpp, c.bpp) << c.name;
+        const QImage::Format format = bpp == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        EXPECT_EQ(image, expected.convertToFormat(format)) << c.name;
+    }
 }
 
 TEST(GdiImage, LoadsBmpPngAndJpegAndDrawsStretched)
