@@ -86,6 +86,52 @@ TEST(GdiImageList, FourBitListsKeepThePaletteColours)
     EXPECT_EQ(b.At(3, 0), kRed);            // still masked
 }
 
+// The script's bitmap 100 (3 x 2) is red, green and blue over three other colours.
+TEST(GdiImageList, ListsFromOneBitmapResourceShowItAsItIsWhenAdded)
+{
+    auto firstPixels = [](CImageList& list) {
+        std::vector<COLORREF> pixels;
+        for (int i = 0; i < list.GetImageCount(); ++i) {
+            GdiCanvas canvas(1, 1, RGB(1, 1, 1));
+            list.Draw(&canvas.dc, i, CPoint(0, 0), ILD_TRANSPARENT);
+            pixels.push_back(canvas.At(0, 0));
+        }
+        return pixels;
+    };
+    CBitmap strip;
+    ASSERT_TRUE(strip.LoadBitmap(100));
+    CImageList plain, redHidden, fourBit, drawnOn;
+    plain.Create(1, 2, ILC_COLOR24 | ILC_MASK, 3, 1);
+    redHidden.Create(1, 2, ILC_COLOR24 | ILC_MASK, 3, 1);
+    fourBit.Create(1, 2, ILC_COLOR4 | ILC_MASK, 3, 1);
+    drawnOn.Create(1, 2, ILC_COLOR24 | ILC_MASK, 3, 1);
+    ASSERT_EQ(plain.Add(&strip, kMask), 0);
+    ASSERT_EQ(redHidden.Add(&strip, kRed), 0);
+    ASSERT_EQ(fourBit.Add(&strip, kMask), 0);
+    const std::vector<COLORREF> shown = {kRed, RGB(0, 255, 0), RGB(0, 0, 255)};
+    EXPECT_EQ(firstPixels(plain), shown);
+    EXPECT_EQ(firstPixels(redHidden), (std::vector<COLORREF>{RGB(1, 1, 1), RGB(0, 255, 0), RGB(0, 0, 255)}));
+    EXPECT_EQ(firstPixels(fourBit), shown);  // palette colours all three
+
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* old = mem.SelectObject(&strip);
+    mem.SetPixel(0, 0, kTeal);
+    ASSERT_EQ(drawnOn.Add(&strip, kMask), 0);
+    mem.SetPixel(1, 0, kTeal);
+    ASSERT_EQ(drawnOn.Add(&strip, kMask), 3);
+    mem.SelectObject(old);
+    EXPECT_EQ(firstPixels(drawnOn),
+              (std::vector<COLORREF>{kTeal, RGB(0, 255, 0), RGB(0, 0, 255), kTeal, kTeal, RGB(0, 0, 255)}));
+    EXPECT_EQ(firstPixels(plain), shown);
+    CBitmap again;
+    ASSERT_TRUE(again.LoadBitmap(100));
+    CImageList later;
+    later.Create(1, 2, ILC_COLOR24 | ILC_MASK, 3, 1);
+    later.Add(&again, kMask);
+    EXPECT_EQ(firstPixels(later), shown);
+}
+
 TEST(GdiImageList, CreateFromABitmapResource)
 {
     platform::ui::SetBitmapResourceLoader([](UINT id, QImage* image, int* bpp) {

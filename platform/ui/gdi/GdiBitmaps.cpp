@@ -170,7 +170,9 @@ HBITMAP LoadBitmap(HINSTANCE, LPCTSTR lpBitmapName)
         }
         it = decoded.emplace(e, std::make_pair(image, bpp)).first;
     }
-    return CreateBitmapHandle(it->second.first, it->second.second);
+    HBITMAP bitmap = CreateBitmapHandle(it->second.first, it->second.second);
+    if (GdiObject* o = GdiFromHandle(bitmap)) o->resourceKey = o->image.cacheKey();
+    return bitmap;
 }
 
 IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
