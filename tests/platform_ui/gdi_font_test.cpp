@@ -2,6 +2,7 @@
 #include "GdiCanvas.h"
 
 #include "platform/ui/dialog/internal/DialogState.h"
+#include "platform/base/codepage.h"
 #include "platform/ui/gdi/internal/FontEngine.h"
 
 #include <QFontInfo>
@@ -148,6 +149,71 @@ TEST(GdiFont, DialogFacesAreNarrowerOnlyAtScreenSizes)
     EXPECT_EQ(units.cx, 6);
     EXPECT_EQ(units.cy, 13);
     EXPECT_EQ(RealizeFont(platform::ui::MakeLogFont(-11, FW_NORMAL, "MS Shell Dlg"))->Advance('n'), 5);
+}
+
+// Requests spelled differently that come to the same font share its realisation but keep the
+// description they asked for; any difference that shows stays a font of its own.
+TEST(GdiFont, RequestsForTheSameFontShareItsMetricsAndKeepTheirOwnDescription)
+{
+    const LOGFONT base = platform::ui::MakeLogFont(-13, FW_NORMAL, "MS Shell Dlg");
+    const auto font = RealizeFont(base);
+    auto variant = [&base](auto change) {
+        LOGFONT lf = base;
+        change(lf);
+        return lf;
+    };
+    const LOGFONT same[] = {
+        variant([](LOGFONT& lf) { std::snprintf(lf.lfFaceName, LF_FACESIZE, "Ms Shell Dlg"); }),
+        variant([](LOGFONT& lf) { std::snprintf(lf.lfFaceName, LF_FACESIZE, "MS Sans Serif"); }),
+        variant([](LOGFONT& lf) { lf.lfWeight = 0; }),
+        variant([](LOGFONT& lf) { lf.lfCharSet = DEFAULT_CHARSET; lf.lfOutPrecision = 3; }),
+        variant([](LOGFONT& lf) { lf.lfEscapement = lf.lfOrientation = 900; }),
+    };
+    for (const LOGFONT& lf : same) {
+        SCOPED_TRACE(std::string(lf.lfFaceName) + " weight " + std::to_string(lf.lfWeight));
+        const auto shared = RealizeFont(lf);
+        EXPECT_STREQ(shared->logFont.lfFaceName, lf.lfFaceName);
+        EXPECT_EQ(shared->logFont.lfEscapement, lf.lfEscapement);
+        EXPECT_EQ(shared->logFont.lfWeight, lf.lfWeight);
+        EXPECT_EQ(shared->height, font->height);
+        EXPECT_EQ(shared->advance, font->advance);
+        EXPECT_EQ(shared->font, font->font);
+        EXPECT_EQ(RealizeFont(lf), shared);
+    }
+    struct Different
+    {
+        const char* what;
+        LOGFONT lf;
+        bool (*shows)(const platform::ui::RealFont&);
+    };
+    const Different different[] = {
+        {"underline", variant([](LOGFONT& lf) { lf.lfUnderline = TRUE; }),
+         [](const platform::ui::RealFont& f) { return f.font.underline(); }},
+        {"strike-out", variant([](LOGFONT& lf) { lf.lfStrikeOut = TRUE; }),
+         [](const platform::ui::RealFont& f) { return f.font.strikeOut(); }},
+        {"italic", variant([](LOGFONT& lf) { lf.lfItalic = TRUE; }),
+         [](const platform::ui::RealFont& f) { return f.font.italic(); }},
+        {"bold", variant([](LOGFONT& lf) { lf.lfWeight = FW_BOLD; }),
+         [](const platform::ui::RealFont& f) { return f.font.weight() == QFont::Bold; }},
+        {"without antialiasing", variant([](LOGFONT& lf) { lf.lfQuality = NONANTIALIASED_QUALITY; }),
+         [](const platform::ui::RealFont& f) { return (f.font.styleStrategy() & QFont::NoAntialias) != 0; }},
+        {"a pixel higher", variant([](LOGFONT& lf) { lf.lfHeight = -14; }),
+         [](const platform::ui::RealFont& f) { return f.pixelSize == 14; }},
+        {"Arial, not narrowed", variant([](LOGFONT& lf) { std::snprintf(lf.lfFaceName, LF_FACESIZE, "Arial"); }),
+         [](const platform::ui::RealFont& f) { return f.font.stretch() == 100 || f.font.stretch() == 0; }},
+    };
+    for (const Different& d : different) EXPECT_TRUE(d.shows(*RealizeFont(d.lf))) << d.what;
+
+    // The advance table holds each printable byte's own glyph and advance.
+    for (int b = 0x20; b < 256; ++b) {
+        const char32_t cp = codepage::Cp1252ToUnicode(static_cast<unsigned char>(b));
+        if (cp >= 0x7F && cp < 0xA0) continue;
+        const QList<quint32> glyphs = font->raw.glyphIndexesForString(QString(QChar(static_cast<char16_t>(cp))));
+        ASSERT_EQ(glyphs.size(), 1) << b;
+        EXPECT_EQ(font->glyph[b], glyphs[0]) << b;
+        const QList<QPointF> advances = font->raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        EXPECT_EQ(font->advance[b], static_cast<int>(std::lround(advances[0].x()))) << b;
+    }
 }
 
 TEST(GdiFont, PointFontWithoutContextUsesTheScreen)

@@ -220,6 +220,23 @@ TEST(ResourceScript, AcceleratorsBitmapsAndIconsLoadFromTheScript)
     EXPECT_EQ(::LoadBitmap(kInstance, MAKEINTRESOURCE(101)), nullptr);
     EXPECT_EQ(::GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
 
+    // Every load is a picture of its own: drawing on one leaves the others and later loads as
+    // the resource is.
+    CBitmap drawnOn, other;
+    ASSERT_TRUE(drawnOn.LoadBitmap(100));
+    ASSERT_TRUE(other.LoadBitmap(100));
+    old = dc.SelectObject(&drawnOn);
+    dc.FillSolidRect(0, 0, 3, 2, RGB(1, 2, 3));
+    dc.SelectObject(&other);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 0, 0));
+    CBitmap later;
+    ASSERT_TRUE(later.LoadBitmap(100));
+    dc.SelectObject(&later);
+    EXPECT_EQ(dc.GetPixel(2, 1), RGB(10, 20, 30));
+    dc.SelectObject(old);
+    EXPECT_EQ(::LoadBitmap(kInstance, MAKEINTRESOURCE(101)), nullptr);
+    EXPECT_EQ(::GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+
     const HICON icon = theTestApp().LoadIcon(100);
     QImage picture;
     ASSERT_TRUE(IconImageOf(icon, &picture));

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 namespace platform::ui {
 
@@ -108,24 +109,52 @@ int CeilMetric(qreal v)
     return static_cast<int>(std::ceil(v - 1e-3));
 }
 
-std::shared_ptr<RealFont> Build(const LOGFONT& lf, double scale)
+// What a request comes to once its face is substituted and its height is in device pixels:
+// requests that differ only in spelling (face names, weight 0 or 400, other LOGFONT fields)
+// share one realisation.
+struct Resolved
 {
-    auto rf = std::make_shared<RealFont>();
-    rf->logFont = lf;
-    std::string_view face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-    QString family = SubstituteFace(face, lf.lfPitchAndFamily);
+    QString family;
+    int pixelSize = 1;
+    int stretch = 100;
+    LONG weight = FW_NORMAL;
+    bool italic = false, underline = false, strikeOut = false, noAntialias = false;
 
-    double h = lf.lfHeight * scale;
+    auto Key() const
+    {
+        return std::tie(family, pixelSize, stretch, weight, italic, underline, strikeOut, noAntialias);
+    }
+    bool operator<(const Resolved& o) const { return Key() < o.Key(); }
+};
+
+Resolved Resolve(const LOGFONT& lf, double scale)
+{
+    Resolved r;
+    std::string_view face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    r.family = SubstituteFace(face, lf.lfPitchAndFamily);
+    const double h = lf.lfHeight * scale;
     int px;
     if (h < 0)
         px = static_cast<int>(std::lround(-h));
     else
-        px = static_cast<int>(std::lround((h > 0 ? h : 16.0 * scale) / CellRatio(family, lf)));
-    px = std::max(1, px);
-
+        px = static_cast<int>(std::lround((h > 0 ? h : 16.0 * scale) / CellRatio(r.family, lf)));
+    r.pixelSize = std::max(1, px);
     const Substitution* sub = FindSubstitution(face);
-    const int stretch = sub && sub->dialogFace && px <= kDialogStretchMaxPixels ? kDialogStretch : 100;
-    rf->font = MakeQFont(family, px, lf, stretch);
+    r.stretch = sub && sub->dialogFace && r.pixelSize <= kDialogStretchMaxPixels ? kDialogStretch : 100;
+    r.weight = lf.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(lf.lfWeight, 1000);
+    r.italic = lf.lfItalic != 0;
+    r.underline = lf.lfUnderline != 0;
+    r.strikeOut = lf.lfStrikeOut != 0;
+    r.noAntialias = lf.lfQuality == NONANTIALIASED_QUALITY;
+    return r;
+}
+
+std::shared_ptr<RealFont> Build(const Resolved& r, const LOGFONT& lf)
+{
+    auto rf = std::make_shared<RealFont>();
+    rf->logFont = lf;
+    const int px = r.pixelSize;
+    rf->font = MakeQFont(r.family, px, lf, r.stretch);
     rf->raw = QRawFont::fromFont(rf->font);
     rf->pixelSize = px;
     if (rf->raw.isValid()) {
@@ -147,17 +176,25 @@ std::shared_ptr<RealFont> Build(const LOGFONT& lf, double scale)
     rf->lineThickness = std::max(1, static_cast<int>(std::lround(fm.lineWidth())));
     rf->strikeOutPos = std::max(1, static_cast<int>(std::lround(fm.strikeOutPos())));
 
+    if (!rf->raw.isValid()) {
+        for (int b = 0x20; b < 256; ++b) rf->advance[b] = rf->aveCharWidth;
+        return rf;
+    }
+    // The glyphs and advances of all printable cp1252 bytes in one query each.
+    QString chars;
+    std::array<unsigned char, 256> bytes{};
     for (int b = 0; b < 256; ++b) {
         char32_t cp = codepage::Cp1252ToUnicode(static_cast<unsigned char>(b));
-        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || !rf->raw.isValid()) continue;  // control characters
-        QList<quint32> glyphs = rf->raw.glyphIndexesForString(QString(QChar(static_cast<char16_t>(cp))));
-        if (glyphs.isEmpty()) continue;
-        rf->glyph[b] = glyphs.front();
-        QList<QPointF> adv = rf->raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-        rf->advance[b] = adv.isEmpty() ? 0 : static_cast<int>(std::lround(adv.front().x()));
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;  // control characters
+        bytes[static_cast<size_t>(chars.size())] = static_cast<unsigned char>(b);
+        chars.append(QChar(static_cast<char16_t>(cp)));
     }
-    if (!rf->raw.isValid())
-        for (int b = 0x20; b < 256; ++b) rf->advance[b] = rf->aveCharWidth;
+    const QList<quint32> glyphs = rf->raw.glyphIndexesForString(chars);
+    const QList<QPointF> adv = rf->raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    for (qsizetype i = 0; i < glyphs.size() && i < chars.size(); ++i) {
+        rf->glyph[bytes[static_cast<size_t>(i)]] = glyphs[i];
+        rf->advance[bytes[static_cast<size_t>(i)]] = i < adv.size() ? static_cast<int>(std::lround(adv[i].x())) : 0;
+    }
     return rf;
 }
 
@@ -200,11 +237,23 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lf, double scale)
 
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const RealFont>> cache;
+    static std::map<Resolved, std::shared_ptr<const RealFont>> realised;
     std::lock_guard lock(mutex);
     auto it = cache.find(k);
     if (it != cache.end()) return it->second;
-    if (cache.size() > 2000) cache.clear();  // many zoom levels of a preview: start over
-    std::shared_ptr<const RealFont> rf = Build(key, scale);
+    if (cache.size() > 2000) {  // many zoom levels of a preview: start over
+        cache.clear();
+        realised.clear();
+    }
+    const Resolved resolved = Resolve(key, scale);
+    std::shared_ptr<RealFont> rf;
+    if (auto same = realised.find(resolved); same != realised.end()) {
+        rf = std::make_shared<RealFont>(*same->second);
+        rf->logFont = key;
+    } else {
+        rf = Build(resolved, key);
+        realised.emplace(resolved, rf);
+    }
     cache.emplace(std::move(k), rf);
     return rf;
 }

@@ -11,6 +11,10 @@
 #include <QByteArray>
 #include <QImageReader>
 
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
 namespace platform::ui {
 
 namespace {
@@ -43,12 +47,49 @@ void SetBitmapResourceLoader(BitmapResourceLoader loader)
     Loader() = std::move(loader);
 }
 
+namespace {
+
+// An uncompressed 24-bit BMP; FALSE for any other picture.
+bool DecodeRgbBmp(const QByteArray& data, QImage* image)
+{
+    if (data.size() < 54 || data[0] != 'B' || data[1] != 'M') return false;
+    const auto* d = reinterpret_cast<const unsigned char*>(data.constData());
+    auto u16 = [d](int i) { return static_cast<quint32>(d[i] | (d[i + 1] << 8)); };
+    auto u32 = [d](int i) { return static_cast<quint32>(d[i] | (d[i + 1] << 8) | (d[i + 2] << 16)) | (quint32{d[i + 3]} << 24); };
+    const quint32 offBits = u32(10);
+    const auto width = static_cast<qint32>(u32(18));
+    const auto height = static_cast<qint32>(u32(22));
+    if (u32(14) < 40 || u16(26) != 1 || u16(28) != 24 || u32(30) != 0 /* BI_RGB */) return false;
+    if (width <= 0 || width > 0x8000 || height == 0 || height < -0x8000 || height > 0x8000) return false;
+    const int rows = std::abs(height);
+    const qint64 stride = (static_cast<qint64>(width) * 3 + 3) & ~qint64{3};
+    if (offBits < 54 || offBits + stride * rows > data.size()) return false;
+    QImage img(width, rows, QImage::Format_RGB32);
+    if (img.isNull()) return false;
+    for (int y = 0; y < rows; ++y) {
+        const unsigned char* src = d + offBits + stride * (height > 0 ? rows - 1 - y : y);
+        auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < width; ++x, src += 3) out[x] = qRgb(src[2], src[1], src[0]);
+    }
+    *image = img;
+    return true;
+}
+
+}  // namespace
+
 bool DecodePicture(const QByteArray& data, QImage* image, int* bitsPixel)
 {
+    // The program's own bitmaps are uncompressed 24-bit BMPs: read at once, without the image
+    // reader's search through its format plugins.
+    if (DecodeRgbBmp(data, image)) {
+        *bitsPixel = 24;
+        return true;
+    }
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    if (data.startsWith("\x89PNG\r\n\x1a\n")) reader.setFormat("png");
     QImage img = reader.read();
     if (img.isNull()) return false;
     int bpp;
@@ -110,18 +151,28 @@ HBITMAP LoadBitmap(HINSTANCE, LPCTSTR lpBitmapName)
     QImage image;
     int bpp = 24;
     if (loader && loader(id, &image, &bpp) && !image.isNull()) return CreateBitmapHandle(image, bpp);
-    // The BITMAP resource: the BMP or PNG file whole.
+    // The BITMAP resource: the BMP or PNG file whole, decoded once (each handle has its own
+    // copy of the picture once it is drawn on).
     const RESOURCE_ENTRY* e = FindResourceEntry(RT_BITMAP, id);
     if (!e) {
         ::SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    if (!DecodePicture(QByteArray(static_cast<const char*>(e->data), static_cast<int>(e->size)), &image,
-                       &bpp)) {
-        ::SetLastError(ERROR_INVALID_DATA);
-        return nullptr;
+    static std::mutex mutex;
+    static std::map<const RESOURCE_ENTRY*, std::pair<QImage, int>> decoded;
+    std::lock_guard lock(mutex);
+    auto it = decoded.find(e);
+    if (it == decoded.end()) {
+        if (!DecodePicture(QByteArray::fromRawData(static_cast<const char*>(e->data), static_cast<qsizetype>(e->size)),
+                           &image, &bpp)) {
+            ::SetLastError(ERROR_INVALID_DATA);
+            return nullptr;
+        }
+        it = decoded.emplace(e, std::make_pair(image, bpp)).first;
     }
-    return CreateBitmapHandle(image, bpp);
+    HBITMAP bitmap = CreateBitmapHandle(it->second.first, it->second.second);
+    if (GdiObject* o = GdiFromHandle(bitmap)) o->resourceKey = o->image.cacheKey();
+    return bitmap;
 }
 
 IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)

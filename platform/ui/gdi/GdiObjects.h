@@ -56,6 +56,9 @@ struct GdiObject
     QImage image;  // Format_RGB32, or ARGB32_Premultiplied for a picture with its own alpha
     int bitsPixel = 32;
     bool alpha = false;
+    // The bitmap resource's picture as loaded: its cache key, which the picture keeps until it
+    // is drawn on (0: not from a resource).
+    qint64 resourceKey = 0;
     SIZE dimension{0, 0};
     DeviceContext* selectedIn = nullptr;  // a bitmap is selected into one memory context at most
     // region (device coordinates)

@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <tuple>
+#include <vector>
 
 namespace platform::ui {
 
@@ -61,31 +64,63 @@ const GdiObject* BitmapOf(HBITMAP h)
 
 // Cuts the strip into images; `hidden` tells which pixels the mask hides.
 template <typename Hidden>
-int AddStrip(ImageListData& list, const QImage& strip, Hidden hidden)
+std::vector<QImage> CutStrip(const ImageListData& list, const QImage& strip, Hidden hidden)
 {
-    if (list.cx <= 0 || list.cy <= 0) return -1;
-    int count = strip.width() / list.cx;
-    if (count <= 0) return -1;
-    int first = static_cast<int>(list.images.size());
-    bool masked = (list.flags & ILC_MASK) != 0;
-    bool fourBit = FourBit(list.flags);
+    std::vector<QImage> images;
+    const int count = strip.width() / list.cx;
+    const bool masked = (list.flags & ILC_MASK) != 0;
+    const bool fourBit = FourBit(list.flags);
+    // Bitmaps are 32-bit RGB: their rows are read as they stand.
+    const bool direct = strip.format() == QImage::Format_RGB32 || strip.format() == QImage::Format_ARGB32;
+    images.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         QImage img(list.cx, list.cy, QImage::Format_ARGB32);
         img.fill(0xFF000000u);
         for (int y = 0; y < list.cy && y < strip.height(); ++y) {
             auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
+            const auto* row = direct ? reinterpret_cast<const QRgb*>(strip.constScanLine(y)) : nullptr;
             for (int x = 0; x < list.cx; ++x) {
                 int sx = i * list.cx + x;
-                QRgb c = strip.pixel(sx, y) | 0xFF000000u;
+                QRgb c = (row ? row[sx] : strip.pixel(sx, y)) | 0xFF000000u;
                 if (masked && hidden(sx, y, c))
                     out[x] = 0;  // hidden: black and transparent
                 else
                     out[x] = fourBit ? Nearest16(c) : c;
             }
         }
-        list.images.push_back(std::move(img));
+        images.push_back(std::move(img));
     }
+    return images;
+}
+
+std::vector<QImage> CutStripWithMaskColour(const ImageListData& list, const QImage& strip, COLORREF crMask)
+{
+    const QRgb color = dcimpl::ToQColor(crMask).rgb();
+    return CutStrip(list, strip, [&](int, int, QRgb c) { return crMask != CLR_NONE && c == color; });
+}
+
+int Append(ImageListData& list, const std::vector<QImage>& images)
+{
+    if (images.empty()) return -1;
+    const int first = static_cast<int>(list.images.size());
+    list.images.insert(list.images.end(), images.begin(), images.end());
     return first;
+}
+
+// The images of a bitmap resource's strip cut with a mask colour, kept for the next list made
+// from the same picture (the program's icon strips go into many lists); each list's copy is
+// its own once it is changed.
+std::vector<QImage> CutStripMasked(const ImageListData& list, const QImage& strip, COLORREF crMask)
+{
+    using Key = std::tuple<qint64, int, int, bool, bool, COLORREF>;
+    static std::mutex mutex;
+    static std::map<Key, std::vector<QImage>> cut;
+    const bool masked = (list.flags & ILC_MASK) != 0;
+    const Key key{strip.cacheKey(), list.cx, list.cy, masked, FourBit(list.flags), masked ? crMask : CLR_NONE};
+    std::lock_guard lock(mutex);
+    if (auto it = cut.find(key); it != cut.end()) return it->second;
+    if (cut.size() >= 64) cut.clear();
+    return cut[key] = CutStripWithMaskColour(list, strip, crMask);
 }
 
 QImage Blended(const QImage& img, QRgb with, int percent)
@@ -173,10 +208,11 @@ int ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask)
     const GdiObject* image = BitmapOf(hbmImage);
     if (!list || !image) return -1;
     const GdiObject* mask = BitmapOf(hbmMask);
-    return AddStrip(*list, image->image, [&](int x, int y, QRgb) {
+    if (list->cx <= 0 || list->cy <= 0) return -1;
+    return Append(*list, CutStrip(*list, image->image, [&](int x, int y, QRgb) {
         if (!mask || x >= mask->image.width() || y >= mask->image.height()) return false;
         return (mask->image.pixel(x, y) & 0x00FFFFFF) != 0;  // white hides
-    });
+    }));
 }
 
 int ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask)
@@ -184,8 +220,10 @@ int ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask)
     ImageListData* list = ImageListFromHandle(himl);
     const GdiObject* image = BitmapOf(hbmImage);
     if (!list || !image) return -1;
-    QRgb key = ToQColor(crMask).rgb();
-    return AddStrip(*list, image->image, [&](int, int, QRgb c) { return crMask != CLR_NONE && c == key; });
+    if (list->cx <= 0 || list->cy <= 0) return -1;
+    if (image->resourceKey != 0 && image->resourceKey == image->image.cacheKey())
+        return Append(*list, CutStripMasked(*list, image->image, crMask));
+    return Append(*list, CutStripWithMaskColour(*list, image->image, crMask));
 }
 
 BOOL ImageList_Remove(HIMAGELIST himl, int i)
