@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 DWORD Le32(const BYTE* p)
@@ -38,6 +42,32 @@ constexpr UINT kTailBytes = 9;
     CRecordBuffer::LoadPackedTime(entry.m_timeTo, Le16(p + kTimeTo));
 }
 
+// TRUE when both dates and both times of the head (at least 16 readable bytes) are in the plain
+// form that their Unpack takes as it stands (CDate::IsPlainPacked, CTimeOfDay::IsPlainPacked), as
+// a walk finds nearly every entry; tested at once.
+[[gnu::always_inline]] inline bool IsPlainSpan(const BYTE* head)
+{
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(head));
+    // Days 1-31, months 1-12, hours 0-23 and minutes 0-59 as unsigned bytes, shifted to start at 0;
+    // the bytes of the years and of the employee pass.
+    const __m128i low = _mm_setr_epi8(1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i high = _mm_setr_epi8(30, 11, -1, -1, 30, 11, -1, -1, 23, 59, 23, 59, -1, -1, -1, -1);
+    const __m128i shifted = _mm_sub_epi8(bytes, low);
+    const __m128i smallOk = _mm_cmpeq_epi8(_mm_max_epu8(shifted, high), high);
+    // Years 100-2100 in the 16-bit lanes 1 and 3, compared as signed: one above 32767 fails too.
+    const __m128i otherLanes = _mm_setr_epi16(-1, 0, -1, 0, -1, -1, -1, -1);
+    const __m128i yearsOk =
+        _mm_or_si128(otherLanes, _mm_and_si128(_mm_cmpgt_epi16(bytes, _mm_set1_epi16(99)),
+                                               _mm_cmplt_epi16(bytes, _mm_set1_epi16(2101))));
+    return _mm_movemask_epi8(_mm_and_si128(smallOk, yearsOk)) == 0xFFFF;
+#else
+    return CDate::IsPlainPacked(Le32(head + kDateFrom)) && CDate::IsPlainPacked(Le32(head + kDateTo)) &&
+           CTimeOfDay::IsPlainPacked(Le16(head + kTimeFrom)) &&
+           CTimeOfDay::IsPlainPacked(Le16(head + kTimeTo));
+#endif
+}
+
 // The n bytes at a and at b are equal, for sizeof(Word) <= n <= 2 * sizeof(Word): the first and
 // the last word of each compared.
 template <class Word>
@@ -51,15 +81,22 @@ bool SameEnds(const char* a, const char* b, size_t n)
     return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
-// The n bytes at a and at b are equal; short runs, the usual notes, are compared inline.
-bool SameBytes(const char* a, const char* b, size_t n)
+// The n bytes at a and at b are equal, for n below 16, without a call.
+[[gnu::always_inline]] inline bool SameShortBytes(const char* a, const char* b, size_t n)
 {
-    if (n > 16) return std::memcmp(a, b, n) == 0;
     if (n >= 8) return SameEnds<std::uint64_t>(a, b, n);
     if (n >= 4) return SameEnds<std::uint32_t>(a, b, n);
     for (size_t i = 0; i < n; ++i)
         if (a[i] != b[i]) return false;
     return true;
+}
+
+// The n bytes at a and at b are equal; short runs, the usual notes, are compared inline.
+bool SameBytes(const char* a, const char* b, size_t n)
+{
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    if (n == 16) return SameEnds<std::uint64_t>(a, b, n);
+    return SameShortBytes(a, b, n);
 }
 
 }  // namespace
@@ -91,8 +128,7 @@ BOOL CZeitPeriodFilter::Accept(CVarData&, const BYTE* payload)
     const DWORD packed = Le32(payload + kDateFrom);
     // A date in the usual stored form (day 1-31, month 1-12, four-digit year) orders by its
     // year and month as the date itself does; the days matter only in the period's end months.
-    const DWORD day = packed & 0xFF, month = (packed >> 8) & 0xFF, year = packed >> 16;
-    if (m_bBounded && day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 100 && year <= 2100) {
+    if (m_bBounded && CDate::IsPlainPacked(packed)) {
         const DWORD yearMonth = packed >> 8;
         if (yearMonth < m_nFirstMonth || yearMonth > m_nLastMonth) return FALSE;
         if (yearMonth > m_nFirstMonth && yearMonth < m_nLastMonth) return TRUE;
@@ -143,13 +179,35 @@ void CZeitItem::Clear()
 
 BOOL CZeitItem::LoadOneBlock(const BYTE* payload)
 {
+    // The usual entry, loaded without a call: plain dates and times, and a note of at most 15
+    // bytes equal to the one held (a walk meets the same note again and again).
+    const BYTE* note = payload + kHeadBytes;
+    const BYTE* end = CRecordBuffer::FindZeroIn16(note);
+    if (end && IsPlainSpan(payload)) {
+        const size_t length = static_cast<size_t>(end - note);
+        const std::string_view now = m_strNote.View();
+        if (now.size() == length && SameShortBytes(now.data(), reinterpret_cast<const char*>(note), length)) {
+            m_dateFrom.SetPlainPacked(Le32(payload + kDateFrom));
+            m_dateTo.SetPlainPacked(Le32(payload + kDateTo));
+            m_timeFrom.SetPlainPacked(Le16(payload + kTimeFrom));
+            m_timeTo.SetPlainPacked(Le16(payload + kTimeTo));
+            m_nEmployeeId = Le32(payload + kEmployee);
+            LoadTail(end + 1);
+            return TRUE;
+        }
+    }
+    return LoadOneBlockFully(payload);
+}
+
+BOOL CZeitItem::LoadOneBlockFully(const BYTE* payload)
+{
     // Only a note that ends where the trailing fields still lie whole inside the block.
     const BYTE* note = payload + kHeadBytes;
     const BYTE* end = CRecordBuffer::FindZero(note, VAR_PAYLOAD_SIZE - kHeadBytes - kTailBytes);
     if (!end) return FALSE;
     LoadHead(payload);
     const std::string_view text(reinterpret_cast<const char*>(note), static_cast<size_t>(end - note));
-    // A walk meets the same note again and again; an equal one stays as it is.
+    // An equal note stays as it is.
     const std::string_view now = m_strNote.View();
     if (now.size() != text.size() || !SameBytes(now.data(), text.data(), text.size())) m_strNote = text;
     LoadTail(end + 1);

@@ -83,6 +83,9 @@ protected:
     BOOL LoadOneBlock(const BYTE* payload) override;
 
 private:
+    // LoadOneBlock of an entry that is not the usual one: [[gnu::noinline]] keeps the usual
+    // step free of calls.
+    [[gnu::noinline]] BOOL LoadOneBlockFully(const BYTE* payload);
     void LoadHead(const BYTE* head);
     void LoadTail(const BYTE* tail);
 };

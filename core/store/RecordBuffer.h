@@ -10,6 +10,10 @@
 #include <memory>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/values/Date.h"
 #include "core/values/TimeOfDay.h"
 
@@ -137,11 +141,27 @@ public:
         return at;
     }
 
+    // The first 0 byte of the 16 bytes at p, or null.
+    static const BYTE* FindZeroIn16(const BYTE* p)
+    {
+#if defined(__SSE2__)
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto zeros =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+        return zeros ? p + std::countr_zero(zeros) : nullptr;
+#else
+        return static_cast<const BYTE*>(std::memchr(p, 0, 16));
+#endif
+    }
     // The first 0 byte of the n bytes at p, or null; short texts are the usual ones, so the
-    // first words are tested here, eight bytes at a time.
+    // first 16 bytes are tested at once and the next ones eight bytes at a time.
     static const BYTE* FindZero(const BYTE* p, size_t n)
     {
         size_t i = 0;
+        if (n >= 16) {
+            if (const BYTE* zero = FindZeroIn16(p)) return zero;
+            i = 16;
+        }
         if constexpr (std::endian::native == std::endian::little) {
             for (; i + 8 <= n && i < 32; i += 8) {
                 std::uint64_t w;

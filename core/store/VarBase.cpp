@@ -1470,6 +1470,7 @@ void CVarBase::FreeCursor(CBlockCursor& cursor)
     cursor.pCache = nullptr;
     delete cursor.pSeen;
     cursor.pSeen = nullptr;
+    SyncSeen(cursor);
     delete cursor.pRecord;
     cursor.pRecord = nullptr;
 }
@@ -1553,6 +1554,14 @@ BOOL CVarBase::IsLaterCopySlow(CWalkSeen*& seen, int type, DWORD id, UINT first,
     return TRUE;
 }
 
+void CVarBase::SyncSeen(CBlockCursor& cursor)
+{
+    CWalkSeen* seen = cursor.pSeen;
+    cursor.pSeenBits = seen ? seen->bits.data() : nullptr;
+    cursor.nSeenWords =
+        seen ? static_cast<UINT>(std::min<size_t>(seen->bits.size(), CWalkSeen::kDenseIds / 64)) : 0;
+}
+
 const BYTE* CVarBase::WindowBlocks(CBlockCursor& cursor, UINT first, UINT count)
 {
     // Blocks that lie in the window already are taken from it without further tests.
@@ -1560,15 +1569,6 @@ const BYTE* CVarBase::WindowBlocks(CBlockCursor& cursor, UINT first, UINT count)
     if (first >= cursor.nFirstCached && at <= cursor.nCached && count <= cursor.nCached - at)
         return cursor.pCache + size_t(at) * VAR_BLOCK_SIZE;
     return GetCursorBlocks(cursor, first, count);
-}
-
-// How many blocks ahead of its position a walk fetches from its window.
-constexpr UINT kWalkPrefetch = 8;
-
-inline void CVarBase::PrefetchAhead(const CBlockCursor& cursor, UINT position)
-{
-    const UINT ahead = position - cursor.nFirstCached + kWalkPrefetch;
-    if (ahead < cursor.nCached) __builtin_prefetch(cursor.pCache + size_t(ahead) * VAR_BLOCK_SIZE);
 }
 
 // The blocks of the next complete run (of any type) from position on, its block count in count;
@@ -1582,7 +1582,6 @@ inline void CVarBase::PrefetchAhead(const CBlockCursor& cursor, UINT position)
     while (position < cursor.nBlockCount) {
         const BYTE* block = WindowBlocks(cursor, position, 1);
         if (!block) return nullptr;
-        PrefetchAhead(cursor, position);
         if (block[0] == 0) {  // free, whatever else it holds
             ++position;
             continue;
@@ -1615,8 +1614,9 @@ inline void CVarBase::PrefetchAhead(const CBlockCursor& cursor, UINT position)
     return nullptr;
 }
 
-// Loads the record of a complete run that a walk returns, through the walk's one loading
-// buffer; next becomes the position behind the run. FALSE when no buffer could be had.
+// Loads the record of a complete run that a walk returns, a one-block record by itself where it
+// can, else through the walk's one loading buffer; next becomes the position behind the run.
+// FALSE when no buffer could be had.
 inline BOOL CVarBase::LoadWalked(CVarData& record, CBlockCursor& cursor, UINT position, UINT count,
                                  const BYTE* blocks, UINT& next)
 {
@@ -1627,37 +1627,40 @@ inline BOOL CVarBase::LoadWalked(CVarData& record, CBlockCursor& cursor, UINT po
         next = position + 1;
         return TRUE;
     }
+    if (!LoadBuffered(record, cursor, position, count, blocks)) return FALSE;
+    next = position + count;
+    return TRUE;
+}
+
+BOOL CVarBase::LoadBuffered(CVarData& record, CBlockCursor& cursor, UINT position, UINT count,
+                            const BYTE* blocks)
+{
     if (!cursor.pRecord) cursor.pRecord = new (std::nothrow) CRecordBuffer(FALSE);
     if (!cursor.pRecord) {
         m_status = VAR_NO_MEMORY;
         return FALSE;
     }
     LoadFromBlocks(record, position, count, blocks, *cursor.pRecord);
-    if (m_status == VAR_NO_MEMORY) return FALSE;
-    next = position + count;
-    return TRUE;
+    return m_status != VAR_NO_MEMORY;
 }
 
+// The usual step of a walk is made by CVarData::GetNext itself; this is every other one.
 BOOL CVarBase::NextRecord(CVarData& record, CRecordFilter* filter)
 {
-    // The usual step: the block at the position lies in the window and is a one-block record
-    // of the walk's type whose id the walk has not returned.
+    const BOOL found = WalkOn(record, filter);
+    if (found) SyncSeen(record.m_cursor);
+    return found;
+}
+
+// The record of the one-block run at the record's first block, which lies in its walk's window,
+// loaded through the walk's loading buffer.
+BOOL CVarBase::LoadPlaced(CVarData& record)
+{
     CBlockCursor& cursor = record.m_cursor;
-    const UINT position = record.m_nPosition;
-    const UINT at = position - cursor.nFirstCached;
-    if (!filter && position < cursor.nBlockCount && position >= cursor.nFirstCached && at < cursor.nCached &&
-        cursor.pSeen) {
-        const BYTE* block = cursor.pCache + size_t(at) * VAR_BLOCK_SIZE;
-        PrefetchAhead(cursor, position);
-        if (block[0] != 0 && block[1] == 0 && block[2] == 1 && block[3] == static_cast<BYTE>(record.m_nType) &&
-            cursor.pSeen->TestAndMarkKnown(BlockId(block))) {
-            m_status = VAR_OK;
-            if (!LoadWalked(record, cursor, position, 1, block, record.m_nPosition)) return EndWalk(record, position);
-            record.m_status = VAR_OK;
-            return TRUE;
-        }
-    }
-    return WalkOn(record, filter);
+    const UINT position = record.m_nFirstBlock;
+    const BYTE* block = cursor.pCache + size_t(position - cursor.nFirstCached) * VAR_BLOCK_SIZE;
+    if (!LoadBuffered(record, cursor, position, 1, block)) return EndWalk(record, position);
+    return TRUE;
 }
 
 BOOL CVarBase::EndWalk(CVarData& record, UINT position)

@@ -44,6 +44,9 @@ struct CBlockCursor
     UINT nFirstCached = 0;
     UINT nCached = 0;
     CWalkSeen* pSeen = nullptr;  // ids this walk has returned
+    // The dense part of pSeen's bits as it stands, for the walk's usual step.
+    unsigned long long* pSeenBits = nullptr;
+    UINT nSeenWords = 0;
     CRecordBuffer* pRecord = nullptr;  // a walk's one loading buffer, made at its first record
     CVarBase* pBase = nullptr;         // the store that opened it
 };
@@ -110,6 +113,8 @@ constexpr ULONGLONG VAR_RECORD_LOCK_OFFSET = VAR_ALLOC_LOCK_OFFSET + (1ull << 32
 
 class CVarBase
 {
+    friend class CVarData;  // its usual walk step sets the status
+
 public:
     CVarBase();
     ~CVarBase();
@@ -150,6 +155,9 @@ public:
     // Walk step of CVarData::GetNext: the next record of the record's type from its position;
     // with a filter, the next one that the filter accepts.
     BOOL NextRecord(CVarData& record, CRecordFilter* filter = nullptr);
+    // The end of the usual step of CVarData::GetNext, which placed the record on a one-block
+    // record of its window that its LoadOneBlock did not load: loaded through the walk's buffer.
+    BOOL LoadPlaced(CVarData& record);
     // Step of CRecordWalk: the next record of any of its types, loaded into that type's object;
     // nullptr at the end or on a failure.
     CVarData* NextRecord(CRecordWalk& walk);
@@ -255,11 +263,13 @@ private:
     BYTE* TakeWindow();
     void GiveBackWindow(BYTE* window);
     void SetTableFirst(DWORD id, UINT first);
+    // The cursor's copy of its bitmap of ids returned, after the bitmap may have grown.
+    static void SyncSeen(CBlockCursor& cursor);
     const BYTE* WindowBlocks(CBlockCursor& cursor, UINT first, UINT count);
-    void PrefetchAhead(const CBlockCursor& cursor, UINT position);
     const BYTE* NextRun(CBlockCursor& cursor, UINT& position, UINT& count, BOOL& damaged);
     BOOL LoadWalked(CVarData& record, CBlockCursor& cursor, UINT position, UINT count, const BYTE* blocks,
                     UINT& next);
+    BOOL LoadBuffered(CVarData& record, CBlockCursor& cursor, UINT position, UINT count, const BYTE* blocks);
     BOOL WalkOn(CVarData& record, CRecordFilter* filter);
     BOOL EndWalk(CVarData& record, UINT position);
     // At the end of a walk that met damage: a report waits, once per record file.

@@ -65,11 +65,6 @@ BOOL CVarData::Delete()
     return Update();
 }
 
-BOOL CVarData::GetNext()
-{
-    return GetBase()->NextRecord(*this);
-}
-
 BOOL CVarData::GetNext(CRecordFilter& filter)
 {
     return GetBase()->NextRecord(*this, &filter);

@@ -33,7 +33,14 @@ public:
     BOOL LoadById(DWORD id);
     BOOL Update();
     BOOL Delete();
-    BOOL GetNext();
+    [[gnu::always_inline]] BOOL GetNext()
+    {
+        if (const BYTE* block = TakeUsualBlock()) {
+            if (LoadOneBlock(block + 8)) return TRUE;
+            return m_cursor.pBase->LoadPlaced(*this);
+        }
+        return GetBase()->NextRecord(*this);
+    }
     void SkipToEnd();
 
     BOOL DeleteDataFile();
@@ -63,6 +70,40 @@ protected:
 
 private:
     friend class CVarBase;
+
+    // The usual step of a walk, inline in every walk's loop: the block at the position lies in
+    // the window (an unsigned offset from the window's start below its length, so never past
+    // the cursor's block count) and is a one-block record of the walk's type whose id lies in
+    // the walk's bitmap of ids returned, not marked yet. Then the id is marked, the record placed
+    // on the block and the position moved past it, and the block is returned; else null.
+    const BYTE* TakeUsualBlock()
+    {
+        const UINT position = m_nPosition;
+        const UINT at = position - m_cursor.nFirstCached;
+        if (at >= m_cursor.nCached) return nullptr;
+        const BYTE* block = m_cursor.pCache + size_t(at) * VAR_BLOCK_SIZE;
+        const DWORD tag =
+            DWORD(block[0]) | DWORD(block[1]) << 8 | DWORD(block[2]) << 16 | DWORD(block[3]) << 24;
+        const DWORD id =
+            DWORD(block[4]) | DWORD(block[5]) << 8 | DWORD(block[6]) << 16 | DWORD(block[7]) << 24;
+        const DWORD oneBlockOfType = DWORD(1) << 16 | DWORD(static_cast<BYTE>(m_nType)) << 24;
+        const DWORD word = id >> 6;
+        if ((tag & 0xFFFFFF00u) != oneBlockOfType || (tag & 0xFFu) == 0 || word >= m_cursor.nSeenWords)
+            return nullptr;
+        unsigned long long& bits = m_cursor.pSeenBits[word];
+        const unsigned long long mask = 1ull << (id & 63);
+        if (bits & mask) return nullptr;
+        bits |= mask;
+        m_cursor.pBase->m_status = VAR_OK;
+        m_status = VAR_OK;
+        m_nPosition = position + 1;
+        m_nFirstBlock = position;
+        m_nBlockCount = 1;
+        m_nId = id;
+        m_bUsed = block[0];
+        return block;
+    }
+
     friend void CopyRecord(CVarData& target, CVarData& source);
 // CopyRecord, and the copy stands for the same stored record: its id and place in the file too.
 void CopyStoredRecord(CVarData& target, CVarData& source);

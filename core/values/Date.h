@@ -70,13 +70,23 @@ public:
     BOOL Unpack(DWORD value)
     {
         // A valid date with a four-digit year is stored as it is; the rest goes the full way.
-        const int day = static_cast<int>(value & 0xFF), month = static_cast<int>((value >> 8) & 0xFF);
-        const int year = static_cast<int>(value >> 16);
-        if (day < 1 || day > 31 || month < 1 || month > 12 || year < 100 || year > 2100) return UnpackChecked(value);
-        m_nDay = day;
-        m_nMonth = month;
-        m_nYear = year;
+        if (!IsPlainPacked(value)) return UnpackChecked(value);
+        SetPlainPacked(value);
         return TRUE;
+    }
+    // The packed form of a valid date with a four-digit year (day 1-31, month 1-12, year
+    // 100-2100), which Unpack takes as it is; its year and month order as the date does.
+    static bool IsPlainPacked(DWORD value)
+    {
+        const DWORD day = value & 0xFF, month = (value >> 8) & 0xFF, year = value >> 16;
+        return (day - 1 < 31) & (month - 1 < 12) & (year - 100 <= 2000);
+    }
+    // Unpack of a value that IsPlainPacked accepts.
+    void SetPlainPacked(DWORD value)
+    {
+        m_nDay = static_cast<int>(value & 0xFF);
+        m_nMonth = static_cast<int>((value >> 8) & 0xFF);
+        m_nYear = static_cast<int>(value >> 16);
     }
 
     // Comparison by (year, month, clipped day); an empty date counts as 0.0.0, and an empty

@@ -49,12 +49,18 @@ public:
     // The low byte is read as a signed hour, so 0x00FF gives the empty time.
     BOOL Unpack(WORD value)
     {
-        const int hour = static_cast<signed char>(value & 0xFF);
-        const int minute = (value >> 8) & 0xFF;
-        if (hour < 0 || hour > 23 || minute > 59) return SetTime(hour, minute);
-        m_nHour = hour;
-        m_nMinute = minute;
+        if (!IsPlainPacked(value))
+            return SetTime(static_cast<signed char>(value & 0xFF), (value >> 8) & 0xFF);
+        SetPlainPacked(value);
         return TRUE;
+    }
+    // The packed form of a valid time (hour 0-23, minute 0-59), which Unpack takes as it is.
+    static bool IsPlainPacked(WORD value) { return ((value & 0xFF) <= 23) & ((value >> 8) <= 59); }
+    // Unpack of a value that IsPlainPacked accepts.
+    void SetPlainPacked(WORD value)
+    {
+        m_nHour = value & 0xFF;
+        m_nMinute = value >> 8;
     }
 
     // The translated time format ("%02d:%02d Uhr"); empty text for an empty time.

@@ -276,7 +276,8 @@ TEST_F(ZeitWalk, AWalkShowsEachEntryAsALoadByIdDoes)
     FileImage f;
     const std::vector<std::string> notes = {
         "Arbeitszeit", "Arbeitszeit", "Arbeitszeix", "Xrbeitszeit", "Arbeitszei", "Arbeitszeit!",
-        "Arbeitszeit! Ende", "Arbeitszeit! Endf", "ab", "ac", "a", "", "Urlaub",
+        "Arbeitszeit! Ende", "Arbeitszeit! Endf", "Arbeitszeit fr", "Arbeitszeit fr", "Arbeitszeit frx",
+        "Arbeitszeit frx", "Arbeitszeit frxy", "Arbeitszeit frxy", "ab", "ac", "a", "", "Urlaub",
         std::string(221, 'n'), std::string(222, 'n'), std::string(223, 'n'), "Urlaub"};
     DWORD id = 1;
     for (const std::string& note : notes) f.Entry(id++, kA, PackDate(3, 3, 2008), note.c_str());
@@ -304,6 +305,55 @@ TEST_F(ZeitWalk, AWalkShowsEachEntryAsALoadByIdDoes)
         ASSERT_TRUE(loaded.LoadById(std::get<0>(w)));
         EXPECT_EQ(Snapshot(loaded), w) << "entry " << std::get<0>(w);
     }
+}
+
+// Dates and times at the ends of their plain stored form and just beyond, each behind an entry
+// with the same note, so that the walk takes them the short way where it can: every field as a
+// load by id (the full transfers) shows it.
+TEST_F(ZeitWalk, DatesAndTimesAtTheEndsOfTheirFormsLoadAsByTheirTransfers)
+{
+    struct Head
+    {
+        DWORD from, to;
+        WORD timeFrom, timeTo;
+    };
+    const DWORD plain = PackDate(3, 3, 2008);
+    const WORD seven = 0x1E07;
+    const Head heads[] = {
+        {PackDate(1, 1, 100), PackDate(31, 12, 2100), 0x0000, 0x3B17},  // all at the plain ends
+        {PackDate(0, 3, 2008), plain, seven, seven},   {PackDate(32, 3, 2008), plain, seven, seven},
+        {PackDate(3, 0, 2008), plain, seven, seven},   {PackDate(3, 13, 2008), plain, seven, seven},
+        {PackDate(3, 3, 99), plain, seven, seven},     {PackDate(3, 3, 2101), plain, seven, seven},
+        {plain, PackDate(3, 3, 0x8000), seven, seven}, {plain, PackDate(3, 3, 0xFFFF), seven, seven},
+        {plain, PackDate(3, 3, 8), seven, seven},      {plain, 0, seven, seven},
+        {plain, PackDate(32, 3, 2008), seven, seven},  {plain, PackDate(3, 13, 2008), seven, seven},
+        {plain, PackDate(0xFF, 0xFF, 2008), seven, seven},
+        {plain, plain, 0x0018, seven},                 {plain, plain, 0x3C07, seven},
+        {plain, plain, 0x007F, seven},                 {plain, plain, 0x0080, seven},
+        {plain, plain, seven, 0x00FF},                 {plain, plain, seven, 0xFF07},
+        {plain, plain, seven, 0x3B17},                 {plain, plain, seven, 0x0017},
+    };
+    FileImage f;
+    DWORD id = 1;
+    for (const Head& h : heads) {
+        f.Entry(id++, kA, plain, "Arbeit");
+        Bytes entry = FileImage::Leading(h.from, h.to, h.timeFrom, h.timeTo, kB);
+        for (char c : std::string("Arbeit")) entry.push_back(static_cast<BYTE>(c));
+        entry.push_back(0);
+        for (BYTE b : {0x02, 0x10, 0x27, 0, 0, 0x1E, 0, 0, 0}) entry.push_back(b);  // wage flag, wage, break
+        f.Run(VAR_TYPE_ZEIT, id++, entry);
+    }
+    Write(f.Finish());
+
+    CZeitItem e;
+    DWORD n = 0;
+    while (e.GetNext()) {
+        ++n;
+        CZeitItem loaded;
+        ASSERT_TRUE(loaded.LoadById(e.GetRecordId()));
+        EXPECT_EQ(Snapshot(loaded), Snapshot(e)) << "entry " << e.GetRecordId();
+    }
+    EXPECT_EQ(id - 1, n);
 }
 
 // Another station cut the file short behind the walk's first window: the walk returns what is
