@@ -286,7 +286,7 @@ BOOL CMitarbeiterDlg::OnInitDialog()
 
     UpdatePeriodTitles();
     // The start-up read still runs: the view shows no employee until it has been taken over.
-    if (IsStartReadPending()) {
+    if (IsStartReadRunning()) {
         KeepStartRecordsForView();
         m_bAwaitingStart = TRUE;
         SetDlgItemText(IDC_EMP_HEADLINE, " ");

@@ -5,6 +5,7 @@
 #include "core/settings/GlobalDaten.h"
 #include "core/store/RecordWalk.h"
 
+#include <atomic>
 #include <system_error>
 #include <thread>
 
@@ -113,6 +114,7 @@ struct StartRead
     CString daysOffMark;
     BOOL ok = FALSE;
     bool drop = false;  // the kept records are not wanted
+    std::atomic<bool> ended{false};
     std::thread thread;
 
     StartRead() = default;
@@ -167,6 +169,7 @@ void BeginStartRecords(BOOL bKeepViewRecords, std::function<void()> whenEnded)
                 if (hook) hook();
                 r->ok = ReadInto(r->daysOff, r->kept.get());
             }
+            r->ended = true;
             if (whenEnded) whenEnded();
         });
     } catch (const std::system_error&) {
@@ -180,6 +183,12 @@ void BeginStartRecords(BOOL bKeepViewRecords, std::function<void()> whenEnded)
 BOOL IsStartReadPending()
 {
     return Pending() != nullptr;
+}
+
+BOOL IsStartReadRunning()
+{
+    const StartRead* read = Pending().get();
+    return read && !read->ended;
 }
 
 void EndStartRead()

@@ -41,6 +41,8 @@ void ReadStartRecords(BOOL bKeepViewRecords);
 void BeginStartRecords(BOOL bKeepViewRecords, std::function<void()> whenEnded = nullptr);
 // TRUE from BeginStartRecords until its results are taken over.
 BOOL IsStartReadPending();
+// TRUE while that read has not ended on its thread (taking it over would wait for it).
+BOOL IsStartReadRunning();
 // Waits for a read begun by BeginStartRecords and takes over what it read, as ReadStartRecords
 // leaves it; a file error it met is shown now. Nothing when none is pending.
 void EndStartRead();

@@ -1130,6 +1130,14 @@ TEST_F(EmployeeView, SetUpWhileTheStartReadRunsItShowsNoEmployeeAndFillsWhenTheR
         EXPECT_TRUE(PumpUntil([&] { return repainted; })) << "the filled view is painted";
         EXPECT_TRUE(Render(m_frame->m_hWnd).save(QDir::current().filePath(QStringLiteral("employee_view_filled.png"))));
     }
+    // Set up once the read has ended on its thread, the view takes it over at once.
+    Close();
+    HeldStartRead read(TRUE);
+    read.Release();
+    ASSERT_TRUE(PumpUntil([&] { return read.Ended(); }));
+    Open();
+    EXPECT_FALSE(m_view->IsAwaitingStartRead());
+    EXPECT_EQ(behindTheRead, Shown());
 }
 
 // A command to the view while the read runs waits for it and acts on the whole list of
