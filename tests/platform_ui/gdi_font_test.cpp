@@ -176,7 +176,7 @@ TEST(GdiFont, RequestsForTheSameFontShareItsMetricsAndKeepTheirOwnDescription)
         EXPECT_EQ(shared->logFont.lfEscapement, lf.lfEscapement);
         EXPECT_EQ(shared->logFont.lfWeight, lf.lfWeight);
         EXPECT_EQ(shared->height, font->height);
-        EXPECT_EQ(shared->advance, font->advance);
+        for (int b = 0; b < 256; ++b) ASSERT_EQ(shared->Advance(static_cast<char>(b)), font->Advance(static_cast<char>(b))) << b;
         EXPECT_EQ(shared->font, font->font);
         EXPECT_EQ(RealizeFont(lf), shared);
     }
@@ -204,15 +204,20 @@ TEST(GdiFont, RequestsForTheSameFontShareItsMetricsAndKeepTheirOwnDescription)
     };
     for (const Different& d : different) EXPECT_TRUE(d.shows(*RealizeFont(d.lf))) << d.what;
 
-    // The advance table holds each printable byte's own glyph and advance.
-    for (int b = 0x20; b < 256; ++b) {
+    // Each printable byte has its own glyph and advance, control characters neither.
+    for (int b = 0; b < 256; ++b) {
         const char32_t cp = codepage::Cp1252ToUnicode(static_cast<unsigned char>(b));
-        if (cp >= 0x7F && cp < 0xA0) continue;
+        const char c = static_cast<char>(b);
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+            EXPECT_EQ(font->Glyph(c), 0u) << b;
+            EXPECT_EQ(font->Advance(c), 0) << b;
+            continue;
+        }
         const QList<quint32> glyphs = font->raw.glyphIndexesForString(QString(QChar(static_cast<char16_t>(cp))));
         ASSERT_EQ(glyphs.size(), 1) << b;
-        EXPECT_EQ(font->glyph[b], glyphs[0]) << b;
+        EXPECT_EQ(font->Glyph(c), glyphs[0]) << b;
         const QList<QPointF> advances = font->raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-        EXPECT_EQ(font->advance[b], static_cast<int>(std::lround(advances[0].x()))) << b;
+        EXPECT_EQ(font->Advance(c), static_cast<int>(std::lround(advances[0].x()))) << b;
     }
 }
 

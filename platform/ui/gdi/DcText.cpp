@@ -392,7 +392,7 @@ BOOL CDC::GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const
     if (!dc || !lpBuffer || nFirstChar > nLastChar || nLastChar > 0xFF) return FALSE;
     std::shared_ptr<const RealFont> f = CurrentFont(*dc);
     for (UINT c = nFirstChar; c <= nLastChar; ++c)
-        lpBuffer[c - nFirstChar] = ToLogicalWidth(*dc, f->advance[c]);
+        lpBuffer[c - nFirstChar] = ToLogicalWidth(*dc, f->Advance(static_cast<char>(c)));
     return TRUE;
 }
 

@@ -176,25 +176,7 @@ std::shared_ptr<RealFont> Build(const Resolved& r, const LOGFONT& lf)
     rf->lineThickness = std::max(1, static_cast<int>(std::lround(fm.lineWidth())));
     rf->strikeOutPos = std::max(1, static_cast<int>(std::lround(fm.strikeOutPos())));
 
-    if (!rf->raw.isValid()) {
-        for (int b = 0x20; b < 256; ++b) rf->advance[b] = rf->aveCharWidth;
-        return rf;
-    }
-    // The glyphs and advances of all printable cp1252 bytes in one query each.
-    QString chars;
-    std::array<unsigned char, 256> bytes{};
-    for (int b = 0; b < 256; ++b) {
-        char32_t cp = codepage::Cp1252ToUnicode(static_cast<unsigned char>(b));
-        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;  // control characters
-        bytes[static_cast<size_t>(chars.size())] = static_cast<unsigned char>(b);
-        chars.append(QChar(static_cast<char16_t>(cp)));
-    }
-    const QList<quint32> glyphs = rf->raw.glyphIndexesForString(chars);
-    const QList<QPointF> adv = rf->raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-    for (qsizetype i = 0; i < glyphs.size() && i < chars.size(); ++i) {
-        rf->glyph[bytes[static_cast<size_t>(i)]] = glyphs[i];
-        rf->advance[bytes[static_cast<size_t>(i)]] = i < adv.size() ? static_cast<int>(std::lround(adv[i].x())) : 0;
-    }
+    rf->glyphs = std::make_shared<GlyphTable>(rf->raw, rf->aveCharWidth);
     return rf;
 }
 
@@ -217,6 +199,24 @@ QString SubstituteFace(std::string_view face, BYTE pitchAndFamily)
     }
     if ((pitchAndFamily & 0x03) == FIXED_PITCH) return QStringLiteral("Liberation Mono");
     return QStringLiteral("Liberation Sans");
+}
+
+void GlyphTable::Fill(unsigned char b) const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_known[b].load(std::memory_order_relaxed)) return;
+    const char32_t cp = codepage::Cp1252ToUnicode(b);
+    if (!m_raw.isValid()) {
+        m_advance[b] = b >= 0x20 ? m_aveCharWidth : 0;
+    } else if (cp >= 0x20 && !(cp >= 0x7F && cp < 0xA0)) {  // control characters have neither
+        const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString(QChar(static_cast<char16_t>(cp))));
+        if (!glyphs.isEmpty()) {
+            m_glyph[b] = glyphs.front();
+            const QList<QPointF> adv = m_raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+            m_advance[b] = adv.isEmpty() ? 0 : static_cast<int>(std::lround(adv.front().x()));
+        }
+    }
+    m_known[b].store(true, std::memory_order_release);
 }
 
 int RealFont::Width(std::string_view text, int charExtra) const
@@ -268,12 +268,14 @@ void DrawTextRun(QPainter& painter, const RealFont& font, QPointF origin, std::s
     positions.reserve(static_cast<qsizetype>(text.size()));
     int x = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (font.glyph[c] != 0 || font.advance[c] != 0) {
-            glyphs.append(font.glyph[c]);
+        const char c = text[i];
+        const quint32 glyph = font.Glyph(c);
+        const int advance = font.Advance(c);
+        if (glyph != 0 || advance != 0) {
+            glyphs.append(glyph);
             positions.append(QPointF(x, 0));
         }
-        x += dx ? dx[i] : font.advance[c] + charExtra;
+        x += dx ? dx[i] : advance + charExtra;
     }
     painter.setPen(color);
     painter.setRenderHint(QPainter::TextAntialiasing, font.logFont.lfQuality != NONANTIALIASED_QUALITY);

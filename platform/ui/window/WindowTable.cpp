@@ -20,7 +20,15 @@ QSize WindowRecord::ClientSize() const
 bool IsUiThread()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
+    if (!app) return false;
+    // Asked at every window look-up: each thread keeps its answer for the application object.
+    thread_local const QCoreApplication* askedFor = nullptr;
+    thread_local bool answer = false;
+    if (askedFor != app) {
+        askedFor = app;
+        answer = QThread::currentThread() == app->thread();
+    }
+    return answer;
 }
 
 WindowTable& WindowTable::Instance()

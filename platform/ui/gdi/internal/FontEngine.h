@@ -9,7 +9,9 @@
 #include <QRawFont>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 class QPainter;
@@ -19,6 +21,39 @@ namespace platform::ui {
 // The installed face that stands for a Windows face name (matched without regard to case).
 // Unknown names keep their own face when it is installed, else follow the pitch and family.
 QString SubstituteFace(std::string_view face, BYTE pitchAndFamily);
+
+// The glyph and whole-pixel advance of each cp1252 byte in one font, each looked up at its
+// first use (a font's texts use few of the 224 printable bytes).
+class GlyphTable
+{
+public:
+    GlyphTable(const QRawFont& raw, int aveCharWidth) : m_raw(raw), m_aveCharWidth(aveCharWidth) {}
+
+    int Advance(unsigned char b) const
+    {
+        Ensure(b);
+        return m_advance[b];
+    }
+    quint32 Glyph(unsigned char b) const
+    {
+        Ensure(b);
+        return m_glyph[b];
+    }
+
+private:
+    void Ensure(unsigned char b) const
+    {
+        if (!m_known[b].load(std::memory_order_acquire)) Fill(b);
+    }
+    void Fill(unsigned char b) const;
+
+    QRawFont m_raw;
+    int m_aveCharWidth;
+    mutable std::mutex m_mutex;
+    mutable std::array<std::atomic<bool>, 256> m_known{};
+    mutable std::array<int, 256> m_advance{};
+    mutable std::array<quint32, 256> m_glyph{};
+};
 
 struct RealFont
 {
@@ -36,10 +71,10 @@ struct RealFont
     int underlinePos = 0;  // below the baseline
     int lineThickness = 1;
     int strikeOutPos = 0;  // above the baseline
-    std::array<int, 256> advance{};
-    std::array<quint32, 256> glyph{};
+    std::shared_ptr<const GlyphTable> glyphs;  // shared by the requests that come to this font
 
-    int Advance(char c) const { return advance[static_cast<unsigned char>(c)]; }
+    int Advance(char c) const { return glyphs->Advance(static_cast<unsigned char>(c)); }
+    quint32 Glyph(char c) const { return glyphs->Glyph(static_cast<unsigned char>(c)); }
     // Width in device pixels of cp1252 text, with extra pixels after each character.
     int Width(std::string_view text, int charExtra = 0) const;
     // The face name as TEXTMETRIC and GetTextFace report it: the name asked for, or the
