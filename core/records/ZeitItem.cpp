@@ -109,6 +109,7 @@ CZeitPeriodFilter::CZeitPeriodFilter(const CPeriod& period) : m_period(period), 
 CZeitPeriodFilter::CZeitPeriodFilter(DWORD employeeId, const CPeriod& period)
     : m_nEmployeeId(employeeId), m_period(period)
 {
+    SetKey(kEmployee, employeeId);
     SetBounds();
 }
 

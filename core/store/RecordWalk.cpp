@@ -1,5 +1,12 @@
 #include "core/store/RecordWalk.h"
 
+#include <cstring>
+
+CRecordWalk::CRecordWalk()
+{
+    std::memset(m_slotOf, -1, sizeof m_slotOf);
+}
+
 CRecordWalk::~CRecordWalk()
 {
     if (m_pBase) m_pBase->CloseWalk(*this);
@@ -13,6 +20,7 @@ BOOL CRecordWalk::Add(CVarData& record, CRecordFilter* filter)
                          (m_pBase && m_pBase != base) || m_cursor.nBlockCount != 0;
     if (refused) return FALSE;
     m_pBase = base;
+    m_slotOf[static_cast<BYTE>(record.GetType())] = static_cast<signed char>(m_nSlots);
     Slot& slot = m_slots[m_nSlots++];
     slot.record = &record;
     slot.filter = filter;

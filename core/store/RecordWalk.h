@@ -10,7 +10,7 @@ struct CWalkSeen;
 class CRecordWalk
 {
 public:
-    CRecordWalk() = default;
+    CRecordWalk();
     ~CRecordWalk();
     CRecordWalk(const CRecordWalk&) = delete;
     CRecordWalk& operator=(const CRecordWalk&) = delete;
@@ -48,6 +48,8 @@ private:
         CVarData* record = nullptr;
         CRecordFilter* filter = nullptr;
         CWalkSeen* seen = nullptr;  // ids of this type the walk has returned
+        unsigned long long* seenBits = nullptr;  // its dense part as it stands, for the usual step
+        UINT seenWords = 0;
         BYTE type = 0;
     };
 
@@ -60,6 +62,7 @@ private:
 
     Slot m_slots[kMaxTypes];
     int m_nSlots = 0;
+    signed char m_slotOf[256];  // slot of each type byte, -1 none
     CVarBase* m_pBase = nullptr;
     CBlockCursor m_cursor;
     UINT m_nPosition = 0;

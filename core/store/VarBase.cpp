@@ -1554,12 +1554,15 @@ BOOL CVarBase::IsLaterCopySlow(CWalkSeen*& seen, int type, DWORD id, UINT first,
     return TRUE;
 }
 
+void CVarBase::SyncSeenBits(const CWalkSeen* seen, unsigned long long*& bits, UINT& words)
+{
+    bits = seen ? const_cast<unsigned long long*>(seen->bits.data()) : nullptr;
+    words = seen ? static_cast<UINT>(std::min<size_t>(seen->bits.size(), CWalkSeen::kDenseIds / 64)) : 0;
+}
+
 void CVarBase::SyncSeen(CBlockCursor& cursor)
 {
-    CWalkSeen* seen = cursor.pSeen;
-    cursor.pSeenBits = seen ? seen->bits.data() : nullptr;
-    cursor.nSeenWords =
-        seen ? static_cast<UINT>(std::min<size_t>(seen->bits.size(), CWalkSeen::kDenseIds / 64)) : 0;
+    SyncSeenBits(cursor.pSeen, cursor.pSeenBits, cursor.nSeenWords);
 }
 
 const BYTE* CVarBase::WindowBlocks(CBlockCursor& cursor, UINT first, UINT count)
@@ -1644,12 +1647,10 @@ BOOL CVarBase::LoadBuffered(CVarData& record, CBlockCursor& cursor, UINT positio
     return m_status != VAR_NO_MEMORY;
 }
 
-// The usual step of a walk is made by CVarData::GetNext itself; this is every other one.
+// The usual step of an unfiltered walk is made by CVarData::GetNext itself; this is every other one.
 BOOL CVarBase::NextRecord(CVarData& record, CRecordFilter* filter)
 {
-    const BOOL found = WalkOn(record, filter);
-    if (found) SyncSeen(record.m_cursor);
-    return found;
+    return WalkOn(record, filter);
 }
 
 // The record of the one-block run at the record's first block, which lies in its walk's window,
@@ -1694,6 +1695,51 @@ void ShowPendingStoreDamage()
     if (TakeStoreDamageReport()) ShowStoreDamage();
 }
 
+namespace {
+
+// The usual blocks of a walk from position on, while they lie in the window: free blocks and
+// one-block records of types not walked are passed, as are one-block records of a walked type that
+// the filter refuses once their id is marked. bitsOf(type, bits, words) gives the bitmap of the ids
+// returned of a walked type (as SyncSeenBits copies it), or false for a type not walked;
+// refuses(block) tests the block of the type bitsOf gave last. TRUE with block set when a record
+// was taken (its id now marked); FALSE at the first block that needs the full step (or the
+// window's end), with position on it.
+template <class BitsOf, class Refuses>
+[[gnu::always_inline]] inline bool ScanUsual(const CBlockCursor& cursor, UINT& position, const BYTE*& block,
+                                             BitsOf bitsOf, Refuses refuses)
+{
+    const BYTE* const cache = cursor.pCache;
+    const UINT first = cursor.nFirstCached;
+    const UINT cached = cursor.nCached;
+    for (UINT at = position - first; at < cached; ++at) {
+        const BYTE* b = cache + size_t(at) * VAR_BLOCK_SIZE;
+        if (b[0] == 0) continue;
+        if (b[1] != 0 || b[2] != 1) {
+            position = first + at;
+            return false;
+        }
+        unsigned long long* bits = nullptr;
+        UINT words = 0;
+        if (!bitsOf(b[3], bits, words)) continue;
+        const DWORD id = BlockId(b);
+        const DWORD word = id >> 6;
+        const unsigned long long mask = 1ull << (id & 63);
+        if (word >= words || (bits[word] & mask) != 0) {
+            position = first + at;
+            return false;
+        }
+        bits[word] |= mask;
+        if (refuses(b)) continue;
+        position = first + at;
+        block = b;
+        return true;
+    }
+    if (position - first < cached) position = first + cached;
+    return false;
+}
+
+}  // namespace
+
 BOOL CVarBase::WalkOn(CVarData& record, CRecordFilter* filter)
 {
     CBlockCursor& cursor = record.m_cursor;
@@ -1714,11 +1760,32 @@ BOOL CVarBase::WalkOn(CVarData& record, CRecordFilter* filter)
     const BYTE type = static_cast<BYTE>(record.m_nType);
     UINT position = record.m_nPosition;
     UINT count = 0;
-    while (const BYTE* blocks = NextRun(cursor, position, count, record.m_bWalkDamaged)) {
+    for (;;) {
+        const BYTE* block = nullptr;
+        const bool taken = ScanUsual(
+            cursor, position, block,
+            [&](BYTE t, unsigned long long*& bits, UINT& words) {
+                bits = cursor.pSeenBits;
+                words = cursor.nSeenWords;
+                return t == type;
+            },
+            [&](const BYTE* b) { return filter && filter->Refuses(record, b + 8); });
+        if (taken) {
+            if (!LoadWalked(record, cursor, position, 1, block, record.m_nPosition)) break;
+            record.m_status = VAR_OK;
+            return TRUE;
+        }
+        const BYTE* blocks = NextRun(cursor, position, count, record.m_bWalkDamaged);
+        if (!blocks) break;
         // The first copy of an id decides, also for a filtered walk: a later copy is passed
         // whatever the filter would say of it.
-        if (blocks[3] != type || IsLaterCopy(cursor.pSeen, record.m_nType, BlockId(blocks), position, count) ||
-            (filter && !filter->Accept(record, blocks + 8))) {
+        if (blocks[3] != type) {
+            position += count;
+            continue;
+        }
+        const BOOL later = IsLaterCopy(cursor.pSeen, record.m_nType, BlockId(blocks), position, count);
+        SyncSeen(cursor);
+        if (later || (filter && filter->Refuses(record, blocks + 8))) {
             position += count;
             continue;
         }
@@ -1748,11 +1815,40 @@ CVarData* CVarBase::NextRecord(CRecordWalk& walk)
     }
     UINT position = walk.m_nPosition;
     UINT count = 0;
-    while (const BYTE* blocks = NextRun(cursor, position, count, walk.m_bDamaged)) {
+    for (;;) {
+        // The usual blocks first, each type with its own bitmap and filter.
+        const BYTE* block = nullptr;
+        CRecordWalk::Slot* usual = nullptr;
+        const bool taken = ScanUsual(
+            cursor, position, block,
+            [&](BYTE t, unsigned long long*& bits, UINT& words) {
+                const int s = walk.m_slotOf[t];
+                if (s < 0) return false;
+                usual = &walk.m_slots[s];
+                bits = usual->seenBits;
+                words = usual->seenWords;
+                return true;
+            },
+            [&](const BYTE* b) { return usual->filter && usual->filter->Refuses(*usual->record, b + 8); });
+        if (taken) {
+            CVarData& record = *usual->record;
+            if (!LoadWalked(record, cursor, position, 1, block, walk.m_nPosition)) break;
+            record.m_status = VAR_OK;
+            walk.m_status = VAR_OK;
+            return &record;
+        }
+        // Every other block: a step of the full loop.
+        const BYTE* blocks = NextRun(cursor, position, count, walk.m_bDamaged);
+        if (!blocks) break;
         // Each type as its own walk: the first copy of an id decides, before any filter.
         CRecordWalk::Slot* slot = walk.SlotOf(blocks[3]);
-        if (!slot || IsLaterCopy(slot->seen, slot->type, BlockId(blocks), position, count) ||
-            (slot->filter && !slot->filter->Accept(*slot->record, blocks + 8))) {
+        if (!slot) {
+            position += count;
+            continue;
+        }
+        const BOOL later = IsLaterCopy(slot->seen, slot->type, BlockId(blocks), position, count);
+        SyncSeenBits(slot->seen, slot->seenBits, slot->seenWords);
+        if (later || (slot->filter && slot->filter->Refuses(*slot->record, blocks + 8))) {
             position += count;
             continue;
         }
@@ -1779,8 +1875,10 @@ void CVarBase::CloseWalk(CRecordWalk& walk)
 {
     CloseCursor(walk.m_cursor);
     for (int i = 0; i < walk.m_nSlots; ++i) {
-        delete walk.m_slots[i].seen;
-        walk.m_slots[i].seen = nullptr;
+        CRecordWalk::Slot& slot = walk.m_slots[i];
+        delete slot.seen;
+        slot.seen = nullptr;
+        SyncSeenBits(slot.seen, slot.seenBits, slot.seenWords);
     }
 }
 

@@ -58,8 +58,34 @@ class CRecordFilter
 public:
     virtual BOOL Accept(CVarData& record, const BYTE* payload) = 0;
 
+    // A keyed filter accepts only records whose four payload bytes at the key's offset hold the
+    // key (little-endian): a walk refuses the others itself, without calling Accept.
+    bool RefusesByKey(const BYTE* payload) const
+    {
+        if (!m_bKeyed) return false;
+        const BYTE* p = payload + m_nKeyOffset;
+        return (DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24) != m_nKey;
+    }
+    // Refused by the key or by Accept.
+    BOOL Refuses(CVarData& record, const BYTE* payload)
+    {
+        return RefusesByKey(payload) || !Accept(record, payload);
+    }
+
 protected:
     ~CRecordFilter() = default;
+    // offset: at most 244, so that the key lies in the first block's payload.
+    void SetKey(UINT offset, DWORD key)
+    {
+        m_bKeyed = true;
+        m_nKeyOffset = offset;
+        m_nKey = key;
+    }
+
+private:
+    bool m_bKeyed = false;
+    UINT m_nKeyOffset = 0;
+    DWORD m_nKey = 0;
 };
 
 constexpr UINT VAR_CURSOR_BLOCKS = 2048;
@@ -263,7 +289,9 @@ private:
     BYTE* TakeWindow();
     void GiveBackWindow(BYTE* window);
     void SetTableFirst(DWORD id, UINT first);
-    // The cursor's copy of its bitmap of ids returned, after the bitmap may have grown.
+    // The copy of a bitmap of ids returned that a walk's usual step tests, after the bitmap may
+    // have grown: its start and its length in words within the dense ids.
+    static void SyncSeenBits(const CWalkSeen* seen, unsigned long long*& bits, UINT& words);
     static void SyncSeen(CBlockCursor& cursor);
     const BYTE* WindowBlocks(CBlockCursor& cursor, UINT first, UINT count);
     const BYTE* NextRun(CBlockCursor& cursor, UINT& position, UINT& count, BOOL& damaged);

@@ -1,5 +1,7 @@
 // The walk of one employee's entries in a period against the full walk with the test after it.
+#include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
+#include "core/store/RecordWalk.h"
 #include "core/values/Period.h"
 
 #include "tests/core/records/DataFolderFixture.h"
@@ -214,6 +216,20 @@ TEST_F(ZeitWalk, GetNextOfAndInReturnWhatTheWalkWithTheTestAfterItReturns)
         EXPECT_EQ(afterEnd, filteredEnd);
         EXPECT_EQ(afterDamage, filteredDamage);
         EXPECT_EQ(0, g_VarBase.GetOpenCount());
+        // The same filter in a walk of entries and absences, as the employee view walks.
+        {
+            CZeitItem entry;
+            CUrlaubItem absence;
+            CZeitPeriodFilter ofEmployee(c.employee, period);
+            CRecordWalk both;
+            both.Add(entry, &ofEmployee);
+            both.Add(absence);
+            std::vector<Seen> walked;
+            while (CVarData* record = both.Next())
+                if (record == &entry) walked.push_back(Snapshot(entry));
+            EXPECT_EQ(after, walked);
+            EXPECT_EQ(afterEnd, both.GetLastStatus());
+        }
         // GetNextIn: the same with the period test alone, for every employee.
         std::vector<Seen> inPeriod, walkedIn;
         CZeitItem walk, in;
