@@ -463,12 +463,13 @@ class CRestoreJournal
 public:
     ~CRestoreJournal() { Release(); }
 
-    // FALSE with errno set: EAGAIN when another process holds it.
-    bool Acquire()
+    // FALSE with errno set: EAGAIN when another process holds it, ENOENT when it does not
+    // exist and create is false.
+    bool Acquire(bool create = true)
     {
         m_path = OsFolder(GetDataFilePath("")) + kJournalName;
         for (int attempt = 0; attempt < 10; ++attempt) {
-            m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            m_fd = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
             if (m_fd < 0) return false;
             if (!TryLockWholeFile(m_fd)) {
                 const int err = errno;
@@ -652,9 +653,14 @@ bool KeepOldFile(const std::string& target, std::string& keep)
 
 BOOL FinishInterruptedRestore()
 {
+    // Only a restore makes the journal: without one there is nothing to finish, and the folder
+    // is neither written nor synced at every start.
     CRestoreJournal journal;
-    if (!journal.Acquire()) return FALSE;
-    if (!Recover(journal)) return FALSE;
+    if (journal.Acquire(false)) {
+        if (!Recover(journal)) return FALSE;
+    } else if (errno != ENOENT) {
+        return FALSE;
+    }
     RemoveStaleTemporaryFiles(OsFolder(GetDataFilePath("")));
     RemoveStaleTemporaryFiles(OsFolder(GetPictureFilePath("")));
     journal.Remove();

@@ -430,6 +430,22 @@ TEST_F(Backup, LeftoversOfKilledWritersAreRemovedAndHeldOnesStay)
 // Another station that holds a lock on any block of the record file (the first, one in the
 // middle, the last, the next one past the end where an insert writes): the copy is not made,
 // rather than copying a file it may be writing.
+// A start without a restore to finish writes nothing into the data folder: no journal made
+// and removed (with a sync of the folder) at every start.
+TEST_F(Backup, AStartWithNothingToFinishLeavesTheDataFolderUnwritten)
+{
+    FillDataFolder();
+    const std::string folder = m_tmp.Path("daten");
+    const timespec past[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, folder.c_str(), past, 0));
+    EXPECT_TRUE(FinishInterruptedRestore());
+    struct stat after {};
+    ASSERT_EQ(0, ::stat(folder.c_str(), &after));
+    EXPECT_EQ(946684800, after.st_mtim.tv_sec);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/.quendal.restore"));
+    EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(Backup, RecordFileIsCopiedUnderOneLock)
 {
     FillDataFolder();
