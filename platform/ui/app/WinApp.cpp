@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QThread>
+#include <fontconfig/fontconfig.h>
 #include <memory>
+#include <thread>
 
 #include <cerrno>
 #include <csignal>
@@ -335,6 +337,10 @@ BOOL AfxWinInit(int argc, char** argv)
 
 int AfxWinMain(int argc, char** argv)
 {
+    // The toolkit loads fontconfig's configuration at the first text it lays out; loading it on
+    // a second thread now lets that overlap the toolkit's own start (fontconfig is thread-safe,
+    // and the toolkit then finds it loaded).
+    const std::jthread fontConfig([] { FcInit(); });
     if (!AfxWinInit(argc, argv) || !g_app) return -1;
     int code;
     if (!g_app->InitInstance()) {
