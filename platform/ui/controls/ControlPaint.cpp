@@ -69,12 +69,17 @@ HFONT ControlFontHandle(const WindowRecord& rec)
 
 int ControlFontHeight(const WindowRecord& rec)
 {
+    // A font object never changes: its height is measured once, not for every row laid out.
+    const HFONT font = ControlFontHandle(rec);
+    GdiObject* object = GdiFromHandle(font);
+    if (object && object->controlHeight >= 0) return object->controlHeight;
     HDC dc = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, ControlFontHandle(rec));
+    HGDIOBJ old = ::SelectObject(dc, font);
     TEXTMETRIC tm{};
     ::GetTextMetrics(dc, &tm);
     ::SelectObject(dc, old);
     ::DeleteDC(dc);
+    if (object) object->controlHeight = tm.tmHeight;
     return tm.tmHeight;
 }
 

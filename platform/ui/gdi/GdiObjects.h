@@ -52,6 +52,7 @@ struct GdiObject
     QImage pattern;  // BS_PATTERN
     // font
     LOGFONT logFont{};
+    int controlHeight = -1;  // the text height controls lay out by, measured once (-1 not yet)
     // bitmap
     QImage image;  // Format_RGB32, or ARGB32_Premultiplied for a picture with its own alpha
     int bitsPixel = 32;
