@@ -39,7 +39,6 @@
 #endif
 
 int g_bTerminalLock = 0;
-int g_nCurrentMitarbeiter = 0;
 int g_nHandCursorId = 0;
 
 BOOL UnlockTerminal(CWnd* parent)

@@ -2,6 +2,7 @@
 // the shutdown. The program's one instance lives in app/main.cpp.
 #pragma once
 
+#include "core/ui/ShellDialogs.h"
 #include "platform/ui/afxwin.h"
 
 #include <vector>
@@ -12,8 +13,6 @@ class CGlobalDaten;
 extern int g_bTerminalLock;
 // TRUE when the terminal is not locked or the start password was given (then it is unlocked).
 BOOL UnlockTerminal(CWnd* parent);
-// The employee the employee view shows (record id, 0 none).
-extern int g_nCurrentMitarbeiter;
 // The hand cursor the field panels load.
 extern int g_nHandCursorId;
 

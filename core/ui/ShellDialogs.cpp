@@ -2,6 +2,8 @@
 
 #include <utility>
 
+int g_nCurrentMitarbeiter = 0;
+
 namespace {
 
 CShellDialogs& Registered()

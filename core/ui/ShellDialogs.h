@@ -25,3 +25,7 @@ BOOL ShellEditEmployee(CWnd* parent, CMitarbeiter& employee, int startPage);
 BOOL ShellNewEmployee(CWnd* parent, CMitarbeiter& employee);
 BOOL ShellEditTimeEntry(CWnd* parent, CZeitItem& entry);
 BOOL ShellEditAbsence(CWnd* parent, CUrlaubItem& absence);
+
+// The employee the employee view shows (record id, 0 none); the shell's views and the report
+// views below it read and set it.
+extern int g_nCurrentMitarbeiter;

@@ -3,6 +3,7 @@
 // the CSV file, and the messages of a store operation that failed.
 #pragma once
 
+#include "core/ui/ShellDialogs.h"
 #include "core/values/Date.h"
 #include "platform/ui/afxwin.h"
 #include "platform/ui/controls/SpinButtonCtrl.h"
@@ -14,8 +15,6 @@ class CNewListCtrl3;
 class CNewListCtrl4;
 class CPeriod;
 
-// The employee the employee view shows (defined with the main frame).
-extern int g_nCurrentMitarbeiter;
 
 inline constexpr int kAllGroups = 100;
 
