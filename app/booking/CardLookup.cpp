@@ -27,9 +27,9 @@ CCardLookup::CCardLookup()
 BOOL CCardLookup::Find(ULONGLONG number, DWORD& employeeId)
 {
     m_bWalked = FALSE;
-    // A read of the record file on another thread ends first: the ids it noted are taken then.
-    AwaitStore();
-    if (!(m_bValid && m_strPath == g_VarBase.m_strPath)) TakeStoreIds();
+    // The store its records use (ThreadStore): a read of the record file on another thread ends
+    // first, and the ids it noted are taken then.
+    if (!(m_bValid && m_strPath == ThreadStore().m_strPath)) TakeStoreIds();
     if (m_bValid && FindKnown(number, employeeId) == Known::FOUND) return TRUE;
     return Walk(number, employeeId);
 }
@@ -38,8 +38,9 @@ BOOL CCardLookup::Find(ULONGLONG number, DWORD& employeeId)
 // what a walk of the employees then would have noted.
 void CCardLookup::TakeStoreIds()
 {
-    m_bValid = g_VarBase.GetKeptIds(VAR_TYPE_MITARBEITER, m_ids, m_nNextId);
-    if (m_bValid) m_strPath = g_VarBase.m_strPath;
+    CVarBase& store = ThreadStore();
+    m_bValid = store.GetKeptIds(VAR_TYPE_MITARBEITER, m_ids, m_nNextId);
+    if (m_bValid) m_strPath = store.m_strPath;
 }
 
 void CCardLookup::Note(DWORD id)
@@ -50,7 +51,7 @@ void CCardLookup::Note(DWORD id)
 CCardLookup::Known CCardLookup::FindKnown(ULONGLONG number, DWORD& employeeId)
 {
     DWORD counter = 0;
-    if (!g_VarBase.ReadIdCounter(counter) || counter < m_nNextId || counter - m_nNextId > kMaxNewIds)
+    if (!ThreadStore().ReadIdCounter(counter) || counter < m_nNextId || counter - m_nNextId > kMaxNewIds)
         return Known::STALE;
     // Records stored since (own time entries, anything another station added): the employees
     // among them join the known ones. An id of another type or never stored is not found.
@@ -81,9 +82,10 @@ BOOL CCardLookup::Walk(ULONGLONG number, DWORD& employeeId)
     m_bWalked = TRUE;
     m_bValid = FALSE;
     m_ids.clear();
-    m_strPath = g_VarBase.m_strPath;
+    CVarBase& store = ThreadStore();
+    m_strPath = store.m_strPath;
     DWORD counter = 0;
-    const BOOL counted = g_VarBase.ReadIdCounter(counter);
+    const BOOL counted = store.ReadIdCounter(counter);
     CMitarbeiter employee;
     BOOL found = FALSE;
     while (employee.GetNext()) {

@@ -40,7 +40,7 @@ std::atomic<ULONGLONG> g_allocHoldTotal{0};
 
 DWORD BlockId(const BYTE* block)
 {
-    return DWORD(block[4]) | DWORD(block[5]) << 8 | DWORD(block[6]) << 16 | DWORD(block[7]) << 24;
+    return LittleEndianDword(block + 4);
 }
 
 void SetBlockHeader(BYTE* block, BYTE used, int type, DWORD id)

@@ -15,6 +15,12 @@ class CVarData;
 class CRecordBuffer;
 class CRecordWalk;
 
+// The little-endian 32-bit word at p: a block's tag and id, a payload's fields.
+inline DWORD LittleEndianDword(const BYTE* p)
+{
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
+
 // Outcome of the last store operation, for callers that must tell a failure from "not there".
 enum VarStatus
 {
@@ -63,8 +69,7 @@ public:
     bool RefusesByKey(const BYTE* payload) const
     {
         if (!m_bKeyed) return false;
-        const BYTE* p = payload + m_nKeyOffset;
-        return (DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24) != m_nKey;
+        return LittleEndianDword(payload + m_nKeyOffset) != m_nKey;
     }
     // Refused by the key or by Accept.
     BOOL Refuses(CVarData& record, const BYTE* payload)

@@ -103,7 +103,7 @@ BOOL CVarData::DumpBlocks(const CString& path)
             printable[k] = keep && c != 0 ? static_cast<char>(c) : '.';
         }
         printable[VAR_PAYLOAD_SIZE] = 0;
-        const DWORD id = DWORD(b[4]) | DWORD(b[5]) << 8 | DWORD(b[6]) << 16 | DWORD(b[7]) << 24;
+        const DWORD id = LittleEndianDword(b + 4);
         CString line;
         line.Format("POS:%05d\tID:%03d\tB%d\tNR:%d\tTYP:%d\tCount:%d\t%s\n", i, id, b[1], b[0], b[3], b[2],
                     printable);

@@ -82,10 +82,8 @@ private:
         const UINT at = position - m_cursor.nFirstCached;
         if (at >= m_cursor.nCached) return nullptr;
         const BYTE* block = m_cursor.pCache + size_t(at) * VAR_BLOCK_SIZE;
-        const DWORD tag =
-            DWORD(block[0]) | DWORD(block[1]) << 8 | DWORD(block[2]) << 16 | DWORD(block[3]) << 24;
-        const DWORD id =
-            DWORD(block[4]) | DWORD(block[5]) << 8 | DWORD(block[6]) << 16 | DWORD(block[7]) << 24;
+        const DWORD tag = LittleEndianDword(block);
+        const DWORD id = LittleEndianDword(block + 4);
         const DWORD oneBlockOfType = DWORD(1) << 16 | DWORD(static_cast<BYTE>(m_nType)) << 24;
         const DWORD word = id >> 6;
         if ((tag & 0xFFFFFF00u) != oneBlockOfType || (tag & 0xFFu) == 0 || word >= m_cursor.nSeenWords)
