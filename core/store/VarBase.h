@@ -2,6 +2,7 @@
 // shared between stations under byte-range locks.
 #pragma once
 
+#include "platform/base/LargePages.h"
 #include "platform/base/afx.h"
 
 #include <functional>
@@ -97,6 +98,8 @@ constexpr UINT VAR_CURSOR_BLOCKS = 2048;
 
 // An allocator whose resize leaves new elements uninitialised: the owner map and the id table are
 // written whole by every rebuild, so a zeroing pass first would only touch their memory twice.
+// Their large sizes (1 MiB at 250,000 records) are placed on huge pages, faulted in 2 MiB at a
+// time rather than page by page.
 template <class T>
 struct CUninitAllocator : std::allocator<T>
 {
@@ -110,6 +113,21 @@ struct CUninitAllocator : std::allocator<T>
     CUninitAllocator(const CUninitAllocator<U>&) noexcept
     {
     }
+    T* allocate(std::size_t n)
+    {
+        if (!IsLarge(n)) return std::allocator<T>::allocate(n);
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        void* block = platform::AllocateLarge(n * sizeof(T));
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (IsLarge(n))
+            platform::FreeLarge(p);
+        else
+            std::allocator<T>::deallocate(p, n);
+    }
     template <class U>
     void construct(U* p) noexcept
     {
@@ -120,6 +138,10 @@ struct CUninitAllocator : std::allocator<T>
     {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
+
+private:
+    // Half a huge page and more: smaller ones would waste more than they save.
+    static bool IsLarge(std::size_t n) { return n >= platform::kLargePageBytes / 2 / sizeof(T); }
 };
 using COwnerMap = std::vector<DWORD, CUninitAllocator<DWORD>>;
 

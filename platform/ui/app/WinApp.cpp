@@ -1,5 +1,6 @@
 #include "platform/ui/app/WinApp.h"
 
+#include "platform/base/LargePages.h"
 #include "platform/base/Resources.h"
 #include "platform/base/codepage.h"
 #include "platform/ui/afxwin.h"
@@ -337,6 +338,7 @@ BOOL AfxWinInit(int argc, char** argv)
 
 int AfxWinMain(int argc, char** argv)
 {
+    platform::PrepareHeapForStart();
     // The toolkit loads fontconfig's configuration at the first text it lays out; loading it on
     // a second thread now lets that overlap the toolkit's own start (fontconfig is thread-safe,
     // and the toolkit then finds it loaded).

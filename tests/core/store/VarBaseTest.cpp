@@ -4,9 +4,12 @@
 #include "core/store/RecordWalk.h"
 #include "core/ui/UiServices.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <tuple>
 
@@ -988,4 +991,69 @@ TEST_F(VarBase, ARebuildNotesTheIdsOfTheKeptType)
             EXPECT_EQ(kept, std::vector<DWORD>(walked.begin() + 1, walked.end()));
         }
     }
+}
+
+// A file of 300,000 blocks (sparse: a few records among free blocks) and ids up to 400,000: the
+// owner map and the id table pass the size from which their memory lies on huge pages, and the
+// table grows beyond it with the ids of new records.
+TEST_F(VarBase, TheMapAndIdTableOfALargeFileFindEveryRecord)
+{
+    constexpr UINT kBlocks = 300000;
+    struct Placed
+    {
+        UINT block;
+        DWORD id;
+        int value;
+    };
+    const Placed placed[] = {{1, 1, 11}, {150000, 200000, 22}, {kBlocks - 1, 400000, 33}};
+    {
+        std::vector<unsigned char> header(256, 0);
+        header[0] = 1;
+        const DWORD next = 400001;
+        std::memcpy(header.data() + 4, &next, 4);
+        WriteAll(m_path, header);
+        const int fd = ::open(m_path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        for (const Placed& p : placed) {
+            std::vector<unsigned char> block;
+            PutBlock(block, 0, 1, 0, 1, VAR_TYPE_ZEIT, p.id);
+            std::memcpy(block.data() + 8, &p.value, 4);
+            ASSERT_EQ(256, ::pwrite(fd, block.data(), 256, off_t(p.block) * 256));
+        }
+        ASSERT_EQ(0, ::ftruncate(fd, off_t(kBlocks) * 256));
+        ::close(fd);
+    }
+
+    ASSERT_TRUE(m_base.BuildOwnerMap());
+    ASSERT_EQ(kBlocks, m_base.GetOwnerMap().size());
+    for (const Placed& p : placed) {
+        EXPECT_EQ(p.id, m_base.GetOwnerMap()[p.block]);
+        EXPECT_EQ(0u, m_base.GetOwnerMap()[p.block + 1 == kBlocks ? p.block - 1 : p.block + 1]);
+        TestRecord r(m_base);
+        ASSERT_TRUE(r.LoadById(p.id)) << p.id;
+        EXPECT_EQ(p.block, r.GetFirstBlock());
+        EXPECT_EQ(p.value, r.m_nValue);
+    }
+
+    std::vector<DWORD> added;
+    for (int i = 0; i < 100; ++i) {
+        TestRecord r(m_base);
+        r.SetSize(600);
+        r.m_nValue = i;
+        ASSERT_TRUE(r.Insert());
+        added.push_back(r.GetRecordId());
+    }
+    EXPECT_EQ(400001u, added.front());
+    for (DWORD id : {added.front(), added[50], added.back(), placed[1].id, placed[2].id}) {
+        TestRecord r(m_base);
+        ASSERT_TRUE(r.LoadById(id)) << id;
+        EXPECT_EQ(m_base.GetTableFirstBlock(id), r.GetFirstBlock());
+    }
+    CVarBase fresh;
+    fresh.m_strPath = m_base.m_strPath;
+    ASSERT_TRUE(fresh.BuildOwnerMap());
+    const COwnerMap& kept = m_base.GetOwnerMap();
+    const COwnerMap& rebuilt = fresh.GetOwnerMap();
+    ASSERT_EQ(rebuilt.size(), kept.size());
+    EXPECT_TRUE(std::equal(rebuilt.begin() + 1, rebuilt.end(), kept.begin() + 1));  // entry 0: the header
 }
