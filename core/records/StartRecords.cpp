@@ -4,6 +4,7 @@
 #include "core/records/WorkingDays.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/store/RecordWalk.h"
+#include "platform/base/LargePages.h"
 
 #include <atomic>
 #include <system_error>
@@ -164,6 +165,7 @@ void BeginStartRecords(BOOL bKeepViewRecords, std::function<void()> whenEnded)
     StartRead* const r = read.get();
     try {
         read->thread = std::thread([r, hook = ReadHook(), whenEnded = std::move(whenEnded)] {
+            platform::PrepareThreadHeap();  // the owner map, id table and window fault in fewer pages
             {
                 CThreadStore store(r->store);
                 if (hook) hook();

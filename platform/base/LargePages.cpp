@@ -1,5 +1,6 @@
 #include "platform/base/LargePages.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
@@ -12,6 +13,8 @@ namespace platform {
 
 namespace {
 
+std::atomic<bool> g_heapPrepared{false};
+
 // The whole huge pages inside [block, block + bytes) advised; a system without them ignores it.
 void AdviseHugePages(void* block, std::size_t bytes)
 {
@@ -19,6 +22,32 @@ void AdviseHugePages(void* block, std::size_t bytes)
     const std::uintptr_t first = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
     const std::uintptr_t end = (start + bytes) & ~(kLargePageBytes - 1);
     if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
+// The blocks that fill the stretches' first, partly touched huge pages, kept to the end.
+std::atomic<void*> g_kept[16];
+
+// Freed at once, the stretch stays the top of the calling thread's heap (it is below the trim
+// threshold), and the thread's next allocations are cut from it. Its part below its first huge
+// page lies in a page that the heap's earlier allocations touched, which the system then fills
+// 4 KiB at a time: a block that is kept takes it, so the next allocations begin on a huge page.
+void GrowHeapByAdvisedStretch()
+{
+    constexpr std::size_t kStretch = std::size_t(24) << 20;
+    void* stretch = std::malloc(kStretch);
+    if (!stretch) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(stretch);
+    const std::size_t below = ((start + kLargePageBytes - 1) & ~(kLargePageBytes - 1)) - start;
+    AdviseHugePages(stretch, kStretch);
+    std::free(stretch);
+    constexpr std::size_t kChunkHead = 2 * sizeof(std::size_t);
+    if (below <= 2 * kChunkHead) return;
+    void* filler = std::malloc(below - 2 * kChunkHead);
+    for (std::atomic<void*>& slot : g_kept) {
+        void* none = nullptr;
+        if (slot.compare_exchange_strong(none, filler)) return;
+    }
+    std::free(filler);  // no slot left: its thread's allocations begin below the huge page
 }
 
 }  // namespace
@@ -43,19 +72,19 @@ void PrepareHeapForStart()
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     constexpr int kMmapThreshold = 32 << 20;
     constexpr int kTrimThreshold = 64 << 20;
-    constexpr std::size_t kStretch = std::size_t(24) << 20;
-    static bool prepared = false;
-    if (prepared) return;
-    prepared = true;
+    static bool tried = false;
+    if (tried) return;
+    tried = true;
     if (::mallopt(M_MMAP_THRESHOLD, kMmapThreshold) != 1 || ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold) != 1)
         return;
-    // Freed at once, the stretch stays the top of the heap (below the trim threshold), and the
-    // next allocations are cut from it.
-    void* stretch = std::malloc(kStretch);
-    if (!stretch) return;
-    AdviseHugePages(stretch, kStretch);
-    std::free(stretch);
+    g_heapPrepared = true;
+    GrowHeapByAdvisedStretch();
 #endif
+}
+
+void PrepareThreadHeap()
+{
+    if (g_heapPrepared) GrowHeapByAdvisedStretch();
 }
 
 }  // namespace platform

@@ -21,5 +21,8 @@ void FreeLarge(void* block);
 // allocations, its window surface among them, fault in 2 MiB at a time. Nothing when the
 // allocator is not the C library's.
 void PrepareHeapForStart();
+// The same stretch for the calling thread's own heap, for a thread that fills much memory at
+// the start (the start-up read of the record file); nothing before PrepareHeapForStart.
+void PrepareThreadHeap();
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 TEST(LargePages, BlocksAreAlignedWholeAndFreedAndAnImpossibleSizeFails)
@@ -20,22 +21,41 @@ TEST(LargePages, BlocksAreAlignedWholeAndFreedAndAnImpossibleSizeFails)
     EXPECT_EQ(nullptr, platform::AllocateLarge(std::size_t(-1) - 10));
 }
 
-// After the start's preparation the heap serves small and large allocations as before, and a
-// second call changes nothing.
-TEST(LargePages, TheHeapPreparedForTheStartServesAllocationsAsBefore)
+namespace {
+
+void AllocateAndFree()
 {
-    platform::PrepareHeapForStart();
-    platform::PrepareHeapForStart();
-    std::vector<void*> blocks;
+    std::vector<unsigned char*> blocks;
     for (std::size_t bytes : {16u, 4096u, 2535424u, 40u << 20, 100u})
-        blocks.push_back(std::malloc(bytes));
+        blocks.push_back(static_cast<unsigned char*>(std::malloc(bytes)));
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         ASSERT_NE(blocks[i], nullptr) << i;
         std::memset(blocks[i], int(i), 16);
     }
-    for (void* b : blocks) std::free(b);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(int(i), blocks[i][15]);
+        std::free(blocks[i]);
+    }
     void* again = std::malloc(20u << 20);
     ASSERT_NE(again, nullptr);
     std::memset(again, 1, 20u << 20);
     std::free(again);
+}
+
+}  // namespace
+
+// After the start's preparation the heaps of the program's thread and of another one serve
+// small and large allocations as before, and a second call changes nothing.
+TEST(LargePages, HeapsPreparedForTheStartServeAllocationsAsBefore)
+{
+    platform::PrepareThreadHeap();  // before the start's preparation: nothing
+    platform::PrepareHeapForStart();
+    platform::PrepareHeapForStart();
+    AllocateAndFree();
+    std::thread other([] {
+        platform::PrepareThreadHeap();
+        AllocateAndFree();
+    });
+    other.join();
+    AllocateAndFree();
 }
