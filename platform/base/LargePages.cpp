@@ -15,12 +15,21 @@ namespace {
 
 std::atomic<bool> g_heapPrepared{false};
 
+constexpr std::uintptr_t RoundDown(std::uintptr_t n)
+{
+    return n & ~(kLargePageBytes - 1);
+}
+constexpr std::uintptr_t RoundUp(std::uintptr_t n)
+{
+    return RoundDown(n + kLargePageBytes - 1);
+}
+
 // The whole huge pages inside [block, block + bytes) advised; a system without them ignores it.
 void AdviseHugePages(void* block, std::size_t bytes)
 {
     const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
-    const std::uintptr_t end = (start + bytes) & ~(kLargePageBytes - 1);
+    const std::uintptr_t first = RoundUp(start);
+    const std::uintptr_t end = RoundDown(start + bytes);
     if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
@@ -37,7 +46,7 @@ void GrowHeapByAdvisedStretch()
     void* stretch = std::malloc(kStretch);
     if (!stretch) return;
     const auto start = reinterpret_cast<std::uintptr_t>(stretch);
-    const std::size_t below = ((start + kLargePageBytes - 1) & ~(kLargePageBytes - 1)) - start;
+    const std::size_t below = RoundUp(start) - start;
     AdviseHugePages(stretch, kStretch);
     std::free(stretch);
     constexpr std::size_t kChunkHead = 2 * sizeof(std::size_t);
@@ -54,7 +63,7 @@ void GrowHeapByAdvisedStretch()
 
 void* AllocateLarge(std::size_t bytes)
 {
-    const std::size_t rounded = (bytes + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+    const std::size_t rounded = RoundUp(bytes);
     if (rounded < bytes) return nullptr;
     void* block = nullptr;
     if (::posix_memalign(&block, kLargePageBytes, rounded) != 0) return nullptr;
@@ -72,9 +81,7 @@ void PrepareHeapForStart()
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     constexpr int kMmapThreshold = 32 << 20;
     constexpr int kTrimThreshold = 64 << 20;
-    static bool tried = false;
-    if (tried) return;
-    tried = true;
+    if (g_heapPrepared) return;
     if (::mallopt(M_MMAP_THRESHOLD, kMmapThreshold) != 1 || ::mallopt(M_TRIM_THRESHOLD, kTrimThreshold) != 1)
         return;
     g_heapPrepared = true;
