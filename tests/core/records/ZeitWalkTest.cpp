@@ -195,6 +195,7 @@ TEST_F(ZeitWalk, GetNextOfAndInReturnWhatTheWalkWithTheTestAfterItReturns)
         {kA, PackDate(1, 2, 2008), PackDate(29, 2, 2008)},  // 31.2. counts as the 29th
         {kB, PackDate(30, 4, 2008), PackDate(30, 4, 2008)}, // and 31.4. as the 30th
         {kA, PackDate(15, 2, 2008), PackDate(2, 3, 2008)},  // two months, both cut
+        {kA, PackDate(28, 5, 2008), PackDate(3, 6, 2008)},  // a week into June; 1.5. lies before
         {kA, PackDate(1, 2, 2008), PackDate(30, 4, 2008)},  // March lies wholly inside
         {kB, PackDate(1, 1, 2008), PackDate(31, 12, 2008)}, // the year
         {kA, PackDate(1, 3, 8), PackDate(31, 3, 8)},        // a two-digit year
