@@ -202,6 +202,28 @@ TEST_F(TimeExchange, ReimportingTheExportIntoItsFolderStoresNothing)
     EXPECT_EQ(1, result.stored);
 }
 
+// The export writes dates as the user's date setting gives them; a re-import under the same
+// setting reads each date as the day it was, so nothing is stored again.
+TEST_F(TimeExchange, TheExportReimportedUnderEachDateFormatStoresNothing)
+{
+    FillJune();
+    for (int format = 0; format <= 5; ++format) {
+        SCOPED_TRACE(testing::Message() << "date format " << format);
+        SetDateFormatIndex(format);
+        const BOOL written = WriteTimeExport(DataPath("export.txt").c_str(), 7, m_june);
+        ImportResult result;
+        const BOOL ran = RunTimeImport(DataPath("export.txt").c_str(), OwnFormat(7), result);
+        const std::string text = ReadData("export.txt");
+        SetDateFormatIndex(0);
+        ASSERT_TRUE(written);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(0, result.stored) << text;
+        EXPECT_EQ(0, result.unreadable) << text;
+        EXPECT_EQ(3, result.duplicates) << text;
+        EXPECT_EQ(4, Count(7));
+    }
+}
+
 TEST_F(TimeExchange, EachStoredEntryCancelsOneEqualLineAndNotesCompareWithoutCase)
 {
     Add(7, CDate(4, 6, 2012), CDate(4, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(9, 0), -1, 0, "Büro");
