@@ -89,6 +89,15 @@ protected:
         EXPECT_TRUE(m.Insert());
         return m.GetRecordId();
     }
+    // Stores the employee as checked in on 15.06.2012 at 8:00.
+    static void CheckInAtEight(DWORD id)
+    {
+        CMitarbeiter m;
+        ASSERT_TRUE(m.LoadById(id));
+        m.m_dateCheckIn.SetDate(15, 6, 2012);
+        m.m_timeCheckIn.SetTime(8, 0);
+        ASSERT_TRUE(m.Update());
+    }
     // The stored check-in date of the employee.
     static CDate CheckinOf(DWORD id)
     {
@@ -497,11 +506,9 @@ TEST_F(Booking, AnUnknownCardsMessageHoldsUpNoOtherCard)
 TEST_F(Booking, ACheckOutWhoseRecordCannotBeWrittenTakesItsEntryBack)
 {
     const DWORD berger = AddEmployee("Berger", "17");
+    CheckInAtEight(berger);
     CMitarbeiter m;
     ASSERT_TRUE(m.LoadById(berger));
-    m.m_dateCheckIn.SetDate(15, 6, 2012);
-    m.m_timeCheckIn.SetTime(8, 0);
-    ASSERT_TRUE(m.Update());
     m_confirm.inside = [&] {
         CMitarbeiter other;
         ASSERT_TRUE(other.LoadById(berger));
@@ -623,6 +630,36 @@ TEST_F(Booking, AStayBookedMeanwhileAtAnotherStationIsARepeat)
         EXPECT_EQ(refreshed, std::vector<DWORD>{id});
         EXPECT_TRUE(Messages().empty());
     }
+}
+
+// Within this station's window the other station checks the employee out and in again: the
+// employee is present as before, but since another moment. The swipe here is a repeat, and
+// the new stay stays open.
+TEST_F(Booking, ACheckOutAndNewCheckInMeanwhileAtAnotherStationIsARepeat)
+{
+    const DWORD id = AddEmployee("Berger", "17");
+    CheckInAtEight(id);
+    SetTestClock(2012, 6, 15, 16, 0, 0);
+    m_confirm.inside = [&] {
+        BookAtSecondStation(GetBaseFolder(), id);  // out
+        BookAtSecondStation(GetBaseFolder(), id);  // in again
+        CMitarbeiter there;
+        ASSERT_TRUE(there.LoadById(id));
+        EXPECT_EQ(there.m_timeCheckIn.GetTotalMinutes(), 15 * 60 + 59) << "the other station booked twice";
+    };
+    CMitarbeiter m;
+    ASSERT_TRUE(m.LoadById(id));
+    EXPECT_FALSE(GetCardRouter().BookEmployee(m, nullptr));
+    std::vector<Entry> entries;
+    for (const Entry& e : Entries())
+        if (e.employeeId == id) entries.push_back(e);
+    ASSERT_EQ(entries.size(), 1u) << "only the other station's stay";
+    EXPECT_EQ(entries[0].endMinutes, 15 * 60 + 59);
+    CMitarbeiter stored;
+    ASSERT_TRUE(stored.LoadById(id));
+    EXPECT_TRUE(stored.IsCheckedIn());
+    EXPECT_EQ(stored.m_timeCheckIn.GetTotalMinutes(), 15 * 60 + 59);
+    EXPECT_TRUE(Messages().empty());
 }
 
 // The booking is stored under the employee's record lock: while another station holds it (longer
