@@ -326,44 +326,52 @@ TEST_F(StartUp, TheFirstInputWhileTheStartReadRunsWaitsForItAndTellsTheWindowsOn
 
 // SIGTERM (a logout, a shutdown) ends the program through its own exit: the last view is
 // stored as the user's exit stores it, also at a locked check-in station, whose close would
-// otherwise ask for the password.
+// otherwise ask for the start password when one is set.
 TEST_F(StartUp, ATerminationSignalEndsTheProgramThroughItsOwnExit)
 {
-    fs::create_directories(m_tmp.Path("daten"));
-    m_tmp.WriteFile("daten/data.ini",
-                    "[GLOBAL]\r\nMode_" + std::string(GetStationName()) + "=1\r\nLastChild=0\r\n");
-    m_env.Set("QUENDAL_DATEN", m_tmp.Path().c_str());
-    m_env.Set("QT_QPA_PLATFORM", "offscreen");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::execl(QUENDAL_PROGRAM, QUENDAL_PROGRAM, static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    // The record file is made after the handler is in place.
-    int status = 0;
-    bool exited = false;
-    for (int i = 0; i < 3000 && !fs::exists(m_tmp.Path("daten/quendal.vdt")); ++i) {
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            exited = true;
-            break;
+    for (const bool password : {false, true}) {
+        SCOPED_TRACE(password ? "with a start password" : "without a start password");
+        const std::string base = m_tmp.Path(password ? "locked" : "open");
+        fs::create_directories(base + "/daten");
+        m_tmp.WriteFile(fs::path(base).filename().string() + "/daten/data.ini",
+                        "[GLOBAL]\r\nMode_" + std::string(GetStationName()) + "=1\r\nLastChild=0\r\n");
+        if (password) {
+            SetBaseFolder(base.c_str());
+            ASSERT_TRUE(CGlobalDaten().SetStartPassword("geheim"));
         }
-        ::usleep(10000);
+        m_env.Set("QUENDAL_DATEN", base.c_str());
+        m_env.Set("QT_QPA_PLATFORM", "offscreen");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execl(QUENDAL_PROGRAM, QUENDAL_PROGRAM, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The record file is made after the handler is in place.
+        int status = 0;
+        bool exited = false;
+        for (int i = 0; i < 3000 && !fs::exists(base + "/daten/quendal.vdt"); ++i) {
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                exited = true;
+                break;
+            }
+            ::usleep(10000);
+        }
+        ASSERT_FALSE(exited) << "the program ended by itself";
+        ::kill(child, SIGTERM);
+        for (int i = 0; i < 3000 && !exited; ++i) {
+            exited = ::waitpid(child, &status, WNOHANG) == child;
+            if (!exited) ::usleep(10000);
+        }
+        if (!exited) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        ASSERT_TRUE(exited) << "still running 30 s after SIGTERM";
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        const std::string ini = m_tmp.ReadFile(fs::path(base).filename().string() + "/daten/data.ini");
+        EXPECT_NE(std::string::npos, ini.find("LastChild=5")) << ini;
     }
-    ASSERT_FALSE(exited) << "the program ended by itself";
-    ::kill(child, SIGTERM);
-    for (int i = 0; i < 3000 && !exited; ++i) {
-        exited = ::waitpid(child, &status, WNOHANG) == child;
-        if (!exited) ::usleep(10000);
-    }
-    if (!exited) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
-    ASSERT_TRUE(exited) << "still running after SIGTERM";
-    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_NE(std::string::npos, m_tmp.ReadFile("daten/data.ini").find("LastChild=5"))
-        << m_tmp.ReadFile("daten/data.ini");
 }
 
 // A main frame with one accelerator (Right arrow: next employee) that records its commands.
