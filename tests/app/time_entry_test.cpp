@@ -199,6 +199,21 @@ TEST_F(TimeEntry, TypingShowsWorkedTimeAndProposesTheBreakOnlyWhenArmed)
     }
 }
 
+// The proposal follows the break rules as stored when the end time is left, also when another
+// station replaced them while the dialog was open.
+TEST_F(TimeEntry, TheBreakProposalReadsRulesAnotherStationReplaced)
+{
+    m_dlg.m_nMitarbeiter = static_cast<int>(AddEmployee("Anna Berger", TRUE));
+    m_dlg.m_bPauseVorschlag = 1;
+    Open();
+    Span("15.06.2012", "8", "15.06.2012", "1630");
+    EXPECT_EQ(Text(kBreak), "30 Minute(n)");
+    WriteData("pausen.txt", "0,1440,15,0\r\n");  // another station's rules: 15 minutes always
+    Leave(kTimeTo, "1700");
+    EXPECT_EQ(Text(kBreak), "15 Minute(n)");
+    EXPECT_EQ(Text(kWorked), "8 Stunde(n) 45 Minute(n)");
+}
+
 TEST_F(TimeEntry, AcrossMidnightWithWageAndTheWageFlagOff)
 {
     m_dlg.m_bLohn = 1;
