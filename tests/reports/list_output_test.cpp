@@ -462,6 +462,44 @@ TEST_F(ListOutput, TheWidestTextGivesFirstAndFiguresStayWhole)
     }
 }
 
+// Left-aligned columns of dates beside a long name, more and more of them until the page runs
+// short: while the name can still give, every date prints whole, so the first date cut finds
+// the name down to its least.
+TEST_F(ListOutput, DatesInLeftAlignedColumnsStayWholeWhileTheNameCanGive)
+{
+    g_nMinPrintFontSize = 6;
+    const std::string name = "Wagner-" + std::string(60, 'y');
+    bool someCut = false;
+    for (int dates = 4; dates <= 40; ++dates) {
+        SCOPED_TRACE(std::to_string(dates) + " date columns");
+        doc.Reset();
+        list.DeleteAllRows();
+        list.SetColumnCount(dates + 1);
+        list.SetColumn(0, "Mitarbeiter", LVCFMT_LEFT, kColText);
+        for (int i = 1; i <= dates; ++i) list.SetColumn(i, "Datum", LVCFMT_LEFT, kColText);
+        std::vector<const char*> cells(static_cast<size_t>(dates + 1), "05.06.2012");
+        cells[0] = name.c_str();
+        Row(cells);
+        ASSERT_TRUE(Print("Liste", TRUE, -1, 10));
+        const TextItem* nameCell = nullptr;
+        const TextItem* cutDate = nullptr;
+        for (const TextItem& t : Texts()) {
+            if (t.text.rfind("W", 0) == 0 || t.text == "...") nameCell = &t;
+            if (t.text.rfind("05.", 0) == 0 && t.text != "05.06.2012") cutDate = &t;
+        }
+        ASSERT_TRUE(nameCell);
+        if (cutDate) {
+            // The first page that runs short of the dates: the name gave all it could before.
+            someCut = true;
+            EXPECT_LT(nameCell->rect.Width(), cutDate->rect.Width())
+                << "a date cut to " << cutDate->text << " while the name keeps " << nameCell->text;
+            EXPECT_LE(nameCell->text.size(), 4u) << nameCell->text;
+            break;
+        }
+    }
+    EXPECT_TRUE(someCut) << "the page never ran short";
+}
+
 // A bold column title that sets its column's width prints whole in the PDF at every size and
 // place on the page: the cell's edges are not cut to whole points before the writer fits the text
 // to them.
