@@ -30,6 +30,7 @@
 #include "core/text/StringValueList.h"
 #include "core/ui/UiServices.h"
 #include "platform/ui/queue/internal/MessagePump.h"
+#include "tests/app/StepInBox.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/controls/TemplateTextFit.h"
 #include "tests/core/records/DataFolderFixture.h"
@@ -640,6 +641,46 @@ TEST_F(EmployeeSheet, OkKeepsWhatAnotherStationChangedWhereTheUserChangedNothing
     EXPECT_EQ(after.m_timeCheckIn, CTimeOfDay(8, 15));
     EXPECT_EQ(after.GetField(MA_MEMO), "Zeile 1\r\nZeile 2");  // untouched on both
     other.Close();
+}
+
+// The store cannot be read while the box about the other station's change is open: the second
+// comparison fails, and OK keeps what the first one merged, the other station's change with it.
+TEST_F(EmployeeSheet, AStoreUnreadableAfterTheChangedBoxKeepsTheFirstMerge)
+{
+    CMitarbeiter employee;
+    FillEveryField(employee);
+    ASSERT_TRUE(employee.Insert());
+    const DWORD id = employee.GetRecordId();
+    const CString store = g_VarBase.m_strPath;
+    StepInBoxServices services;
+    const CString folder = DataPath("").c_str();
+    // Inside the box the shared folder goes: a folder stands where the record file was.
+    services.inside = [&] { g_VarBase.m_strPath = folder; };
+    CUiServices* const before = SetUiServices(&services);
+    CVarBase other;
+    other.m_strPath = store;
+    const BOOL ok = Run(employee, 0, [&](CBgPropertySheet& sheet) {
+        AtStation<CMitarbeiter> atOther(other);
+        ASSERT_TRUE(atOther.LoadById(id));
+        atOther.m_strFields[MA_PHONE] = "0221 999";
+        ASSERT_TRUE(atOther.Update());
+        Type(Page(sheet, 0), kName, "Berger, Anne");
+        sheet.PressButton(PSBTN_OK);
+    });
+    SetUiServices(before);
+    g_VarBase.m_strPath = store;
+    other.Close();
+    EXPECT_TRUE(ok);
+    const std::vector<UiCall> shown = services.TakeCalls();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown[0].text.Find("Mitarbeiter inzwischen ge\xE4ndert"), -1);
+    EXPECT_EQ(employee.GetField(MA_PHONE), "0221 999") << "the first merge kept";
+    EXPECT_EQ(employee.GetField(MA_NAME), "Berger, Anne");
+    ASSERT_TRUE(StoreMitarbeiter(employee));
+    CMitarbeiter after;
+    ASSERT_TRUE(after.LoadById(id));
+    EXPECT_EQ(after.GetField(MA_PHONE), "0221 999");
+    EXPECT_EQ(after.GetField(MA_NAME), "Berger, Anne");
 }
 
 // Deleted at another station while the sheet was open: OK says so and answers FALSE, so the
