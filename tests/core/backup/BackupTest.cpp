@@ -318,6 +318,42 @@ TEST_F(Backup, FailedRenamePutsEveryOldFileBackAndIsShown)
     EXPECT_TRUE(Temporaries(m_tmp.Path("daten")).empty());
 }
 
+// The settings are in place when the break rules fail, and a folder has come where the settings
+// were: putting the old settings back fails too. The journal keeps the undoing, and the next
+// start finishes it: all the old files again, nothing beside them.
+std::string g_blockedTarget;
+int FailingRenameThatBlocksTheSettings(const char* from, const char* to)
+{
+    if (std::string(to).find("pausen.txt") != std::string::npos) {
+        std::filesystem::remove(g_blockedTarget);
+        std::filesystem::create_directories(g_blockedTarget + "/held");
+        errno = EACCES;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+
+TEST_F(Backup, AnUndoingThatCouldNotPutEveryOldFileBackIsFinishedAtTheNextStart)
+{
+    FillDataFolder();
+    ASSERT_TRUE(WriteAll());
+    WriteData("pausen.txt", "newer");
+    WriteData("data.ini", "newer");
+    WriteData("arbeitsgruppen.txt", "newer");
+    const Snapshot before = Files(m_tmp.Path("daten"));
+    g_blockedTarget = DataPath("data.ini");
+    SafeRenameFunction old = SetSafeRenameFunction(&FailingRenameThatBlocksTheSettings);
+    EXPECT_FALSE(RestoreBackupFrom(Archive().c_str()));
+    SetSafeRenameFunction(old);
+    EXPECT_EQ(1u, Shown().size());
+    EXPECT_FALSE(before == Files(m_tmp.Path("daten"))) << "the settings could not be put back";
+    std::filesystem::remove_all(g_blockedTarget);
+    EXPECT_TRUE(FinishInterruptedRestore());
+    EXPECT_TRUE(before == Files(m_tmp.Path("daten")));
+    EXPECT_EQ("newer", ReadData("data.ini"));
+    EXPECT_TRUE(Temporaries(m_tmp.Path("daten")).empty());
+}
+
 // The data and picture folders without the archive, which lies in the base folder.
 #define FOLDERS() (std::make_pair(Files(m_tmp.Path("daten")), Files(m_tmp.Path("bilder"))))
 
