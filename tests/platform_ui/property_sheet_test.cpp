@@ -284,6 +284,48 @@ TEST_F(PropertySheet, TabReachesTheButtonsAndTheTabsAndTheCtrlKeysTurnThePages)
     EXPECT_EQ(pages, (std::vector<int>{1, 0, 2, 0}));
 }
 
+// A page whose last controls are a group of two radio buttons, as a station's mode choice:
+// Up and Down move and choose within the group and never leave the page for the sheet's buttons.
+TEST_F(PropertySheet, UpAndDownStayInARadioGroupOfThePage)
+{
+    constexpr int kNormal = 1010, kTerminal = 1011;
+    DIALOG_TEMPLATE_MODEL t = PageTemplate("Station");
+    DIALOG_ITEM_MODEL normal;
+    normal.className = "Button";
+    normal.text = "Normal";
+    normal.id = kNormal;
+    normal.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON;
+    normal.x = 90;
+    normal.y = 10;
+    normal.cx = 60;
+    normal.cy = 10;
+    DIALOG_ITEM_MODEL terminal = normal;
+    terminal.text = "Terminal";
+    terminal.id = kTerminal;
+    terminal.style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
+    terminal.y = 22;
+    t.items.push_back(normal);
+    t.items.push_back(terminal);
+    LogPage station{3, t};
+    CPropertySheet sheet("Optionen", &top);
+    sheet.AddPage(&station);
+    std::vector<int> focus;
+    std::vector<UINT> terminalChecked;
+    Steps({[&] {
+               ::CheckRadioButton(station.m_hWnd, kNormal, kTerminal, kNormal);
+               ::SetFocus(::GetDlgItem(station.m_hWnd, kNormal));
+               for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}) {
+                   Key(key);
+                   focus.push_back(::GetDlgCtrlID(::GetFocus()));
+                   terminalChecked.push_back(::IsDlgButtonChecked(station.m_hWnd, kTerminal));
+               }
+               sheet.EndDialog(IDCANCEL);
+           }});
+    sheet.DoModal();
+    EXPECT_EQ(focus, (std::vector<int>{kTerminal, kNormal, kTerminal, kNormal}));
+    EXPECT_EQ(terminalChecked, (std::vector<UINT>{BST_CHECKED, BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED}));
+}
+
 TEST_F(PropertySheet, TheStartPageIsTheOnlyPageMadeAtFirst)
 {
     struct Case
