@@ -135,6 +135,10 @@ TEST_F(MenuBarKeys, F10AndAltAloneGiveTheKeysToTheBarAndEscGoesBackStepByStep)
     EXPECT_EQ(PopupMenuLevelCount(), 0);
     Key(Qt::Key_Right);
     EXPECT_EQ(MenuBarHotItem(hFrame), 1);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(MenuBarHotItem(hFrame), 0);
+    Key(Qt::Key_Left);  // round to the last
+    EXPECT_EQ(MenuBarHotItem(hFrame), 3);
     Key(Qt::Key_End);
     EXPECT_EQ(MenuBarHotItem(hFrame), 3);
     Key(Qt::Key_Home);
@@ -169,6 +173,42 @@ TEST_F(MenuBarKeys, F10AndAltAloneGiveTheKeysToTheBarAndEscGoesBackStepByStep)
     EXPECT_EQ(MenuBarHotItem(hFrame), 3);
     Key(Qt::Key_Alt);
     EXPECT_EQ(MenuBarHotItem(hFrame), -1);
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+// F10 in an edit field reaches the bar as it does in the frame.
+TEST_F(MenuBarKeys, F10InAnEditReachesTheBar)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 200, 30), frame, 100));
+    edit.SetFocus();
+    PumpPending();
+    QTest::keyClick(WidgetOf(edit.m_hWnd), Qt::Key_F10);
+    EXPECT_EQ(MenuBarHotItem(hFrame), 0);
+    QTest::keyClick(WidgetOf(::GetFocus()), Qt::Key_Escape);
+    EXPECT_EQ(MenuBarHotItem(hFrame), -1);
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+// Alt held while the mouse clicks is no Alt alone: its release leaves the bar out; Alt alone
+// then still reaches it.
+TEST_F(MenuBarKeys, AClickWhileAltIsHeldKeepsTheBarOut)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 200, 30), frame, 100));
+    edit.SetFocus();
+    PumpPending();
+    QWidget* field = WidgetOf(edit.m_hWnd);
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(field, &altDown);
+    QTest::mouseClick(field, Qt::LeftButton, Qt::AltModifier, QPoint(5, 5));
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(WidgetOf(::GetFocus()), &altUp);
+    PumpPending();
+    EXPECT_EQ(MenuBarHotItem(hFrame), -1);
+    QTest::keyClick(WidgetOf(::GetFocus()), Qt::Key_Alt);
+    EXPECT_EQ(MenuBarHotItem(hFrame), 0);
+    QTest::keyClick(WidgetOf(::GetFocus()), Qt::Key_Escape);
     EXPECT_TRUE(frame->commands.empty());
 }
 
