@@ -118,12 +118,14 @@ TEST_F(App, ATerminationSignalEndsTheModalLoopsThenClosesTheMainWindow)
     {
     public:
         std::vector<std::string>* log = nullptr;
+        bool refuseClose = false;
 
     protected:
         LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
         {
             if (m == WM_CLOSE) log->push_back("close");
             if (m == WM_DESTROY) log->push_back("destroy");
+            if (m == WM_CLOSE && refuseClose) return 0;
             return CFrameWnd::WindowProc(m, w, l);
         }
     };
@@ -151,6 +153,26 @@ TEST_F(App, ATerminationSignalEndsTheModalLoopsThenClosesTheMainWindow)
     app.m_pMainWnd = frame;
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
     EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ((std::vector<std::string>{"close", "destroy"}), log);
+
+    // A main window that refuses to close is destroyed all the same: the session is ending.
+    log.clear();
+    frame = new Logging;
+    frame->log = &log;
+    frame->refuseClose = true;
+    ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, R(0, 0, 200, 100)));
+    app.m_pMainWnd = frame;
+    const HWND refusing = frame->m_hWnd;
+    bool stillThere = false;
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    QTimer::singleShot(5000, [&] {  // the loop would wait for ever
+        if (!::IsWindow(refusing)) return;
+        stillThere = true;
+        frame->refuseClose = false;
+        ::DestroyWindow(refusing);
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_FALSE(stillThere) << "the main window outlived the session's end";
     EXPECT_EQ((std::vector<std::string>{"close", "destroy"}), log);
 }
 
