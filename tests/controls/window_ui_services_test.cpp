@@ -2,6 +2,7 @@
 #include "core/files/Shell.h"
 #include "core/lang/Language.h"
 #include "platform/ui/afxwin.h"
+#include "platform/ui/controls/MonthCalCtrl.h"
 #include "platform/ui/stddlg/StdDlgHooks.h"
 #include "tests/platform_ui/TestApp.h"
 
@@ -114,4 +115,22 @@ TEST_F(WindowUiServices, StandardDialogsSpeakTheProgramsLanguage)
     InstallWindowUiServices();
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     CurrentLanguage(language);
+}
+
+// The table the program installs at its start gives the month calendars its texts: today's
+// line in the user's date format, not the toolkit's own German.
+TEST_F(WindowUiServices, InstallingTheTableGivesTheMonthCalendarsTheProgramsTexts)
+{
+    AfxSetMonthCalTextSource(nullptr);
+    InstallWindowUiServices();
+    SetDateFormatIndex(3);
+    SYSTEMTIME today{};
+    today.wYear = 2012;
+    today.wMonth = 3;
+    today.wDay = 15;
+    const MonthCalTexts texts = AfxGetMonthCalTexts(today);
+    SetDateFormatIndex(0);
+    AfxSetMonthCalTextSource(nullptr);
+    EXPECT_EQ(texts.today, "Heute: 03/15/2012");
+    EXPECT_EQ(texts.months[2], "M\xE4rz");
 }
