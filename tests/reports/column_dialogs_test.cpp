@@ -239,4 +239,29 @@ TEST_F(ColumnDialogs, TypedYearBefore2000IsAskedAndOutOfRangeRefused)
     EXPECT_NE(std::string::npos, refused.find("9999"));
 }
 
+// The planner's and the statistics' year: a typed year from 2100 on is no year of theirs (dates
+// end before it), nor one before 1; the year shown stays.
+TEST_F(ColumnDialogs, TheViewsTakeATypedYearOnlyBelow2100)
+{
+    struct Case
+    {
+        const char* typed;
+        BOOL taken;
+        int year;
+    } cases[] = {{"2099", TRUE, 2099}, {"2100", FALSE, 2011}, {"9999", FALSE, 2011}, {"2011", FALSE, 2011},
+                 {"2013", TRUE, 2013}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Later([&] {
+            HWND h = ActiveDialog();
+            ::SetWindowText(::GetDlgItem(h, 1085), c.typed);
+            ClickItem(h, IDOK);
+        });
+        int year = 2011;
+        EXPECT_EQ(c.taken, ChooseViewYear(year, nullptr));
+        EXPECT_EQ(c.year, year);
+    }
+    EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
+}
+
 }  // namespace
