@@ -192,9 +192,23 @@ TEST_F(Dialogs, AClickOnTheDisabledOwnerLeavesTheKeysWithTheDialog)
     bool dialogActiveAfterClick = false;
     CString typed;
     const auto running = std::make_shared<bool>(true);
+    // The window system's activation of the owner reaches it through the event loop.
+    struct ActivationSeen : QObject
+    {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::WindowActivate) seen = true;
+            return false;
+        }
+    } ownerActivated;
+    WidgetOf(owner.frame.m_hWnd)->window()->installEventFilter(&ownerActivated);
+    bool activationDelivered = false;
     Steps({[&] {
                WidgetOf(owner.frame.m_hWnd)->activateWindow();
                QTest::mouseClick(ownerEdit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+               activationDelivered = PumpUntil([&] { return ownerActivated.seen; }, 2000);
+               PumpPending();  // and what the activation brought about
                dialogActiveAfterClick = ::GetActiveWindow() == dlg.m_hWnd && FocusId() == kEdit;
                QTest::keyClicks(ownerEdit, QStringLiteral("neu"));
                dlg.GetDlgItemText(kEdit, typed);
@@ -205,6 +219,7 @@ TEST_F(Dialogs, AClickOnTheDisabledOwnerLeavesTheKeysWithTheDialog)
            }});
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     *running = false;
+    EXPECT_TRUE(activationDelivered) << "the window system never activated the owner";
     EXPECT_TRUE(dialogActiveAfterClick);
     EXPECT_EQ(CString("neu"), typed);
     CString ownerText;
