@@ -2,6 +2,7 @@
 // those of two computers) and processes that append after fork.
 #include "tests/core/fixedstore/FixedStoreFixture.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -431,6 +432,9 @@ TEST_F(FixedStations, ProcessesWritingThroughStaleIndexesDuringPacksKeepEveryRec
             ASSERT_TRUE(r.Append());
         }
     }
+    // Writer 0 tells through the pipe when it is well into its work.
+    int working[2];
+    ASSERT_EQ(0, ::pipe(working));
     std::vector<pid_t> children;
     for (int p = 0; p <= kWriters; ++p) {
         const pid_t pid = fork();
@@ -439,6 +443,7 @@ TEST_F(FixedStations, ProcessesWritingThroughStaleIndexesDuringPacksKeepEveryRec
             children.push_back(pid);
             continue;
         }
+        ::close(working[0]);
         ShortWaits clock;
         CBase::SetWaitClock(&clock);
         TestStore store;
@@ -458,6 +463,7 @@ TEST_F(FixedStations, ProcessesWritingThroughStaleIndexesDuringPacksKeepEveryRec
         }
         std::string expect;
         for (int step = 0; step < 120; ++step) {
+            if (p == 0 && step == 10 && ::write(working[1], "w", 1) != 1) _exit(5);
             auto it = held.begin();
             std::advance(it, step * 7 % held.size());
             StoreSet& r = *it->second;
@@ -477,9 +483,14 @@ TEST_F(FixedStations, ProcessesWritingThroughStaleIndexesDuringPacksKeepEveryRec
         m_tmp.WriteFile("daten/expect" + std::to_string(p), expect);
         _exit(0);
     }
-    // Writer 0 is killed at some point of its work.
-    ::usleep(20000);
+    // Writer 0 is killed in the middle of its work.
+    ::close(working[1]);
+    pollfd told{working[0], POLLIN, 0};
+    char byte = 0;
+    const bool inTheMiddle = ::poll(&told, 1, 60000) == 1 && ::read(working[0], &byte, 1) == 1;
     ::kill(children[0], SIGKILL);
+    ::close(working[0]);
+    EXPECT_TRUE(inTheMiddle) << "writer 0 never got to its tenth step";
     for (size_t k = 0; k < children.size(); ++k) {
         int status = 0;
         ASSERT_EQ(children[k], waitpid(children[k], &status, 0));
