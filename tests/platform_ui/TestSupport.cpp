@@ -1,5 +1,6 @@
 // The window test programs' support: one application object and one Qt application for all tests.
 #include "TestApp.h"
+#include "platform/ui/stddlg/StdDlgHooks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -7,7 +8,22 @@
 
 namespace {
 TestApp* g_testApp = nullptr;
-}
+
+// Each test starts with a message-box hook that fails it at once, naming the box, so a box the
+// test did not ask for cannot wait for ever. A test that drives real boxes sets no hook.
+class UnexpectedBoxesFail : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        platform::ui::SetMessageBoxHook([](const platform::ui::MessageBoxRequest& box) {
+            ADD_FAILURE() << "a message box the test did not expect: \"" << box.text.GetString() << "\" ("
+                          << box.caption.GetString() << ")";
+            return IDCANCEL;
+        });
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { platform::ui::SetMessageBoxHook(nullptr); }
+};
+}  // namespace
 
 TestApp& theTestApp()
 {
@@ -42,6 +58,7 @@ int RunUiTests(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new UnexpectedBoxesFail);
     TestApp app;
     g_testApp = &app;
     AfxWinInit(argc, argv);

@@ -1,6 +1,7 @@
 // The application object: Run and OnIdle, quitting, ID_APP_EXIT, PreTranslateMessage down the
 // window chain, accelerator tables and the command line.
 #include "TestWindows.h"
+#include "platform/ui/stddlg/StdDlgHooks.h"
 
 #include <QTest>
 #include <QDir>
@@ -129,6 +130,7 @@ TEST_F(App, ATerminationSignalEndsTheModalLoopsThenClosesTheMainWindow)
             return CFrameWnd::WindowProc(m, w, l);
         }
     };
+    platform::ui::SetMessageBoxHook(nullptr);  // the real box, which the signal ends
     ASSERT_TRUE(AfxEndSessionOnSignals());
     std::vector<std::string> log;
     auto* frame = new Logging;

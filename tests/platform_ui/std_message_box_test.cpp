@@ -44,6 +44,7 @@ class StdMessageBox : public ::testing::Test
 protected:
     void SetUp() override
     {
+        platform::ui::SetMessageBoxHook(nullptr);  // the real boxes
         ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
                                    nullptr, nullptr));
     }
