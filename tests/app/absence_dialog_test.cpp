@@ -16,6 +16,7 @@
 #include "core/records/WorkingDays.h"
 #include "core/text/Money.h"
 #include "core/ui/UiServices.h"
+#include "tests/controls/ExpectedBoxes.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
@@ -42,7 +43,7 @@ protected:
         // The program's list pictures, as start-up sets them (the person pictures of the lists).
         m_oldListStrip = GetThemeBitmapId(3);
         SetThemeBitmapId(3, 141);
-        m_oldServices = SetUiServices(nullptr);
+        m_oldServices = SetUiServices(&m_boxes);
         GetRecordingUiServices().Reset();
         m_oldSeparator = DecimalSeparator();
         DecimalSeparator(",");
@@ -113,6 +114,7 @@ protected:
     }
 
     CUrlaubEditDlg m_dlg;
+    ExpectedBoxes m_boxes;
     CUiServices* m_oldServices = nullptr;
     UINT m_oldListStrip = 0;
     char m_oldSeparator = '.';
@@ -234,6 +236,8 @@ TEST_F(AbsenceDialog, OkChecksInTheirOrderAndPutsTheFocusOnTheField)
         {"all given", CDate(2, 5, 2017), CDate(2, 5, 2017), static_cast<int>(anna), TRUE, {}, 0},
     };
     for (const Case& c : cases) {
+        m_boxes.Clear();
+        for (const char* text : c.texts) m_boxes.Expect(text);
         CUrlaubItem absence;
         absence.m_dateFrom = c.from;
         absence.m_dateTo = c.to;
@@ -296,6 +300,8 @@ TEST_F(AbsenceDialog, OkRefusesAnAbsenceOverlappingAnotherOfTheEmployeeAndNamesI
         {"a stored one without a to date", 0, CDate(18, 6, 2012), CDate(18, 6, 2012), FALSE, {}},
     };
     for (const Case& c : cases) {
+        m_boxes.Clear();
+        if (!c.named.empty()) m_boxes.Expect("berschneidet sich");
         CUrlaubItem absence;
         if (c.edited) {
             ASSERT_TRUE(absence.LoadById(c.edited));

@@ -31,6 +31,7 @@
 #include "core/ui/UiServices.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/app/StepInBox.h"
+#include "tests/controls/ExpectedBoxes.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/controls/TemplateTextFit.h"
 #include "tests/core/records/DataFolderFixture.h"
@@ -124,7 +125,7 @@ protected:
         // The program's list pictures, as start-up sets them (the person pictures of the lists).
         m_oldListStrip = GetThemeBitmapId(3);
         SetThemeBitmapId(3, 141);
-        m_oldServices = SetUiServices(nullptr);
+        m_oldServices = SetUiServices(&m_boxes);
         GetRecordingUiServices().Reset();
         m_oldSeparator = DecimalSeparator();
         DecimalSeparator(",");
@@ -170,6 +171,7 @@ protected:
         return m.GetRecordId();
     }
 
+    ExpectedBoxes m_boxes;
     CUiServices* m_oldServices = nullptr;
     UINT m_oldListStrip = 0;
     BookingConfirm m_oldConfirm = nullptr;
@@ -197,6 +199,7 @@ TEST_F(EmployeeSheet, OkAfterVisitingEveryPageKeepsEveryField)
 // One field changed on one page: only that field of the record changes.
 TEST_F(EmployeeSheet, OneChangeOnAPageChangesOnlyThatField)
 {
+    m_boxes.Expect();  // dropping the first year asks
     struct Case
     {
         const char* what;
@@ -307,6 +310,7 @@ TEST_F(EmployeeSheet, ABookingWhileTheSheetIsOpenOutlivesItsOk)
 // on the address page the same OK asks.
 TEST_F(EmployeeSheet, TheNumberIsCheckedOnlyWhenTheAddressPageIsLeft)
 {
+    m_boxes.Expect("Nummer bereits vergeben");
     Add("7");
     CMitarbeiter employee;
     employee.m_strFields[MA_NUMBER] = "7";
@@ -332,6 +336,7 @@ TEST_F(EmployeeSheet, TheNumberIsCheckedOnlyWhenTheAddressPageIsLeft)
 
 TEST_F(EmployeeSheet, NumberProposalAndClash)
 {
+    m_boxes.Expect("Nummer bereits vergeben");
     struct Case
     {
         std::vector<const char*> stored;
@@ -367,6 +372,7 @@ TEST_F(EmployeeSheet, NumberProposalAndClash)
 // the next free one, and OK closes the sheet.
 TEST_F(EmployeeSheet, ANewEmployeeGetsTheNextFreeNumberAndYesReplacesATakenOne)
 {
+    m_boxes.Expect("Nummer bereits vergeben");
     Add("3");
     Add("7");
     Add("A12");
@@ -554,6 +560,7 @@ TEST_F(EmployeeSheet, TheHoursPageTakesSwipesOnlyWhileItIsActive)
 // another employee holds (read as the number a card delivers), names that employee and stays.
 TEST_F(EmployeeSheet, TheHoursPageRefusesACardNumberAnotherEmployeeHoldsAndNamesTheHolder)
 {
+    m_boxes.Expect("Ausweis bereits vergeben");
     CMitarbeiter kurt;
     kurt.m_strFields[MA_NUMBER] = "3";
     kurt.m_strFields[MA_NAME] = "Kurt Holz";
@@ -601,6 +608,7 @@ TEST_F(EmployeeSheet, TheHoursPageRefusesACardNumberAnotherEmployeeHoldsAndNames
 // changed nothing here; what the user changed here is stored as typed.
 TEST_F(EmployeeSheet, OkKeepsWhatAnotherStationChangedWhereTheUserChangedNothing)
 {
+    m_boxes.Expect("Mitarbeiter inzwischen ge\xE4ndert");
     CMitarbeiter employee;
     FillEveryField(employee);
     ASSERT_TRUE(employee.Insert());
@@ -687,6 +695,7 @@ TEST_F(EmployeeSheet, AStoreUnreadableAfterTheChangedBoxKeepsTheFirstMerge)
 // caller stores nothing and the employee does not come back.
 TEST_F(EmployeeSheet, OkAfterAnotherStationDeletedTheEmployeeSaysSoAndStoresNothing)
 {
+    m_boxes.Expect("Mitarbeiter gel\xF6scht");
     CMitarbeiter employee;
     employee.m_strFields[MA_NAME] = "Alt";
     ASSERT_TRUE(employee.Insert());
@@ -934,6 +943,7 @@ TEST_F(VacationPage, AddingPadsTheListSoTheDaysLandOnTheYearShown)
 
 TEST_F(VacationPage, AFirstYearBefore2000OrAfterThisYearIsRefused)
 {
+    m_boxes.Expect();
     struct Case
     {
         const char* typed;
@@ -961,6 +971,7 @@ TEST_F(VacationPage, AFirstYearBefore2000OrAfterThisYearIsRefused)
 // deleted, the rows between cannot; a row shown after the list cannot be changed.
 TEST_F(VacationPage, DeletingTheFutureLastOrThePastFirstYearAndChangingStoredRowsOnly)
 {
+    m_boxes.Expect();
     SetTestClock(2014, 3, 10, 9, 0, 0);
     CMitarbeiter employee;
     employee.m_nFirstYear = 2012;
@@ -1047,6 +1058,7 @@ TEST_F(EmployeeSheet, LeavingTheBirthdayShowsItInTheDateFormat)
 
 TEST_F(EmployeeSheet, AFailedStoreIsToldAndAnswersFalse)
 {
+    m_boxes.Expect("Mitarbeiter nicht gespeichert");
     CMitarbeiter employee;
     ASSERT_TRUE(StoreMitarbeiter(employee));
     EXPECT_TRUE(Messages().empty());
@@ -1059,6 +1071,7 @@ TEST_F(EmployeeSheet, AFailedStoreIsToldAndAnswersFalse)
     EXPECT_NE(told[0].text.Find("Mitarbeiter nicht gespeichert"), -1);
     employee.Clear();
     g_VarBase.m_strPath = GetDataFilePath("missing/quendal.vdt");
+    m_boxes.Expect("Ung\xFCltiger Dateiname");
     employee.m_strFields[MA_NAME] = "Neu";
     EXPECT_FALSE(StoreMitarbeiter(employee));
     // The store's file-error box, and no second message on top of it.
