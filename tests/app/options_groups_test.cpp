@@ -19,7 +19,11 @@
 #include "platform/base/StartupEntry.h"
 #include "tests/app/OptionsFixture.h"
 
+#include <QPointer>
+#include <QTimer>
+
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -322,6 +326,17 @@ protected:
             PumpPending();
             SavePng(dlg, "options_station.png");
             ClickItem(dlg, static_cast<int>(button));
+            // A button refused after a box leaves nothing to end the dialog's loop.
+            const QPointer<QWidget> shown = WidgetOf(dlg);
+            const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+            QTimer::singleShot(1000, [shown, test] {
+                if (!shown || !shown->isVisible() || ::testing::UnitTest::GetInstance()->current_test_info() != test)
+                    return;
+                const std::vector<UiCall> calls = GetRecordingUiServices().GetCalls();
+                ADD_FAILURE() << "the station dialog stayed open after its button"
+                              << (calls.empty() ? std::string() : ", after the box: " + std::string(calls.back().text));
+                EndOpenDialogs();
+            });
         });
         return EditStationSettings(nullptr);
     }
@@ -418,12 +433,20 @@ TEST_F(Station, TerminalModeOnlyWithAStartPassword)
     InstallWindowUiServices();
     Later([] {
         HWND dlg = ActiveDialog();
-        LaterOn<CMyMessageBoxDlg>("the message", [](CMyMessageBoxDlg& box) {
+        const auto declined = std::make_shared<bool>(false);
+        LaterOn<CMyMessageBoxDlg>("the message", [declined](CMyMessageBoxDlg& box) {
             SavePng(box.m_hWnd, "options_station_no_password.png");
             PressKey(Qt::Key_Escape);
+            *declined = true;
         });
         ClickItem(dlg, 1099);
-        PumpPending();
+        PumpUntil([declined] { return *declined; }, 2000);
+        if (!*declined) {
+            // Not at the click: a box at OK would keep the dialog open for ever.
+            ADD_FAILURE() << "terminal mode was chosen without the box about the start password";
+            EndOpenDialogs();
+            return;
+        }
         EXPECT_FALSE(Checked(dlg, 1099));
         EXPECT_TRUE(Checked(dlg, 1102));
         ClickItem(dlg, IDOK);
