@@ -181,50 +181,55 @@ TEST_F(Dialogs, EscapeAndTheCloseBoxGiveCancelWithoutExchange)
     }
 }
 
-// The window system activates the owner on a click although the dialog disabled it, and hands
-// the owner the keys that follow: the dialog is activated again and the keys are its.
+// The window system activates the owner on a click although the dialog disabled it, or on its
+// own, and hands the owner the keys that follow: the dialog is activated again and the keys are
+// its.
 TEST_F(Dialogs, AClickOnTheDisabledOwnerLeavesTheKeysWithTheDialog)
 {
-    Owner owner;
-    CPasswordDlg dlg;
-    dlg.InitModalIndirect(PasswordTemplate(), &owner.frame);
-    QWidget* ownerEdit = WidgetOf(owner.edit.m_hWnd);
-    bool dialogActiveAfterClick = false;
-    CString typed;
-    const auto running = std::make_shared<bool>(true);
-    // The window system's activation of the owner reaches it through the event loop.
-    struct ActivationSeen : QObject
-    {
-        bool seen = false;
-        bool eventFilter(QObject*, QEvent* e) override
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "a click on the owner" : "the owner activated alone");
+        Owner owner;
+        CPasswordDlg dlg;
+        dlg.InitModalIndirect(PasswordTemplate(), &owner.frame);
+        QWidget* ownerEdit = WidgetOf(owner.edit.m_hWnd);
+        bool dialogActive = false;
+        CString typed;
+        const auto running = std::make_shared<bool>(true);
+        // The window system's activation of the owner reaches it through the event loop.
+        struct ActivationSeen : QObject
         {
-            if (e->type() == QEvent::WindowActivate) seen = true;
-            return false;
-        }
-    } ownerActivated;
-    WidgetOf(owner.frame.m_hWnd)->window()->installEventFilter(&ownerActivated);
-    bool activationDelivered = false;
-    Steps({[&] {
-               WidgetOf(owner.frame.m_hWnd)->activateWindow();
-               QTest::mouseClick(ownerEdit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-               activationDelivered = PumpUntil([&] { return ownerActivated.seen; }, 2000);
-               PumpPending();  // and what the activation brought about
-               dialogActiveAfterClick = ::GetActiveWindow() == dlg.m_hWnd && FocusId() == kEdit;
-               QTest::keyClicks(ownerEdit, QStringLiteral("neu"));
-               dlg.GetDlgItemText(kEdit, typed);
-               QTest::keyClick(ownerEdit, Qt::Key_Escape);
-           },
-           [&, running] {
-               if (*running && dlg.m_hWnd) dlg.EndDialog(IDOK);  // the keys went nowhere
-           }});
-    EXPECT_EQ(IDCANCEL, dlg.DoModal());
-    *running = false;
-    EXPECT_TRUE(activationDelivered) << "the window system never activated the owner";
-    EXPECT_TRUE(dialogActiveAfterClick);
-    EXPECT_EQ(CString("neu"), typed);
-    CString ownerText;
-    owner.edit.GetWindowText(ownerText);
-    EXPECT_TRUE(ownerText.IsEmpty());
+            bool seen = false;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::WindowActivate) seen = true;
+                return false;
+            }
+        } ownerActivated;
+        WidgetOf(owner.frame.m_hWnd)->window()->installEventFilter(&ownerActivated);
+        bool activationDelivered = false;
+        Steps({[&] {
+                   WidgetOf(owner.frame.m_hWnd)->activateWindow();
+                   if (click) QTest::mouseClick(ownerEdit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+                   activationDelivered = PumpUntil([&] { return ownerActivated.seen; }, 2000);
+                   PumpPending();  // and what the activation brought about
+                   dialogActive = ::GetActiveWindow() == dlg.m_hWnd && FocusId() == kEdit;
+                   QTest::keyClicks(ownerEdit, QStringLiteral("neu"));
+                   dlg.GetDlgItemText(kEdit, typed);
+                   QTest::keyClick(ownerEdit, Qt::Key_Escape);
+               },
+               [&, running] {
+                   if (*running && dlg.m_hWnd) dlg.EndDialog(IDOK);  // the keys went nowhere
+               }});
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        *running = false;
+        WidgetOf(owner.frame.m_hWnd)->window()->removeEventFilter(&ownerActivated);
+        EXPECT_TRUE(activationDelivered) << "the window system never activated the owner";
+        EXPECT_TRUE(dialogActive);
+        EXPECT_EQ(CString("neu"), typed);
+        CString ownerText;
+        owner.edit.GetWindowText(ownerText);
+        EXPECT_TRUE(ownerText.IsEmpty());
+    }
 }
 
 TEST_F(Dialogs, TabFollowsTheTemplateOrderBothWays)
