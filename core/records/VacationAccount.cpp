@@ -93,8 +93,7 @@ void CVacationTaken::AddPerYear(CStringValueList& list) const
             if (s.from > start || s.to < start) continue;
             covered = true;
             if (s.half) {
-                const int weekday = start.GetDayOfWeek();
-                if (weekday >= 0 && weekday < 7 && s.week[weekday]) halves += 5;
+                if (CountWorkingDays(start, start, s.week, FALSE) > 0) halves += 5;
                 continue;
             }
             whole = true;

@@ -3,6 +3,7 @@
 #include "core/holidays/HolidayCalendar.h"
 #include "core/records/BetriebsferienItem.h"
 #include "core/records/UrlaubItem.h"
+#include "core/records/VacationAccount.h"
 #include "core/records/WorkingDays.h"
 #include "core/records/ZeitItem.h"
 #include "core/text/StringValueList.h"
@@ -422,6 +423,44 @@ TEST_F(WorkingDays, DayTenthsOfAnAbsence)
     AddDayOff(CDate(27, 12, 2012), FALSE);
     Reload();
     EXPECT_EQ(30, Tenths(CDate(24, 12, 2012), CDate(28, 12, 2012)));
+}
+
+// A half day counts half of what the whole day would: nothing on a public holiday or a company
+// day off, as in the absence's length, its split by year and the vacation taken of an employee.
+TEST_F(WorkingDays, AHalfDayOnADayThatIsNotAWorkingDayCountsNothing)
+{
+    SelectHolidays({kWeihnacht1});          // Tuesday 25.12.2012
+    AddDayOff(CDate(27, 12, 2012), FALSE);  // Thursday
+    AddDayOff(CDate(2, 1, 2012), TRUE);     // Monday; again on Wednesday 2.1.2013
+    Reload();
+    struct Case
+    {
+        const char* what;
+        CDate day;
+        int tenths;
+    } cases[] = {
+        {"a public holiday", CDate(25, 12, 2012), 0},          {"a company day off", CDate(27, 12, 2012), 0},
+        {"a repeating company day off", CDate(2, 1, 2013), 0}, {"a working day", CDate(28, 12, 2012), 5},
+        {"a weekday not counted", CDate(29, 12, 2012), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.tenths, Tenths(c.day, c.day, TRUE));
+        CUrlaubItem half;
+        Fill(half, c.day, c.day, TRUE);
+        CStringValueList perYear;
+        half.AddDayTenthsPerYear(perYear);
+        ASSERT_EQ(1, perYear.GetCount());
+        EXPECT_EQ(static_cast<DWORD>(c.tenths), perYear.GetValue(0));
+        // Two half days of the date are one day, or none.
+        CVacationTaken taken;
+        taken.Add(half);
+        taken.Add(half);
+        CStringValueList twice;
+        taken.AddPerYear(twice);
+        ASSERT_EQ(1, twice.GetCount());
+        EXPECT_EQ(static_cast<DWORD>(2 * c.tenths), twice.GetValue(0));
+    }
 }
 
 // Year -> tenths of the list.
