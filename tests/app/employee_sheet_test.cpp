@@ -871,6 +871,8 @@ TEST_F(VacationPage, TheEmployeeViewAndThePageItOpensShowOneAccount)
         view->OnSpinYear(year == 2025 ? 1 : -1);
         shown.emplace_back(std::string(view->m_listUrlaub.GetCellText(0, 3)),
                            std::string(view->m_footerUrlaub.GetColumnText(3)));
+        if (year == 2025)
+            Render(view->m_hWnd).save(QDir::current().filePath(QStringLiteral("employee_view_account_2025.png")));
     }
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"<b>24,0", "<b>14,0"}, {"<b>39,0", "<b>38,5"}, {"<b>63,5", "<b>58,5"}};
