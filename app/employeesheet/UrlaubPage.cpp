@@ -140,12 +140,13 @@ BOOL CUrlaubPage::OnInitDialog()
 void CUrlaubPage::FillYearList()
 {
     CNewListCtrl3* list = List();
-    const std::vector<VacationRow> rows = BuildVacationRows(m_nFirstYear, m_aEntitlement, m_listTaken, CurrentYear());
+    const std::vector<VacationYear> rows =
+        VacationAccountYears(m_nFirstYear, m_aEntitlement, m_listTaken, CurrentYear());
     m_nRows = static_cast<int>(rows.size());
     if (!list) return;
     list->DeleteAllRows();
     int total = 0;
-    for (const VacationRow& r : rows) {
+    for (const VacationYear& r : rows) {
         CString year;
         year.Format("%04d", r.year);
         const int row = list->AddItem(year, -1);

@@ -41,8 +41,8 @@ BOOL CUrlaubItem::IsHalfDay() const
 
 int CUrlaubItem::HalfDayTenths() const
 {
-    const int weekday = m_dateFrom.GetDayOfWeek();
-    return weekday >= 0 && weekday < 7 && m_bWeekdays[weekday] ? 5 : 0;
+    // Half of what the whole day would count: nothing on a day that is not a working day.
+    return CountWorkingDays(m_dateFrom, m_dateFrom, m_bWeekdays, FALSE) > 0 ? 5 : 0;
 }
 
 int CUrlaubItem::GetDayTenths() const

@@ -23,7 +23,8 @@ public:
     CDate GetDateTo() const { return m_dateTo; }
     CString GetNote() const { return m_strNote; }
 
-    // The absence's length: 10 a working day, 5 a half day on a counted weekday.
+    // The absence's length: 10 a working day, 5 a half day on a working day (a counted weekday
+    // that is no public holiday or company day off).
     int GetDayTenths() const;
     // Adds the tenths of each calendar year the absence touches (from 2000 on) to the list's
     // value of that year, appending the years that are missing.

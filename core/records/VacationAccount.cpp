@@ -10,30 +10,43 @@
 
 #include <algorithm>
 
-int EntitlementDays(const CMitarbeiter& employee, int year)
+int TrailingVacationDays(const CDWordArray& entitlement)
 {
-    const int n = static_cast<int>(employee.m_aEntitlement.GetSize());
-    if (n == 0) return 20;
-    const int first = employee.m_nFirstYear;
-    if (year < first) return static_cast<int>(employee.m_aEntitlement.GetAt(0));
-    if (year >= first + n) return static_cast<int>(employee.m_aEntitlement.GetAt(n - 1));
-    return static_cast<int>(employee.m_aEntitlement.GetAt(year - first));
+    return entitlement.IsEmpty() ? kDefaultVacationDays
+                                 : static_cast<int>(entitlement.GetAt(entitlement.GetUpperBound()));
+}
+
+std::vector<VacationYear> VacationAccountYears(int firstYear, const CDWordArray& entitlement,
+                                               const CStringValueList& takenPerYear, int lastYear)
+{
+    std::vector<VacationYear> years;
+    long long before = 0;  // taken before the first year
+    for (int i = 0; i < takenPerYear.GetCount(); ++i)
+        if (AnsiToInt(takenPerYear.GetText(i)) < firstYear) before += takenPerYear.GetValue(i);
+    auto add = [&](int year, int days, BOOL stored) {
+        const int found = takenPerYear.FindNumber(static_cast<DWORD>(year));
+        long long taken = found >= 0 ? takenPerYear.GetValue(found) : 0;
+        if (years.empty()) taken += before;
+        const int tenths = static_cast<int>(std::min<long long>(taken, 2000000000LL));
+        years.push_back({year, days, tenths, days * 10 - tenths, stored});
+    };
+    const int count = static_cast<int>(entitlement.GetSize());
+    for (int i = 0; i < count; ++i) add(firstYear + i, static_cast<int>(entitlement.GetAt(i)), TRUE);
+    const int trailing = TrailingVacationDays(entitlement);
+    for (int year = firstYear + count; year <= lastYear; ++year) add(year, trailing, FALSE);
+    return years;
 }
 
 int AvailableVacationTenths(const CMitarbeiter& employee, const CStringValueList& takenPerYear, int year)
 {
-    int start = employee.m_nFirstYear;
-    for (int i = 0; i < takenPerYear.GetCount(); ++i) start = std::min(start, AnsiToInt(takenPerYear.GetText(i)));
-    start = std::max(2000, start);
-    if (start > year) return 0;
+    // The rests up to the year, with what was taken in the year itself given back: so the view's
+    // rest after the year's vacation is the page's sum up to that year.
     long long total = 0;
-    for (int y = start; y <= year; ++y) {
-        total += 10LL * EntitlementDays(employee, y);
-        if (y < year) {
-            const int index = takenPerYear.FindNumber(static_cast<DWORD>(y));
-            if (index >= 0) total -= static_cast<int>(takenPerYear.GetValue(index));
-        }
-    }
+    for (const VacationYear& y :
+         VacationAccountYears(employee.m_nFirstYear, employee.m_aEntitlement, takenPerYear, year))
+        if (y.year <= year) total += y.rest;
+    const int own = takenPerYear.FindNumber(static_cast<DWORD>(year));
+    if (own >= 0 && year >= employee.m_nFirstYear) total += takenPerYear.GetValue(own);
     return static_cast<int>(std::clamp<long long>(total, -2000000000LL, 2000000000LL));
 }
 
@@ -93,8 +106,7 @@ void CVacationTaken::AddPerYear(CStringValueList& list) const
             if (s.from > start || s.to < start) continue;
             covered = true;
             if (s.half) {
-                const int weekday = start.GetDayOfWeek();
-                if (weekday >= 0 && weekday < 7 && s.week[weekday]) halves += 5;
+                if (CountWorkingDays(start, start, s.week, FALSE) > 0) halves += 5;
                 continue;
             }
             whole = true;

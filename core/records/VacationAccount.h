@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/values/Date.h"
+#include "platform/base/afx.h"
 #include "platform/base/types.h"
 
 #include <vector>
@@ -11,15 +12,32 @@ class CPeriod;
 class CStringValueList;
 class CUrlaubItem;
 
-// Vacation available in the year, in tenths: the entitlement of every year from the start year
-// up to the year, less what was taken in the years before it. takenPerYear holds the vacation
-// tenths taken per year (text: the four-digit year) as CUrlaubItem::AddDayTenthsPerYear fills
-// it. The start year is the first entitlement year, or the first year with vacation taken when
-// that is earlier, never before 2000; 0 when it lies after the year.
+inline constexpr int kDefaultVacationDays = 20;
+
+// One year of an employee's vacation account.
+struct VacationYear
+{
+    int year;
+    int days;     // entitlement, whole days
+    int taken;    // tenths
+    int rest;     // days x 10 - taken
+    BOOL stored;  // an entry of the list (years after it take its last entry and are not stored)
+};
+
+// The vacation account year by year, the one computation behind the employee view's account row
+// and the vacation page's table: one year for each entry of the entitlement list from the first
+// year on, then the last entry (20 days for an empty list) for each further year up to lastYear.
+// takenPerYear holds the vacation tenths taken per year (text: the year) as
+// CUrlaubItem::AddDayTenthsPerYear fills it; vacation taken before the first year is taken in
+// the first year, as the account starts there.
+std::vector<VacationYear> VacationAccountYears(int firstYear, const CDWordArray& entitlement,
+                                               const CStringValueList& takenPerYear, int lastYear);
+// The days of the years after the stored entries: the last entry, 20 for an empty list.
+int TrailingVacationDays(const CDWordArray& entitlement);
+// Vacation available in the year, in tenths: the rests of the account's years up to it, what was
+// taken in the year itself not taken off (the view's footer does that); 0 for a year before the
+// first year.
 int AvailableVacationTenths(const CMitarbeiter& employee, const CStringValueList& takenPerYear, int year);
-// The entitlement of one year in whole days: the list's entry of that year, the first entry for
-// years before it, the last for years after it, 20 without any entry.
-int EntitlementDays(const CMitarbeiter& employee, int year);
 // The absence has at least one day inside the period (also when it starts before and ends after it).
 BOOL AbsenceTouchesPeriod(const CUrlaubItem& absence, const CPeriod& period);
 // The tenths of the absence that lie in the calendar year: the whole count for an absence

@@ -7,6 +7,8 @@
 #include "platform/base/FileStamp.h"
 
 #include <algorithm>
+#include <climits>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -151,20 +153,102 @@ int CountWorkingDays(const CDate& from, const CDate& to, const int* workWeek, BO
     return count;
 }
 
+namespace {
+
+// Days from 1.1.1970 to the date (proleptic Gregorian calendar).
+long long DaysFromCivil(int year, int month, int day)
+{
+    year -= month <= 2;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const long long yoe = year - era * 400;
+    const long long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// The local zone's UTC offset in seconds at a point in time.
+long long UtcOffsetAt(long long t)
+{
+    const std::time_t at = static_cast<std::time_t>(t);
+    std::tm tm{};
+    if (!localtime_r(&at, &tm)) return 0;
+    return tm.tm_gmtoff;
+}
+
+// The UTC offset in force at a wall-clock reading of the local zone (seconds since 1.1.1970 as
+// if the reading were UTC). A reading that a change of the clock skips or repeats takes the
+// offset in force before the change.
+long long OffsetOfReading(long long wall)
+{
+    const long long before = UtcOffsetAt(wall - 86400), after = UtcOffsetAt(wall + 86400);
+    if (UtcOffsetAt(wall - before) == before) return before;
+    if (after != before && UtcOffsetAt(wall - after) == after) return after;
+    return before;
+}
+
+// The offsets of the dates asked for last, per thread. A date whose neighbourhood (the day
+// before to the day after) has one offset keeps it for every reading of it; only the days
+// around a change of the clock look at each reading. Read anew when the zone changed (tzset).
+struct DateOffset
+{
+    bool known = false;
+    long long day = 0;  // days since 1.1.1970
+    long long offset = 0;
+    bool uniform = false;
+};
+
+struct OffsetCache
+{
+    long zone = 0;
+    const char* names[2] = {};
+    DateOffset dates[256];
+};
+
+long long OffsetAt(const CDate& date, int minutes)
+{
+    thread_local OffsetCache cache;
+    if (cache.zone != ::timezone || cache.names[0] != ::tzname[0] || cache.names[1] != ::tzname[1]) {
+        cache = OffsetCache();
+        cache.zone = ::timezone;
+        cache.names[0] = ::tzname[0];
+        cache.names[1] = ::tzname[1];
+    }
+    const long long day = DaysFromCivil(date.GetYear(), date.Month(), date.Day());
+    const long long midnight = day * 86400;
+    DateOffset& slot = cache.dates[static_cast<size_t>(day & 0xFF)];
+    if (!slot.known || slot.day != day) {
+        slot.known = true;
+        slot.day = day;
+        slot.offset = UtcOffsetAt(midnight - 86400 - 43200);
+        slot.uniform = slot.offset == UtcOffsetAt(midnight + 2 * 86400 + 43200);
+    }
+    return slot.uniform ? slot.offset : OffsetOfReading(midnight + minutes * 60LL);
+}
+
+}  // namespace
+
 int MinutesBetween(const CDate& startDate, const CTimeOfDay& startTime, const CDate& endDate,
                    const CTimeOfDay& endTime)
 {
     if (startDate.IsEmpty()) return 0;
     const CDate end = endDate.IsEmpty() ? startDate : endDate;
-    if (end == startDate) {
-        if (!startTime.IsEmpty() && !endTime.IsEmpty() && endTime > startTime)
-            return endTime.MinutesSince(startTime);
-        return 0;
+    if (startTime.IsEmpty() || endTime.IsEmpty()) {
+        if (end == startDate) return 0;
+        return std::max(end.DaysSince(startDate) - 1, 0) * 1440;
     }
-    const int days = end.DaysSince(startDate);
-    const int whole = std::max(days - 1, 0) * 1440;
-    if (startTime.IsEmpty() || endTime.IsEmpty()) return whole;
-    return whole + (1440 - startTime.GetTotalMinutes()) + endTime.GetTotalMinutes();
+    long long wall = 0;
+    if (end == startDate) {
+        if (!(endTime > startTime)) return 0;
+        wall = endTime.MinutesSince(startTime);
+    } else {
+        wall = std::max(end.DaysSince(startDate) - 1, 0) * 1440LL + (1440 - startTime.GetTotalMinutes()) +
+               endTime.GetTotalMinutes();
+    }
+    // The wall clock jumps by the change of the offset: a night into summer time is an hour
+    // shorter than the clock shows, one out of it an hour longer.
+    const long long shift =
+        OffsetAt(startDate, startTime.GetTotalMinutes()) - OffsetAt(end, endTime.GetTotalMinutes());
+    return static_cast<int>(std::clamp<long long>(wall + shift / 60, 0, INT_MAX));
 }
 
 CString FormatMinutes(int minutes)

@@ -3,6 +3,8 @@
 // is active, and the vacation table with its entitlement dialog.
 #include "app/booking/Booking.h"
 #include "app/booking/CardRouter.h"
+#include "app/employees/EmployeeIds.h"
+#include "app/employees/MitarbeiterDlg.h"
 #include "app/employeesheet/AdressNamePage.h"
 #include "app/employeesheet/EmployeeSheet.h"
 #include "app/employeesheet/StundenPage.h"
@@ -29,6 +31,7 @@
 #include "core/text/Money.h"
 #include "core/text/StringValueList.h"
 #include "core/ui/UiServices.h"
+#include "core/values/AbsencePeriod.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/app/StepInBox.h"
 #include "tests/controls/ExpectedBoxes.h"
@@ -44,8 +47,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -790,34 +797,6 @@ TEST_F(EmployeeSheet, CancelOnTheHoursPageGivesTheReceiverBack)
     GetCardRouter().m_pCardReceiver = nullptr;
 }
 
-TEST(VacationRows, FromTheFirstYearToTheCurrentOne)
-{
-    CStringValueList taken;
-    taken.AddNumber(2012, 25);
-    taken.AddNumber(2013, 220);
-    CDWordArray twenty;
-    twenty.Add(20);
-    std::vector<VacationRow> rows = BuildVacationRows(2012, twenty, taken, 2014);
-    ASSERT_EQ(rows.size(), 3u);
-    const VacationRow expected[] = {{2012, 20, 25, 175, TRUE}, {2013, 20, 220, -20, FALSE}, {2014, 20, 0, 200, FALSE}};
-    for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].year, expected[i].year);
-        EXPECT_EQ(rows[i].days, expected[i].days);
-        EXPECT_EQ(rows[i].taken, expected[i].taken);
-        EXPECT_EQ(rows[i].rest, expected[i].rest);
-        EXPECT_EQ(rows[i].stored, expected[i].stored);
-    }
-    // An emptied list shows 20 days a year, none of them stored; a stored year after the current
-    // one is shown.
-    CDWordArray empty;
-    rows = BuildVacationRows(2012, empty, CStringValueList(), 2014);
-    ASSERT_EQ(rows.size(), 3u);
-    for (const VacationRow& r : rows) EXPECT_TRUE(r.days == 20 && !r.stored);
-    CDWordArray ahead;
-    for (DWORD d : {20u, 22u, 24u, 26u}) ahead.Add(d);
-    EXPECT_EQ(BuildVacationRows(2012, ahead, CStringValueList(), 2013).size(), 4u);
-}
-
 TEST(VacationRows, MovingTheFirstYear)
 {
     struct Case
@@ -909,6 +888,83 @@ TEST_F(VacationPage, RowsTakenAndRestInTheTableAndTheSum)
         sheet.PressButton(PSBTN_OK);
     }));
     EXPECT_EQ(Bytes(employee), before);  // rows shown after the list are not stored
+}
+
+// One vacation day in 2024, before the entitlement's first year 2025, is taken off 2025's days:
+// the employee view's account and the vacation page it opens show the same rest in every year.
+TEST_F(VacationPage, TheEmployeeViewAndThePageItOpensShowOneAccount)
+{
+    SetTestClock(2027, 3, 10, 9, 0, 0);
+    CMitarbeiter employee;
+    employee.m_strFields[MA_NAME] = "Eva Schmidt";
+    employee.m_nFirstYear = 2025;
+    employee.m_aEntitlement.RemoveAll();
+    employee.m_aEntitlement.Add(25);
+    ASSERT_TRUE(employee.Insert());
+    const DWORD id = employee.GetRecordId();
+    AddVacation(id, CDate(3, 7, 2024), CDate(3, 7, 2024), FALSE);   // Wednesday
+    AddVacation(id, CDate(7, 7, 2025), CDate(18, 7, 2025), FALSE);  // 10 days
+    AddVacation(id, CDate(6, 7, 2026), CDate(6, 7, 2026), TRUE);    // half a Monday
+    AddVacation(id, CDate(1, 3, 2027), CDate(5, 3, 2027), FALSE);   // 5 days
+
+    CFrameWnd* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Rahmen"));
+    frame->MoveWindow(0, 0, 900, 560);
+    g_nCurrentMitarbeiter = static_cast<int>(id);
+    auto* view = new CMitarbeiterDlg;
+    ASSERT_TRUE(view->Create(view->m_nTemplateId, view->m_nMenuId, frame));
+    frame->ShowWindow(SW_SHOW);
+    // Account row and rest after the year's vacation, 2025 to 2027, stepped with the year spin.
+    SetAbsenceYear(2026);
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (int year = 2025; year <= 2027; ++year) {
+        view->OnSpinYear(year == 2025 ? 1 : -1);
+        shown.emplace_back(std::string(view->m_listUrlaub.GetCellText(0, 3)),
+                           std::string(view->m_footerUrlaub.GetColumnText(3)));
+        if (year == 2025)
+            Render(view->m_hWnd).save(QDir::current().filePath(QStringLiteral("employee_view_account_2025.png")));
+    }
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"<b>24,0", "<b>14,0"}, {"<b>39,0", "<b>38,5"}, {"<b>63,5", "<b>58,5"}};
+    EXPECT_EQ(shown, expected);
+
+    // The account row opens the sheet on its vacation page.
+    std::vector<std::string> rests;
+    std::string sum, used2025;
+    bool opened = false;
+    LaterOn<CBgPropertySheet>("the employee sheet", [&](CBgPropertySheet& sheet) {
+        opened = true;
+        HWND page = sheet.GetActivePage() ? sheet.GetActivePage()->m_hWnd : nullptr;
+        ASSERT_EQ(page, sheet.GetPage(3)->m_hWnd);
+        CNewListCtrl3* list = List(page);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetItemCount(), 3);
+        used2025 = std::string(list->GetCellText(0, 2));
+        int total = 0;
+        for (int row = 0; row < 3; ++row) {
+            rests.emplace_back(list->GetCellText(row, 3));
+            std::string digits = rests.back();
+            digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+            total += std::atoi(digits.c_str());
+            CString running;
+            running.Format("<b>%d,%d", total / 10, total % 10);
+            // The page's rest up to each year is the view's rest of that year.
+            EXPECT_EQ(std::string(running), expected[static_cast<size_t>(row)].second) << 2025 + row;
+        }
+        auto* footer = dynamic_cast<CColumnWnd*>(CWnd::FromHandlePermanent(::GetDlgItem(page, kYearFooter)));
+        ASSERT_NE(footer, nullptr);
+        sum = std::string(footer->GetColumnText(3));
+        Render(sheet.m_hWnd).save(QDir::current().filePath(QStringLiteral("vacation_page_account.png")));
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    view->m_listUrlaub.SelectItem(0);
+    view->SendMessage(WM_COMMAND, ID_ABSENCE_EDIT);
+    EXPECT_TRUE(PumpUntil([&] { return opened; }));
+    EXPECT_EQ(used2025, "11,0");  // the day of 2024 and the ten of 2025
+    EXPECT_EQ(rests, (std::vector<std::string>{"14,0", "24,5", "20,0"}));
+    EXPECT_EQ(sum, "<b>58,5");
+    frame->DestroyWindow();
+    g_nCurrentMitarbeiter = 0;
 }
 
 // Adding in 2014 to [20] from 2012 opens the dialog for 2015; the shown years are stored first,

@@ -11,8 +11,11 @@
 #include "core/groups/Gruppen.h"
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
+#include "core/holidays/HolidayCalendar.h"
+#include "core/records/BetriebsferienItem.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
+#include "core/records/WorkingDays.h"
 #include "core/records/ZeitItem.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
@@ -48,6 +51,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -143,6 +147,21 @@ protected:
         ASSERT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(QDir::current().filePath(QString::fromLatin1(name))));
     }
+    struct ExpectedRow
+    {
+        DWORD id;
+        std::vector<std::string> cells;
+    };
+    // The cells of each employee's row, found by its record id.
+    static void ExpectRows(CNewListCtrl2& list, std::initializer_list<ExpectedRow> rows)
+    {
+        for (const ExpectedRow& e : rows) {
+            SCOPED_TRACE(e.cells[1]);
+            const int row = list.FindItemData(e.id);
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(e.cells, Row(list, row));
+        }
+    }
     static std::vector<std::string> Row(CNewListCtrl2& list, int row)
     {
         std::vector<std::string> cells;
@@ -201,28 +220,62 @@ TEST_F(ReportViews, MonthlyListAgainstHandComputedFigures)
     for (int j = 0; j < 8; ++j) SetArbeitFeld(settings, j, 1);  // every column shown
     CMonatDlg& view = Open<CMonatDlg>();
     ASSERT_EQ(5, view.m_list.GetItemCount());
-    struct Expected
-    {
-        DWORD id;
-        Cells cells;
-    } rows[] = {
-        {m_full, {"1", "Müller, Hans", "18,0", "2,0", "2,0", "2:00", "12,50 EUR", "25,00 EUR"}},
-        {m_noWage, {"2", "Schmidt, Eva", "22,0", "", "", "4:15", "", ""}},
-        {m_idle, {"3", "Kraus GmbH", "22,0", "", "", "0:00", "", ""}},
-        {m_over, {"4", "Berg, Jan", "", "22,0", "7,0", "0:00", "", ""}},
-        {m_half, {"5", "Lang, Ute", "22,0", "", "", "0:00", "", ""}},
-    };
-    for (const Expected& e : rows) {
-        SCOPED_TRACE(e.cells[1]);
-        const int row = view.m_list.FindItemData(e.id);
-        ASSERT_GE(row, 0);
-        EXPECT_EQ(e.cells, Row(view.m_list, row));
-    }
+    ExpectRows(view.m_list,
+               {
+                   {m_full, {"1", "Müller, Hans", "18,0", "2,0", "2,0", "2:00", "12,50 EUR", "25,00 EUR"}},
+                   {m_noWage, {"2", "Schmidt, Eva", "22,0", "", "", "4:15", "", ""}},
+                   {m_idle, {"3", "Kraus GmbH", "22,0", "", "", "0:00", "", ""}},
+                   {m_over, {"4", "Berg, Jan", "", "22,0", "7,0", "0:00", "", ""}},
+                   {m_half, {"5", "Lang, Ute", "22,0", "", "", "0:00", "", ""}},
+               });
     EXPECT_EQ(0, view.m_list.FindItemData(m_full));  // sorted by number
     // The sums come from the values: 24 tenths vacation, 9 absence, 6:15 hours, 25,00 EUR.
     EXPECT_EQ((Cells{"<b>Gesamt:", "5 Mitarbeiter", "", "24", "9", "6:15", "", "25,00 EUR"}),
               Footer(view.m_pFooter, 8));
     Save("report_monthly_view.png");
+}
+
+// A half day on a public holiday or a company day off counts nothing, as a whole day there; on a
+// working day it counts half a day. May 2012: 23 weekdays less 1 May and the day off on 4 May.
+TEST_F(ReportViews, MonthlyListCountsNoHalfDayOnAHolidayOrACompanyDayOff)
+{
+    CHolidayCalendar* calendar = GetHolidayCalendar();
+    // The process's calendar is given back however the test ends.
+    struct KeptCalendar
+    {
+        CHolidayCalendar* calendar;
+        int region;
+        CDWordArray selection;
+        ~KeptCalendar()
+        {
+            calendar->m_nRegion = region;
+            calendar->m_aSelection.Copy(selection);
+            CountWorkingDays(CDate(), CDate(), nullptr, TRUE);
+        }
+    } kept{calendar, calendar->m_nRegion, {}};
+    kept.selection.Copy(calendar->m_aSelection);
+    calendar->m_nRegion = 9;
+    calendar->m_aSelection.RemoveAll();
+    calendar->Add(1);  // Maifeiertag
+    CBetriebsferienItem off;
+    off.m_date = CDate(4, 5, 2012);
+    ASSERT_TRUE(off.Insert());
+    CountWorkingDays(CDate(), CDate(), nullptr, TRUE);
+    const DWORD holiday = Employee("1", "Hans Meyer", MA_HERR);
+    const DWORD dayOff = Employee("2", "Eva Schmidt", MA_FRAU);
+    const DWORD working = Employee("3", "Ute Lang", MA_FRAU);
+    Absence(holiday, CDate(1, 5, 2012), CDate(1, 5, 2012), CUrlaubItem::KIND_VACATION, kMonToFri, TRUE);
+    Absence(dayOff, CDate(4, 5, 2012), CDate(4, 5, 2012), CUrlaubItem::KIND_OTHER, kMonToFri, TRUE);
+    Absence(working, CDate(3, 5, 2012), CDate(3, 5, 2012), CUrlaubItem::KIND_VACATION, kMonToFri, TRUE);
+    SetPeriod(CDate(1, 5, 2012), CDate(31, 5, 2012));
+    CGlobalDaten settings;
+    for (int j = 0; j < 8; ++j) SetArbeitFeld(settings, j, 1);
+    CMonatDlg& view = Open<CMonatDlg>();
+    ExpectRows(view.m_list, {
+                                {holiday, {"1", "Meyer, Hans", "21,0", "", "", "0:00", "", ""}},
+                                {dayOff, {"2", "Schmidt, Eva", "21,0", "", "", "0:00", "", ""}},
+                                {working, {"3", "Lang, Ute", "20,5", "0,5", "", "0:00", "", ""}},
+                            });
 }
 
 TEST_F(ReportViews, MonthlyListPrintsThroughThePageDocumentToPdf)

@@ -47,8 +47,11 @@ TEST(VacationAccount, AvailableDaysCarryTheRestOfEarlierYears)
         {"an empty list counts 20 a year", 2010, {}, {}, 2011, 400},
         {"before 2000", 2007, {25}, {}, 1999, 0},
         {"before the first year, nothing taken", 2007, {25}, {}, 2006, 0},
-        {"taken before the first year moves the start back", 2007, {25, 30}, {{2005, 50}}, 2007, 700},
-        {"never before 2000", 2007, {25}, {{1998, 50}}, 2001, 500},
+        // One vacation day before the first year credits no year of its own: it is taken off
+        // the first year's days.
+        {"taken before the first year is taken in it", 2007, {25, 30}, {{2005, 50}}, 2007, 200},
+        {"and so in the years after it", 2007, {25, 30}, {{2005, 50}, {2007, 100}}, 2008, 400},
+        {"a year before the first has no account", 2007, {25}, {{2005, 50}}, 2005, 0},
         {"after the list its last entry", 2007, {25, 30}, {}, 2010, 25 * 10 + 30 * 30},
         {"overdrawn", 2012, {20}, {{2012, 250}}, 2013, 150},
     };
@@ -58,6 +61,63 @@ TEST(VacationAccount, AvailableDaysCarryTheRestOfEarlierYears)
         Entitle(employee, c.firstYear, c.days);
         EXPECT_EQ(c.available, AvailableVacationTenths(employee, Taken(c.taken), c.year));
     }
+}
+
+// The table of the account: the stored years, then the last entry up to the year asked for.
+TEST(VacationAccount, YearsFromTheFirstEntryToTheLastYear)
+{
+    CStringValueList taken;
+    taken.AddNumber(2012, 25);
+    taken.AddNumber(2013, 220);
+    CDWordArray twenty;
+    twenty.Add(20);
+    std::vector<VacationYear> rows = VacationAccountYears(2012, twenty, taken, 2014);
+    ASSERT_EQ(rows.size(), 3u);
+    const VacationYear expected[] = {
+        {2012, 20, 25, 175, TRUE}, {2013, 20, 220, -20, FALSE}, {2014, 20, 0, 200, FALSE}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].year, expected[i].year);
+        EXPECT_EQ(rows[i].days, expected[i].days);
+        EXPECT_EQ(rows[i].taken, expected[i].taken);
+        EXPECT_EQ(rows[i].rest, expected[i].rest);
+        EXPECT_EQ(rows[i].stored, expected[i].stored);
+    }
+    // An emptied list shows 20 days a year, none of them stored; a stored year after the last
+    // year asked for is shown.
+    CDWordArray empty;
+    rows = VacationAccountYears(2012, empty, CStringValueList(), 2014);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const VacationYear& r : rows) EXPECT_TRUE(r.days == 20 && !r.stored);
+    CDWordArray ahead;
+    for (DWORD d : {20u, 22u, 24u, 26u}) ahead.Add(d);
+    EXPECT_EQ(VacationAccountYears(2012, ahead, CStringValueList(), 2013).size(), 4u);
+    // Vacation before the first year is used in the first year.
+    rows = VacationAccountYears(2012, twenty, Taken({{2010, 10}, {2011, 5}, {2012, 25}}), 2013);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].taken, 40);
+    EXPECT_EQ(rows[0].rest, 160);
+    EXPECT_EQ(rows[1].taken, 0);
+}
+
+// The account row of every year, less that year's vacation, is the sum of the table's rests up
+// to that year: the employee view and the vacation page show one account.
+TEST(VacationAccount, TheAvailableDaysAndTheTableAgreeInEveryYear)
+{
+    CMitarbeiter employee;
+    Entitle(employee, 2025, {25, 26});
+    const CStringValueList taken = Taken({{2024, 10}, {2025, 125}, {2026, 300}, {2027, 40}});
+    const std::vector<VacationYear> rows = VacationAccountYears(2025, employee.m_aEntitlement, taken, 2029);
+    ASSERT_EQ(rows.size(), 5u);
+    int sum = 0;
+    for (const VacationYear& row : rows) {
+        SCOPED_TRACE(row.year);
+        sum += row.rest;
+        const int index = taken.FindNumber(static_cast<DWORD>(row.year));
+        const int own = index >= 0 ? static_cast<int>(taken.GetValue(index)) : 0;
+        EXPECT_EQ(sum, AvailableVacationTenths(employee, taken, row.year) - own);
+    }
+    EXPECT_EQ(250 - 10, AvailableVacationTenths(employee, taken, 2025));
+    EXPECT_EQ(0, AvailableVacationTenths(employee, taken, 2024));
 }
 
 class AbsenceShare : public DataFolderTest

@@ -3,6 +3,7 @@
 #include "core/holidays/HolidayCalendar.h"
 #include "core/records/BetriebsferienItem.h"
 #include "core/records/UrlaubItem.h"
+#include "core/records/VacationAccount.h"
 #include "core/records/WorkingDays.h"
 #include "core/records/ZeitItem.h"
 #include "core/text/StringValueList.h"
@@ -11,7 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <initializer_list>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -230,18 +235,28 @@ TEST_F(WorkingDays, DaysOffSurviveAChangeOfTheDateFormat)
     EXPECT_EQ(14, CountWorkingDays(CDate(20, 12, 2012), CDate(10, 1, 2013)));
 }
 
+struct MinutesCase
+{
+    CDate startDate;
+    CTimeOfDay startTime;
+    CDate endDate;
+    CTimeOfDay endTime;
+    int expected;
+    const char* what = "";
+};
+
+void ExpectMinutes(std::initializer_list<MinutesCase> cases)
+{
+    for (const MinutesCase& c : cases)
+        EXPECT_EQ(c.expected, MinutesBetween(c.startDate, c.startTime, c.endDate, c.endTime))
+            << c.what << " " << c.startDate.FormatGerman() << " " << c.endDate.FormatGerman();
+}
+
 TEST_F(WorkingDays, MinutesBetween)
 {
     const CDate d1(1, 3, 2012), d2(2, 3, 2012), d3(3, 3, 2012);
     const CTimeOfDay none;
-    struct Case
-    {
-        CDate startDate;
-        CTimeOfDay startTime;
-        CDate endDate;
-        CTimeOfDay endTime;
-        int expected;
-    } cases[] = {
+    ExpectMinutes({
         {d1, CTimeOfDay(22, 0), d2, CTimeOfDay(6, 0), 480},        // overnight
         {d1, CTimeOfDay(8, 0), d3, none, 1440},                    // only the whole day between
         {d1, CTimeOfDay(17, 0), d1, CTimeOfDay(8, 0), 0},          // end before start
@@ -250,10 +265,93 @@ TEST_F(WorkingDays, MinutesBetween)
         {CDate(), CTimeOfDay(8, 0), d1, CTimeOfDay(9, 0), 0},
         {d1, CTimeOfDay(8, 0), d3, CTimeOfDay(7, 0), 1440 + 960 + 420},
         {CDate(31, 12, 2011), CTimeOfDay(23, 0), CDate(1, 1, 2012), CTimeOfDay(1, 15), 135},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.expected, MinutesBetween(c.startDate, c.startTime, c.endDate, c.endTime))
-            << c.startDate.FormatGerman() << " " << c.endDate.FormatGerman();
+    });
+}
+
+// The program's clock runs in the station's zone; these tests set it for the process.
+class LocalZone : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("TZ");
+        m_hadZone = old != nullptr;
+        if (old) m_oldZone = old;
+    }
+    void TearDown() override
+    {
+        if (m_hadZone)
+            setenv("TZ", m_oldZone.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    // FALSE when the zone's data is not installed (tzdata).
+    static bool UseZone(const char* zone, long summerOffset)
+    {
+        setenv("TZ", zone, 1);
+        tzset();
+        std::tm july{};
+        july.tm_year = 2027 - 1900;
+        july.tm_mon = 6;
+        july.tm_mday = 1;
+        july.tm_hour = 12;
+        july.tm_isdst = -1;
+        const std::time_t t = std::mktime(&july);
+        std::tm back{};
+        return localtime_r(&t, &back) && back.tm_gmtoff == summerOffset;
+    }
+
+    bool m_hadZone = false;
+    std::string m_oldZone;
+};
+
+// Minutes are the time that passed: a night into summer time is an hour shorter than the clock
+// shows, one out of it an hour longer; a reading the change skips or repeats takes the offset
+// before the change.
+TEST_F(LocalZone, MinutesBetweenCountTheTimeThatPassedAcrossTheClockChange)
+{
+    if (!UseZone("Europe/Berlin", 7200)) GTEST_SKIP() << "no zone data for Europe/Berlin (package tzdata)";
+    ExpectMinutes({
+        {CDate(27, 3, 2027), CTimeOfDay(22, 0), CDate(28, 3, 2027), CTimeOfDay(6, 0), 420,
+         "into summer time"},
+        {CDate(30, 10, 2027), CTimeOfDay(22, 0), CDate(31, 10, 2027), CTimeOfDay(6, 0), 540,
+         "out of summer time"},
+        {CDate(28, 3, 2027), CTimeOfDay(1, 0), CDate(28, 3, 2027), CTimeOfDay(4, 0), 120,
+         "on the day of the change"},
+        {CDate(31, 10, 2027), CTimeOfDay(1, 0), CDate(31, 10, 2027), CTimeOfDay(4, 0), 240,
+         "on the day it ends"},
+        {CDate(28, 3, 2027), CTimeOfDay(2, 30), CDate(28, 3, 2027), CTimeOfDay(6, 0), 150,
+         "from a skipped reading"},
+        {CDate(31, 10, 2027), CTimeOfDay(2, 30), CDate(31, 10, 2027), CTimeOfDay(6, 0), 270,
+         "from a repeated reading"},
+        {CDate(31, 10, 2027), CTimeOfDay(0, 0), CDate(31, 10, 2027), CTimeOfDay(2, 30), 150,
+         "to a repeated reading"},
+        {CDate(25, 3, 2027), CTimeOfDay(8, 0), CDate(29, 3, 2027), CTimeOfDay(17, 0),
+         3 * 1440 + 960 + 1020 - 60, "a stay of days into summer time"},
+        {CDate(29, 10, 2027), CTimeOfDay(20, 0), CDate(2, 11, 2027), CTimeOfDay(7, 0),
+         3 * 1440 + 240 + 420 + 60, "a stay of days out of it"},
+        {CDate(27, 3, 2027), CTimeOfDay(12, 0), CDate(31, 10, 2027), CTimeOfDay(12, 0),
+         CDate(31, 10, 2027).DaysSince(CDate(27, 3, 2027)) * 1440, "a stay over both changes"},
+        {CDate(1, 3, 2012), CTimeOfDay(22, 0), CDate(2, 3, 2012), CTimeOfDay(6, 0), 480, "a night in winter"},
+        {CDate(1, 7, 2027), CTimeOfDay(22, 0), CDate(2, 7, 2027), CTimeOfDay(6, 0), 480, "a night in summer"},
+        {CDate(27, 3, 2027), CTimeOfDay(22, 0), CDate(29, 3, 2027), CTimeOfDay(), 1440,
+         "only the whole days without a time"},
+    });
+
+    // A time entry over the night into summer time is paid for what passed.
+    CZeitItem night;
+    night.m_dateFrom = CDate(27, 3, 2027);
+    night.m_dateTo = CDate(28, 3, 2027);
+    night.m_timeFrom = CTimeOfDay(22, 0);
+    night.m_timeTo = CTimeOfDay(6, 0);
+    night.m_nBreak = 30;
+    EXPECT_EQ(390, night.GetNetMinutes());
+
+    // The zone changed while the program runs: the same night counts by the new one.
+    ASSERT_TRUE(UseZone("UTC0", 0));
+    EXPECT_EQ(480,
+              MinutesBetween(CDate(27, 3, 2027), CTimeOfDay(22, 0), CDate(28, 3, 2027), CTimeOfDay(6, 0)));
 }
 
 TEST_F(WorkingDays, FormatMinutesAndMakeBold)
@@ -325,6 +423,44 @@ TEST_F(WorkingDays, DayTenthsOfAnAbsence)
     AddDayOff(CDate(27, 12, 2012), FALSE);
     Reload();
     EXPECT_EQ(30, Tenths(CDate(24, 12, 2012), CDate(28, 12, 2012)));
+}
+
+// A half day counts half of what the whole day would: nothing on a public holiday or a company
+// day off, as in the absence's length, its split by year and the vacation taken of an employee.
+TEST_F(WorkingDays, AHalfDayOnADayThatIsNotAWorkingDayCountsNothing)
+{
+    SelectHolidays({kWeihnacht1});          // Tuesday 25.12.2012
+    AddDayOff(CDate(27, 12, 2012), FALSE);  // Thursday
+    AddDayOff(CDate(2, 1, 2012), TRUE);     // Monday; again on Wednesday 2.1.2013
+    Reload();
+    struct Case
+    {
+        const char* what;
+        CDate day;
+        int tenths;
+    } cases[] = {
+        {"a public holiday", CDate(25, 12, 2012), 0},          {"a company day off", CDate(27, 12, 2012), 0},
+        {"a repeating company day off", CDate(2, 1, 2013), 0}, {"a working day", CDate(28, 12, 2012), 5},
+        {"a weekday not counted", CDate(29, 12, 2012), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.tenths, Tenths(c.day, c.day, TRUE));
+        CUrlaubItem half;
+        Fill(half, c.day, c.day, TRUE);
+        CStringValueList perYear;
+        half.AddDayTenthsPerYear(perYear);
+        ASSERT_EQ(1, perYear.GetCount());
+        EXPECT_EQ(static_cast<DWORD>(c.tenths), perYear.GetValue(0));
+        // Two half days of the date are one day, or none.
+        CVacationTaken taken;
+        taken.Add(half);
+        taken.Add(half);
+        CStringValueList twice;
+        taken.AddPerYear(twice);
+        ASSERT_EQ(1, twice.GetCount());
+        EXPECT_EQ(static_cast<DWORD>(2 * c.tenths), twice.GetValue(0));
+    }
 }
 
 // Year -> tenths of the list.
