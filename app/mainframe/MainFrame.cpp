@@ -260,6 +260,11 @@ BOOL StartMainWindow(CWinApp& app)
     g_bTerminalLock = plan.bTerminalLock;
     frame->SwitchView(plan.nFirstView);
     if (!plan.bAskPassword) return TRUE;
+    // The prompt's modal loop comes before the loop's first idle time: the view's controls, the
+    // toolbar and the status bar's key panes get their idle update first.
+    frame->UpdateViewControls();
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     if (!AskPassword(frame)) return FALSE;
     if (plan.nSecondView >= 0) frame->SwitchView(plan.nSecondView);
     return TRUE;

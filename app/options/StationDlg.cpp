@@ -5,11 +5,16 @@
 #include "app/password/KennwortDlg.h"
 #include "controls/panels/TextWnd.h"
 #include "controls/widgets/NewCheckBox.h"
+#include "core/files/Folders.h"
 #include "core/files/Shell.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Station.h"
 #include "platform/base/StartupEntry.h"
 #include "platform/base/System.h"
+#include "platform/base/codepage.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -123,15 +128,46 @@ CString GetRunningProgram()
     return CString(path, static_cast<int>(length));
 }
 
-BOOL ApplyAutostart(BOOL bWanted)
+namespace {
+
+// The base folder as an absolute path without its closing separator.
+CString AbsoluteBaseFolder()
+{
+    CString base = GetBaseFolder();
+    if (!base.IsEmpty() && base[0] != '/') {
+        char current[4096] = {};
+        const DWORD n = GetCurrentDirectory(sizeof current, current);
+        if (n > 0 && n < sizeof current) {
+            CString joined = current;
+            if (joined.Right(1) != "/") joined += '/';
+            base = joined + base;
+        }
+    }
+    while (base.GetLength() > 1 && (base.Right(1) == "/" || base.Right(1) == "\\"))
+        base = base.Left(base.GetLength() - 1);
+    return base;
+}
+
+}  // namespace
+
+BOOL ApplyAutostart(BOOL bWanted, LPCTSTR program)
 {
     const CString folder = GetAutostartFolder();
     if (folder.IsEmpty()) return FALSE;
     const CString name = GetAutostartName();
     const BOOL exists = AutostartEntryExists(folder, name);
     if (bWanted && !exists) {
-        const CString program = GetRunningProgram();
-        return !program.IsEmpty() && WriteAutostartEntry(folder, name, program);
+        const CString started = program && *program ? CString(program) : GetRunningProgram();
+        if (started.IsEmpty()) return FALSE;
+        const CString base = AbsoluteBaseFolder();
+        AutostartEnvironment environment{{"QUENDAL_DATEN", base}};
+        // The per-user settings (and the autostart folder) lie under an absolute XDG_CONFIG_HOME.
+        if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
+            bool ok = true;
+            const std::string local = codepage::Utf8ToCp1252(config, &ok);
+            if (ok) environment.emplace_back("XDG_CONFIG_HOME", CString(local.c_str()));
+        }
+        return WriteAutostartEntry(folder, name, started, base, environment);
     }
     if (!bWanted && exists) return RemoveAutostartEntry(folder, name);
     return TRUE;

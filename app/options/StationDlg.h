@@ -41,5 +41,8 @@ CString GetAutostartName();
 // The program the entry starts: the running executable.
 CString GetRunningProgram();
 // Creates the entry unless one exists, or removes an existing one; nothing else is touched.
-// FALSE when the entry could not be written or removed.
-BOOL ApplyAutostart(BOOL bWanted);
+// The entry starts the program (by default the running one) on the base folder it runs on now:
+// the base folder as its working folder and in QUENDAL_DATEN, and XDG_CONFIG_HOME as now, so
+// the per-user settings it reads are the same. FALSE when the entry could not be written or
+// removed.
+BOOL ApplyAutostart(BOOL bWanted, LPCTSTR program = nullptr);

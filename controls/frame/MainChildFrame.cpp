@@ -300,7 +300,11 @@ void CMainChildFrame::DrawMenuItem(CMenu* pMenu, LPDRAWITEMSTRUCT lpDraw)
     const BOOL topLevel = (data & 0xFF) != 0;
     const int icon = static_cast<int>(data >> 16);
     const BOOL grayed = (lpDraw->itemState & ODS_GRAYED) != 0;
-    const COLORREF textColor = GetThemeColor(grayed ? 31 : 30);
+    const BOOL highlighted = (lpDraw->itemState & (ODS_SELECTED | ODS_HOTLIGHT)) != 0;
+    // The light grey of a disabled item cannot be read on the selection fill: the system's grey
+    // text there.
+    const COLORREF textColor =
+        grayed && highlighted ? ::GetSysColor(COLOR_GRAYTEXT) : GetThemeColor(grayed ? 31 : 30);
     const COLORREF menuColor = ::GetSysColor(COLOR_MENU);
 
     CRect r(lpDraw->rcItem);
@@ -308,7 +312,7 @@ void CMainChildFrame::DrawMenuItem(CMenu* pMenu, LPDRAWITEMSTRUCT lpDraw)
     CRect area(iconColumn.right, r.top, r.right, r.bottom);
 
     if (lpDraw->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
-        if (lpDraw->itemState & (ODS_SELECTED | ODS_HOTLIGHT)) {
+        if (highlighted) {
             CPen pen(PS_SOLID, 1, GetThemeColor(32));
             CBrush brush(GetThemeColor(33));
             CPen* oldPen = pDC->SelectObject(&pen);
@@ -355,7 +359,11 @@ void CMainChildFrame::DrawMenuItem(CMenu* pMenu, LPDRAWITEMSTRUCT lpDraw)
     } else if (icon != 0xFFFF) {
         // The menu icons are the shared 16 x 16 strip.
         CImageList& icons = GetSharedImageList();
-        if (icons.GetSafeHandle()) icons.Draw(pDC, icon, at, ILD_TRANSPARENT);
+        if (!icons.GetSafeHandle()) return;
+        if (grayed)
+            ImageList_DrawGrayed(icons.GetSafeHandle(), icon, pDC->GetSafeHdc(), at.x, at.y);
+        else
+            icons.Draw(pDC, icon, at, ILD_TRANSPARENT);
     }
 }
 

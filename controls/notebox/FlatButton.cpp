@@ -174,7 +174,9 @@ void CNewButtonCtrl2::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     if (m_bLinkLook || m_bFrameless) {
         pDC->FillSolidRect(&r, fill);
     } else {
-        if (lpDrawItemStruct->itemAction & ODA_FOCUS) {
+        // The ring follows the focus state, so that it goes with the focus and stays through
+        // the repaints while the button keeps it.
+        if (lpDrawItemStruct->itemState & ODS_FOCUS) {
             Ring(pDC, r, GetThemeColor(kFocusRingRole), rounded);
             r.DeflateRect(1, 1);
         }

@@ -13,6 +13,7 @@ constexpr COLORREF kStripMask = 0xFF00FF;
 BEGIN_MESSAGE_MAP(CNewCheckBox, CButton)
 ON_CONTROL_REFLECT(BN_CLICKED, &CNewCheckBox::OnClicked)
 ON_MESSAGE(WM_NEWCHECKBOX_IDENTIFY, &CNewCheckBox::OnIdentify)
+ON_WM_GETDLGCODE()
 ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -44,6 +45,14 @@ void CNewCheckBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     pDC->SetBkColor(m_backColor);
     pDC->SetTextColor(textColor);
     pDC->DrawText(text, &textRect, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+    // The keyboard focus: a dotted frame around the text.
+    if ((lpDrawItemStruct->itemState & ODS_FOCUS) && !text.IsEmpty()) {
+        CRect inked = textRect;
+        pDC->DrawText(text, &inked, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP | DT_CALCRECT);
+        inked.InflateRect(1, 0);
+        inked.IntersectRect(&inked, &client);
+        pDC->DrawFocusRect(&inked);
+    }
     pDC->RestoreDC(saved);
 }
 
@@ -60,6 +69,11 @@ void CNewCheckBox::OnClicked()
 LRESULT CNewCheckBox::OnIdentify(WPARAM, LPARAM)
 {
     return 1;
+}
+
+UINT CNewCheckBox::OnGetDlgCode()
+{
+    return DLGC_BUTTON;
 }
 
 BOOL CNewCheckBox::OnEraseBkgnd(CDC*)

@@ -29,6 +29,9 @@ protected:
     // the control id and no control handle, so the parent's handler runs after the change.
     afx_msg void OnClicked();
     afx_msg LRESULT OnIdentify(WPARAM, LPARAM);
+    // A check box's code, also when owner-drawn (which would make it a push button): Enter in
+    // a dialog presses the default button, Space ticks.
+    afx_msg UINT OnGetDlgCode();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()

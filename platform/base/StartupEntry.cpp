@@ -23,6 +23,17 @@ std::string Plain(const std::string& text)
     return out;
 }
 
+// A string value: control characters dropped, backslashes escaped.
+std::string StringValue(const std::string& text)
+{
+    std::string out;
+    for (char c : Plain(text)) {
+        if (c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 // One quoted argument of Exec: the quoting rule ("`$\ escaped) and then the string rule (every
 // backslash doubled); "%" doubled for the field codes.
 std::string QuotedArgument(const std::string& text)
@@ -59,15 +70,25 @@ CString GetAutostartFolder()
     return ok ? CString(path.c_str()) : CString();
 }
 
-std::string FormatAutostartEntry(LPCTSTR programPath, LPCTSTR name)
+std::string FormatAutostartEntry(LPCTSTR programPath, LPCTSTR name, LPCTSTR workingFolder,
+                                 const AutostartEnvironment& environment)
 {
     const std::string program = Utf8(programPath);
-    const std::string folder = std::filesystem::path(program).parent_path().string();
+    const std::string folder = workingFolder && *workingFolder
+                                   ? Utf8(workingFolder)
+                                   : std::filesystem::path(program).parent_path().string();
+    std::string exec;
+    if (!environment.empty()) {
+        exec = "env ";
+        for (const auto& [variable, value] : environment)
+            exec += QuotedArgument(Utf8(variable) + "=" + Utf8(value)) + " ";
+    }
+    exec += QuotedArgument(program);
     std::string entry = "[Desktop Entry]\nType=Application\n";
     entry += "Name=" + Plain(Utf8(name)) + "\n";
     entry += "Comment=" + Plain(Utf8(name)) + "\n";
-    entry += "Exec=" + QuotedArgument(program) + "\n";
-    if (!folder.empty()) entry += "Path=" + Plain(folder) + "\n";
+    entry += "Exec=" + exec + "\n";
+    if (!folder.empty()) entry += "Path=" + StringValue(folder) + "\n";
     entry += "Terminal=false\n";
     return entry;
 }
@@ -87,11 +108,12 @@ BOOL AutostartEntryExists(LPCTSTR folder, LPCTSTR name)
     return std::filesystem::exists(Utf8(AutostartEntryPath(folder, name)), ec) ? TRUE : FALSE;
 }
 
-BOOL WriteAutostartEntry(LPCTSTR folder, LPCTSTR name, LPCTSTR programPath)
+BOOL WriteAutostartEntry(LPCTSTR folder, LPCTSTR name, LPCTSTR programPath, LPCTSTR workingFolder,
+                         const AutostartEnvironment& environment)
 {
     std::error_code ec;
     std::filesystem::create_directories(Utf8(folder), ec);
-    const std::string entry = FormatAutostartEntry(programPath, name);
+    const std::string entry = FormatAutostartEntry(programPath, name, workingFolder, environment);
     return WriteFileSafely(AutostartEntryPath(folder, name), CString(entry.c_str()));
 }
 

@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -467,6 +468,108 @@ TEST_F(MainWindow, AStartPasswordIsAskedInFrontOfTheOptionsViewThenTheRemembered
     PumpPending();
     CGlobalDaten settings;
     EXPECT_EQ(1, settings.GetInt("LastChild", 0));
+}
+
+// Behind the start password the frame shows what its idle update gives, though the loop has had
+// no idle time yet: the key panes only for a lock that is on, the toolbar's buttons enabled as
+// the view says.
+TEST_F(MainWindow, BehindTheStartPasswordTheBarsShowTheirUpdatedState)
+{
+    {
+        CGlobalDaten settings;
+        ASSERT_TRUE(settings.SetStartPassword("Geheim"));
+    }
+    struct Shown
+    {
+        std::vector<bool> panes;  // CAP, NUM, SCRL
+        std::vector<UINT> buttons;
+    };
+    auto look = [](CMainFrame& frame) {
+        Shown shown;
+        CStatusBar& bar = frame.m_wndStatusBar;
+        for (UINT id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
+            UINT paneId = 0, style = 0;
+            int width = 0;
+            bar.GetPaneInfo(bar.CommandToIndex(id), paneId, style, width);
+            shown.panes.push_back(!(style & SBPS_DISABLED));
+        }
+        if (CIE4Bar* toolbar = frame.m_pChildFrame->m_pToolbar)
+            for (int i = 0; i < toolbar->GetCount(); ++i) shown.buttons.push_back(toolbar->GetButtonStyle(i));
+        return shown;
+    };
+    Shown behind, updated;
+    LaterOn<CKennwortDlg>("the password prompt", [&](CKennwortDlg&) {
+        auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        behind = look(*frame);
+        PumpPending();
+        QWidget* w = WidgetOf(frame->m_wndStatusBar.m_hWnd);
+        QWidget* top = w->window();
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage();
+        EXPECT_FALSE(screen.isNull());
+        EXPECT_TRUE(screen.copy(QRect(w->mapTo(top, QPoint(0, 0)), w->size()))
+                        .save(QDir::current().filePath(QStringLiteral("startup_password_status_bar.png"))));
+        frame->UpdateViewControls();
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        updated = look(*frame);
+        PressKey(Qt::Key_Escape);
+    });
+    EXPECT_FALSE(StartMainWindow(theTestApp()));
+    ASSERT_EQ(behind.panes.size(), 3u);
+    EXPECT_EQ(behind.panes,
+              (std::vector<bool>{(::GetKeyState(VK_CAPITAL) & 1) != 0, (::GetKeyState(VK_NUMLOCK) & 1) != 0,
+                                 (::GetKeyState(VK_SCROLL) & 1) != 0}));
+    EXPECT_FALSE(behind.buttons.empty());
+    EXPECT_EQ(behind.buttons, updated.buttons);
+    ASSERT_NE(nullptr, theTestApp().m_pMainWnd);
+    theTestApp().m_pMainWnd->DestroyWindow();
+    PumpPending();
+}
+
+// A disabled menu item under the mouse ("Gehen" with nobody checked in) stays readable on the
+// selection fill, and its icon is grey.
+TEST_F(MainWindow, AHighlightedDisabledMenuItemIsReadableWithAGreyIcon)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    Command(frame, 32860);
+    ASSERT_EQ(5, frame->m_nCurrentView);
+    HMENU employees = ::GetSubMenu(::GetMenu(frame->m_hWnd), 0);
+    ASSERT_EQ(::GetMenuItemID(employees, 4), 32864u);
+    QImage shown;
+    QRect item;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        ASSERT_EQ(platform::ui::PopupMenuLevelCount(), 1);
+        QWidget* w = platform::ui::PopupMenuWidget(0);
+        item = platform::ui::PopupMenuItemRect(0, 4);
+        QTest::mouseMove(w, item.center());
+        PumpPending();
+        shown = QImage(w->size(), QImage::Format_ARGB32);
+        w->render(&shown);
+        shown.save(QDir::current().filePath(QStringLiteral("menu_disabled_highlighted.png")));
+        ::EndMenu();
+    });
+    CMenu::FromHandle(employees)->TrackPopupMenu(TPM_LEFTALIGN, 100, 100, frame);
+    ASSERT_TRUE(ran);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(::GetMenuState(employees, 32864, MF_BYCOMMAND) & MF_GRAYED);
+    // The selection fill under the item, the label's ink darker than the light grey of 31.
+    const QColor fill = shown.pixelColor(item.right() - 3, item.center().y());
+    EXPECT_EQ(RGB(fill.red(), fill.green(), fill.blue()), GetThemeColor(33));
+    int ink = 0, coloured = 0;
+    for (int y = item.top() + 1; y < item.bottom(); ++y) {
+        for (int x = item.left() + 32; x < item.left() + 90; ++x)
+            ink += shown.pixelColor(x, y).lightness() < 140;
+        for (int x = item.left() + 4; x < item.left() + 20; ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            coloured +=
+                std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 45;
+        }
+    }
+    EXPECT_GT(ink, 15) << "a label that can be read";
+    EXPECT_EQ(coloured, 0) << "an icon in grey";
 }
 
 TEST_F(MainWindow, AnUnlockedTerminalWithoutPasswordFreesItselfOnTheFirstGuardedCommand)

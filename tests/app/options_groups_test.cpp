@@ -18,12 +18,18 @@
 #include "platform/base/Registry.h"
 #include "platform/base/StartupEntry.h"
 #include "tests/app/OptionsFixture.h"
+#include "tests/platform_base/ChildWait.h"
 
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -371,7 +377,8 @@ TEST_F(Station, AutostartEntryFollowsTheBoxAndKeepsAnExistingOne)
         }
         if (c.after && !c.untouched) {
             const std::string text = m_tmp.ReadFile("xdg/autostart/Velmorant.desktop");
-            EXPECT_NE(text.find("Exec=\"" + std::string(GetRunningProgram()) + "\"\n"), std::string::npos) << text;
+            EXPECT_NE(text.find(" \"" + std::string(GetRunningProgram()) + "\"\n"), std::string::npos)
+                << text;
             EXPECT_EQ(text.find(std::string(GetDataFilePath(""))), std::string::npos);
         }
     }
@@ -498,12 +505,122 @@ TEST_F(Station, TerminalModeOnlyWithAStartPassword)
     EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29948)});
 }
 
+// The arguments of an entry's Exec as the desktop runs them: the string value's escapes first,
+// then the quoting rule, then "%%".
+std::vector<std::string> ExecArguments(const std::string& exec)
+{
+    std::string value;
+    for (size_t i = 0; i < exec.size(); ++i) {
+        if (exec[i] == '\\' && i + 1 < exec.size()) ++i;
+        value += exec[i];
+    }
+    std::vector<std::string> args;
+    std::string arg;
+    bool quoted = false, any = false;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (quoted && c == '\\' && i + 1 < value.size()) {
+            arg += value[++i];
+        } else if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == ' ' && !quoted) {
+            if (any || !arg.empty()) args.push_back(arg);
+            arg.clear();
+            any = false;
+        } else if (c == '%' && i + 1 < value.size() && value[i + 1] == '%') {
+            arg += value[++i];
+        } else {
+            arg += c;
+        }
+    }
+    if (any || !arg.empty()) args.push_back(arg);
+    return args;
+}
+
+std::string EntryValue(const std::string& entry, const std::string& key)
+{
+    const size_t at = entry.find("\n" + key + "=");
+    if (at == std::string::npos) return std::string();
+    const size_t start = at + key.size() + 2;
+    return entry.substr(start, entry.find('\n', start) - start);
+}
+
+// The next login runs the entry's Exec in its Path with the session's environment, where
+// QUENDAL_DATEN is not set and the per-user "Daten" may name another folder: the program starts
+// on the base folder it runs on now, with its employees, and makes no data folder elsewhere.
+TEST_F(Station, TheAutostartEntryStartsTheProgramOnTheDataFolderItRunsOnNow)
+{
+    CMitarbeiter employee;
+    employee.m_strFields[MA_NAME] = "Berger";
+    ASSERT_TRUE(employee.Insert());
+    // The program as the build leaves it, in a folder of its own (the entry runs it there).
+    std::filesystem::create_directories(m_tmp.Path("programm"));
+    const std::string program = m_tmp.Path("programm/quendal");
+    std::filesystem::create_symlink(QUENDAL_PROGRAM, program);
+    // The per-user settings of the session: no first-start questions, and an old "Daten".
+    std::filesystem::create_directories(m_tmp.Path("xdg/Tessavolmark"));
+    m_tmp.WriteFile("xdg/Tessavolmark/Velmorant.ini",
+                    "[Software\\Tessavolmark\\Velmorant\\Velmorant]\nLanguage=dword:00000000\n"
+                    "DateFormat=dword:00000000\nStationWarned=" +
+                        std::string(GetStationName()) + "\nDaten=" + m_tmp.Path("alt") + "\n");
+    m_env.Set("QUENDAL_DATEN", m_tmp.Path().c_str());  // how this run chose its base folder
+    ASSERT_TRUE(ApplyAutostart(TRUE, program.c_str()));
+    const std::string entry = m_tmp.ReadFile("xdg/autostart/Velmorant.desktop");
+    const std::vector<std::string> args = ExecArguments(EntryValue(entry, "Exec"));
+    ASSERT_FALSE(args.empty()) << entry;
+    EXPECT_EQ(args.back(), program) << entry;
+    const std::string path = EntryValue(entry, "Path");
+    EXPECT_EQ(std::filesystem::path(path), std::filesystem::path(m_tmp.Path())) << entry;
+
+    const std::string runtime = m_tmp.Path("runtime");
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    std::vector<std::string> environment = {
+        "HOME=" + m_tmp.Path("home"), "XDG_RUNTIME_DIR=" + runtime,
+        "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : ""), "QT_QPA_PLATFORM=offscreen",
+        "QUENDAL_QUIT_AFTER_FIRST_PAINT=1"};
+    if (std::find(args.begin(), args.end(), "XDG_CONFIG_HOME=" + m_tmp.Path("xdg")) == args.end())
+        environment.push_back("XDG_CONFIG_HOME=" + m_tmp.Path("xdg"));  // the session's, when not carried
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::chdir(path.c_str()) != 0) ::_exit(126);
+        std::vector<char*> argv, envp;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        ::execvpe(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_TRUE(WaitOrKill(child, status, 120000)) << "the program did not end after its first paint";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // It ran on the employees' folder: its exit stored the view it showed there.
+    EXPECT_NE(ReadData("data.ini").find("LastChild=0"), std::string::npos) << ReadData("data.ini");
+    CMitarbeiter found;
+    EXPECT_TRUE(found.GetNext());
+    EXPECT_FALSE(std::filesystem::exists(m_tmp.Path("programm/daten")));
+    EXPECT_FALSE(std::filesystem::exists(m_tmp.Path("alt")));
+}
+
 TEST(AutostartEntry, QuotesTheProgramAsTheFormatAsks)
 {
     const std::string entry = FormatAutostartEntry("/opt/zeit $1/quendal \"x\"%", "Zeit\nExec=evil");
     EXPECT_NE(entry.find("Exec=\"/opt/zeit \\\\$1/quendal \\\\\"x\\\\\"%%\"\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Name=ZeitExec=evil\n"), std::string::npos);
     EXPECT_EQ(entry.find("\nExec=evil"), std::string::npos);
+
+    // Variables go before the program through env, each one quoted argument; the working folder
+    // given is Path.
+    const std::string on =
+        FormatAutostartEntry("/opt/q", "Zeit", "/srv/a\\b $x", {{"QUENDAL_DATEN", "/srv/a\\b $x"}});
+    EXPECT_NE(on.find("Exec=env \"QUENDAL_DATEN=/srv/a\\\\\\\\b \\\\$x\" \"/opt/q\"\n"), std::string::npos)
+        << on;
+    EXPECT_NE(on.find("Path=/srv/a\\\\b $x\n"), std::string::npos) << on;
+    EXPECT_EQ(ExecArguments(EntryValue(on, "Exec")),
+              (std::vector<std::string>{"env", "QUENDAL_DATEN=/srv/a\\b $x", "/opt/q"}));
 }
 
 }  // namespace

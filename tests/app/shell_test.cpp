@@ -16,6 +16,7 @@
 #include "core/ui/UiServices.h"
 #include "platform/base/System.h"
 #include "platform/ui/app/Accelerators.h"
+#include "tests/platform_base/ChildWait.h"
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
 #include "tests/controls/ModalSteps.h"
@@ -359,14 +360,7 @@ TEST_F(StartUp, ATerminationSignalEndsTheProgramThroughItsOwnExit)
         }
         ASSERT_FALSE(exited) << "the program ended by itself";
         ::kill(child, SIGTERM);
-        for (int i = 0; i < 3000 && !exited; ++i) {
-            exited = ::waitpid(child, &status, WNOHANG) == child;
-            if (!exited) ::usleep(10000);
-        }
-        if (!exited) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-        }
+        exited = WaitOrKill(child, status, 30000);
         ASSERT_TRUE(exited) << "still running 30 s after SIGTERM";
         EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         const std::string ini = m_tmp.ReadFile(fs::path(base).filename().string() + "/daten/data.ini");

@@ -166,11 +166,17 @@ TEST_F(FlatButtonTest, FramedLookTakesItsColoursFromTheLookTable)
     EXPECT_EQ(off.At(50, 2), GetThemeColor(23));
     EXPECT_GT(CountColor(off, GetThemeColor(24), CRect(30, 4, 70, 20)), 0);
 
-    // A focus change rings the button in role 51 and draws the frame one pixel in.
-    GdiCanvas focus(100, 24);
-    DrawOnto(focus, button, ODS_FOCUS, ODA_FOCUS);
-    EXPECT_EQ(focus.At(0, 12), GetThemeColor(51));
-    EXPECT_EQ(focus.At(1, 12), GetThemeColor(25));
+    // The focus rings the button in role 51 and draws the frame one pixel in, at the focus
+    // change and at every later paint while it lasts; the change that takes it away draws none.
+    for (UINT action : {static_cast<UINT>(ODA_FOCUS), static_cast<UINT>(ODA_DRAWENTIRE)}) {
+        GdiCanvas focus(100, 24);
+        DrawOnto(focus, button, ODS_FOCUS, action);
+        EXPECT_EQ(focus.At(0, 12), GetThemeColor(51)) << action;
+        EXPECT_EQ(focus.At(1, 12), GetThemeColor(25)) << action;
+    }
+    GdiCanvas left(100, 24);
+    DrawOnto(left, button, 0, ODA_FOCUS);
+    EXPECT_EQ(left.At(0, 12), GetThemeColor(25));
 
     // Pressed: the grey line inside the top-left edge, and the caption two pixels lower right.
     GdiCanvas pressed(100, 24);

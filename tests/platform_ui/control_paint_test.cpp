@@ -2,6 +2,8 @@
 // pictures of statics and buttons.
 #include "TestWindows.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -215,3 +217,87 @@ TEST(OwnerDraw, TheContextHoldsTheControlsFont)
     parent.DestroyWindow();
     PumpPending();
 }
+
+namespace {
+
+// A parent that notes the action and state of each owner-drawn button paint.
+class DrawLog : public CWnd
+{
+public:
+    struct Paint
+    {
+        UINT id, action, state;
+    };
+    std::vector<Paint> paints;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_DRAWITEM) {
+            const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (dis->CtlType == ODT_BUTTON) paints.push_back({dis->CtlID, dis->itemAction, dis->itemState});
+            return TRUE;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// What the screen shows of a child window.
+QImage Shown(HWND top, HWND child)
+{
+    QWidget* w = WidgetOf(top);
+    const QImage all = QGuiApplication::primaryScreen()->grabWindow(w->winId()).toImage();
+    QWidget* c = WidgetOf(child);
+    return all.copy(QRect(c->mapTo(w, QPoint(0, 0)), c->size()));
+}
+
+// An owner-drawn button is told of each focus change by a paint with ODA_FOCUS and the new focus
+// state; other paints draw it entire. An editable combo's frame follows the focus at once.
+TEST(OwnerDraw, FocusChangesAreDrawnAsTheyHappen)
+{
+    DrawLog parent;
+    ASSERT_TRUE(
+        parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+    HWND owner = ::CreateWindowEx(0, "Button", "A", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 80, 24,
+                                  parent.m_hWnd, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+    HWND combo = ::CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 50, 150, 200,
+                                  parent.m_hWnd, reinterpret_cast<HMENU>(2), nullptr, nullptr);
+    HWND plain = ::CreateWindowEx(0, "Button", "B", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 90, 80, 24,
+                                  parent.m_hWnd, reinterpret_cast<HMENU>(3), nullptr, nullptr);
+    ASSERT_TRUE(owner && combo && plain);
+    PumpPending();
+    const QImage comboBefore = Shown(parent.m_hWnd, combo);
+    auto lastOf = [&](UINT id) {
+        DrawLog::Paint last{0, 0, 0};
+        for (const DrawLog::Paint& p : parent.paints)
+            if (p.id == id) last = p;
+        return last;
+    };
+
+    parent.paints.clear();
+    ::SetFocus(owner);
+    PumpPending();
+    EXPECT_EQ(lastOf(1).action, static_cast<UINT>(ODA_FOCUS));
+    EXPECT_TRUE(lastOf(1).state & ODS_FOCUS);
+
+    parent.paints.clear();
+    ::SetFocus(combo);
+    PumpPending();
+    EXPECT_EQ(lastOf(1).action, static_cast<UINT>(ODA_FOCUS));
+    EXPECT_FALSE(lastOf(1).state & ODS_FOCUS);
+    const QImage comboFocused = Shown(parent.m_hWnd, combo);
+    EXPECT_NE(comboFocused, comboBefore) << "the focus frame";
+
+    ::SetFocus(plain);
+    PumpPending();
+    EXPECT_EQ(Shown(parent.m_hWnd, combo), comboBefore) << "no focus frame left behind";
+
+    parent.paints.clear();
+    ::InvalidateRect(owner, nullptr, TRUE);
+    PumpPending();
+    EXPECT_EQ(lastOf(1).action, static_cast<UINT>(ODA_DRAWENTIRE));
+    parent.DestroyWindow();
+    PumpPending();
+}
+
+}  // namespace

@@ -20,6 +20,7 @@ struct ButtonState : ControlState
     bool tracking = false;  // the left button went down on it
     bool spaceDown = false;
     bool focused = false;
+    bool focusChanged = false;  // the next owner-drawn paint tells the focus change (ODA_FOCUS)
 };
 
 ButtonState& State(WindowRecord& rec)
@@ -171,7 +172,9 @@ void Paint(HWND h, WindowRecord& rec)
         if (st.focused) state |= ODS_FOCUS;
         if (!enabled) state |= ODS_DISABLED;
         ::SelectObject(hdc, ControlFontHandle(rec));
-        DRAWITEMSTRUCT dis{ODT_BUTTON, rec.id, 0, ODA_DRAWENTIRE, state, h, hdc, rc, 0};
+        const UINT action = st.focusChanged ? ODA_FOCUS : ODA_DRAWENTIRE;
+        st.focusChanged = false;
+        DRAWITEMSTRUCT dis{ODT_BUTTON, rec.id, 0, action, state, h, hdc, rc, 0};
         ::SendMessage(::GetParent(h), WM_DRAWITEM, rec.id, reinterpret_cast<LPARAM>(&dis));
         ::EndPaint(h, &ps);
         return;
@@ -341,11 +344,13 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return static_cast<UINT>(wParam) == rec->imageType ? reinterpret_cast<LRESULT>(rec->image) : 0;
         case WM_SETFOCUS:
             st.focused = true;
+            st.focusChanged = true;
             Redraw(h);
             if (rec->style & BS_NOTIFY) SendCommandToParent(h, BN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             st.focused = false;
+            st.focusChanged = true;
             st.spaceDown = false;
             if (!st.tracking) SetPushed(h, st, false);
             Redraw(h);

@@ -626,15 +626,18 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             // Notifications of the edit part become the combo's.
             if (reinterpret_cast<HWND>(lParam) != st->edit || !st->edit) return 0;
             const UINT code = HIWORD(wParam);
+            // The frame shows the focus state: each change repaints it.
             if (code == EN_SETFOCUS) {
                 if (!st->focused) {
                     st->focused = true;
+                    Redraw(h);
                     Notify(h, CBN_SETFOCUS);
                 }
             } else if (code == EN_KILLFOCUS) {
                 if (::GetFocus() != h && st->focused) {
                     st->focused = false;
                     CloseUp(h, false);
+                    if (::IsWindow(h)) Redraw(h);
                     Notify(h, CBN_KILLFOCUS);
                 }
             } else if (!st->quiet && code == EN_UPDATE) {
@@ -717,6 +720,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 if (reinterpret_cast<HWND>(wParam) != st->edit && st->focused) {
                     st->focused = false;
                     CloseUp(h, false);
+                    if (::IsWindow(h)) Redraw(h);
                     Notify(h, CBN_KILLFOCUS);
                 }
                 return 0;
