@@ -12,6 +12,7 @@
 #include "app/options/OptionDlg.h"
 #include "app/shell/QuendalApp.h"
 #include "controls/language/MySpracheDlg.h"
+#include "controls/launchers/Launchers.h"
 #include "controls/frame/MainChildFrame.h"
 #include "controls/sheet/BgPropertySheet.h"
 #include "controls/look/LookTables.h"
@@ -26,6 +27,7 @@
 #include "reports/views/StatistikDlg.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/store/VarBase.h"
+#include "core/ui/UiServices.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/controls/TemplateTextFit.h"
@@ -38,6 +40,12 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -168,6 +176,97 @@ TEST(Manual, EveryLinkResolvesToAFile)
         }
     }
     EXPECT_GT(links, 0);
+}
+
+// Starts the program in an empty folder on a base folder elsewhere, in English, and lets it end
+// after its first paint. A language file it cannot find holds the start in the file-error box, so
+// the program does not end by itself. Answers the exit status, or -1 when it had to be killed.
+int StartInEnglishElsewhere(const std::string& program, const TempFolder& tmp)
+{
+    namespace fs = std::filesystem;
+    for (const char* folder : {"home/config/Tessavolmark", "runtime", "base", "cwd"})
+        fs::create_directories(tmp.Path(folder));
+    fs::permissions(tmp.Path("runtime"), fs::perms::owner_all, fs::perm_options::replace);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    tmp.WriteFile("home/config/Tessavolmark/Velmorant.ini",
+                  std::string("[Software\\Tessavolmark\\Velmorant\\Velmorant]\nLanguage=dword:00000002\n"
+                              "DateFormat=dword:00000000\nStationWarned=") + host + "\n");
+    const pid_t child = ::fork();
+    if (child < 0) return -2;
+    if (child == 0) {
+        if (::chdir(tmp.Path("cwd").c_str()) != 0) ::_exit(126);
+        ::setenv("HOME", tmp.Path("home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", tmp.Path("home/config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", tmp.Path("runtime").c_str(), 1);
+        ::setenv("QUENDAL_DATEN", tmp.Path("base").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("QUENDAL_QUIT_AFTER_FIRST_PAINT", "1", 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return -1;
+}
+
+// The files the program looks for beside itself lie there.
+void ExpectFilesBeside(const std::filesystem::path& program)
+{
+    const std::filesystem::path folder = program.parent_path();
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "lang_quendal.ini")) << folder;
+    for (const char* manual : {"handbuch", "handbuch_com", "handbuch_fr", "handbuch_es"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / manual / "index.htm")) << folder << " " << manual;
+}
+
+// The manual of each language opened from beside the program, the base folder elsewhere.
+void ExpectManualOpenedBeside(const std::filesystem::path& program, const TempFolder& tmp)
+{
+    LanguageScope scope;
+    const CString oldBase = GetBaseFolder();
+    SetBaseFolder(tmp.Path().c_str());
+    const std::string folder = program.parent_path().string();
+    for (const auto& [language, manual] : std::vector<std::pair<int, std::string>>{{0, "handbuch"}, {2, "handbuch_com"}, {3, "handbuch_fr"}, {4, "handbuch_es"}}) {
+        CurrentLanguage(language);
+        GetRecordingUiServices().ClearCalls();
+        EXPECT_TRUE(ShowManualFrom(folder.c_str())) << manual;
+        const std::vector<UiCall> calls = GetRecordingUiServices().TakeCalls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_EQ(UiCallKind::ShellOpen, calls[0].kind);
+        EXPECT_EQ(folder + "/" + manual + "/index.htm", std::string(calls[0].text.GetString()));
+    }
+    SetBaseFolder(oldBase);
+}
+
+// The build makes the program beside its language file and manual, where `make run` starts it:
+// started in another folder on a base folder elsewhere, it finds them.
+TEST(ProgramFiles, TheBuiltProgramFindsItsLanguageFileAndManualFromAnyFolder)
+{
+    ExpectFilesBeside(QUENDAL_PROGRAM);
+    TempFolder tmp;
+    ExpectManualOpenedBeside(QUENDAL_PROGRAM, tmp);
+    EXPECT_EQ(0, StartInEnglishElsewhere(QUENDAL_PROGRAM, tmp)) << "the start stopped (at the file-error box?)";
+}
+
+// The installation puts program, language file and manual into one folder; the installed
+// program finds them from any folder.
+TEST(ProgramFiles, TheInstalledProgramFindsItsLanguageFileAndManual)
+{
+    TempFolder tmp;
+    const std::string command = std::string("\"") + QUENDAL_CMAKE + "\" --install \"" + QUENDAL_BUILD_DIR +
+                                "\" --prefix \"" + tmp.Path("prefix") + "\" > /dev/null";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    const std::string program = tmp.Path("prefix/quendal/quendal");
+    ExpectFilesBeside(program);
+    ExpectManualOpenedBeside(program, tmp);
+    EXPECT_EQ(0, StartInEnglishElsewhere(program, tmp)) << "the start stopped (at the file-error box?)";
 }
 
 // The options' dialogs show their whole texts in English, French and Spanish as in German.
