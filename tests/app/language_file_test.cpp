@@ -24,9 +24,12 @@
 #include "core/records/ZeitItem.h"
 #include "core/values/Period.h"
 #include "platform/base/Time.h"
+#include "reports/exchange/TimeExchange.h"
+#include "reports/planner/PlanungDlg.h"
 #include "reports/views/StatistikDlg.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/store/VarBase.h"
+#include "core/text/Tokenizer.h"
 #include "core/ui/UiServices.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
@@ -459,6 +462,150 @@ TEST_P(TranslatedProgram, TheKeyIndicatorsFollowAChangeOfTheLanguage)
     CStatusBar& status = frame->m_wndStatusBar;
     EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_INDICATOR_CAPS)), "CAP");
     EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_INDICATOR_SCRL)), "SCRL");
+}
+
+// Every file dialog the views open shows its filter's descriptions and its proposed name in the
+// language (a translation of the source: "CSV file", "employees.csv"; "checkin.csv" reads the
+// same everywhere): the lists' CSV files, the preview's PDF, the time export, the backup and its
+// restore.
+TEST_P(TranslatedProgram, TheFileDialogsShowTheirFiltersAndNamesInTheLanguage)
+{
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    struct Step
+    {
+        UINT view;
+        UINT command;
+        const char* what;
+    };
+    const Step steps[] = {{32860, 32845, "check-in CSV"}, {32809, 32845, "list CSV"}, {32853, 32845, "monthly CSV"},
+                          {32884, 32845, "journal CSV"},  {32860, 32800, "preview"},  {0, 32836, "preview PDF"},
+                          {32779, 32897, "backup"},       {32779, 32899, "restore"}};
+    std::vector<std::string> shown;
+    auto check = [&](const char* what) {
+        for (const UiCall& call : GetRecordingUiServices().TakeCalls()) {
+            if (call.kind != UiCallKind::FileDialog) continue;
+            shown.push_back(what);
+            CTokenizer fields(call.filter, "|");
+            for (int i = 0; i < fields.m_nCount; i += 2) {
+                const CString description = fields.GetAt(i);
+                if (description.IsEmpty()) continue;
+                EXPECT_TRUE(m_translated.count(description.GetString()))
+                    << what << " filter: \"" << description.GetString() << "\"";
+            }
+            // A pattern ("*.bk3") or a name made of the program's title reads the same everywhere.
+            if (call.path.IsEmpty() || call.path[0] == '*' || call.path.Find("Velmorant") == 0) continue;
+            EXPECT_TRUE(m_translated.count(call.path.GetString())) << what << " name: \"" << call.path.GetString() << "\"";
+        }
+    };
+    GetRecordingUiServices().ClearCalls();
+    for (const Step& step : steps) {
+        if (step.view) frame->SendMessage(WM_COMMAND, step.view);
+        PumpPending();
+        // The file dialog answers cancel: nothing is written.
+        frame->SendMessage(WM_COMMAND, step.command);
+        PumpPending();
+        check(step.what);
+    }
+    // The employee view's time export, as its command runs it for all employees.
+    EXPECT_FALSE(ExportZeitItems(GetViewPeriod(), FALSE, 0));
+    check("time export");
+    EXPECT_EQ((std::vector<std::string>{"check-in CSV", "list CSV", "monthly CSV", "journal CSV", "preview PDF", "backup",
+                                        "restore", "time export"}),
+              shown);
+}
+
+// The planner's month choice heads its list with the translated "Monate wählen...".
+TEST_P(TranslatedProgram, ThePlannersMonthChoiceHeadsItsListInTheLanguage)
+{
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    frame->SendMessage(WM_COMMAND, 32823);
+    PumpPending();
+    bool seen = false;
+    LaterOn<CPlanungDruckenDlg>("the month choice", [&](CPlanungDruckenDlg& dlg) {
+        seen = true;
+        const lang::Record* r = m_source.Find("Monate w\xE4hlen...");
+        ASSERT_NE(nullptr, r);
+        EXPECT_EQ(r->text[GetParam()], dlg.m_list.GetColumnTitle(0));
+        EXPECT_TRUE(Render(dlg.m_hWnd).save(QDir::current().filePath(
+            QStringLiteral("planner_months_%1.png").arg(QString::fromLatin1(lang::kColumnTags[GetParam()])))));
+        ClickItem(dlg.m_hWnd, IDCANCEL);
+    });
+    frame->m_pChildFrame->m_pView->SendMessage(WM_COMMAND, 32800);
+    PumpPending();
+    EXPECT_TRUE(seen);
+}
+
+// Every literal text of the program's sources that is shown goes through the language table and
+// has its translations; none is shown as it stands.
+TEST(ProgramTexts, EveryTextTheSourcesShowPassesThroughTheLanguageTable)
+{
+    const lang::Source source = ReadTheSource();
+    const lang::SourceScan scan = lang::ScanSources(QUENDAL_SOURCE_DIR);
+    for (const std::string& fault : scan.faults) ADD_FAILURE() << fault;
+    std::set<std::string> texts;
+    for (const lang::ProgramText& t : scan.texts) {
+        texts.insert(t.german.GetString());
+        EXPECT_NE(nullptr, source.Find(t.german))
+            << t.origin.GetString() << " \"" << t.german.GetString()
+            << "\" has no translation: run quendal_lang missing res/lang/translations.txt --append";
+    }
+    // The file dialogs' texts, the planner's column and a table of texts are among them.
+    for (const char* expected : {"PDF-Datei", "Backup-Datei (*.bk3)", "Dokument", "mitarbeiter.csv", "checkin.csv",
+                                 "Monate w\xE4hlen...", "Datei nicht gefunden", "Mo"})
+        EXPECT_TRUE(texts.count(expected)) << expected;
+}
+
+// The scan on a small tree: what it takes as shown through the table and what it reports.
+TEST(ProgramTexts, TheSourceScanFindsTranslatedTextsAndReportsTextsShownAsTheyStand)
+{
+    TempFolder tmp;
+    std::filesystem::create_directories(tmp.Path("app/x"));
+    std::filesystem::create_directories(tmp.Path("core/fixedstore"));
+    // The sources are UTF-8: the umlauts are written as its bytes.
+    tmp.WriteFile("app/x/X.cpp", R"src(// "Kommentar mit )src" "\xC3\x9C" R"src(mlaut" is no text
+void CX::OnInit()
+{
+    SetWindowText(TranslateText("Fenster"));
+    m_list.SetColumn(0, GetLanguageTable().Translate(b ? "Urlaub" : "Fehltage", CurrentLanguage()), 0);
+    static const char* const kNames[] = {LangText("Montag"), LangText("Dienstag")};
+    m_list.InsertColumn(0, "Spalte", 0);
+    AfxMessageBox("100 %");
+    text.Format("<strong>Fehler</strong><br>%s", name);
+    CString key = )src" "\"Gr\xC3\xB6\xC3\x9F" "e\"" R"src(;
+}
+
+void CX::OnCsv()
+{
+    CString name = "liste.csv", path;
+    if (!ShowSaveFileDialog("CSV-Datei (*.csv)|*.csv||", nullptr, "csv", name, path)) return;
+    ExportListCsv(m_list, "mitarbeiter.csv");
+    CString pattern("*.txt");
+    ShowOpenFileDialog("Text-Datei|*.txt|Alle|*.*||", nullptr, pattern, path);
+    GetUiServices().FileDialog(FALSE, "PDF-Datei|*.pdf||", CString(), CString(), CString(), path);
+}
+)src");
+    tmp.WriteFile("core/fixedstore/F.cpp", "void F() { AfxMessageBox(\"Warnung: besch\xC3\xA4" "digt\"); }\n");
+    const lang::SourceScan scan = lang::ScanSources(tmp.Path());
+    std::vector<std::string> texts;
+    for (const lang::ProgramText& t : scan.texts) texts.push_back(std::string(t.german.GetString()) + " @" + t.origin.GetString());
+    EXPECT_EQ((std::vector<std::string>{"Fenster @app/x/X.cpp:4", "Urlaub @app/x/X.cpp:5", "Fehltage @app/x/X.cpp:5",
+                                        "Montag @app/x/X.cpp:6", "Dienstag @app/x/X.cpp:6",
+                                        "CSV-Datei (*.csv) @app/x/X.cpp:16", "Text-Datei @app/x/X.cpp:19",
+                                        "Alle @app/x/X.cpp:19", "liste.csv @app/x/X.cpp:15",
+                                        "mitarbeiter.csv @app/x/X.cpp:17"}),
+              texts);
+    ASSERT_EQ(4u, scan.faults.size()) << ::testing::PrintToString(scan.faults);
+    EXPECT_NE(std::string::npos, scan.faults[0].find("X.cpp:7: \"Spalte\" is shown by InsertColumn")) << scan.faults[0];
+    EXPECT_NE(std::string::npos, scan.faults[1].find("X.cpp:9: \"<strong>Fehler")) << scan.faults[1];
+    EXPECT_NE(std::string::npos, scan.faults[2].find("X.cpp:10: \"Gr\xC3\xB6\xC3\x9F" "e\"")) << scan.faults[2];
+    EXPECT_NE(std::string::npos, scan.faults[3].find("X.cpp:20: \"PDF-Datei|*.pdf||\" is shown by FileDialog"))
+        << scan.faults[3];
 }
 
 // The options' dialogs, opened from the options view's menu commands: every page of the sheets
