@@ -38,12 +38,13 @@ ifneq ($(CI),)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -L 'platform_ui|sanitized|program' -E '^FileDialog$$'
 endif
 
-# The program starts in RUN_DIR, whose "daten" folder is the default data folder; QUENDAL_DATEN
-# or the per-user value "Daten" choose another base folder.
+# The build makes the program in $(BUILD)/run beside its language file and manual. It starts in
+# RUN_DIR, whose "daten" folder is the default data folder; QUENDAL_DATEN or the per-user value
+# "Daten" choose another base folder.
 RUN_DIR ?= $(BUILD)/run
 run: build
 	@mkdir -p $(RUN_DIR)
-	cd $(RUN_DIR) && $(abspath $(BUILD))/app/quendal
+	cd $(RUN_DIR) && $(abspath $(BUILD))/run/quendal
 
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks

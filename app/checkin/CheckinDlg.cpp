@@ -7,6 +7,7 @@
 #include "app/options/CheckinOptionDlg.h"
 #include "app/password/KennwortDlg.h"
 #include "app/shell/QuendalApp.h"
+#include "core/files/Shell.h"
 #include "core/groups/Gruppen.h"
 #include "core/lang/LangString.h"
 #include "core/records/EmployeeStore.h"
@@ -381,8 +382,8 @@ void CCheckinDlg::OnDrucken()
 void CCheckinDlg::OnCsvDatei()
 {
     if (!UnlockTerminal(this)) return;
-    CString path = "checkin.csv";
-    if (!GetUiServices().FileDialog(FALSE, "CSV-Datei|*.csv||", CString(), CString(), CString(), path)) return;
+    CString name = "checkin.csv", path;
+    if (!ShowSaveFileDialog("CSV-Datei|*.csv||", nullptr, nullptr, name, path)) return;
     m_list.WriteCsvFile(path);
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/look/LookTables.h"
 #include "controls/messagebox/MessageBox.h"
+#include "core/lang/LanguageTable.h"
 #include "core/records/Mitarbeiter.h"
 
 CString g_strSearchText;
@@ -43,7 +44,7 @@ BOOL CSuchenDlg::OnInitDialog()
 
     CListCtrl* list = List();
     if (!list) return TRUE;
-    list->InsertColumn(0, "Mitarbeiter", LVCFMT_LEFT);
+    list->InsertColumn(0, TranslateText("Mitarbeiter"), LVCFMT_LEFT);
 
     CString search = g_strSearchText;
     search.MakeLower();

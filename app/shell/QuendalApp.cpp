@@ -124,7 +124,8 @@ BOOL MakeDataFolder()
     std::filesystem::create_directories(codepage::Cp1252ToUtf8(folder.GetString()), error);
     if (error) {
         CString text;
-        text.Format("<strong>Datenordner</strong><br>Der Datenordner %s kann nicht angelegt werden.",
+        text.Format(TranslateText("<strong>Datenordner</strong><br>Der Datenordner %s kann nicht angelegt werden.")
+                        .GetString(),
                     folder.GetString());
         GetUiServices().ShowMessageBox(text, MB_ICONSTOP);
         return FALSE;
@@ -338,9 +339,10 @@ BOOL WarnIfStationNameCut(CWinApp& app, LPCTSTR hostName)
     if (warned == hostName) return FALSE;
     CString text;
     text.Format(
-        "<strong>Stationsname</strong><br>Der Rechnername %s ist länger als 15 Zeichen. Diese "
-        "Station heißt %s; Stationen, deren Namen gleich beginnen, teilen ihre "
-        "Stationseinstellungen.",
+        TranslateText("<strong>Stationsname</strong><br>Der Rechnername %s ist länger als 15 Zeichen. Diese "
+                      "Station heißt %s; Stationen, deren Namen gleich beginnen, teilen ihre "
+                      "Stationseinstellungen.")
+            .GetString(),
         codepage::Utf8ToCp1252(hostName).c_str(), platform::ComputerNameFromHostName(hostName).c_str());
     GetUiServices().ShowMessageBox(text, MB_ICONINFORMATION);
     app.WriteProfileString(app.m_pszAppName, "StationWarned", hostName);

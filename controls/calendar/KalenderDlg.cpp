@@ -31,7 +31,8 @@ constexpr UINT IDS_TODAY_LINE = 251;  // "Heute: %s"
 
 void ProgramMonthCalTexts(MonthCalTexts& texts, const SYSTEMTIME& today)
 {
-    static const char* const kWeekdays[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    static const char* const kWeekdays[7] = {LangText("Mo"), LangText("Di"), LangText("Mi"), LangText("Do"),
+                                             LangText("Fr"), LangText("Sa"), LangText("So")};
     for (int m = 0; m < 12; ++m) texts.months[m] = GetMonthName(m);
     for (int d = 0; d < 7; ++d) texts.weekdays[d] = GetLanguageTable().Translate(kWeekdays[d], CurrentLanguage());
     CLangString line;

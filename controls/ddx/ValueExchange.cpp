@@ -1,5 +1,6 @@
 #include "controls/ddx/ValueExchange.h"
 
+#include "core/lang/LanguageTable.h"
 #include "core/text/Money.h"
 #include "core/ui/UiServices.h"
 #include "core/values/ReadInt.h"
@@ -128,7 +129,7 @@ void DDX_Date(CDataExchange* pDX, int nIDC, CDate& value)
 void DDV_Date(CDataExchange* pDX, const CDate& value)
 {
     if (!pDX->m_bSaveAndValidate || !value.IsEmpty()) return;
-    AfxMessageBox("Bitte geben Sie ein gültiges Datum ein", MB_ICONEXCLAMATION);
+    AfxMessageBox(TranslateText("Bitte geben Sie ein gültiges Datum ein"), MB_ICONEXCLAMATION);
     pDX->Fail();
 }
 

@@ -5,6 +5,7 @@
 #include "controls/services/WindowUiServices.h"
 #include "core/lang/LangString.h"
 #include "core/lang/LanguageTable.h"
+#include "platform/base/System.h"
 #include "platform/base/Time.h"
 
 CMySpracheDlg::CMySpracheDlg(CWnd* pParentWnd) : CNewDialog(IDD_LANGUAGE, pParentWnd)
@@ -76,15 +77,21 @@ BOOL ChooseLanguage(LPCTSTR languageFile, CWnd* parent)
 {
     const CLanguageTable& table = GetLanguageTable();
     CMySpracheDlg dlg(parent);
+    // A language the file has no texts for would show German: it is not offered. A file that
+    // cannot be read leaves the choice as it is, so that choosing names the missing file.
+    CLanguageTable file;
+    const BOOL read = file.Probe(languageFile, platform::GetProgramFolder().c_str());
     for (int language = 0; language < kLanguageCount; ++language)
-        dlg.m_bAvailable[language] = table.IsAvailable(language);
+        dlg.m_bAvailable[language] = table.IsAvailable(language) && (!read || file.HasTexts(language));
     dlg.m_nLanguage = CurrentLanguage();
     dlg.m_nDateFormat = GetDateFormatIndex();
     if (dlg.DoModal() != IDOK) return FALSE;
     // Only a language the dialog offers is taken (German always), and only when its file can be
     // read: the table's box names the file, and German stays.
     int language = CurrentLanguage();
-    if (dlg.m_nLanguage == 0 || table.IsAvailable(dlg.m_nLanguage)) language = dlg.m_nLanguage;
+    if (dlg.m_nLanguage == 0 ||
+        (dlg.m_nLanguage > 0 && dlg.m_nLanguage < kLanguageCount && dlg.m_bAvailable[dlg.m_nLanguage]))
+        language = dlg.m_nLanguage;
     if (language != 0 && !GetLanguageTable().Load(languageFile)) language = 0;
     CurrentLanguage(language);
     if (dlg.m_nDateFormat >= 0 && dlg.m_nDateFormat < kDateFormatCount) SetDateFormatIndex(dlg.m_nDateFormat);

@@ -1,5 +1,6 @@
 #include "core/files/FileError.h"
 
+#include "core/lang/LanguageTable.h"
 #include "core/store/VarBase.h"
 #include "core/ui/UiServices.h"
 
@@ -8,8 +9,9 @@ CString LastFileErrorText(LPCTSTR fileName, DWORD error)
     CString reason = error <= 14 ? FileErrorCauseText(static_cast<int>(error)) : CString();
     CString text;
     text.Format(
-        "<strong>Dateifehler</strong><br>Beim Zugriff auf die Datei:<br>%s<br>ist ein Fehler aufgetreten."
-        "<br><br>%s (Fehler Nr.%ld)",
+        TranslateText("<strong>Dateifehler</strong><br>Beim Zugriff auf die Datei:<br>%s<br>ist ein Fehler aufgetreten."
+                      "<br><br>%s (Fehler Nr.%ld)")
+            .GetString(),
         fileName ? fileName : "", reason.GetString(), static_cast<LONG>(error));
     return text;
 }

@@ -1,5 +1,6 @@
 #include "core/files/Shell.h"
 
+#include "core/lang/LanguageTable.h"
 #include "core/text/Tokenizer.h"
 #include "core/ui/UiServices.h"
 
@@ -30,9 +31,9 @@ BOOL RunFileDialog(BOOL open, LPCTSTR filter, LPCTSTR initialFolder, LPCTSTR def
     const CString saved = CurrentFolder();
     CString folder(initialFolder);
     if (!folder.IsEmpty()) SetCurrentDirectory(folder);
-    CString chosen = fileName;
-    BOOL ok =
-        GetUiServices().FileDialog(open, CString(filter), folder, CString(defaultExt), CString(), chosen);
+    CString chosen = TranslateFileName(fileName);
+    BOOL ok = GetUiServices().FileDialog(open, TranslateFileFilter(filter), folder, CString(defaultExt), CString(),
+                                         chosen);
     if (!saved.IsEmpty()) SetCurrentDirectory(saved);
     if (!ok) return FALSE;
     path = chosen;
@@ -41,6 +42,30 @@ BOOL RunFileDialog(BOOL open, LPCTSTR filter, LPCTSTR initialFolder, LPCTSTR def
 }
 
 }  // namespace
+
+CString TranslateFileFilter(LPCTSTR filter)
+{
+    const CString text(filter ? filter : "");
+    CString out;
+    int start = 0;
+    for (int field = 0; start <= text.GetLength(); ++field) {
+        int bar = text.Find('|', start);
+        if (bar < 0) bar = text.GetLength();
+        const CString part = text.Mid(start, bar - start);
+        // Fields alternate: description, patterns.
+        out += field % 2 == 0 && !part.IsEmpty() ? TranslateText(part) : part;
+        if (bar < text.GetLength()) out += '|';
+        start = bar + 1;
+    }
+    return out;
+}
+
+CString TranslateFileName(LPCTSTR fileName)
+{
+    const CString name(fileName ? fileName : "");
+    if (name.IsEmpty() || name.FindOneOf("/\\") >= 0) return name;
+    return TranslateText(name);
+}
 
 BOOL ShowOpenFileDialog(LPCTSTR filter, LPCTSTR initialFolder, CString& fileName, CString& path)
 {

@@ -8,10 +8,19 @@
 // filter in the class library's form ("Sicherungen (*.bk3)|*.bk3||"); initialFolder may be null
 // or empty; fileName in: the initial file name, out: the chosen name; path out: the full path.
 // FALSE on cancel, both unchanged. The current folder is the same after the call as before.
+// The dialog shows the filter's descriptions and a proposed name without folder in the current
+// language (TranslateFileFilter, TranslateFileName).
 BOOL ShowOpenFileDialog(LPCTSTR filter, LPCTSTR initialFolder, CString& fileName, CString& path);
 // As the open dialog; asks before overwriting and appends the default extension.
 BOOL ShowSaveFileDialog(LPCTSTR filter, LPCTSTR initialFolder, LPCTSTR defaultExt, CString& fileName,
                         CString& path);
+// The filter with each description translated into the current language, the patterns as they
+// are: "CSV-Datei|*.csv||" gives "CSV file|*.csv||" in English.
+CString TranslateFileFilter(LPCTSTR filter);
+// A proposed file name translated as a whole ("mitarbeiter.csv" gives "employees.csv" in
+// English); a name with a folder stays as it is.
+CString TranslateFileName(LPCTSTR fileName);
+
 // Opens a file or address with the program the desktop gives it; TRUE without looking at the
 // outcome.
 BOOL OpenWithShell(LPCTSTR target);

@@ -5,6 +5,7 @@
 #include "core/lang/LangString.h"
 #include "core/text/Convert.h"
 #include "core/text/Tokenizer.h"
+#include "platform/base/System.h"
 
 CLanguageTable::CLanguageTable()
 {
@@ -15,6 +16,11 @@ CLanguageTable& GetLanguageTable()
 {
     static CLanguageTable table;
     return table;
+}
+
+CString TranslateText(LPCTSTR german)
+{
+    return GetLanguageTable().Translate(german, CurrentLanguage());
 }
 
 namespace {
@@ -36,25 +42,63 @@ BOOL ReadWholeFile(LPCTSTR name, CString& text)
     return TRUE;
 }
 
+// "folder" + "/" + name; empty when the folder is.
+CString InFolder(const CString& folder, LPCTSTR name)
+{
+    if (folder.IsEmpty()) return CString();
+    CString path = folder;
+    const char last = path[path.GetLength() - 1];
+    if (last != '/' && last != '\\') path += '/';
+    return path + name;
+}
+
 }  // namespace
+
+std::vector<CString> CLanguageTable::Places(LPCTSTR fileName, LPCTSTR programFolder)
+{
+    const CString name(fileName ? fileName : "");
+    if (name.IsEmpty() || name[0] == '/') return {name};
+    std::vector<CString> places;
+    for (const CString& path : {InFolder(programFolder ? programFolder : "", name), name,
+                                InFolder(GetBaseFolder(), name)})
+        if (!path.IsEmpty()) places.push_back(path);
+    return places;
+}
 
 BOOL CLanguageTable::Load(LPCTSTR fileName)
 {
+    return Load(fileName, platform::GetProgramFolder().c_str());
+}
+
+BOOL CLanguageTable::Load(LPCTSTR fileName, LPCTSTR programFolder)
+{
+    if (Probe(fileName, programFolder)) {
+        m_loaded = TRUE;
+        return TRUE;
+    }
+    // The box names the last place, with the reason its read gave.
+    ShowLastFileError(Places(fileName, programFolder).back());
+    return FALSE;
+}
+
+BOOL CLanguageTable::Probe(LPCTSTR fileName, LPCTSTR programFolder)
+{
     Clear();
     CString text;
-    if (!ReadWholeFile(fileName, text)) {
-        CString other = GetBaseFolder();
-        if (!other.IsEmpty() && other[other.GetLength() - 1] != '/' && other[other.GetLength() - 1] != '\\')
-            other += '/';
-        other += fileName;
-        if (!ReadWholeFile(other, text)) {
-            ShowLastFileError(other);
-            return FALSE;
-        }
+    for (const CString& path : Places(fileName, programFolder)) {
+        if (!ReadWholeFile(path, text)) continue;
+        ReadText(text);
+        return TRUE;
     }
-    ReadText(text);
-    m_loaded = TRUE;
-    return TRUE;
+    return FALSE;
+}
+
+BOOL CLanguageTable::HasTexts(int language) const
+{
+    if (!Valid(language)) return FALSE;
+    for (INT_PTR r = 0; r < m_columns[language].GetSize(); ++r)
+        if (!m_columns[language].GetAt(r).IsEmpty()) return TRUE;
+    return FALSE;
 }
 
 void CLanguageTable::Clear()

@@ -1,5 +1,6 @@
 #include "core/store/VarBase.h"
 
+#include "core/lang/LanguageTable.h"
 #include "core/store/RecordBuffer.h"
 #include "core/store/RecordWalk.h"
 #include "core/store/VarData.h"
@@ -1888,23 +1889,23 @@ void CVarBase::CloseWalk(CRecordWalk& walk)
 CString FileErrorCauseText(int cause)
 {
     static const char* const kTexts[] = {
-        "Keine Fehlerinformation",
-        "Unbekannter Fehler",
-        "Datei nicht gefunden",
-        "Ungültiger Dateiname",
-        "Maximale Anzahl an offenen Dateien überschritten",
-        "Zugriff verweigert",
-        "Ungültiges Filehandle",
-        "Aktuelles Arbeitsverzeichnis kann nicht gelöscht werden",
-        "Maximale Anzahl an Verzeichniseinträgen überschritten",
-        "Positionszeiger konnte nicht gesetzt werden",
-        "Hardwarefehler",
-        "mehrere Zugriffe auf den gleichen Bereich",
-        "Ein Bereich der bereits gesperrt ist, sollte noch einmal gesperrt werden",
-        "Festplatte voll",
-        "Zugriff hinter Dateiende",
+        LangText("Keine Fehlerinformation"),
+        LangText("Unbekannter Fehler"),
+        LangText("Datei nicht gefunden"),
+        LangText("Ungültiger Dateiname"),
+        LangText("Maximale Anzahl an offenen Dateien überschritten"),
+        LangText("Zugriff verweigert"),
+        LangText("Ungültiges Filehandle"),
+        LangText("Aktuelles Arbeitsverzeichnis kann nicht gelöscht werden"),
+        LangText("Maximale Anzahl an Verzeichniseinträgen überschritten"),
+        LangText("Positionszeiger konnte nicht gesetzt werden"),
+        LangText("Hardwarefehler"),
+        LangText("mehrere Zugriffe auf den gleichen Bereich"),
+        LangText("Ein Bereich der bereits gesperrt ist, sollte noch einmal gesperrt werden"),
+        LangText("Festplatte voll"),
+        LangText("Zugriff hinter Dateiende"),
     };
-    if (cause >= 0 && cause < static_cast<int>(sizeof(kTexts) / sizeof(kTexts[0]))) return CString(kTexts[cause]);
+    if (cause >= 0 && cause < static_cast<int>(sizeof(kTexts) / sizeof(kTexts[0]))) return TranslateText(kTexts[cause]);
     CString text;
     text.Format(" Diskerror : %d ", cause);
     return text;
@@ -1912,5 +1913,5 @@ CString FileErrorCauseText(int cause)
 
 CString FileErrorText(const CString& path, int cause)
 {
-    return CString("Der folgende Fehler ist aufgetreten:\n") + FileErrorCauseText(cause) + "\n" + path;
+    return TranslateText("Der folgende Fehler ist aufgetreten:") + "\n" + FileErrorCauseText(cause) + "\n" + path;
 }

@@ -4,6 +4,7 @@
 #include "controls/panels/TextWnd.h"
 #include "controls/widgets/NewCheckBox.h"
 #include "core/lang/LangString.h"
+#include "core/lang/LanguageTable.h"
 #include "core/settings/Settings.h"
 
 namespace {
@@ -122,7 +123,7 @@ BOOL CListenSpaltenDlg::OnInitDialog()
     m_list.AttachDlgItem(1015, this);
     CNewDialog::OnInitDialog();
     m_list.SetColumnCount(1);
-    m_list.SetColumn(0, "Felder", LVCFMT_LEFT, 0);
+    m_list.SetColumn(0, TranslateText("Felder"), LVCFMT_LEFT, 0);
     m_list.EnableCheckBoxes(TRUE);
     m_list.ModifyStyle(WS_BORDER, 0);
     CGlobalDaten settings;

@@ -52,7 +52,7 @@ BOOL CPlanungDruckenDlg::OnInitDialog()
     m_list.ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES);
     m_list.SetColumnCount(1);
-    m_list.SetColumn(0, GetLanguageTable().Translate("Monate wählen...", CurrentLanguage()), LVCFMT_LEFT, 0);
+    m_list.SetColumn(0, TranslateText("Monate wählen..."), LVCFMT_LEFT, 0);
     for (int month = 0; month < 12; ++month) {
         const int row = m_list.AddItem(GetMonthName(month), -1);
         if (row >= 0) m_list.SetCheck(row, TRUE);

@@ -365,7 +365,7 @@ void CMonatDlg::OnPrint()
 
 void CMonatDlg::OnCsv()
 {
-    ExportListCsv(m_list, CurrentLanguage() == 0 ? "arbeitszeiten.csv" : "times.csv");
+    ExportListCsv(m_list, "arbeitszeiten.csv");
 }
 
 // The drop-down button's own click opens its menu through the toolbar; nothing else to do.

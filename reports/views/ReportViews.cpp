@@ -4,6 +4,7 @@
 #include "controls/columnstrip/ColumnWnd.h"
 #include "controls/combos/BitmapCombo.h"
 #include "controls/look/ListColumnColors.h"
+#include "core/files/Shell.h"
 #include "core/groups/Gruppen.h"
 #include "core/lang/LangString.h"
 #include "core/records/Mitarbeiter.h"
@@ -96,8 +97,8 @@ void PrintListToPreview(CNewListCtrl3& list, const CString& title)
 
 void ExportListCsv(CNewListCtrl3& list, LPCTSTR initialName)
 {
-    CString path = initialName;
-    if (!GetUiServices().FileDialog(FALSE, "CSV-Datei|*.csv||", CString(), CString(), CString(), path)) return;
+    CString name = initialName, path;
+    if (!ShowSaveFileDialog("CSV-Datei|*.csv||", nullptr, nullptr, name, path)) return;
     list.ExportCsv(path);
 }
 

@@ -12,6 +12,7 @@
 #include "app/options/OptionDlg.h"
 #include "app/shell/QuendalApp.h"
 #include "controls/language/MySpracheDlg.h"
+#include "controls/launchers/Launchers.h"
 #include "controls/frame/MainChildFrame.h"
 #include "controls/sheet/BgPropertySheet.h"
 #include "controls/look/LookTables.h"
@@ -23,9 +24,13 @@
 #include "core/records/ZeitItem.h"
 #include "core/values/Period.h"
 #include "platform/base/Time.h"
+#include "reports/exchange/TimeExchange.h"
+#include "reports/planner/PlanungDlg.h"
 #include "reports/views/StatistikDlg.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/store/VarBase.h"
+#include "core/text/Tokenizer.h"
+#include "core/ui/UiServices.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/controls/TemplateTextFit.h"
@@ -38,6 +43,12 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -168,6 +179,97 @@ TEST(Manual, EveryLinkResolvesToAFile)
         }
     }
     EXPECT_GT(links, 0);
+}
+
+// Starts the program in an empty folder on a base folder elsewhere, in English, and lets it end
+// after its first paint. A language file it cannot find holds the start in the file-error box, so
+// the program does not end by itself. Answers the exit status, or -1 when it had to be killed.
+int StartInEnglishElsewhere(const std::string& program, const TempFolder& tmp)
+{
+    namespace fs = std::filesystem;
+    for (const char* folder : {"home/config/Tessavolmark", "runtime", "base", "cwd"})
+        fs::create_directories(tmp.Path(folder));
+    fs::permissions(tmp.Path("runtime"), fs::perms::owner_all, fs::perm_options::replace);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    tmp.WriteFile("home/config/Tessavolmark/Velmorant.ini",
+                  std::string("[Software\\Tessavolmark\\Velmorant\\Velmorant]\nLanguage=dword:00000002\n"
+                              "DateFormat=dword:00000000\nStationWarned=") + host + "\n");
+    const pid_t child = ::fork();
+    if (child < 0) return -2;
+    if (child == 0) {
+        if (::chdir(tmp.Path("cwd").c_str()) != 0) ::_exit(126);
+        ::setenv("HOME", tmp.Path("home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", tmp.Path("home/config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", tmp.Path("runtime").c_str(), 1);
+        ::setenv("QUENDAL_DATEN", tmp.Path("base").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("QUENDAL_QUIT_AFTER_FIRST_PAINT", "1", 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return -1;
+}
+
+// The files the program looks for beside itself lie there.
+void ExpectFilesBeside(const std::filesystem::path& program)
+{
+    const std::filesystem::path folder = program.parent_path();
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "lang_quendal.ini")) << folder;
+    for (const char* manual : {"handbuch", "handbuch_com", "handbuch_fr", "handbuch_es"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / manual / "index.htm")) << folder << " " << manual;
+}
+
+// The manual of each language opened from beside the program, the base folder elsewhere.
+void ExpectManualOpenedBeside(const std::filesystem::path& program, const TempFolder& tmp)
+{
+    LanguageScope scope;
+    const CString oldBase = GetBaseFolder();
+    SetBaseFolder(tmp.Path().c_str());
+    const std::string folder = program.parent_path().string();
+    for (const auto& [language, manual] : std::vector<std::pair<int, std::string>>{{0, "handbuch"}, {2, "handbuch_com"}, {3, "handbuch_fr"}, {4, "handbuch_es"}}) {
+        CurrentLanguage(language);
+        GetRecordingUiServices().ClearCalls();
+        EXPECT_TRUE(ShowManualFrom(folder.c_str())) << manual;
+        const std::vector<UiCall> calls = GetRecordingUiServices().TakeCalls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_EQ(UiCallKind::ShellOpen, calls[0].kind);
+        EXPECT_EQ(folder + "/" + manual + "/index.htm", std::string(calls[0].text.GetString()));
+    }
+    SetBaseFolder(oldBase);
+}
+
+// The build makes the program beside its language file and manual, where `make run` starts it:
+// started in another folder on a base folder elsewhere, it finds them.
+TEST(ProgramFiles, TheBuiltProgramFindsItsLanguageFileAndManualFromAnyFolder)
+{
+    ExpectFilesBeside(QUENDAL_PROGRAM);
+    TempFolder tmp;
+    ExpectManualOpenedBeside(QUENDAL_PROGRAM, tmp);
+    EXPECT_EQ(0, StartInEnglishElsewhere(QUENDAL_PROGRAM, tmp)) << "the start stopped (at the file-error box?)";
+}
+
+// The installation puts program, language file and manual into one folder; the installed
+// program finds them from any folder.
+TEST(ProgramFiles, TheInstalledProgramFindsItsLanguageFileAndManual)
+{
+    TempFolder tmp;
+    const std::string command = std::string("\"") + QUENDAL_CMAKE + "\" --install \"" + QUENDAL_BUILD_DIR +
+                                "\" --prefix \"" + tmp.Path("prefix") + "\" > /dev/null";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    const std::string program = tmp.Path("prefix/quendal/quendal");
+    ExpectFilesBeside(program);
+    ExpectManualOpenedBeside(program, tmp);
+    EXPECT_EQ(0, StartInEnglishElsewhere(program, tmp)) << "the start stopped (at the file-error box?)";
 }
 
 // The options' dialogs show their whole texts in English, French and Spanish as in German.
@@ -360,6 +462,150 @@ TEST_P(TranslatedProgram, TheKeyIndicatorsFollowAChangeOfTheLanguage)
     CStatusBar& status = frame->m_wndStatusBar;
     EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_INDICATOR_CAPS)), "CAP");
     EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_INDICATOR_SCRL)), "SCRL");
+}
+
+// Every file dialog the views open shows its filter's descriptions and its proposed name in the
+// language (a translation of the source: "CSV file", "employees.csv"; "checkin.csv" reads the
+// same everywhere): the lists' CSV files, the preview's PDF, the time export, the backup and its
+// restore.
+TEST_P(TranslatedProgram, TheFileDialogsShowTheirFiltersAndNamesInTheLanguage)
+{
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    struct Step
+    {
+        UINT view;
+        UINT command;
+        const char* what;
+    };
+    const Step steps[] = {{32860, 32845, "check-in CSV"}, {32809, 32845, "list CSV"}, {32853, 32845, "monthly CSV"},
+                          {32884, 32845, "journal CSV"},  {32860, 32800, "preview"},  {0, 32836, "preview PDF"},
+                          {32779, 32897, "backup"},       {32779, 32899, "restore"}};
+    std::vector<std::string> shown;
+    auto check = [&](const char* what) {
+        for (const UiCall& call : GetRecordingUiServices().TakeCalls()) {
+            if (call.kind != UiCallKind::FileDialog) continue;
+            shown.push_back(what);
+            CTokenizer fields(call.filter, "|");
+            for (int i = 0; i < fields.m_nCount; i += 2) {
+                const CString description = fields.GetAt(i);
+                if (description.IsEmpty()) continue;
+                EXPECT_TRUE(m_translated.count(description.GetString()))
+                    << what << " filter: \"" << description.GetString() << "\"";
+            }
+            // A pattern ("*.bk3") or a name made of the program's title reads the same everywhere.
+            if (call.path.IsEmpty() || call.path[0] == '*' || call.path.Find("Velmorant") == 0) continue;
+            EXPECT_TRUE(m_translated.count(call.path.GetString())) << what << " name: \"" << call.path.GetString() << "\"";
+        }
+    };
+    GetRecordingUiServices().ClearCalls();
+    for (const Step& step : steps) {
+        if (step.view) frame->SendMessage(WM_COMMAND, step.view);
+        PumpPending();
+        // The file dialog answers cancel: nothing is written.
+        frame->SendMessage(WM_COMMAND, step.command);
+        PumpPending();
+        check(step.what);
+    }
+    // The employee view's time export, as its command runs it for all employees.
+    EXPECT_FALSE(ExportZeitItems(GetViewPeriod(), FALSE, 0));
+    check("time export");
+    EXPECT_EQ((std::vector<std::string>{"check-in CSV", "list CSV", "monthly CSV", "journal CSV", "preview PDF", "backup",
+                                        "restore", "time export"}),
+              shown);
+}
+
+// The planner's month choice heads its list with the translated "Monate wählen...".
+TEST_P(TranslatedProgram, ThePlannersMonthChoiceHeadsItsListInTheLanguage)
+{
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    frame->SendMessage(WM_COMMAND, 32823);
+    PumpPending();
+    bool seen = false;
+    LaterOn<CPlanungDruckenDlg>("the month choice", [&](CPlanungDruckenDlg& dlg) {
+        seen = true;
+        const lang::Record* r = m_source.Find("Monate w\xE4hlen...");
+        ASSERT_NE(nullptr, r);
+        EXPECT_EQ(r->text[GetParam()], dlg.m_list.GetColumnTitle(0));
+        EXPECT_TRUE(Render(dlg.m_hWnd).save(QDir::current().filePath(
+            QStringLiteral("planner_months_%1.png").arg(QString::fromLatin1(lang::kColumnTags[GetParam()])))));
+        ClickItem(dlg.m_hWnd, IDCANCEL);
+    });
+    frame->m_pChildFrame->m_pView->SendMessage(WM_COMMAND, 32800);
+    PumpPending();
+    EXPECT_TRUE(seen);
+}
+
+// Every literal text of the program's sources that is shown goes through the language table and
+// has its translations; none is shown as it stands.
+TEST(ProgramTexts, EveryTextTheSourcesShowPassesThroughTheLanguageTable)
+{
+    const lang::Source source = ReadTheSource();
+    const lang::SourceScan scan = lang::ScanSources(QUENDAL_SOURCE_DIR);
+    for (const std::string& fault : scan.faults) ADD_FAILURE() << fault;
+    std::set<std::string> texts;
+    for (const lang::ProgramText& t : scan.texts) {
+        texts.insert(t.german.GetString());
+        EXPECT_NE(nullptr, source.Find(t.german))
+            << t.origin.GetString() << " \"" << t.german.GetString()
+            << "\" has no translation: run quendal_lang missing res/lang/translations.txt --append";
+    }
+    // The file dialogs' texts, the planner's column and a table of texts are among them.
+    for (const char* expected : {"PDF-Datei", "Backup-Datei (*.bk3)", "Dokument", "mitarbeiter.csv", "checkin.csv",
+                                 "Monate w\xE4hlen...", "Datei nicht gefunden", "Mo"})
+        EXPECT_TRUE(texts.count(expected)) << expected;
+}
+
+// The scan on a small tree: what it takes as shown through the table and what it reports.
+TEST(ProgramTexts, TheSourceScanFindsTranslatedTextsAndReportsTextsShownAsTheyStand)
+{
+    TempFolder tmp;
+    std::filesystem::create_directories(tmp.Path("app/x"));
+    std::filesystem::create_directories(tmp.Path("core/fixedstore"));
+    // The sources are UTF-8: the umlauts are written as its bytes.
+    tmp.WriteFile("app/x/X.cpp", R"src(// "Kommentar mit )src" "\xC3\x9C" R"src(mlaut" is no text
+void CX::OnInit()
+{
+    SetWindowText(TranslateText("Fenster"));
+    m_list.SetColumn(0, GetLanguageTable().Translate(b ? "Urlaub" : "Fehltage", CurrentLanguage()), 0);
+    static const char* const kNames[] = {LangText("Montag"), LangText("Dienstag")};
+    m_list.InsertColumn(0, "Spalte", 0);
+    AfxMessageBox("100 %");
+    text.Format("<strong>Fehler</strong><br>%s", name);
+    CString key = )src" "\"Gr\xC3\xB6\xC3\x9F" "e\"" R"src(;
+}
+
+void CX::OnCsv()
+{
+    CString name = "liste.csv", path;
+    if (!ShowSaveFileDialog("CSV-Datei (*.csv)|*.csv||", nullptr, "csv", name, path)) return;
+    ExportListCsv(m_list, "mitarbeiter.csv");
+    CString pattern("*.txt");
+    ShowOpenFileDialog("Text-Datei|*.txt|Alle|*.*||", nullptr, pattern, path);
+    GetUiServices().FileDialog(FALSE, "PDF-Datei|*.pdf||", CString(), CString(), CString(), path);
+}
+)src");
+    tmp.WriteFile("core/fixedstore/F.cpp", "void F() { AfxMessageBox(\"Warnung: besch\xC3\xA4" "digt\"); }\n");
+    const lang::SourceScan scan = lang::ScanSources(tmp.Path());
+    std::vector<std::string> texts;
+    for (const lang::ProgramText& t : scan.texts) texts.push_back(std::string(t.german.GetString()) + " @" + t.origin.GetString());
+    EXPECT_EQ((std::vector<std::string>{"Fenster @app/x/X.cpp:4", "Urlaub @app/x/X.cpp:5", "Fehltage @app/x/X.cpp:5",
+                                        "Montag @app/x/X.cpp:6", "Dienstag @app/x/X.cpp:6",
+                                        "CSV-Datei (*.csv) @app/x/X.cpp:16", "Text-Datei @app/x/X.cpp:19",
+                                        "Alle @app/x/X.cpp:19", "liste.csv @app/x/X.cpp:15",
+                                        "mitarbeiter.csv @app/x/X.cpp:17"}),
+              texts);
+    ASSERT_EQ(4u, scan.faults.size()) << ::testing::PrintToString(scan.faults);
+    EXPECT_NE(std::string::npos, scan.faults[0].find("X.cpp:7: \"Spalte\" is shown by InsertColumn")) << scan.faults[0];
+    EXPECT_NE(std::string::npos, scan.faults[1].find("X.cpp:9: \"<strong>Fehler")) << scan.faults[1];
+    EXPECT_NE(std::string::npos, scan.faults[2].find("X.cpp:10: \"Gr\xC3\xB6\xC3\x9F" "e\"")) << scan.faults[2];
+    EXPECT_NE(std::string::npos, scan.faults[3].find("X.cpp:20: \"PDF-Datei|*.pdf||\" is shown by FileDialog"))
+        << scan.faults[3];
 }
 
 // The options' dialogs, opened from the options view's menu commands: every page of the sheets

@@ -787,11 +787,14 @@ TEST_F(ReportViews, CsvFilesOfTheJournalTheMonthlyListAndTheEmployeeList)
         m_frame->DestroyWindow();
         m_frame = nullptr;
     }
+    // The monthly list proposes its name in the language, through the language file.
     CMonatDlg& monthly = Open<CMonatDlg>();
-    CurrentLanguage(1);
+    ASSERT_TRUE(GetLanguageTable().Load(QUENDAL_RUN_DIR "/lang_quendal.ini"));
+    CurrentLanguage(2);
     GetRecordingUiServices().QueueAnswer(FALSE);
     monthly.SendMessage(WM_COMMAND, 32845);
     CurrentLanguage(0);
+    GetLanguageTable().Clear();
     GetRecordingUiServices().QueueAnswer(TRUE, DataPath("monat.csv").c_str());
     monthly.SendMessage(WM_COMMAND, 32845);
     const auto calls = GetRecordingUiServices().TakeCalls();

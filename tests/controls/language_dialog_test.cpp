@@ -220,4 +220,27 @@ TEST_F(LanguageDialog, OnlyAvailableLanguagesAreWrittenBack)
     EXPECT_EQ(Stored("DateFormat"), 9) << "no chosen format keeps the one there was";
 }
 
+// Only the languages the file has texts for are offered: a file with English, French and Spanish
+// columns offers no Dutch, though the table marks it available; the file is looked at each time.
+TEST_F(LanguageDialog, OffersOnlyTheLanguagesTheFileHas)
+{
+    for (int i = 0; i < kLanguageCount; ++i) GetLanguageTable().SetAvailable(i, i <= 4);  // as at start-up
+    Store(0, 0);
+    auto offered = [&] {
+        std::vector<int> values;
+        EXPECT_TRUE(Choose([&](HWND dlg) {
+            const HWND combo = ::GetDlgItem(dlg, IDC_LANGUAGE_COMBO);
+            for (int i = 0; i < ::SendMessage(combo, CB_GETCOUNT, 0, 0); ++i)
+                values.push_back(
+                    static_cast<int>(::SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)) >> 8);
+            Press(dlg, IDOK);
+        }));
+        return values;
+    };
+    m_tmp.WriteFile("lang.ini", "item=Abbrechen##Cancel#Annuler#Cancelar\r\nitem=Datum##Date##Fecha\r\n");
+    EXPECT_EQ(offered(), (std::vector<int>{0, 2, 3, 4}));
+    m_tmp.WriteFile("lang.ini", "item=Abbrechen#Annuleren#Cancel\r\n");
+    EXPECT_EQ(offered(), (std::vector<int>{0, 1, 2}));
+}
+
 }  // namespace

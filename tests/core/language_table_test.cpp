@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,40 @@ TEST_F(LanguageFileTest, MissingFileShowsTheFileErrorAndTheBaseFolderIsTried)
     EXPECT_EQ("<strong>Dateifehler</strong><br>Beim Zugriff auf die Datei:<br>" + m_tmp.Path("missing.ini") +
                   "<br>ist ein Fehler aufgetreten.<br><br>Datei nicht gefunden (Fehler Nr.2)",
               std::string(calls[0].text));
+}
+
+// A bare name is looked for beside the program, then in the current folder, then in the base
+// folder: the program started from another folder on a base folder elsewhere finds the file it
+// was installed with.
+TEST_F(LanguageFileTest, TheFileIsFoundBesideTheProgramThenInTheCurrentThenInTheBaseFolder)
+{
+    namespace fs = std::filesystem;
+    for (const char* folder : {"program", "cwd", "base"}) fs::create_directories(m_tmp.Path(folder));
+    const fs::path oldCwd = fs::current_path();
+    fs::current_path(m_tmp.Path("cwd"));
+    SetBaseFolder(m_tmp.Path("base").c_str());
+    const std::string program = m_tmp.Path("program");
+    struct Place
+    {
+        const char* folder;
+        const char* english;
+    };
+    const Place places[] = {{"program", "Date (program)"}, {"cwd", "Date (current)"}, {"base", "Date (base)"}};
+    for (const Place& p : places)
+        m_tmp.WriteFile(std::string(p.folder) + "/lang_quendal.ini", std::string("item=Datum##") + p.english + "\r\n");
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.folder);
+        EXPECT_TRUE(GetLanguageTable().Load("lang_quendal.ini", program.c_str()));
+        EXPECT_EQ(p.english, T("Datum", 2));
+        fs::remove(m_tmp.Path(std::string(p.folder) + "/lang_quendal.ini"));
+    }
+    EXPECT_FALSE(GetLanguageTable().Load("lang_quendal.ini", program.c_str()));
+    EXPECT_EQ((std::vector<CString>{CString((program + "/lang_quendal.ini").c_str()), CString("lang_quendal.ini"),
+                                    CString(m_tmp.Path("base/lang_quendal.ini").c_str())}),
+              CLanguageTable::Places("lang_quendal.ini", program.c_str()));
+    EXPECT_EQ(std::vector<CString>{CString("/etc/lang.ini")}, CLanguageTable::Places("/etc/lang.ini", program.c_str()))
+        << "a path from the root is read there only";
+    fs::current_path(oldCwd);
 }
 
 TEST_F(LanguageFileTest, SettingsOfTheUser)

@@ -21,6 +21,28 @@ struct ProgramText
 // (by id), without the texts that need no translation.
 std::vector<ProgramText> CollectProgramTexts();
 
+// The texts the program's own sources (app, controls, core, reports under the root) show through
+// the language table: the literals given to a translating call (Translate, TranslateText,
+// LangText, TranslateFileFilter, TranslateFileName), the descriptions of the file dialogs'
+// filters ("CSV-Datei|*.csv||") and the names the file dialogs propose (the name argument of
+// ShowSaveFileDialog, ShowOpenFileDialog, SavePdf and ExportListCsv, given there or put into the
+// variable given there). origin: "file:line".
+//
+// faults: the literals shown without the table: one with letters given straight to a call that
+// shows it as it is (a message box, a window or item text, a list column, a menu item, the raw
+// file dialog of the UI services, drawn text), and one with a German letter (umlaut, sharp s) or
+// a message's title ("<strong>") given to no translating call. The folders of code the program
+// never runs are left out.
+struct SourceScan
+{
+    std::vector<ProgramText> texts;
+    std::vector<std::string> faults;
+};
+SourceScan ScanSources(const std::string& root);
+// The root of the program's sources to which a translation source belongs (its file lies in
+// res/lang under it); empty when there are no sources there.
+std::string SourceRootOf(const std::string& translationSource);
+
 // FALSE for a text that reads the same in every language by rule: nothing is left of it but
 // mark-up tags, printf conversions, "&" mnemonics, digits, blanks and punctuation ("<cal>",
 // "#209", "%02d:%02d", "+"). Every other text needs a record in the source, even when its
