@@ -101,16 +101,24 @@ TEST_F(StartUp, OnAnEmptyFolderMakesTheDataFolderAndRecordFileAndFillsTheHoliday
     EXPECT_EQ(0, MessagesShown());
 }
 
-// What a killed writer left beside the record file goes at the start; the file stays.
+// What a killed writer left beside the record file and a picture goes at the start; the files
+// stay, and so does every file the program did not make, however like a leftover its name looks.
 TEST_F(StartUp, AnExistingRecordFileIsLeftAsItIsAndLeftoversBesideItGo)
 {
     SetDaten(m_tmp.Path());
     fs::create_directories(m_tmp.Path("daten"));
     m_tmp.WriteFile("daten/quendal.vdt", std::string(512, '\1'));
-    m_tmp.WriteFile("daten/.quendal.vdt.aB3xYz", std::string(512, '\2'));
+    m_tmp.WriteFile("daten/.quendal.vdt.quendal-tmp.aB3xYz", std::string(512, '\2'));
+    fs::create_directories(m_tmp.Path("bilder"));
+    m_tmp.WriteFile("bilder/.anna.jpg.quendal-tmp.Zz0901", "part of a picture");
+    const char* users[] = {"daten/.quendal.vdt.backup", "daten/.Sicherung.202406", "daten/.data.ini.orig01",
+                           "bilder/.anna.jpg.aB3xYz", "daten/.x.quendal-tmp.ab", "daten/.quendal-tmp.abcdef"};
+    for (const char* name : users) m_tmp.WriteFile(name, "kept by the firm");
     ASSERT_TRUE(PrepareStart(theTestApp()));
     EXPECT_EQ(std::string(512, '\1'), m_tmp.ReadFile("daten/quendal.vdt"));
-    EXPECT_FALSE(fs::exists(m_tmp.Path("daten/.quendal.vdt.aB3xYz")));
+    EXPECT_FALSE(fs::exists(m_tmp.Path("daten/.quendal.vdt.quendal-tmp.aB3xYz")));
+    EXPECT_FALSE(fs::exists(m_tmp.Path("bilder/.anna.jpg.quendal-tmp.Zz0901")));
+    for (const char* name : users) EXPECT_EQ("kept by the firm", m_tmp.ReadFile(name)) << name;
 }
 
 TEST_F(StartUp, ADataFolderThatCannotBeMadeIsReportedAndEndsTheStart)
