@@ -29,7 +29,6 @@ namespace {
 constexpr UINT IDS_EXPORT_SUBJECT = 250;
 constexpr UINT IDS_NO_MAIL_PROGRAM = 30422;
 constexpr UINT IDS_MAIL_ADDRESS_DROPPED = 30460;
-constexpr int kReportedLines = 5;
 constexpr UINT kReadChunk = 65536;
 
 void ReportFileException(CFileException* e, LPCTSTR path)
@@ -581,8 +580,7 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
         case LineRead::Unreadable:
             ++result.lines;
             ++result.unreadable;
-            if (static_cast<int>(result.firstUnreadable.size()) < kReportedLines)
-                result.firstUnreadable.push_back(number);
+            result.unreadableLines.push_back(number);
             continue;
         case LineRead::Read:
             ++result.lines;
@@ -641,4 +639,21 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
         if (result.earliest.IsEmpty() || entry.m_dateFrom < result.earliest) result.earliest = entry.m_dateFrom;
     }
     return TRUE;
+}
+
+CString FormatLineNumbers(const std::vector<int>& lines)
+{
+    CString text, part;
+    for (size_t i = 0; i < lines.size();) {
+        size_t j = i;
+        while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+        if (j == i)
+            part.Format("%d", lines[i]);
+        else
+            part.Format("%d-%d", lines[i], lines[j]);
+        if (!text.IsEmpty()) text += ", ";
+        text += part;
+        i = j + 1;
+    }
+    return text;
 }

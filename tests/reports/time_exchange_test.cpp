@@ -235,7 +235,7 @@ TEST_F(TimeExchange, UnreadableLinesAreCountedWithTheirNumbersAndBlankLinesPasse
     ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), OwnFormat(7), result));
     EXPECT_EQ(1, result.stored);
     EXPECT_EQ(8, result.unreadable);
-    EXPECT_EQ((std::vector<int>{3, 5, 6, 7, 8}), result.firstUnreadable);
+    EXPECT_EQ((std::vector<int>{3, 5, 6, 7, 8, 9, 10, 11}), result.unreadableLines);
     CZeitItem z;
     ASSERT_TRUE(z.GetNext());
     EXPECT_EQ(1200, z.m_nWage);
@@ -443,7 +443,7 @@ TEST_F(TimeExchange, TheBreakColumnTakesMinutesOrHoursAndMinutes)
     ImportResult result;
     ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), settings, result));
     EXPECT_EQ(3, result.stored);
-    EXPECT_EQ((std::vector<int>{5, 6}), result.firstUnreadable);
+    EXPECT_EQ((std::vector<int>{5, 6}), result.unreadableLines);
     std::vector<int> breaks;
     CZeitItem z;
     while (z.GetNext()) breaks.push_back(z.m_nBreak);
@@ -519,7 +519,7 @@ TEST_F(TimeExchange, LinesWithImpossibleOrPartialDatesAreUnreadableAndStoreNothi
     ImportResult result;
     ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), settings, result));
     EXPECT_EQ(1, result.stored);
-    EXPECT_EQ((std::vector<int>{2, 3, 4, 5}), result.firstUnreadable);
+    EXPECT_EQ((std::vector<int>{2, 3, 4, 5}), result.unreadableLines);
     CZeitItem z;
     ASSERT_TRUE(z.GetNext());
     EXPECT_EQ(CDate(29, 2, 2012), z.m_dateFrom);
@@ -560,7 +560,7 @@ TEST_F(TimeExchange, LineEndsZeroBytesAndTheCharacterSetOfTheFile)
         ImportResult result;
         ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), OwnFormat(++employee), result));
         EXPECT_EQ(c.stored, result.stored);
-        EXPECT_EQ(c.unreadable, result.firstUnreadable);
+        EXPECT_EQ(c.unreadable, result.unreadableLines);
         EXPECT_EQ(c.encoding, result.encoding);
         CString note;
         CZeitItem z;
