@@ -570,6 +570,17 @@ TEST_F(TimeExchange, LineEndsZeroBytesAndTheCharacterSetOfTheFile)
     }
 }
 
+// The text as UTF-16 bytes with their mark.
+std::string Utf16Bytes(const std::u16string& text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t u : text) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return bytes;
+}
+
 // A file saved as UTF-8 (with a byte-order mark or without) or as UTF-16 (a spreadsheet's
 // "Unicode text", with its mark): the mark is no part of the first field name and the notes keep
 // their letters; a cp1252 file (as the export writes) stays as it is.
@@ -613,12 +624,7 @@ TEST_F(TimeExchange, UnicodeFilesAreReadAsSuch)
                                 u"07.06.2012\t07.06.2012\t08:00\t09:00\t\tK\u00FCche \u20AC \U0001F600\r\n";
     for (const bool big : {false, true}) {
         SCOPED_TRACE(big ? "big endian" : "little endian");
-        std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
-        for (char16_t u : text) {
-            const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
-            bytes += big ? std::string{hi, lo} : std::string{lo, hi};
-        }
-        WriteData("utf16.txt", bytes);
+        WriteData("utf16.txt", Utf16Bytes(text, big));
         ASSERT_TRUE(ReadImportHeader(DataPath("utf16.txt").c_str(), names, separator, quoted));
         ASSERT_EQ(6u, names.size());
         EXPECT_EQ(CString("Datum"), names[0]);
@@ -633,6 +639,31 @@ TEST_F(TimeExchange, UnicodeFilesAreReadAsSuch)
         while (entry.GetNext())
             if (entry.m_nEmployeeId == settings.employeeId) note = entry.GetNote();
         EXPECT_EQ(CString("K\xFC" "che \x80 ?"), note);
+    }
+
+    // A note that ends in a lone surrogate (a character cut in two): it becomes one unknown
+    // character, the line end after it still ends the line, and the lines after it are read and
+    // numbered as they stand.
+    std::u16string cut = u"Datum\tBis\tVon\tEnde\tLohn\tNotiz\r\n"
+                         u"08.06.2012\t08.06.2012\t08:00\t09:00\t\tEnde ";
+    cut += char16_t(0xD83D);
+    cut += u"\n09.06.2012\t09.06.2012\t08:00\t09:00\t\tNeu\r\n"
+           u"kaputt\r\n"
+           u"10.06.2012\t10.06.2012\t08:00\t09:00\t\tHoch ";
+    cut += char16_t(0xDBFF);
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big endian" : "little endian");
+        WriteData("cut.txt", Utf16Bytes(cut, big));
+        ImportSettings settings = OwnFormat(big ? 10 : 11);
+        settings.separator = "\t";
+        ASSERT_TRUE(RunTimeImport(DataPath("cut.txt").c_str(), settings, result));
+        EXPECT_EQ(3, result.stored);
+        EXPECT_EQ(std::vector<int>{4}, result.unreadableLines);
+        std::vector<CString> notes;
+        CZeitItem entry;
+        while (entry.GetNext())
+            if (entry.m_nEmployeeId == settings.employeeId) notes.push_back(entry.GetNote());
+        EXPECT_EQ((std::vector<CString>{"Ende ?", "Neu", "Hoch ?"}), notes);
     }
 }
 
