@@ -1,9 +1,11 @@
 #include "controls/markup/MarkupLinks.h"
 #include "controls/markup/NewHtmlCtrl.h"
 #include "core/ui/UiServices.h"
+#include "platform/base/MailLaunch.h"
 #include "tests/controls/MarkupTestSupport.h"
 
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +81,9 @@ TEST(HtmlPageLinks, OnlyHttpHttpsAndMailAddressesEverReachTheShell)
         {"file:///etc/passwd", kLinkNone, ""},
         {"mailto:", kLinkNone, ""},
         {"mailto:a@b.de ", kLinkMail, "mailto:a@b.de"},
+        {"mailto:anna@firma.de?cc=boss@firma.de&attach=lohnliste.pdf", kLinkMail, ""},
+        {"mailto:a@b.de,eve@x.example", kLinkMail, ""},
+        {"mailto:anna?cc=boss@firma.de", kLinkMail, "mailto:anna%3Fcc%3Dboss@firma.de"},
         {"/bin/sh", kLinkNone, ""},
     };
     for (const Case& c : cases) {
@@ -251,20 +256,30 @@ TEST_F(HtmlPage, LayingOutInsidePaintNeverStartsAnotherLayout)
 
 TEST_F(HtmlPage, ClicksOpenOnlyCheckedAddressesAndButtonAreasReachTheParent)
 {
-    ctrl->SetWindowText("www.example.org mailto:a@b.de <button>Knopf</button> file:///etc/passwd");
+    ctrl->SetWindowText("www.example.org mailto:a@b.de <button>Knopf</button> file:///etc/passwd "
+                        "mailto:anna@firma.de?cc=boss@firma.de&attach=lohnliste.pdf");
     Render(ctrl->m_hWnd);
     QWidget* widget = WidgetOf(ctrl->m_hWnd);
     const auto clickArea = [&](int i) {
         const CRect r = ctrl->m_areaRects[i];
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(r.left + 2, r.top + 2));
     };
+    // Mail goes to the mail program as every mail of the program does: one plain address.
+    std::vector<std::vector<std::string>> mails;
+    SetMailLauncher([&](const std::vector<std::string>& argv) {
+        mails.push_back(argv);
+        return TRUE;
+    });
     clickArea(0);
     clickArea(1);
+    ASSERT_EQ(ctrl->m_areaKinds[3], CNewHtmlCtrl::kAreaMail);
+    clickArea(3);
+    SetMailLauncher(nullptr);
     auto calls = GetRecordingUiServices().TakeCalls();
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].kind, UiCallKind::ShellOpen);
     EXPECT_EQ(std::string(calls[0].text), "http://www.example.org");
-    EXPECT_EQ(std::string(calls[1].text), "mailto:a@b.de");
+    EXPECT_EQ(mails, (std::vector<std::vector<std::string>>{{"xdg-email", "--utf8", "mailto:a@b.de"}}));
     EXPECT_TRUE(parent.clicked.empty());
 
     ASSERT_EQ(ctrl->m_areaKinds[2], CNewHtmlCtrl::kAreaButton);
