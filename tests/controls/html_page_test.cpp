@@ -3,6 +3,7 @@
 #include "core/ui/UiServices.h"
 #include "platform/base/MailLaunch.h"
 #include "tests/controls/MarkupTestSupport.h"
+#include "tests/platform_base/StandInMailClient.h"
 
 #include <QTest>
 
@@ -296,6 +297,36 @@ TEST_F(HtmlPage, ClicksOpenOnlyCheckedAddressesAndButtonAreasReachTheParent)
 
 // The page's mouse moves reach the button's own tracking of a press: a press dragged off the
 // page and released there is no click; dragged back and released on the page it is one.
+// Through the real xdg-email to a stand-in mail program: a mail link hands the client one
+// recipient and nothing else; one that would add a recipient or an attachment hands nothing.
+TEST_F(HtmlPage, AMailLinkReachesTheRealMailHandOverAsOnePlainRecipient)
+{
+    TempFolder tmp;
+    ScopedEnv env;
+    StandInMailClient client;
+    if (!client.Install(tmp, env)) GTEST_SKIP() << "xdg-email is not installed";
+    ctrl->SetWindowText("mailto:anna@firma.de?cc=boss@firma.de&attach=lohnliste.pdf<br>mailto:anna@firma.de");
+    Render(ctrl->m_hWnd);
+    QWidget* widget = WidgetOf(ctrl->m_hWnd);
+    const auto clickArea = [&](int i) {
+        const CRect r = ctrl->m_areaRects[i];
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(r.left + 2, r.top + 2));
+    };
+    ASSERT_EQ(ctrl->m_areaKinds[0], CNewHtmlCtrl::kAreaMail);
+    ASSERT_EQ(ctrl->m_areaKinds[1], CNewHtmlCtrl::kAreaMail);
+    client.Clear();
+    clickArea(0);
+    EXPECT_TRUE(client.Arguments(1500).empty());
+    clickArea(1);
+    const std::vector<std::string> args = client.Arguments();
+    ASSERT_EQ(2u, args.size());
+    EXPECT_EQ("-compose", args[0]);
+    EXPECT_EQ(0u, args[1].find("to='anna@firma.de,'")) << args[1];
+    EXPECT_EQ(std::string::npos, args[1].find("cc=")) << args[1];
+    EXPECT_EQ(std::string::npos, args[1].find("attachment=")) << args[1];
+    EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
+}
+
 TEST_F(HtmlPage, APressDraggedOffThePageIsNoClick)
 {
     ctrl->SetWindowText("<button>Knopf</button>");

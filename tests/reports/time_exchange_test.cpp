@@ -10,6 +10,7 @@
 #include "reports/exchange/MapiMail.h"
 #include "reports/exchange/TimeExchange.h"
 #include "tests/core/records/DataFolderFixture.h"
+#include "tests/platform_base/StandInMailClient.h"
 
 #include <gtest/gtest.h>
 
@@ -713,32 +714,12 @@ TEST_F(TimeExchange, TheMailExportHandsTheFileToTheMailProgramOrSaysWhereItIs)
     EXPECT_NE(-1, calls[0].text.Find(DataPath("export.txt").c_str())) << calls[0].text;
 }
 
-// The mail export through the real xdg-email to a stand-in mail program first on PATH, set as
-// the desktop's mail handler under a common client's name, so that xdg-email hands it recipients
-// and attachment as such a client takes them; it writes its arguments down. An address that would
-// add a recipient or an attachment there reaches it as no recipient at all.
+// The mail export through the real xdg-email to a stand-in mail program (StandInMailClient). An
+// address that would add a recipient or an attachment there reaches it as no recipient at all.
 TEST_F(TimeExchange, OnlyOnePlainAddressReachesTheRealMailHandOver)
 {
-    std::string xdgEmail;
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-        if (std::filesystem::exists(std::string(dir) + "/xdg-email")) xdgEmail = dir;
-    if (xdgEmail.empty()) GTEST_SKIP() << "xdg-email is not installed";
-    std::filesystem::create_directories(m_tmp.Path("bin"));
-    std::filesystem::create_directories(m_tmp.Path("share/applications"));
-    std::filesystem::create_directories(m_tmp.Path("config"));
-    const std::string record = m_tmp.Path("args.txt");
-    m_tmp.WriteFile("bin/thunderbird", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + ".part' && mv '" + record +
-                                           ".part' '" + record + "'\n");
-    std::filesystem::permissions(m_tmp.Path("bin/thunderbird"), std::filesystem::perms::owner_all);
-    m_tmp.WriteFile("share/applications/thunderbird.desktop",
-                    "[Desktop Entry]\nType=Application\nName=Mail\nExec=thunderbird %u\n"
-                    "MimeType=x-scheme-handler/mailto;\n");
-    m_tmp.WriteFile("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=thunderbird.desktop\n");
-    m_env.Set("PATH", (m_tmp.Path("bin") + ":" + xdgEmail + ":/usr/bin:/bin").c_str());
-    m_env.Set("XDG_DATA_HOME", m_tmp.Path("share").c_str());
-    m_env.Set("XDG_DATA_DIRS", m_tmp.Path("share").c_str());
-    m_env.Set("XDG_CURRENT_DESKTOP", "X-Generic");  // the desktop's own mail handler, found by xdg-mime
-    for (const char* name : {"MAILER", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"}) m_env.Set(name, nullptr);
+    StandInMailClient client;
+    if (!client.Install(m_tmp, m_env)) GTEST_SKIP() << "xdg-email is not installed";
     SetMailLauncher(nullptr);
 
     struct Case
@@ -756,14 +737,9 @@ TEST_F(TimeExchange, OnlyOnePlainAddressReachesTheRealMailHandOver)
         e.m_strFields[MA_NAME] = "Maier";
         e.m_strFields[MA_EMAIL] = c.stored;
         ASSERT_TRUE(e.Insert());
-        std::filesystem::remove(record);
+        client.Clear();
         ASSERT_TRUE(ExportZeitItems(m_june, TRUE, e.GetRecordId()));
-        // The hand-over may still run when the launch returns: wait for what the client got.
-        for (int i = 0; i < 2000 && !std::filesystem::exists(record); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::vector<std::string> args;
-        std::istringstream lines(m_tmp.ReadFile("args.txt"));
-        for (std::string line; std::getline(lines, line);) args.push_back(line);
+        const std::vector<std::string> args = client.Arguments();
         ASSERT_EQ(2u, args.size());
         EXPECT_EQ("-compose", args[0]);
         const std::string& fields = args[1];
