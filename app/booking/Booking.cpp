@@ -102,7 +102,7 @@ BookingSettings BookingSettings::Read()
 {
     CGlobalDaten g;
     BookingSettings s;
-    s.windowSeconds = g.GetInt("CheckinMelden", 1) ? g.GetInt("CheckinSekunden", 5) : 0;
+    s.windowSeconds = g.GetInt("CheckinMelden", 1) ? std::min(g.GetInt("CheckinSekunden", 5), kMaxConfirmSeconds) : 0;
     s.roundIn = g.GetInt("AnmeldenRunden", 0) != 0;
     s.inType = g.GetInt("AnmeldenRundenTyp", 2);
     s.inStep = g.GetInt("AnmeldenRundenMinuten", 5);

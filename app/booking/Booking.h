@@ -17,6 +17,11 @@ void RoundTimeToStep(CTimeOfDay& time, int step, int type);
 // neutral one (also for a salutation never chosen, which is stored as -1).
 int PersonPictureOf(int salutation);
 
+// The confirmation window's seconds ("CheckinSekunden"): the options take no more, and a stored
+// value beyond is read as this, so that the window still confirms itself at an unattended
+// terminal.
+inline constexpr int kMaxConfirmSeconds = 60;
+
 // The booking settings, read at every booking from the shared settings.
 struct BookingSettings
 {

@@ -2,6 +2,10 @@
 
 #include "app/options/OptionSupport.h"
 
+#include "app/booking/Booking.h"
+
+#include <algorithm>
+
 #include "controls/ddx/ValueExchange.h"
 #include "controls/widgets/NewCheckBox.h"
 #include "core/lang/LangString.h"
@@ -118,6 +122,20 @@ void CCheckinOptionDlg::OnCheckClicked()
 {
     UpdateData(TRUE);
     UpdateControls();
+}
+
+void CCheckinOptionDlg::OnOK()
+{
+    if (!UpdateData(TRUE)) return;
+    if (m_nMeldenSekunden < 0 || m_nMeldenSekunden > kMaxConfirmSeconds) {
+        // A field the user can reach is corrected by the user; a disabled one is bounded.
+        if (m_bMelden) {
+            ShowRangeError(this, kSecondsEdit, 0, kMaxConfirmSeconds);
+            return;
+        }
+        m_nMeldenSekunden = std::clamp(m_nMeldenSekunden, 0, kMaxConfirmSeconds);
+    }
+    EndDialog(IDOK);
 }
 
 void CCheckinOptionDlg::OnNumberKillFocus()

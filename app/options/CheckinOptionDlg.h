@@ -24,6 +24,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    // The seconds of the window are within 0 to kMaxConfirmSeconds, else the range is said.
+    void OnOK() override;
     afx_msg void OnCheckClicked();
     // A number field that loses the focus gets its unit text back.
     afx_msg void OnNumberKillFocus();

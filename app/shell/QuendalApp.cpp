@@ -11,6 +11,7 @@
 #include "controls/look/LookTables.h"
 #include "controls/services/WindowUiServices.h"
 #include "core/backup/Backup.h"
+#include "core/files/FileError.h"
 #include "core/files/Folders.h"
 #include "core/holidays/HolidayCalendar.h"
 #include "core/lang/LangString.h"
@@ -26,6 +27,7 @@
 #include "core/text/Money.h"
 #include "core/ui/UiServices.h"
 #include "platform/base/codepage.h"
+#include "platform/base/ProfileFile.h"
 #include "platform/base/System.h"
 
 #include <cstdio>
@@ -138,6 +140,35 @@ BOOL MakeDataFolder()
     if (!g_VarBase.Open()) return FALSE;  // the store has told why
     g_VarBase.Close();
     return TRUE;
+}
+
+constexpr UINT kUnreadableSettingsText = 29984;
+constexpr UINT kNoSectionReason = 29985;
+constexpr UINT kZeroByteReason = 29986;
+
+// The shared settings, when the file exists, must give their section: the program does not run
+// on the defaults in their place (no start password, no terminal mode, no card reader). What is
+// wrong is said, naming the file, and the start ends; the file is not touched. A missing file,
+// or one without any text, is a new data folder's.
+BOOL CheckSharedSettings()
+{
+    CGlobalDaten settings;
+    const CString path = settings.GetFileName();
+    const ProfileCheck check = CheckProfileSection(ProfilePathFromName(path), "GLOBAL");
+    if (check.problem == ProfileProblem::None) return TRUE;
+    if (check.problem == ProfileProblem::Unreadable) {
+        SetLastError(check.error);
+        ShowLastFileError(path);
+        return FALSE;
+    }
+    CLangString reason, text;
+    if (check.problem == ProfileProblem::ZeroByte)
+        reason.Format(kZeroByteReason, check.line);
+    else
+        reason.LoadString(kNoSectionReason);
+    text.Format(kUnreadableSettingsText, path.GetString(), reason.GetString());
+    GetUiServices().ShowMessageBox(text, MB_ICONSTOP);
+    return FALSE;
 }
 
 void SetLanguages()
@@ -282,7 +313,7 @@ BOOL PrepareStart(CWinApp& app)
         GetUiServices().ShowMessageBox(text, MB_ICONSTOP);
         return FALSE;
     }
-    if (!MakeDataFolder()) return FALSE;
+    if (!MakeDataFolder() || !CheckSharedSettings()) return FALSE;
     WarnIfStationNameCut(app, nullptr);
     CGlobalDaten settings;
     CurrencySymbol(GetWaehrung(settings));

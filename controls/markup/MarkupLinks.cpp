@@ -1,6 +1,7 @@
 #include "controls/markup/MarkupLinks.h"
 
 #include "core/ui/UiServices.h"
+#include "platform/base/MailLaunch.h"
 
 #include <cstring>
 
@@ -39,7 +40,7 @@ CString MakeMarkupLinkUrl(int kind, const CString& target)
     CString address = target;
     address.Trim();
     if (!PlainAddress(address)) return CString();
-    if (kind == kLinkMail) return "mailto:" + address;
+    if (kind == kLinkMail) return BuildMailtoUri(address, "", "");  // one plain address, or nothing
     if (kind != kLinkWeb) return CString();
     if (BeginsNoCase(address, "www.", 5)) address = "http://" + address;
     const int scheme = address.Find("://");
@@ -56,5 +57,10 @@ BOOL OpenMarkupLink(int kind, const CString& target)
 {
     const CString url = MakeMarkupLinkUrl(kind, target);
     if (url.IsEmpty()) return FALSE;
-    return GetUiServices().ShellOpen(url);
+    if (kind != kLinkMail) return GetUiServices().ShellOpen(url);
+    // The way every mail of the program goes: a new mail to the one address, nothing else.
+    MailRequest request;
+    request.address = target;
+    request.address.Trim();
+    return LaunchMailClient(request);
 }

@@ -8,6 +8,7 @@
 #include "core/store/VarBase.h"
 #include "core/ui/UiServices.h"
 #include "platform/base/ProfileFile.h"
+#include "platform/base/Registry.h"
 #include "platform/base/Resources.h"
 #include "platform/base/WinError.h"
 #include "platform/base/codepage.h"
@@ -161,6 +162,33 @@ bool ArchiveAmongSources(LPCTSTR archivePath, const std::vector<Source>& sources
     return false;
 }
 
+// The per-user note of the folder an archive is being written in (cp1252), removed when the
+// backup ends; a backup that was killed leaves it for the next start.
+constexpr const char* kPartialArchiveEntry = "BackupFolder";
+
+class PartialArchiveNote
+{
+public:
+    explicit PartialArchiveNote(const std::string& osFolder)
+    {
+        AfxGetProfileStore().WriteProfileString(AfxGetAppName(), kPartialArchiveEntry,
+                                                codepage::Utf8ToCp1252(osFolder.empty() ? "./" : osFolder).c_str());
+    }
+    ~PartialArchiveNote() { AfxGetProfileStore().WriteProfileString(AfxGetAppName(), kPartialArchiveEntry, nullptr); }
+    PartialArchiveNote(const PartialArchiveNote&) = delete;
+    PartialArchiveNote& operator=(const PartialArchiveNote&) = delete;
+};
+
+// The parts of archives that a killed backup left in the folder noted for the user.
+void RemovePartialArchives()
+{
+    CRegistryStore& store = AfxGetProfileStore();
+    const std::string folder = store.GetProfileString(AfxGetAppName(), kPartialArchiveEntry, "");
+    if (folder.empty()) return;
+    RemoveStaleTemporaryFiles(codepage::Cp1252ToUtf8(folder));
+    store.WriteProfileString(AfxGetAppName(), kPartialArchiveEntry, nullptr);
+}
+
 }  // namespace
 
 void CBackupHeader::ToBytes(BYTE* bytes) const
@@ -265,13 +293,14 @@ BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath)
         return FALSE;
     }
     // The archive is written beside its target and replaces it only when complete; what an
-    // earlier backup that was cut off left there goes first.
-    {
-        const std::string target = ProfilePathFromName(archivePath);
-        const size_t slash = target.rfind('/');
-        RemoveStaleTemporaryFiles(slash == std::string::npos ? std::string() : target.substr(0, slash + 1),
-                                  target.substr(slash == std::string::npos ? 0 : slash + 1));
-    }
+    // earlier backup to any name there left when it was cut off goes first. The folder is noted
+    // for the user while the archive is written, so that the next start removes the part a kill
+    // leaves.
+    const std::string target = ProfilePathFromName(archivePath);
+    const size_t slash = target.rfind('/');
+    const std::string archiveFolder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    RemoveStaleTemporaryFiles(archiveFolder);
+    const PartialArchiveNote note(archiveFolder);
     CSafeFileWriter archive;
     if (!archive.Begin(archivePath)) {
         ShowLastFileError(archivePath);
@@ -653,6 +682,7 @@ bool KeepOldFile(const std::string& target, std::string& keep)
 
 BOOL FinishInterruptedRestore()
 {
+    RemovePartialArchives();
     // Only a restore makes the journal: without one there is nothing to finish, and the folder
     // is neither written nor synced at every start.
     CRestoreJournal journal;

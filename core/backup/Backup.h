@@ -37,7 +37,9 @@ BOOL WriteBackup(const CStringArray& list, LPCTSTR baseName);
 // Writes the listed files that exist ("daten/name" or "bilder/name") into the archive; the
 // record file is read under one shared lock over its whole length. The archive is written
 // beside its path and renamed over it when complete and flushed, so a failed backup leaves an
-// earlier archive as it was. FALSE, after the file-error box, when the archive cannot be
+// earlier archive as it was. The parts of archives that backups cut off left in that folder go
+// first; while it writes, the folder is noted for the user (per-user value "BackupFolder"), so
+// that the next start removes the part a kill leaves. FALSE, after the file-error box, when the archive cannot be
 // written or a listed file exists but cannot be copied whole; FALSE, after a message, when the
 // archive would be one of the files or lie in the data or picture folder; FALSE, after the
 // file-error box, when none of the listed files exists.
@@ -59,10 +61,12 @@ BOOL RestoreBackup();
 // is done and the record file is shown as in use.
 BOOL RestoreBackupFrom(LPCTSTR archivePath);
 
-// At start, once the data folder exists: finishes a restore that was cut off (all new files
+// At start, once the data folder exists: removes the part of an archive that a killed backup
+// left in the folder noted for the user; finishes a restore that was cut off (all new files
 // when all had been written, else all old ones), then removes the temporary files of this
 // program's writers that no process holds in the data and picture folders (none where the
-// folder cannot tell, having no locks). FALSE, doing nothing, while another station restores.
+// folder cannot tell, having no locks). FALSE, doing nothing more, while another station
+// restores.
 BOOL FinishInterruptedRestore();
 
 // Called with -1 once every new and kept file is beside its target, before the journal says

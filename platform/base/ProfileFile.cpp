@@ -186,23 +186,30 @@ bool CProfileFile::NamesEqual(const std::string& a, const std::string& b)
     return true;
 }
 
-void CProfileFile::Parse(const std::string& text)
+std::string DecodeProfileText(const std::string& bytes)
 {
-    // A file saved as UTF-8 with its byte-order mark (an editor's choice): read as such, else its
-    // first section would not be found and its settings would pass for missing. It is written
-    // back as cp1252.
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        Parse(codepage::Utf8ToCp1252(std::string_view(text).substr(3)));
-        return;
-    }
+    // Saved by an editor as UTF-8 with its byte-order mark, or as UTF-16 (with its mark, as
+    // editors write it): read as such, else the first section would not be found and the
+    // settings would pass for missing. It is written back as cp1252.
+    const std::string_view view(bytes);
+    using namespace std::string_view_literals;
+    if (view.substr(0, 3) == "\xEF\xBB\xBF"sv) return codepage::Utf8ToCp1252(view.substr(3));
+    if (view.substr(0, 2) == "\xFF\xFE"sv) return codepage::Utf16BytesToCp1252(view.substr(2), false);
+    if (view.substr(0, 2) == "\xFE\xFF"sv) return codepage::Utf16BytesToCp1252(view.substr(2), true);
+    return bytes;
+}
+
+void CProfileFile::Parse(const std::string& bytes)
+{
+    const std::string text = DecodeProfileText(bytes);
     m_lines.clear();
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        size_t end = nl == std::string::npos ? text.size() : nl;
+        // A line ends at CR LF, LF or a CR alone (an old editor's line end).
+        const size_t nl = text.find_first_of("\r\n", pos);
+        const size_t end = nl == std::string::npos ? text.size() : nl;
         Line line;
         line.text = text.substr(pos, end - pos);
-        if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
         std::string t = Trim(line.text);
         if (!t.empty() && t[0] == '[') {
             line.kind = 1;
@@ -218,7 +225,7 @@ void CProfileFile::Parse(const std::string& text)
         }
         m_lines.push_back(std::move(line));
         if (nl == std::string::npos) break;
-        pos = nl + 1;
+        pos = nl + (text.compare(nl, 2, "\r\n") == 0 ? 2 : 1);
     }
 }
 
@@ -471,6 +478,41 @@ BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CP
     }
     ::close(fd);
     return ok ? TRUE : FALSE;
+}
+
+ProfileCheck CheckProfileSection(const std::string& osPath, const std::string& section)
+{
+    ProfileCheck check;
+    const int fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return check;
+        check.problem = ProfileProblem::Unreadable;
+        check.error = platform::Win32ErrorFromErrno(errno);
+        return check;
+    }
+    std::string bytes;
+    const bool ok = ReadAll(fd, bytes);
+    const int err = errno;
+    ::close(fd);
+    if (!ok) {
+        check.problem = ProfileProblem::Unreadable;
+        check.error = platform::Win32ErrorFromErrno(err);
+        return check;
+    }
+    const std::string text = DecodeProfileText(bytes);
+    const size_t zero = text.find('\0');
+    if (zero != std::string::npos) {
+        check.problem = ProfileProblem::ZeroByte;
+        check.line = 1;
+        for (size_t i = 0; i < zero; ++i)
+            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++check.line;
+        return check;
+    }
+    if (Trim(text).empty()) return check;  // what a first write cut off leaves: a new file
+    CProfileFile file;
+    file.Parse(bytes);
+    if (!file.HasSection(section)) check.problem = ProfileProblem::NoSection;
+    return check;
 }
 
 DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue, LPTSTR buffer, DWORD size,

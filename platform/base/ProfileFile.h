@@ -7,8 +7,9 @@
 // failed rename keeps the old file and is reported. Writers on one file are serialised by an
 // open-file-description lock on the file they replace. Line breaks in a written section, key or
 // value are removed, so a value can never create a second key. Files are read and written as
-// bytes (cp1252; a file that starts with the UTF-8 byte-order mark is read as UTF-8 and written
-// back as cp1252); lines end in CR LF on writing, CR LF or LF on reading. An existing file whose
+// bytes (cp1252; a file that starts with the UTF-8 or a UTF-16 byte-order mark is read as such
+// and written back as cp1252); lines end in CR LF on writing, CR LF, LF or CR on reading. An
+// existing file whose
 // name differs only in case (DATA.INI for data.ini) is used in place of a missing one.
 #pragma once
 
@@ -27,6 +28,26 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
 // The "key=value" lines of a section, each ended by a NUL, the list by a second NUL.
 DWORD GetPrivateProfileSection(LPCTSTR section, LPTSTR buffer, DWORD size, LPCTSTR fileName);
 DWORD GetPrivateProfileSectionNames(LPTSTR buffer, DWORD size, LPCTSTR fileName);
+
+enum class ProfileProblem {
+    None,        // the section is there, or the file is missing or holds no text at all
+    Unreadable,  // the file exists but cannot be opened or read (error)
+    ZeroByte,    // a zero byte in the text (line): damaged, or UTF-16 without its mark
+    NoSection,   // text, but no line that opens the section
+};
+struct ProfileCheck
+{
+    ProfileProblem problem = ProfileProblem::None;
+    int line = 0;     // ZeroByte: the line that holds it, from 1
+    DWORD error = 0;  // Unreadable: the system's error
+};
+// Whether a profile file that exists gives its section; the profile functions read such a file
+// as missing, so a caller that must not run on defaults asks first.
+ProfileCheck CheckProfileSection(const std::string& osPath, const std::string& section);
+
+// The text of a profile file's bytes: after a UTF-8 or UTF-16 byte-order mark decoded to
+// cp1252, else as it stands.
+std::string DecodeProfileText(const std::string& bytes);
 
 // One snapshot of a profile file, for code that needs more than the functions above (the
 // per-user registry store). Positions and raw lines are kept, so a rewrite changes only the
@@ -73,7 +94,8 @@ private:
     int FindSection(const std::string& section) const;  // index of the header line, -1
     int SectionEnd(int header) const;                   // index after the section's last line
     int FindKey(int header, const std::string& key) const;
-    void Parse(const std::string& text);
+    void Parse(const std::string& bytes);
+    friend ProfileCheck CheckProfileSection(const std::string& osPath, const std::string& section);
 
     std::vector<Line> m_lines;
 };

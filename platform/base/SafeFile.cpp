@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -102,7 +103,7 @@ std::string NewTemporaryPath(const std::string& osPath)
     const std::string folder = FolderOf(osPath);
     const std::string base = osPath.substr(folder.size());
     for (;;) {
-        std::string path = folder + "." + base + "." + UniqueSuffix();
+        std::string path = folder + "." + base + kSafeFileTemporaryMarker + UniqueSuffix();
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0) return path;
     }
@@ -111,7 +112,10 @@ std::string NewTemporaryPath(const std::string& osPath)
 bool IsSafeFileTemporaryName(const std::string& name)
 {
     constexpr size_t kSuffix = 6;
-    if (name.size() < kSuffix + 3 || name[0] != '.' || name[name.size() - kSuffix - 1] != '.') return false;
+    const size_t marker = std::strlen(kSafeFileTemporaryMarker);
+    if (name.size() < 2 + marker + kSuffix || name[0] != '.' ||
+        name.compare(name.size() - kSuffix - marker, marker, kSafeFileTemporaryMarker) != 0)
+        return false;
     for (size_t i = name.size() - kSuffix; i < name.size(); ++i)
         if (!IsSuffixChar(name[i])) return false;
     return true;
@@ -119,7 +123,7 @@ bool IsSafeFileTemporaryName(const std::string& name)
 
 int RemoveStaleTemporaryFiles(const std::string& osFolder, const std::string& forName)
 {
-    const std::string prefix = "." + forName + ".";
+    const std::string prefix = "." + forName + kSafeFileTemporaryMarker;
     DIR* dir = ::opendir(osFolder.empty() ? "." : osFolder.c_str());
     if (!dir) return 0;
     const std::string folder = osFolder.empty() || osFolder.back() == '/' ? osFolder : osFolder + "/";

@@ -1,8 +1,8 @@
 // Replacing a file without ever leaving it half written, the one way every rewrite of the
 // program goes (profile files, group and break-rule files, restored files, backup archives):
-// the new bytes go to a temporary file ".<name>.XXXXXX" in the same folder (with the old file's
-// mode), are flushed to the disk, renamed over the old file, and the folder is flushed so that
-// the rename itself lasts. A failure before the rename keeps the old file, removes the
+// the new bytes go to a temporary file ".<name>.quendal-tmp.XXXXXX" in the same folder (with the
+// old file's mode), are flushed to the disk, renamed over the old file, and the folder is flushed
+// so that the rename itself lasts. A failure before the rename keeps the old file, removes the
 // temporary file and sets the last error. Also reading a small file whole, telling a missing
 // file from one that cannot be read. Names are matched without regard to case when the exact
 // name is missing; a symbolic link is written through (its target is replaced).
@@ -64,9 +64,11 @@ ReadFileResult ReadWholeFile(LPCTSTR path, CString& bytes);
 // Takes an open-file-description write lock over the whole file without waiting (it ends with
 // the descriptor or the process); false with errno set (EAGAIN: another holds it).
 bool TryLockWholeFile(int fd);
+// The temporary files' names: ".", the target's name, this marker, six letters or digits.
+inline constexpr const char* kSafeFileTemporaryMarker = ".quendal-tmp.";
 // A name beside osPath in the temporary files' form that is not taken yet.
 std::string NewTemporaryPath(const std::string& osPath);
-// Whether a file name has the form of this writer's temporary files (".<name>.XXXXXX").
+// Whether a file name has the form of this writer's temporary files (".<name>.quendal-tmp.XXXXXX").
 bool IsSafeFileTemporaryName(const std::string& name);
 // Removes the temporary files in a folder (a path as the OS takes it) that no writer holds: a
 // writer locks its file from Begin to Commit or Discard, so those left are what a killed

@@ -90,4 +90,21 @@ std::string Utf8ToCp1252(std::string_view text, bool* ok)
     return out;
 }
 
+std::string Utf16BytesToCp1252(std::string_view bytes, bool bigEndian)
+{
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto b0 = static_cast<unsigned char>(bytes[i]), b1 = static_cast<unsigned char>(bytes[i + 1]);
+        const char32_t unit = bigEndian ? char32_t(b0 << 8 | b1) : char32_t(b1 << 8 | b0);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+            const auto c0 = static_cast<unsigned char>(bytes[i + 2]), c1 = static_cast<unsigned char>(bytes[i + 3]);
+            const char32_t next = bigEndian ? char32_t(c0 << 8 | c1) : char32_t(c1 << 8 | c0);
+            if (next >= 0xDC00 && next <= 0xDFFF) i += 2;
+        }
+        text += unit >= 0xD800 && unit <= 0xDFFF ? '?' : codepage::UnicodeToCp1252(unit);
+    }
+    return text;
+}
+
 }  // namespace codepage

@@ -14,5 +14,9 @@ char UnicodeToCp1252(char32_t cp, bool* ok = nullptr);
 std::string Cp1252ToUtf8(std::string_view text);
 // Invalid UTF-8 sequences and characters outside cp1252 become '?'; ok tells whether all fit.
 std::string Utf8ToCp1252(std::string_view text, bool* ok = nullptr);
+// UTF-16 bytes (without their mark) as cp1252: a surrogate pair and a lone surrogate become one
+// '?' each (the unit after a lone one stays what it is), as do characters outside cp1252; an odd
+// last byte is dropped.
+std::string Utf16BytesToCp1252(std::string_view bytes, bool bigEndian);
 
 }  // namespace codepage

@@ -1,8 +1,10 @@
 #include "reports/exchange/ImportDlg.h"
 
+#include "core/files/FileError.h"
 #include "core/files/Shell.h"
 #include "core/lang/LangString.h"
 #include "core/ui/UiServices.h"
+#include "platform/base/SafeFile.h"
 
 namespace {
 
@@ -15,6 +17,8 @@ constexpr UINT IDS_UNREADABLE_LINES = 30420;
 constexpr UINT IDS_IMPORT_STOPPED = 30421;
 constexpr UINT IDS_IMPORT_BUSY = 30461;
 constexpr UINT IDS_IMPORT_ENCODING = 30462;
+constexpr UINT IDS_NO_LINE_READ = 30475;
+constexpr UINT IDS_REFUSED_LINES_FILE = 30476;
 
 constexpr int kIntro = 1125;
 constexpr int kEmployeeLabel = 1124;
@@ -194,8 +198,60 @@ void CImportDlg::OnStartImport()
     EndDialog(IDOK);
 }
 
+namespace {
+
+// The length of the line numbers a box names in full (about ten lines of it, so that what
+// follows them shows without scrolling); a longer list is written beside the file.
+constexpr int kBoxNumbersLength = 800;
+
+// The refused lines' numbers for the box: all of them, or those that fit and the file beside the
+// import file that lists all (one number a line), with where it is. The file error box when that
+// file cannot be written.
+CString RefusedLinesText(const CString& importFile, const std::vector<int>& lines, CString& where)
+{
+    where.Empty();
+    CString numbers = FormatLineNumbers(lines);
+    if (numbers.GetLength() <= kBoxNumbersLength) return numbers;
+    const int cut = numbers.Left(kBoxNumbersLength).ReverseFind(',');
+    numbers = numbers.Left(cut > 0 ? cut : kBoxNumbersLength) + ", ...";
+    const CString listFile = importFile + kRefusedLinesSuffix;
+    CString list;
+    for (int line : lines) {
+        CString n;
+        n.Format("%d\r\n", line);
+        list += n;
+    }
+    if (WriteFileSafely(listFile, list)) {
+        CLangString text;
+        text.Format(IDS_REFUSED_LINES_FILE, listFile.GetString());
+        where = text;
+    } else {
+        ShowLastFileError(listFile);
+    }
+    return numbers;
+}
+
+}  // namespace
+
 void CImportDlg::ReportResult()
 {
+    // The encoding was guessed when the file has no byte-order mark: the user sees which one.
+    const char* encoding = m_result.encoding == ImportEncoding::Utf8      ? "UTF-8"
+                           : m_result.encoding == ImportEncoding::Cp1252 ? "Windows-1252 (ANSI)"
+                                                                         : "UTF-16";
+    CLangString read;
+    read.Format(IDS_IMPORT_ENCODING, encoding);
+    CString where, numbers;
+    if (m_result.unreadable > 0) numbers = RefusedLinesText(m_strFile, m_result.unreadableLines, where);
+    auto withWhere = [&where](const CString& text) { return where.IsEmpty() ? text : text + "<br>" + where; };
+
+    // Not one line read (the fields assigned wrongly, say): that first, in one box, with the lines.
+    if (m_result.read == 0 && m_result.unreadable > 0) {
+        CLangString text;
+        text.Format(IDS_NO_LINE_READ, m_result.unreadable, numbers.GetString());
+        Inform(withWhere(text) + "<br>" + read);
+        return;
+    }
     CLangString text;
     if (m_result.lockTimeout)
         text.LoadString(IDS_IMPORT_BUSY);
@@ -205,23 +261,10 @@ void CImportDlg::ReportResult()
         text.Format(IDS_IMPORTED, m_result.stored);
     else
         text.LoadString(IDS_NOTHING_IMPORTED);
-    // The encoding was guessed when the file has no byte-order mark: the user sees which one.
-    const char* encoding = m_result.encoding == ImportEncoding::Utf8      ? "UTF-8"
-                           : m_result.encoding == ImportEncoding::Cp1252 ? "Windows-1252 (ANSI)"
-                                                                         : "UTF-16";
-    CLangString read;
-    read.Format(IDS_IMPORT_ENCODING, encoding);
     Inform(text + "<br>" + read);
     if (m_result.unreadable > 0) {
-        CString numbers;
-        for (size_t i = 0; i < m_result.firstUnreadable.size(); ++i) {
-            CString n;
-            n.Format(i == 0 ? "%d" : ", %d", m_result.firstUnreadable[i]);
-            numbers += n;
-        }
-        if (m_result.unreadable > static_cast<int>(m_result.firstUnreadable.size())) numbers += ", ...";
         CLangString lines;
         lines.Format(IDS_UNREADABLE_LINES, m_result.unreadable, numbers.GetString());
-        Inform(lines);
+        Inform(withWhere(lines));
     }
 }

@@ -45,6 +45,9 @@ private:
     CTextWnd m_wndMitarbeiter;
 };
 
+// Beside the import file, the list of its refused lines when they are too many for the box.
+inline constexpr const char* kRefusedLinesSuffix = ".nicht-gelesen.txt";
+
 // Command ids of the dialog.
 inline constexpr UINT IDD_IMPORT = 215;
 inline constexpr int IDC_IMPORT_FILE = 1109;

@@ -29,7 +29,6 @@ namespace {
 constexpr UINT IDS_EXPORT_SUBJECT = 250;
 constexpr UINT IDS_NO_MAIL_PROGRAM = 30422;
 constexpr UINT IDS_MAIL_ADDRESS_DROPPED = 30460;
-constexpr int kReportedLines = 5;
 constexpr UINT kReadChunk = 65536;
 
 void ReportFileException(CFileException* e, LPCTSTR path)
@@ -123,20 +122,6 @@ bool IsUtf8OfCp1252Text(std::string_view bytes)
     return beyondAscii;
 }
 
-// UTF-16 bytes after their mark as cp1252 text (characters outside cp1252 become "?").
-std::string Utf16AsCp1252(std::string_view bytes, bool bigEndian)
-{
-    std::string text;
-    text.reserve(bytes.size() / 2);
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        const auto b0 = static_cast<unsigned char>(bytes[i]), b1 = static_cast<unsigned char>(bytes[i + 1]);
-        const char32_t unit = bigEndian ? char32_t(b0 << 8 | b1) : char32_t(b1 << 8 | b0);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) i += 2;  // a pair: beyond cp1252
-        text += unit >= 0xD800 && unit <= 0xDFFF ? '?' : codepage::UnicodeToCp1252(unit);
-    }
-    return text;
-}
-
 // The lines of an import file in cp1252. The encoding is decided once for the whole file: UTF-16
 // or UTF-8 by a byte-order mark (dropped), else UTF-8 when the bytes as a whole are UTF-8 of text
 // the program can hold (IsUtf8OfCp1252Text), else cp1252. A line ends at CR LF, LF or CR alone.
@@ -148,7 +133,7 @@ public:
         const std::string_view view(bytes);
         if (view.substr(0, 2) == std::string_view("\xFF\xFE") || view.substr(0, 2) == std::string_view("\xFE\xFF")) {
             m_encoding = view[0] == '\xFE' ? ImportEncoding::Utf16Be : ImportEncoding::Utf16Le;
-            m_text = Utf16AsCp1252(view, m_encoding == ImportEncoding::Utf16Be);
+            m_text = codepage::Utf16BytesToCp1252(view.substr(2), m_encoding == ImportEncoding::Utf16Be);
         } else if (view.substr(0, 3) == std::string_view(kUtf8Mark)) {
             m_encoding = ImportEncoding::Utf8;
             m_text = codepage::Utf8ToCp1252(view.substr(3));
@@ -581,8 +566,7 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
         case LineRead::Unreadable:
             ++result.lines;
             ++result.unreadable;
-            if (static_cast<int>(result.firstUnreadable.size()) < kReportedLines)
-                result.firstUnreadable.push_back(number);
+            result.unreadableLines.push_back(number);
             continue;
         case LineRead::Read:
             ++result.lines;
@@ -641,4 +625,21 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
         if (result.earliest.IsEmpty() || entry.m_dateFrom < result.earliest) result.earliest = entry.m_dateFrom;
     }
     return TRUE;
+}
+
+CString FormatLineNumbers(const std::vector<int>& lines)
+{
+    CString text, part;
+    for (size_t i = 0; i < lines.size();) {
+        size_t j = i;
+        while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+        if (j == i)
+            part.Format("%d", lines[i]);
+        else
+            part.Format("%d-%d", lines[i], lines[j]);
+        if (!text.IsEmpty()) text += ", ";
+        text += part;
+        i = j + 1;
+    }
+    return text;
 }

@@ -80,7 +80,7 @@ struct ImportResult
     int stored = 0;           // entries stored
     int duplicates = 0;       // lines equal to a stored entry
     int unreadable = 0;       // lines that could not be read
-    std::vector<int> firstUnreadable;  // their line numbers in the file (the header is line 1), the first few
+    std::vector<int> unreadableLines;  // their line numbers in the file (the header is line 1), all
     BOOL insertFailed = FALSE;         // the store refused an entry; the import stopped there
     BOOL lockTimeout = FALSE;          // another station's import held the import lock; nothing stored
     CDate earliest;                    // earliest date from of the stored entries
@@ -95,6 +95,9 @@ struct ImportResult
 // unreadable time, a bad wage or break, a zero byte, a line or note over its limit) is counted;
 // blank lines are passed over. FALSE when the file cannot be read (the file-error box was shown).
 BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& result);
+// Line numbers as the user reads them: ascending runs joined, "2-18, 25, 31-40".
+CString FormatLineNumbers(const std::vector<int>& lines);
+
 // The field names of the first line; FALSE when the file cannot be opened (file-error box).
 // separator empty or fewer than 3 names: the format is not known.
 BOOL ReadImportHeader(LPCTSTR path, std::vector<CString>& names, CString& separator, BOOL& quoted);

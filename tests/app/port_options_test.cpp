@@ -438,4 +438,36 @@ TEST_F(CheckinOptions, OpensOnTheDefaultsAndWritesBackEveryKey)
     for (const auto& [key, value] : want) EXPECT_EQ(after.GetInt(key, -99), value) << key;
 }
 
+// The confirmation window's seconds are bounded: the options refuse more than a minute and keep
+// the dialog open, and a larger stored value is read as a minute, so that the window at an
+// unattended terminal still confirms itself.
+TEST_F(CheckinOptions, TheWindowsSecondsAreBoundedInTheOptionsAndWhenRead)
+{
+    CGlobalDaten g;
+    g.SetInt("CheckinSekunden", 2147483647);
+    EXPECT_EQ(BookingSettings::Read().windowSeconds, kMaxConfirmSeconds);
+    g.SetInt("CheckinSekunden", 7);
+    EXPECT_EQ(BookingSettings::Read().windowSeconds, 7);
+
+    bool stayedOpen = false;
+    std::vector<CString> refused;
+    Later([&] {
+        HWND h = ActiveDialog();
+        for (const char* typed : {"2147483647", "61", "-1"}) {
+            ::SetDlgItemText(h, 1054, typed);
+            ClickItem(h, IDOK);
+            PumpPending();
+            for (const CString& text : ShownTexts()) refused.push_back(text);
+        }
+        stayedOpen = ActiveDialog() == h;
+        ::SetDlgItemText(h, 1054, "60");
+        ClickItem(h, IDOK);
+    });
+    EXPECT_TRUE(EditCheckinOptions(nullptr));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(refused.size(), 3u);
+    for (const CString& text : refused) EXPECT_GE(text.Find("zwischen 0 und 60"), 0) << text.GetString();
+    EXPECT_EQ(CGlobalDaten().GetInt("CheckinSekunden", -99), 60);
+}
+
 }  // namespace

@@ -102,16 +102,24 @@ TEST_F(StartUp, OnAnEmptyFolderMakesTheDataFolderAndRecordFileAndFillsTheHoliday
     EXPECT_EQ(0, MessagesShown());
 }
 
-// What a killed writer left beside the record file goes at the start; the file stays.
+// What a killed writer left beside the record file and a picture goes at the start; the files
+// stay, and so does every file the program did not make, however like a leftover its name looks.
 TEST_F(StartUp, AnExistingRecordFileIsLeftAsItIsAndLeftoversBesideItGo)
 {
     SetDaten(m_tmp.Path());
     fs::create_directories(m_tmp.Path("daten"));
     m_tmp.WriteFile("daten/quendal.vdt", std::string(512, '\1'));
-    m_tmp.WriteFile("daten/.quendal.vdt.aB3xYz", std::string(512, '\2'));
+    m_tmp.WriteFile("daten/.quendal.vdt.quendal-tmp.aB3xYz", std::string(512, '\2'));
+    fs::create_directories(m_tmp.Path("bilder"));
+    m_tmp.WriteFile("bilder/.anna.jpg.quendal-tmp.Zz0901", "part of a picture");
+    const char* users[] = {"daten/.quendal.vdt.backup", "daten/.Sicherung.202406", "daten/.data.ini.orig01",
+                           "bilder/.anna.jpg.aB3xYz", "daten/.x.quendal-tmp.ab", "daten/.quendal-tmp.abcdef"};
+    for (const char* name : users) m_tmp.WriteFile(name, "kept by the firm");
     ASSERT_TRUE(PrepareStart(theTestApp()));
     EXPECT_EQ(std::string(512, '\1'), m_tmp.ReadFile("daten/quendal.vdt"));
-    EXPECT_FALSE(fs::exists(m_tmp.Path("daten/.quendal.vdt.aB3xYz")));
+    EXPECT_FALSE(fs::exists(m_tmp.Path("daten/.quendal.vdt.quendal-tmp.aB3xYz")));
+    EXPECT_FALSE(fs::exists(m_tmp.Path("bilder/.anna.jpg.quendal-tmp.Zz0901")));
+    for (const char* name : users) EXPECT_EQ("kept by the firm", m_tmp.ReadFile(name)) << name;
 }
 
 TEST_F(StartUp, ADataFolderThatCannotBeMadeIsReportedAndEndsTheStart)
@@ -269,6 +277,94 @@ TEST_F(StartUp, ABaseFolderThatCannotBeSpeltIsSaidAndNoOtherDataFolderIsMade)
     ::ShowMessageBox(calls[0].text, MB_ICONSTOP);
 }
 
+// Runs the program on the folder until its record file exists, then ends it with SIGTERM; the
+// program ends through its own exit, which stores the last view. FALSE when it ended by itself
+// or did not end.
+bool RunProgramUntilTerminated(const std::string& folder)
+{
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        ::execl(QUENDAL_PROGRAM, QUENDAL_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    for (int i = 0; i < 3000 && !fs::exists(folder + "/daten/quendal.vdt"); ++i) {
+        if (::waitpid(child, &status, WNOHANG) == child) return false;
+        ::usleep(10000);
+    }
+    ::usleep(300000);  // past the settings' check
+    ::kill(child, SIGTERM);
+    return WaitOrKill(child, status, 30000) && WIFEXITED(status);
+}
+
+// Shared settings that exist but whose section cannot be read end the start with a message that
+// names the file and what is wrong; the file stays as it was. A missing or empty file is a new
+// data folder's and starts.
+TEST_F(StartUp, SharedSettingsWhoseSectionCannotBeReadAreSaidAndEndTheStart)
+{
+    SetDaten(m_tmp.Path());
+    fs::create_directories(m_tmp.Path("daten"));
+    const std::string file = m_tmp.Path("daten/data.ini");
+    const std::pair<std::string, const char*> damaged[] = {
+        {"Option=$argon2id$v=19$m=65536,t=2,p=1$x$y\r\nMode_KASSE=1\r\n", "keinen Abschnitt [GLOBAL]"},
+        {"[GLOBL]\r\nOption=x\r\n", "keinen Abschnitt [GLOBAL]"},
+        {std::string("[GLOBAL]\r\n\0Option=x\r\n", 21), "Zeile 2 enth\xE4lt ein Nullzeichen"},
+    };
+    for (const auto& [bytes, reason] : damaged) {
+        SCOPED_TRACE(reason);
+        m_tmp.WriteFile("daten/data.ini", bytes);
+        EXPECT_FALSE(PrepareStart(theTestApp()));
+        const auto calls = GetRecordingUiServices().TakeCalls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_GE(calls[0].text.Find("Einstellungen nicht lesbar"), 0) << calls[0].text.GetString();
+        EXPECT_GE(calls[0].text.Find(file.c_str()), 0) << calls[0].text.GetString();
+        EXPECT_GE(calls[0].text.Find(reason), 0) << calls[0].text.GetString();
+        EXPECT_EQ(bytes, m_tmp.ReadFile("daten/data.ini"));
+    }
+    for (const char* fresh : {"", "\r\n"}) {
+        m_tmp.WriteFile("daten/data.ini", fresh);
+        EXPECT_TRUE(PrepareStart(theTestApp()));
+    }
+    fs::remove(file);
+    EXPECT_TRUE(PrepareStart(theTestApp()));
+    EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
+
+    // The box as the user sees it.
+    m_tmp.WriteFile("daten/data.ini", "Option=x\r\n");
+    EXPECT_FALSE(PrepareStart(theTestApp()));
+    const auto calls = GetRecordingUiServices().TakeCalls();
+    ASSERT_EQ(1u, calls.size());
+    LaterOn<CMyMessageBoxDlg>("the message box", [](CMyMessageBoxDlg& box) {
+        EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("unreadable_settings.png"))));
+        PressKey(Qt::Key_Return);
+    });
+    ::ShowMessageBox(calls[0].text, MB_ICONSTOP);
+}
+
+// The program itself, on shared settings saved by an editor as UTF-16 with CR line ends: this
+// station's terminal mode is read (the exit stores the check-in view); on settings without their
+// section it ends at the start and writes nothing into them.
+TEST_F(StartUp, TheProgramReadsAnEditorsSettingsAndLeavesUnreadableOnesUntouched)
+{
+    fs::create_directories(m_tmp.Path("daten"));
+    m_env.Set("QUENDAL_DATEN", m_tmp.Path().c_str());
+    m_env.Set("QT_QPA_PLATFORM", "offscreen");
+    const std::string text = "[GLOBAL]\rMode_" + std::string(GetStationName()) + "=1\rLastChild=0\r";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text) utf16 += std::string{c, '\0'};
+    m_tmp.WriteFile("daten/data.ini", utf16);
+    ASSERT_TRUE(RunProgramUntilTerminated(m_tmp.Path()));
+    EXPECT_NE(std::string::npos, m_tmp.ReadFile("daten/data.ini").find("LastChild=5"))
+        << m_tmp.ReadFile("daten/data.ini");
+
+    fs::remove(m_tmp.Path("daten/quendal.vdt"));
+    const std::string damaged = "Mode_" + std::string(GetStationName()) + "=1\r\nLastChild=0\r\n";
+    m_tmp.WriteFile("daten/data.ini", damaged);
+    EXPECT_TRUE(RunProgramUntilTerminated(m_tmp.Path()));
+    EXPECT_EQ(damaged, m_tmp.ReadFile("daten/data.ini"));
+}
+
 // The toolkit's own dialogs take the language chosen, at start as the language setting says.
 TEST_F(StartUp, TheToolkitsDialogsSpeakTheChosenLanguage)
 {
@@ -342,27 +438,7 @@ TEST_F(StartUp, ATerminationSignalEndsTheProgramThroughItsOwnExit)
         }
         m_env.Set("QUENDAL_DATEN", base.c_str());
         m_env.Set("QT_QPA_PLATFORM", "offscreen");
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::execl(QUENDAL_PROGRAM, QUENDAL_PROGRAM, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // The record file is made after the handler is in place.
-        int status = 0;
-        bool exited = false;
-        for (int i = 0; i < 3000 && !fs::exists(base + "/daten/quendal.vdt"); ++i) {
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                exited = true;
-                break;
-            }
-            ::usleep(10000);
-        }
-        ASSERT_FALSE(exited) << "the program ended by itself";
-        ::kill(child, SIGTERM);
-        exited = WaitOrKill(child, status, 30000);
-        ASSERT_TRUE(exited) << "still running 30 s after SIGTERM";
-        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        ASSERT_TRUE(RunProgramUntilTerminated(base)) << "ended by itself, by a signal or not at all";
         const std::string ini = m_tmp.ReadFile(fs::path(base).filename().string() + "/daten/data.ini");
         EXPECT_NE(std::string::npos, ini.find("LastChild=5")) << ini;
     }

@@ -1,9 +1,12 @@
 #include "controls/markup/MarkupLinks.h"
 #include "controls/markup/NewHtmlCtrl.h"
 #include "core/ui/UiServices.h"
+#include "platform/base/MailLaunch.h"
 #include "tests/controls/MarkupTestSupport.h"
+#include "tests/platform_base/StandInMailClient.h"
 
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +82,9 @@ TEST(HtmlPageLinks, OnlyHttpHttpsAndMailAddressesEverReachTheShell)
         {"file:///etc/passwd", kLinkNone, ""},
         {"mailto:", kLinkNone, ""},
         {"mailto:a@b.de ", kLinkMail, "mailto:a@b.de"},
+        {"mailto:anna@firma.de?cc=boss@firma.de&attach=lohnliste.pdf", kLinkMail, ""},
+        {"mailto:a@b.de,eve@x.example", kLinkMail, ""},
+        {"mailto:anna?cc=boss@firma.de", kLinkMail, "mailto:anna%3Fcc%3Dboss@firma.de"},
         {"/bin/sh", kLinkNone, ""},
     };
     for (const Case& c : cases) {
@@ -251,20 +257,30 @@ TEST_F(HtmlPage, LayingOutInsidePaintNeverStartsAnotherLayout)
 
 TEST_F(HtmlPage, ClicksOpenOnlyCheckedAddressesAndButtonAreasReachTheParent)
 {
-    ctrl->SetWindowText("www.example.org mailto:a@b.de <button>Knopf</button> file:///etc/passwd");
+    ctrl->SetWindowText("www.example.org mailto:a@b.de <button>Knopf</button> file:///etc/passwd "
+                        "mailto:anna@firma.de?cc=boss@firma.de&attach=lohnliste.pdf");
     Render(ctrl->m_hWnd);
     QWidget* widget = WidgetOf(ctrl->m_hWnd);
     const auto clickArea = [&](int i) {
         const CRect r = ctrl->m_areaRects[i];
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(r.left + 2, r.top + 2));
     };
+    // Mail goes to the mail program as every mail of the program does: one plain address.
+    std::vector<std::vector<std::string>> mails;
+    SetMailLauncher([&](const std::vector<std::string>& argv) {
+        mails.push_back(argv);
+        return TRUE;
+    });
     clickArea(0);
     clickArea(1);
+    ASSERT_EQ(ctrl->m_areaKinds[3], CNewHtmlCtrl::kAreaMail);
+    clickArea(3);
+    SetMailLauncher(nullptr);
     auto calls = GetRecordingUiServices().TakeCalls();
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].kind, UiCallKind::ShellOpen);
     EXPECT_EQ(std::string(calls[0].text), "http://www.example.org");
-    EXPECT_EQ(std::string(calls[1].text), "mailto:a@b.de");
+    EXPECT_EQ(mails, (std::vector<std::vector<std::string>>{{"xdg-email", "--utf8", "mailto:a@b.de"}}));
     EXPECT_TRUE(parent.clicked.empty());
 
     ASSERT_EQ(ctrl->m_areaKinds[2], CNewHtmlCtrl::kAreaButton);
@@ -281,6 +297,36 @@ TEST_F(HtmlPage, ClicksOpenOnlyCheckedAddressesAndButtonAreasReachTheParent)
 
 // The page's mouse moves reach the button's own tracking of a press: a press dragged off the
 // page and released there is no click; dragged back and released on the page it is one.
+// Through the real xdg-email to a stand-in mail program: a mail link hands the client one
+// recipient and nothing else; one that would add a recipient or an attachment hands nothing.
+TEST_F(HtmlPage, AMailLinkReachesTheRealMailHandOverAsOnePlainRecipient)
+{
+    TempFolder tmp;
+    ScopedEnv env;
+    StandInMailClient client;
+    if (!client.Install(tmp, env)) GTEST_SKIP() << "xdg-email is not installed";
+    ctrl->SetWindowText("mailto:anna@firma.de?cc=boss@firma.de&attach=lohnliste.pdf<br>mailto:anna@firma.de");
+    Render(ctrl->m_hWnd);
+    QWidget* widget = WidgetOf(ctrl->m_hWnd);
+    const auto clickArea = [&](int i) {
+        const CRect r = ctrl->m_areaRects[i];
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(r.left + 2, r.top + 2));
+    };
+    ASSERT_EQ(ctrl->m_areaKinds[0], CNewHtmlCtrl::kAreaMail);
+    ASSERT_EQ(ctrl->m_areaKinds[1], CNewHtmlCtrl::kAreaMail);
+    client.Clear();
+    clickArea(0);
+    EXPECT_TRUE(client.Arguments(1500).empty());
+    clickArea(1);
+    const std::vector<std::string> args = client.Arguments();
+    ASSERT_EQ(2u, args.size());
+    EXPECT_EQ("-compose", args[0]);
+    EXPECT_EQ(0u, args[1].find("to='anna@firma.de,'")) << args[1];
+    EXPECT_EQ(std::string::npos, args[1].find("cc=")) << args[1];
+    EXPECT_EQ(std::string::npos, args[1].find("attachment=")) << args[1];
+    EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
+}
+
 TEST_F(HtmlPage, APressDraggedOffThePageIsNoClick)
 {
     ctrl->SetWindowText("<button>Knopf</button>");

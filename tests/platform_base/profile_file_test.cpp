@@ -69,6 +69,83 @@ TEST(ProfileFile, ReadsKeysAndSectionsWithWindowsRules)
     EXPECT_EQ("val", Read("Global", "Plain", "", f, 4)) << "cut to the buffer";
 }
 
+// UTF-16 as it stands: every character of text as one unit (enough for the texts below), with
+// the mark first.
+std::string Utf16(const std::string& text, bool bigEndian, const std::string& units = std::string())
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    auto unit = [&](unsigned v) {
+        out += bigEndian ? char(v >> 8) : char(v & 0xFF);
+        out += bigEndian ? char(v & 0xFF) : char(v >> 8);
+    };
+    for (unsigned char c : text) unit(c);
+    for (size_t i = 0; i + 1 < units.size(); i += 2)
+        unit(static_cast<unsigned char>(units[i]) << 8 | static_cast<unsigned char>(units[i + 1]));
+    return out;
+}
+
+// What an editor saves the settings as is read as the profile functions read it: CR alone as
+// the line end, a UTF-8 or UTF-16 mark; and what cannot be read is told apart from a new file.
+TEST(ProfileFile, ReadsEveryLineEndAndByteOrderMarkAndTellsAnUnreadableSection)
+{
+    TempFolder tmp;
+    const std::string body = "[GLOBAL]\rOption=geheim\rMode_KASSE=1\r\n\xE4" "Feld=1\nLast=x";
+    const std::pair<const char*, std::string> readable[] = {
+        {"CR alone", body},
+        {"UTF-8 mark", "\xEF\xBB\xBF[GLOBAL]\rOption=geheim\rMode_KASSE=1\r\n\xC3\xA4" "Feld=1\nLast=x"},
+        {"UTF-16 LE", Utf16(body, false)},
+        {"UTF-16 BE", Utf16(body, true)},
+    };
+    for (const auto& [name, bytes] : readable) {
+        SCOPED_TRACE(name);
+        tmp.WriteFile("data.ini", bytes);
+        const std::string f = tmp.Path("data.ini");
+        EXPECT_EQ("geheim", Read("GLOBAL", "Option", "", f));
+        EXPECT_EQ("1", Read("GLOBAL", "Mode_KASSE", "", f));
+        EXPECT_EQ("1", Read("GLOBAL", "\xC4" "feld", "", f));
+        EXPECT_EQ("x", Read("GLOBAL", "Last", "", f));
+        EXPECT_EQ(ProfileProblem::None, CheckProfileSection(f, "GLOBAL").problem);
+        // A write keeps every key and leaves one line per key.
+        ASSERT_TRUE(WritePrivateProfileString("GLOBAL", "Neu", "2", f.c_str()));
+        EXPECT_EQ("[GLOBAL]\r\nOption=geheim\r\nMode_KASSE=1\r\n\xE4" "Feld=1\r\nLast=x\r\nNeu=2\r\n",
+                  tmp.ReadFile("data.ini"));
+    }
+    // A lone surrogate is one unknown character; the line end after it still ends the line.
+    tmp.WriteFile("data.ini", Utf16("[GLOBAL]\r\nA=x", false, std::string("\xD8\x3D\x00\x0D\x00\x0A", 6)) +
+                                  std::string("B\0=\0y\0", 6));
+    EXPECT_EQ("x?", Read("GLOBAL", "A", "", tmp.Path("data.ini")));
+    EXPECT_EQ("y", Read("GLOBAL", "B", "", tmp.Path("data.ini")));
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        ProfileProblem problem;
+        int line;
+    } cases[] = {
+        {"no section line", "Option=geheim\r\nMode_KASSE=1\r\n", ProfileProblem::NoSection, 0},
+        {"misspelt", "[GLOBL]\r\nOption=geheim\r\n", ProfileProblem::NoSection, 0},
+        {"zero byte before the keys", std::string("[GLOBAL]\r\n\0Option=geheim\r\n", 26), ProfileProblem::ZeroByte, 2},
+        {"zero byte in the section line", std::string("[GLO\0BAL]\rOption=x\r", 19), ProfileProblem::ZeroByte, 1},
+        {"UTF-16 without its mark", std::string("[\0G\0L\0O\0B\0A\0L\0]\0", 16), ProfileProblem::ZeroByte, 1},
+        {"only blanks (a cut first write)", " \r\n\r\n", ProfileProblem::None, 0},
+        {"empty", "", ProfileProblem::None, 0},
+        {"the section", "[global]\r\n", ProfileProblem::None, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tmp.WriteFile("data.ini", c.bytes);
+        const ProfileCheck check = CheckProfileSection(tmp.Path("data.ini"), "GLOBAL");
+        EXPECT_EQ(c.problem, check.problem);
+        EXPECT_EQ(c.line, check.line);
+    }
+    EXPECT_EQ(ProfileProblem::None, CheckProfileSection(tmp.Path("missing.ini"), "GLOBAL").problem);
+    std::filesystem::create_directory(tmp.Path("folder.ini"));
+    const ProfileCheck folder = CheckProfileSection(tmp.Path("folder.ini"), "GLOBAL");
+    EXPECT_EQ(ProfileProblem::Unreadable, folder.problem);
+    EXPECT_NE(0u, folder.error);
+}
+
 TEST(ProfileFile, ListsSectionsAndKeys)
 {
     TempFolder tmp;

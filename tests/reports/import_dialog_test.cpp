@@ -2,10 +2,13 @@
 // enabling the start, the import and its report, and a file with nothing after its header.
 #include "core/records/ZeitItem.h"
 #include "core/ui/UiServices.h"
+#include "controls/messagebox/MessageBox.h"
+#include "controls/messagebox/MyMessageBoxDlg.h"
 #include "reports/exchange/ImportDlg.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/TestWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -117,17 +120,14 @@ TEST_F(ImportDialog, AHeaderAloneCancelsAndAnUnknownFormatIsTold)
     EXPECT_FALSE(z.GetNext());
 }
 
-// A file with CR alone at its line ends is read line by line (not as a header alone that closes
-// the dialog without a word), and the report names the character set the file was read in.
-TEST_F(ImportDialog, ACrOnlyFileIsImportedAndTheReportNamesTheCharacterSet)
+// Runs the dialog on the file with the assignment given and starts the import as the user does;
+// the texts of the boxes it showed.
+std::vector<CString> ImportWith(const std::string& path, const int (&columns)[kImportColumns], ImportResult& result,
+                                size_t* fieldNames = nullptr)
 {
-    WriteData("mac.txt", "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r"
-                         "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;;B\xFCro\r"
-                         "05.06.2012;05.06.2012;08:00 Uhr;12:00 Uhr;;Lager\r");
     CImportDlg dialog;
     dialog.m_nMitarbeiterId = 4;
-    dialog.m_strFile = DataPath("mac.txt").c_str();
-    const int columns[kImportColumns] = {0, 1, 2, 3, 4, 5, -1};
+    dialog.m_strFile = path.c_str();
     std::copy(std::begin(columns), std::end(columns), dialog.m_nColumns);
     Later([&] {
         HWND h = ActiveDialog();
@@ -135,12 +135,30 @@ TEST_F(ImportDialog, ACrOnlyFileIsImportedAndTheReportNamesTheCharacterSet)
         ClickItem(h, IDC_IMPORT_START);
     });
     EXPECT_EQ(IDOK, dialog.DoModal());
-    EXPECT_EQ(6u, dialog.m_arrFieldNames.size());
-    EXPECT_EQ(2, dialog.m_result.stored);
-    const auto calls = GetRecordingUiServices().TakeCalls();
-    ASSERT_EQ(1u, calls.size());
-    EXPECT_NE(-1, calls[0].text.Find("Es wurden 2 Arbeitszeit-Eintr")) << calls[0].text;
-    EXPECT_NE(-1, calls[0].text.Find("Zeichensatz Windows-1252")) << calls[0].text;
+    result = dialog.m_result;
+    if (fieldNames) *fieldNames = dialog.m_arrFieldNames.size();
+    std::vector<CString> boxes;
+    for (const UiCall& call : GetRecordingUiServices().TakeCalls())
+        if (call.kind == UiCallKind::ShowMessageBox) boxes.push_back(call.text);
+    return boxes;
+}
+
+// A file with CR alone at its line ends is read line by line (not as a header alone that closes
+// the dialog without a word), and the report names the character set the file was read in.
+TEST_F(ImportDialog, ACrOnlyFileIsImportedAndTheReportNamesTheCharacterSet)
+{
+    WriteData("mac.txt", "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r"
+                         "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;;B\xFCro\r"
+                         "05.06.2012;05.06.2012;08:00 Uhr;12:00 Uhr;;Lager\r");
+    const int columns[kImportColumns] = {0, 1, 2, 3, 4, 5, -1};
+    ImportResult result;
+    size_t names = 0;
+    const std::vector<CString> boxes = ImportWith(DataPath("mac.txt"), columns, result, &names);
+    EXPECT_EQ(6u, names);
+    EXPECT_EQ(2, result.stored);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(-1, boxes[0].Find("Es wurden 2 Arbeitszeit-Eintr")) << boxes[0];
+    EXPECT_NE(-1, boxes[0].Find("Zeichensatz Windows-1252")) << boxes[0];
 }
 
 // The assignment kept from the last import shows again once the file's fields are read, also when
@@ -181,6 +199,69 @@ TEST_F(ImportDialog, TheStoredAssignmentShowsAgainWithTheFieldsOfTheFile)
         EXPECT_EQ(1, dialog.m_result.stored);
         for (int i = 0; i < kImportColumns; ++i) EXPECT_EQ(stored[i], dialog.m_nColumns[i]) << i;
     }
+}
+
+// Fields assigned wrongly: not one line is read, and the one box says so first, naming the lines;
+// it does not say first that there was nothing new. Every refused line is named, the sixth and
+// later ones too; a list too long for the box is written beside the file and the box says where.
+TEST_F(ImportDialog, EveryRefusedLineIsNamedAndNoLineReadIsSaidFirstInOneBox)
+{
+    std::string text = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r\n";
+    for (int day = 1; day <= 17; ++day)
+        text += (day < 10 ? "0" : "") + std::to_string(day) + ".06.2012;" + (day < 10 ? "0" : "") +
+                std::to_string(day) + ".06.2012;08:00 Uhr;16:30 Uhr;;B\xFCro\r\n";
+    WriteData("export.txt", text);
+    ImportResult result;
+    const int swapped[kImportColumns] = {2, 3, 0, 1, 4, 5, -1};  // dates and times exchanged
+    std::vector<CString> boxes = ImportWith(DataPath("export.txt"), swapped, result);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(-1, boxes[0].Find("keine Zeile gelesen")) << boxes[0];
+    EXPECT_NE(-1, boxes[0].Find("Keine der 17 Zeilen")) << boxes[0];
+    EXPECT_NE(-1, boxes[0].Find("(Zeile 2-18)")) << boxes[0];
+    EXPECT_EQ(-1, boxes[0].Find("keine neuen")) << boxes[0];
+    const CString noLineRead = boxes[0];
+
+    // Two lines read, eight refused here and there: all eight named.
+    std::string mixed = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r\n";
+    for (int line = 2; line <= 11; ++line)
+        mixed += line == 4 || line == 10 ? "04.06.2012;04.06.2012;0" + std::to_string(line - 2) + ":00;09:30;;x\r\n"
+                                         : "kaputt\r\n";
+    WriteData("mixed.txt", mixed);
+    const int right[kImportColumns] = {0, 1, 2, 3, 4, 5, -1};
+    boxes = ImportWith(DataPath("mixed.txt"), right, result);
+    EXPECT_EQ(2, result.stored);
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_NE(-1, boxes[0].Find("Es wurden 2 Arbeitszeit-Eintr")) << boxes[0];
+    EXPECT_NE(-1, boxes[1].Find("8 Zeile(n)")) << boxes[1];
+    EXPECT_NE(-1, boxes[1].Find("(Zeile 2-3, 5-9, 11)")) << boxes[1];
+
+    // Every other line refused, 3000 of them: the box names those that fit and where the list of
+    // all of them lies.
+    std::string many = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r\n";
+    for (int i = 0; i < 3000; ++i)
+        many += "kaputt\r\n04.06.2012;04.06.2012;08:00;" + std::to_string(10 + i % 10) + ":" +
+                std::to_string(10 + i / 10 % 50) + ";;n" + std::to_string(i) + "\r\n";
+    WriteData("many.txt", many);
+    boxes = ImportWith(DataPath("many.txt"), right, result);
+    ASSERT_EQ(2u, boxes.size());
+    const std::string list = DataPath("many.txt") + kRefusedLinesSuffix;
+    EXPECT_NE(-1, boxes[1].Find("(Zeile 2, 4, 6, ")) << boxes[1];
+    EXPECT_NE(-1, boxes[1].Find(list.c_str())) << boxes[1];
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) expected += std::to_string(2 + 2 * i) + "\r\n";
+    EXPECT_EQ(expected, ReadData("many.txt.nicht-gelesen.txt"));
+
+    // The box as the user sees it.
+    LaterOn<CMyMessageBoxDlg>("the message box", [](CMyMessageBoxDlg& box) {
+        EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("import_no_line_read.png"))));
+        PressKey(Qt::Key_Return);
+    });
+    ::ShowMessageBox(noLineRead, MB_ICONINFORMATION);
+    LaterOn<CMyMessageBoxDlg>("the message box", [](CMyMessageBoxDlg& box) {
+        EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("import_many_refused.png"))));
+        PressKey(Qt::Key_Return);
+    });
+    ::ShowMessageBox(boxes[1], MB_ICONINFORMATION);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "reports/exchange/MapiMail.h"
 #include "reports/exchange/TimeExchange.h"
 #include "tests/core/records/DataFolderFixture.h"
+#include "tests/platform_base/StandInMailClient.h"
 
 #include <gtest/gtest.h>
 
@@ -257,7 +258,7 @@ TEST_F(TimeExchange, UnreadableLinesAreCountedWithTheirNumbersAndBlankLinesPasse
     ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), OwnFormat(7), result));
     EXPECT_EQ(1, result.stored);
     EXPECT_EQ(8, result.unreadable);
-    EXPECT_EQ((std::vector<int>{3, 5, 6, 7, 8}), result.firstUnreadable);
+    EXPECT_EQ((std::vector<int>{3, 5, 6, 7, 8, 9, 10, 11}), result.unreadableLines);
     CZeitItem z;
     ASSERT_TRUE(z.GetNext());
     EXPECT_EQ(1200, z.m_nWage);
@@ -465,7 +466,7 @@ TEST_F(TimeExchange, TheBreakColumnTakesMinutesOrHoursAndMinutes)
     ImportResult result;
     ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), settings, result));
     EXPECT_EQ(3, result.stored);
-    EXPECT_EQ((std::vector<int>{5, 6}), result.firstUnreadable);
+    EXPECT_EQ((std::vector<int>{5, 6}), result.unreadableLines);
     std::vector<int> breaks;
     CZeitItem z;
     while (z.GetNext()) breaks.push_back(z.m_nBreak);
@@ -541,7 +542,7 @@ TEST_F(TimeExchange, LinesWithImpossibleOrPartialDatesAreUnreadableAndStoreNothi
     ImportResult result;
     ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), settings, result));
     EXPECT_EQ(1, result.stored);
-    EXPECT_EQ((std::vector<int>{2, 3, 4, 5}), result.firstUnreadable);
+    EXPECT_EQ((std::vector<int>{2, 3, 4, 5}), result.unreadableLines);
     CZeitItem z;
     ASSERT_TRUE(z.GetNext());
     EXPECT_EQ(CDate(29, 2, 2012), z.m_dateFrom);
@@ -582,7 +583,7 @@ TEST_F(TimeExchange, LineEndsZeroBytesAndTheCharacterSetOfTheFile)
         ImportResult result;
         ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), OwnFormat(++employee), result));
         EXPECT_EQ(c.stored, result.stored);
-        EXPECT_EQ(c.unreadable, result.firstUnreadable);
+        EXPECT_EQ(c.unreadable, result.unreadableLines);
         EXPECT_EQ(c.encoding, result.encoding);
         CString note;
         CZeitItem z;
@@ -590,6 +591,17 @@ TEST_F(TimeExchange, LineEndsZeroBytesAndTheCharacterSetOfTheFile)
             if (z.m_nEmployeeId == employee) note = z.GetNote();
         EXPECT_EQ(CString(c.lastNote), note);
     }
+}
+
+// The text as UTF-16 bytes with their mark.
+std::string Utf16Bytes(const std::u16string& text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t u : text) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return bytes;
 }
 
 // A file saved as UTF-8 (with a byte-order mark or without) or as UTF-16 (a spreadsheet's
@@ -635,12 +647,7 @@ TEST_F(TimeExchange, UnicodeFilesAreReadAsSuch)
                                 u"07.06.2012\t07.06.2012\t08:00\t09:00\t\tK\u00FCche \u20AC \U0001F600\r\n";
     for (const bool big : {false, true}) {
         SCOPED_TRACE(big ? "big endian" : "little endian");
-        std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
-        for (char16_t u : text) {
-            const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
-            bytes += big ? std::string{hi, lo} : std::string{lo, hi};
-        }
-        WriteData("utf16.txt", bytes);
+        WriteData("utf16.txt", Utf16Bytes(text, big));
         ASSERT_TRUE(ReadImportHeader(DataPath("utf16.txt").c_str(), names, separator, quoted));
         ASSERT_EQ(6u, names.size());
         EXPECT_EQ(CString("Datum"), names[0]);
@@ -655,6 +662,31 @@ TEST_F(TimeExchange, UnicodeFilesAreReadAsSuch)
         while (entry.GetNext())
             if (entry.m_nEmployeeId == settings.employeeId) note = entry.GetNote();
         EXPECT_EQ(CString("K\xFC" "che \x80 ?"), note);
+    }
+
+    // A note that ends in a lone surrogate (a character cut in two): it becomes one unknown
+    // character, the line end after it still ends the line, and the lines after it are read and
+    // numbered as they stand.
+    std::u16string cut = u"Datum\tBis\tVon\tEnde\tLohn\tNotiz\r\n"
+                         u"08.06.2012\t08.06.2012\t08:00\t09:00\t\tEnde ";
+    cut += char16_t(0xD83D);
+    cut += u"\n09.06.2012\t09.06.2012\t08:00\t09:00\t\tNeu\r\n"
+           u"kaputt\r\n"
+           u"10.06.2012\t10.06.2012\t08:00\t09:00\t\tHoch ";
+    cut += char16_t(0xDBFF);
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big endian" : "little endian");
+        WriteData("cut.txt", Utf16Bytes(cut, big));
+        ImportSettings settings = OwnFormat(big ? 10 : 11);
+        settings.separator = "\t";
+        ASSERT_TRUE(RunTimeImport(DataPath("cut.txt").c_str(), settings, result));
+        EXPECT_EQ(3, result.stored);
+        EXPECT_EQ(std::vector<int>{4}, result.unreadableLines);
+        std::vector<CString> notes;
+        CZeitItem entry;
+        while (entry.GetNext())
+            if (entry.m_nEmployeeId == settings.employeeId) notes.push_back(entry.GetNote());
+        EXPECT_EQ((std::vector<CString>{"Ende ?", "Neu", "Hoch ?"}), notes);
     }
 }
 
@@ -704,32 +736,12 @@ TEST_F(TimeExchange, TheMailExportHandsTheFileToTheMailProgramOrSaysWhereItIs)
     EXPECT_NE(-1, calls[0].text.Find(DataPath("export.txt").c_str())) << calls[0].text;
 }
 
-// The mail export through the real xdg-email to a stand-in mail program first on PATH, set as
-// the desktop's mail handler under a common client's name, so that xdg-email hands it recipients
-// and attachment as such a client takes them; it writes its arguments down. An address that would
-// add a recipient or an attachment there reaches it as no recipient at all.
+// The mail export through the real xdg-email to a stand-in mail program (StandInMailClient). An
+// address that would add a recipient or an attachment there reaches it as no recipient at all.
 TEST_F(TimeExchange, OnlyOnePlainAddressReachesTheRealMailHandOver)
 {
-    std::string xdgEmail;
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-        if (std::filesystem::exists(std::string(dir) + "/xdg-email")) xdgEmail = dir;
-    if (xdgEmail.empty()) GTEST_SKIP() << "xdg-email is not installed";
-    std::filesystem::create_directories(m_tmp.Path("bin"));
-    std::filesystem::create_directories(m_tmp.Path("share/applications"));
-    std::filesystem::create_directories(m_tmp.Path("config"));
-    const std::string record = m_tmp.Path("args.txt");
-    m_tmp.WriteFile("bin/thunderbird", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + ".part' && mv '" + record +
-                                           ".part' '" + record + "'\n");
-    std::filesystem::permissions(m_tmp.Path("bin/thunderbird"), std::filesystem::perms::owner_all);
-    m_tmp.WriteFile("share/applications/thunderbird.desktop",
-                    "[Desktop Entry]\nType=Application\nName=Mail\nExec=thunderbird %u\n"
-                    "MimeType=x-scheme-handler/mailto;\n");
-    m_tmp.WriteFile("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=thunderbird.desktop\n");
-    m_env.Set("PATH", (m_tmp.Path("bin") + ":" + xdgEmail + ":/usr/bin:/bin").c_str());
-    m_env.Set("XDG_DATA_HOME", m_tmp.Path("share").c_str());
-    m_env.Set("XDG_DATA_DIRS", m_tmp.Path("share").c_str());
-    m_env.Set("XDG_CURRENT_DESKTOP", "X-Generic");  // the desktop's own mail handler, found by xdg-mime
-    for (const char* name : {"MAILER", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"}) m_env.Set(name, nullptr);
+    StandInMailClient client;
+    if (!client.Install(m_tmp, m_env)) GTEST_SKIP() << "xdg-email is not installed";
     SetMailLauncher(nullptr);
 
     struct Case
@@ -747,14 +759,9 @@ TEST_F(TimeExchange, OnlyOnePlainAddressReachesTheRealMailHandOver)
         e.m_strFields[MA_NAME] = "Maier";
         e.m_strFields[MA_EMAIL] = c.stored;
         ASSERT_TRUE(e.Insert());
-        std::filesystem::remove(record);
+        client.Clear();
         ASSERT_TRUE(ExportZeitItems(m_june, TRUE, e.GetRecordId()));
-        // The hand-over may still run when the launch returns: wait for what the client got.
-        for (int i = 0; i < 2000 && !std::filesystem::exists(record); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::vector<std::string> args;
-        std::istringstream lines(m_tmp.ReadFile("args.txt"));
-        for (std::string line; std::getline(lines, line);) args.push_back(line);
+        const std::vector<std::string> args = client.Arguments();
         ASSERT_EQ(2u, args.size());
         EXPECT_EQ("-compose", args[0]);
         const std::string& fields = args[1];

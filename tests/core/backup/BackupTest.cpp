@@ -40,12 +40,13 @@ protected:
         DataFolderTest::TearDown();
     }
 
-    // Every file below the base folder with its bytes.
+    // Every file below the base folder with its bytes, but the per-user store's (config/).
     Snapshot Files(const std::string& base) const
     {
         Snapshot files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(base)) {
-            if (!entry.is_regular_file()) continue;
+            if (!entry.is_regular_file() || *std::filesystem::relative(entry.path(), base).begin() == "config")
+                continue;
             std::ifstream in(entry.path(), std::ios::binary);
             files[std::filesystem::relative(entry.path(), base).string()] =
                 std::string(std::istreambuf_iterator<char>(in), {});
@@ -447,20 +448,38 @@ TEST_F(Backup, LeftoversOfKilledWritersAreRemovedAndHeldOnesStay)
     ASSERT_TRUE(held.Write("[GLOBAL]\r\n", 10));
     EXPECT_TRUE(held.Commit());
 
-    // A backup killed in the middle of its archive.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        SetBackupChunkHook([](const CString&) { ::raise(SIGKILL); });
-        WriteAll();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_EQ(1u, Temporaries(m_tmp.Path()).size());
-    ASSERT_TRUE(WriteAll());
-    EXPECT_TRUE(Temporaries(m_tmp.Path()).empty());
+    // A backup killed in the middle of its archive, in a folder of its own: the next start
+    // removes the part, and so does the next backup to another name in that folder. A file of
+    // the user's there stays.
+    std::filesystem::create_directories(m_tmp.Path("sicherungen"));
+    m_tmp.WriteFile("sicherungen/.Sicherung.202406", "the firm's own");
+    const std::string archive = m_tmp.Path("sicherungen/quendal.bk3");
+    auto killedBackup = [this](const std::string& path) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetBackupChunkHook([](const CString&) { ::raise(SIGKILL); });
+            CStringArray list;
+            AddDataFolderBackupFiles(list);
+            WriteBackupTo(list, path.c_str());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_EQ(2u, Temporaries(m_tmp.Path("sicherungen")).size());
+    };
+    killedBackup(archive);
+    EXPECT_TRUE(FinishInterruptedRestore());
+    EXPECT_EQ((std::vector<std::string>{".Sicherung.202406"}), Temporaries(m_tmp.Path("sicherungen")));
+    killedBackup(archive);
+    CStringArray list;
+    AddDataFolderBackupFiles(list);
+    ASSERT_TRUE(WriteBackupTo(list, m_tmp.Path("sicherungen/andere.bk3").c_str()));
+    EXPECT_EQ((std::vector<std::string>{".Sicherung.202406"}), Temporaries(m_tmp.Path("sicherungen")));
+    EXPECT_EQ("the firm's own", m_tmp.ReadFile("sicherungen/.Sicherung.202406"));
+    EXPECT_TRUE(FinishInterruptedRestore());
+    EXPECT_TRUE(Shown().empty());
 }
 
 // Another station that holds a lock on any block of the record file (the first, one in the
@@ -575,7 +594,12 @@ TEST_F(Backup, ArchiveReplacesTheEarlierOneOnlyWhenComplete)
     SetSafeSyncFunction(oldSync);
     SetSafeRenameFunction(oldRename);
     ASSERT_TRUE(ok);
-    EXPECT_EQ((std::vector<std::string>{"sync file", "rename " + Archive(), "sync folder"}), steps);
+    // The archive's steps among those of the per-user note of its folder.
+    const auto rename = std::find(steps.begin(), steps.end(), "rename " + Archive());
+    ASSERT_TRUE(rename != steps.end() && rename != steps.begin() && rename + 1 != steps.end());
+    EXPECT_EQ((std::vector<std::string>{"sync file", "rename " + Archive(), "sync folder"}),
+              std::vector<std::string>(rename - 1, rename + 2));
+    EXPECT_EQ(1, std::count(steps.begin(), steps.end(), "rename " + Archive()));
     std::map<std::string, std::string> files;
     EXPECT_TRUE(ParseArchive(m_tmp.ReadFile("sicherung.bk3"), files));
     EXPECT_EQ(6u, files.size());
