@@ -90,7 +90,12 @@ void WindowTable::Remove(HWND h)
 
 WindowRecord* WindowTable::Find(HWND h) const
 {
-    return FindShared(h).get();
+    if (!IsUiThread()) return FindShared(h).get();
+    // The most frequent look-up: no count of the record taken and given back.
+    std::size_t slot;
+    std::uint32_t gen;
+    if (!Decode(h, &slot, &gen) || m_slots[slot].generation != gen) return nullptr;
+    return m_slots[slot].rec.get();
 }
 
 std::shared_ptr<WindowRecord> WindowTable::FindShared(HWND h) const
