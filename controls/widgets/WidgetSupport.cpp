@@ -1,13 +1,18 @@
 #include "controls/widgets/WidgetSupport.h"
 
 #include <cstring>
+#include <strings.h>
 
 BOOL CutLeadingTag(CString& text, const char* tag, BOOL exactCase)
 {
     const int length = static_cast<int>(std::strlen(tag));
-    const CString head = text.Left(length);
-    if (head.GetLength() != length || (exactCase ? head != tag : head.CompareNoCase(tag) != 0)) return FALSE;
-    text = text.Mid(length);
+    if (text.GetLength() < length) return FALSE;
+    // Tags are ASCII: the start is compared in place.
+    const LPCTSTR start = text;
+    if ((exactCase ? std::strncmp(start, tag, static_cast<size_t>(length))
+                   : ::strncasecmp(start, tag, static_cast<size_t>(length))) != 0)
+        return FALSE;
+    text.Delete(0, length);
     return TRUE;
 }
 
