@@ -5,6 +5,7 @@
 #include "platform/ui/afxwin.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/pdf/PdfWriter.h"
+#include "reports/progress/OutputProgress.h"
 
 #include <cmath>
 
@@ -63,6 +64,7 @@ PrintOutcome CPageDocument::PrintDocument(BOOL bLandscape, CWnd* pParent)
         return kPrintFailed;
     }
     FitToPhysicalPage(&dc);
+    COutputProgress progress(GetItemCount());
     if (!PrintItems(&dc)) {
         dc.DeleteDC();
         return kPrintFailed;
@@ -79,6 +81,7 @@ BOOL CPageDocument::PrintItems(CDC* pDC)
     BOOL pageOpen = FALSE;
     BOOL ok = TRUE;
     for (const auto& item : m_items) {
+        COutputProgress::Advance();
         if (item->m_nKind == kPageItemPageBreak) {
             if (pageOpen) {
                 pageOpen = FALSE;
@@ -147,6 +150,7 @@ BOOL CPageDocument::WritePdf(CPdfWriter& writer, BOOL bAscii85)
     writer.SetAscii85(bAscii85);
     FitToRect(CRect(0, 0, kPdfPageWidth, kPdfPageHeight));
     for (const auto& item : m_items) {
+        COutputProgress::Advance();
         if (item->m_nKind == kPageItemPageBreak) {
             writer.EndPage();
             writer.NewPage();
@@ -162,7 +166,10 @@ BOOL CPageDocument::WritePdf(CPdfWriter& writer, BOOL bAscii85)
 BOOL CPageDocument::SavePdf(const char* name, BOOL bAsk)
 {
     CPdfWriter writer;
-    WritePdf(writer, TRUE);
+    {
+        COutputProgress progress(GetItemCount());
+        WritePdf(writer, TRUE);
+    }
     CString path;
     if (!bAsk && name && *name) {
         path = name;
