@@ -1,5 +1,6 @@
 #include "controls/widgets/WidgetSupport.h"
 
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -7,6 +8,9 @@ BOOL CutLeadingTag(CString& text, const char* tag, BOOL exactCase)
 {
     const int length = static_cast<int>(std::strlen(tag));
     if (text.GetLength() < length) return FALSE;
+    if (length > 0 && text[0] != tag[0] && (exactCase || std::tolower(static_cast<unsigned char>(text[0])) !=
+                                                          std::tolower(static_cast<unsigned char>(tag[0]))))
+        return FALSE;
     // Tags are ASCII: the start is compared in place.
     const LPCTSTR start = text;
     if ((exactCase ? std::strncmp(start, tag, static_cast<size_t>(length))

@@ -24,6 +24,7 @@ inline constexpr UINT IDS_PAGE_OF_PAGES = 29043;  // "Seite %d von %d"
 
 ListRowKind GetListRowKind(const CString& column0)
 {
+    if (column0.IsEmpty() || column0[0] != '<') return kListRowData;
     if (::strncasecmp(column0, "<group>", 7) == 0) return kListRowGroup;
     if (::strncasecmp(column0, "<subgroup>", 10) == 0) return kListRowSubgroup;
     if (::strncasecmp(column0, "<line>", 6) == 0) return kListRowRule;
