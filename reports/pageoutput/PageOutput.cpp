@@ -80,8 +80,10 @@ BOOL CPageDocument::PrintItems(CDC* pDC)
     m_bPrinting = TRUE;
     BOOL pageOpen = FALSE;
     BOOL ok = TRUE;
+    const double zoom = m_dZoom;
+    const CRect output = m_rcOutput;
     for (const auto& item : m_items) {
-        COutputProgress::Advance();
+        if (COutputProgress::Advance()) RestoreFit(zoom, output);
         if (item->m_nKind == kPageItemPageBreak) {
             if (pageOpen) {
                 pageOpen = FALSE;
@@ -149,8 +151,10 @@ BOOL CPageDocument::WritePdf(CPdfWriter& writer, BOOL bAscii85)
     writer.SetClipText(m_bClipPdfText);
     writer.SetAscii85(bAscii85);
     FitToRect(CRect(0, 0, kPdfPageWidth, kPdfPageHeight));
+    const double zoom = m_dZoom;
+    const CRect output = m_rcOutput;
     for (const auto& item : m_items) {
-        COutputProgress::Advance();
+        if (COutputProgress::Advance()) RestoreFit(zoom, output);
         if (item->m_nKind == kPageItemPageBreak) {
             writer.EndPage();
             writer.NewPage();

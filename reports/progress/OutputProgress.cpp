@@ -36,20 +36,20 @@ void COutputProgress::SetTimes(std::chrono::milliseconds delay, std::chrono::mil
     g_every = every;
 }
 
-void COutputProgress::Advance(int done)
+bool COutputProgress::Advance(int done)
 {
     COutputProgress* run = g_pCurrent;
-    if (!run) return;
+    if (!run) return false;
     run->m_nDone = std::min(run->m_nDone + done, run->m_nTotal);
-    if (--run->m_nUntilPoll > 0) return;
+    if (--run->m_nUntilPoll > 0) return false;
     run->m_nUntilPoll = kStepsPerPoll;
-    run->Poll();
+    return run->Poll();
 }
 
-void COutputProgress::Poll()
+bool COutputProgress::Poll()
 {
     const Clock::time_point now = Clock::now();
-    if (now < m_nextPaint) return;
+    if (now < m_nextPaint) return false;
     m_nextPaint = now + g_every;
     if (!m_bTried) {
         m_bTried = true;
@@ -57,4 +57,5 @@ void COutputProgress::Poll()
     }
     if (m_bShown) GetUiServices().StepProgress(m_nDone);
     ::PumpPaintMessages();
+    return true;
 }

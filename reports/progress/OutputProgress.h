@@ -15,15 +15,16 @@ public:
     COutputProgress(const COutputProgress&) = delete;
     COutputProgress& operator=(const COutputProgress&) = delete;
 
-    // done steps of the outermost run; cheap enough for every row.
-    static void Advance(int done = 1);
+    // done steps of the outermost run; cheap enough for every row. true when windows painted
+    // meanwhile (a preview of the document being output may have fitted it to the screen).
+    static bool Advance(int done = 1);
 
     // The time before the progress shows and paints begin (1,000 ms), and between two paints
     // (100 ms).
     static void SetTimes(std::chrono::milliseconds delay, std::chrono::milliseconds every);
 
 private:
-    void Poll();
+    bool Poll();
 
     using Clock = std::chrono::steady_clock;
     int m_nTotal;

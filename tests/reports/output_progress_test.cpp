@@ -9,6 +9,7 @@
 #include "tests/platform_ui/TestApp.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,47 @@ TEST_F(OutputProgressTest, ALongPdfShowsItsProgressAndTheWindowPaintsWhileItIsMa
     EXPECT_EQ(watch.total, doc.GetItemCount());
     ExpectStepsUpTo(doc.GetItemCount());
     EXPECT_GT(watch.paintsAtStep.back(), paintsBefore) << "the window painted before the PDF was done";
+}
+
+// A window that shows the document (as the preview does) and paints while its PDF is made fits
+// the document to the screen; the PDF stays as it is without paints.
+class DocumentView : public CWnd
+{
+public:
+    CPageDocument* doc = nullptr;
+    int paints = 0;
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        ++paints;
+        if (doc) doc->DrawPage(&dc, CRect(0, 0, 150, 200), 0);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DocumentView, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(OutputProgressTest, APreviewPaintingTheDocumentWhileItsPdfIsMadeLeavesThePdfAsItIs)
+{
+    CPageDocument doc;
+    FillDocument(doc, 40, 50);
+    ASSERT_TRUE(doc.SavePdf(Path("quiet.pdf").c_str(), FALSE));  // the pump paints nothing here
+    DocumentView view;
+    view.doc = &doc;
+    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(200, 0, 350, 200), &top, 3));
+    QCoreApplication::processEvents();
+    const int before = view.paints;
+    view.Invalidate();
+    ASSERT_TRUE(doc.SavePdf(Path("painted.pdf").c_str(), FALSE));
+    EXPECT_GT(view.paints, before) << "painted while the PDF was made";
+    QFile quiet(QString::fromStdString(Path("quiet.pdf"))), painted(QString::fromStdString(Path("painted.pdf")));
+    ASSERT_TRUE(quiet.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(painted.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(quiet.readAll() == painted.readAll());
 }
 
 TEST_F(OutputProgressTest, OutputShorterThanTheDelayShowsNoProgress)
