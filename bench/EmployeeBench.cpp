@@ -58,9 +58,12 @@ const Firm& TheFirm()
     return firm;
 }
 
-// With paint: after each switch the whole view is painted into an image, as its paint events
-// run on the screen (the switch makes most of it invalid: card, lists, account).
-void NextEmployee(benchmark::State& state, bool paint)
+enum class Paint { None, View, Window };
+
+// With paint: after each switch the whole view (or the whole main window, 1024 x 700, with the
+// view in it) is painted into an image, as its paint events run on the screen (the switch makes
+// most of it invalid: card, lists, account).
+void NextEmployee(benchmark::State& state, Paint paint)
 {
     const Firm& firm = TheFirm();
     g_VarBase.m_strPath = firm.path.c_str();
@@ -78,9 +81,11 @@ void NextEmployee(benchmark::State& state, bool paint)
     view->ShowWindow(SW_SHOW);
     frame->ShowWindow(SW_SHOW);
     platform::ui::WindowRecord* record = platform::ui::FindWindowRecord(view->m_hWnd);
-    QWidget* viewWidget = record ? record->widget.data() : nullptr;
-    if (!viewWidget) std::abort();
-    QImage image(viewWidget->size(), QImage::Format_ARGB32);
+    platform::ui::WindowRecord* frameRecord = platform::ui::FindWindowRecord(frame->m_hWnd);
+    QWidget* painted = paint == Paint::Window ? (frameRecord ? frameRecord->widget.data() : nullptr)
+                                              : (record ? record->widget.data() : nullptr);
+    if (!painted) std::abort();
+    QImage image(painted->size(), QImage::Format_ARGB32);
     double wall = 0;
     bench::RunBesideRawRead(state, firm.path, firm.bytes, [&] {
         const auto t = bench::Clock::now();
@@ -91,7 +96,7 @@ void NextEmployee(benchmark::State& state, bool paint)
             g_nCurrentMitarbeiter = static_cast<int>(view->m_listNavigation.GetValue(0));
             view->ReloadCurrent();
         }
-        if (paint) viewWidget->render(&image);
+        if (paint != Paint::None) painted->render(&image);
         wall += bench::Seconds(t);
         return static_cast<long long>(view->m_listZeit.GetItemCount() + view->m_listUrlaub.GetItemCount());
     });
@@ -100,15 +105,21 @@ void NextEmployee(benchmark::State& state, bool paint)
 }
 void BM_NextEmployee(benchmark::State& state)
 {
-    NextEmployee(state, false);
+    NextEmployee(state, Paint::None);
 }
 BENCHMARK(BM_NextEmployee)->Unit(benchmark::kMillisecond);
 
 void BM_NextEmployeeWithPaint(benchmark::State& state)
 {
-    NextEmployee(state, true);
+    NextEmployee(state, Paint::View);
 }
 BENCHMARK(BM_NextEmployeeWithPaint)->Unit(benchmark::kMillisecond);
+
+void BM_NextEmployeeWithWindowPaint(benchmark::State& state)
+{
+    NextEmployee(state, Paint::Window);
+}
+BENCHMARK(BM_NextEmployeeWithWindowPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // 1,000 lines equal to stored entries (left out), 9,000 new ones, in the export's own format.
 std::string ImportFile()

@@ -1,6 +1,8 @@
 // The time journal's list in the running view: a journal of 10,000 rows filled into the list
-// (both walks, the rows and the sort), and scrolling it by a page with the repaint of the list,
-// beside a raw read of the same record file in the same run.
+// (both walks, the rows and the sort), scrolling it by a page with the repaint of the list, and a
+// firm's month and year filled and its year printed, beside a raw read of the same record file
+// in the same run.
+#include "bench/BesideRead.h"
 #include "bench/PageCache.h"
 #include "bench/RecordFileWriter.h"
 #include "core/files/Folders.h"
@@ -9,7 +11,9 @@
 #include "core/values/Period.h"
 #include "platform/ui/afxwin.h"
 #include "platform/ui/window/internal/WindowRecord.h"
+#include "reports/pagedoc/PageDocument.h"
 #include "reports/views/JournalDlg.h"
+#include "reports/views/ReportViews.h"
 
 #include <QImage>
 #include <QWidget>
@@ -18,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
@@ -34,24 +39,27 @@ struct Folder
     long long bytes = 0;
 };
 
-// 50 employees x 100 working days x 2 entries from 1 January 2003: 10,000 entries in 2003.
-const Folder& GetFolder()
+// From 1 January 2003, employees x working days x 2 entries: 50 x 100 gives 10,000 entries in
+// 2003, 100 x 250 a firm's year of 50,000.
+const Folder& GetFolder(int employees = 50, int workingDays = 100)
 {
-    static Folder f = [] {
+    static std::map<int, Folder> folders;
+    auto it = folders.find(employees);
+    if (it == folders.end()) {
         Folder r;
         const std::string base = BenchTempDir();
         std::filesystem::create_directories(base + "/daten");
         SetBaseFolder(base.c_str());
-        r.path = base + "/daten/quendal.vdt";
+        r.path = base + "/daten/quendal-" + std::to_string(employees) + ".vdt";
         CRecordFileWriter writer(r.path);
-        writer.AppendFirm(50, 100, 0);
+        writer.AppendFirm(employees, workingDays, 0);
         writer.Finish();
         r.bytes = static_cast<long long>(std::filesystem::file_size(r.path));
-        return r;
-    }();
-    Settle(f.path);
-    g_VarBase.m_strPath = CString(f.path.c_str());
-    return f;
+        it = folders.emplace(employees, r).first;
+    }
+    Settle(it->second.path);
+    g_VarBase.m_strPath = CString(it->second.path.c_str());
+    return it->second;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -66,16 +74,16 @@ struct Journal
     CFrameWnd* frame = nullptr;
     CJournalDlg* view = nullptr;
 
-    Journal()
+    explicit Journal(const CDate& end = CDate(31, 12, 2003))
     {
         GetViewPeriod().m_start = CDate(1, 1, 2003);
-        GetViewPeriod().SetEnd(CDate(31, 12, 2003));
+        GetViewPeriod().SetEnd(end);
         frame = new CFrameWnd;
         frame->Create(nullptr, "Bench");
-        frame->MoveWindow(0, 0, 1000, 700);
+        frame->MoveWindow(0, 0, 1024, 700);
         view = new CJournalDlg;
         view->Create(view->m_nTemplateId, view->m_nMenuId, frame);
-        view->MoveWindow(0, 0, 1000, 700);
+        view->MoveWindow(0, 0, 1024, 700);
         view->ShowWindow(SW_SHOW);
         frame->ShowWindow(SW_SHOW);
     }
@@ -135,6 +143,62 @@ void BM_JournalScrollAPage(benchmark::State& state)
     state.counters["rows_per_page"] = list.GetCountPerPage();
 }
 BENCHMARK(BM_JournalScrollAPage)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// A firm of 100 employees with a year of entries (50,000 in 2003): the list filled for a month
+// (about 4,600 rows) and for the year, and the year's printout (laid out into both page
+// documents, then saved as PDF as the preview's command does), each beside a raw read of the
+// record file in the same run; fill_ms, print_ms, pdf_ms and all_ms are wall times.
+void Fill(benchmark::State& state, const CDate& end)
+{
+    const Folder& f = GetFolder(100, 250);
+    Journal journal(end);
+    double wall = 0;
+    bench::RunBesideRawRead(state, f.path, f.bytes, [&] {
+        const auto t = bench::Clock::now();
+        journal.view->FillList();
+        journal.view->UpdateFooter();
+        wall += bench::Seconds(t);
+        return static_cast<long long>(journal.view->m_list.GetItemCount());
+    });
+    state.counters["fill_ms"] = wall / static_cast<double>(state.iterations()) * 1e3;
+}
+
+void BM_JournalFillMonth(benchmark::State& state)
+{
+    Fill(state, CDate(31, 1, 2003));
+}
+BENCHMARK(BM_JournalFillMonth)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly();
+
+void BM_JournalFillYear(benchmark::State& state)
+{
+    Fill(state, CDate(31, 12, 2003));
+}
+BENCHMARK(BM_JournalFillYear)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly();
+
+// The print command of the view (both page documents laid out), then the portrait document saved
+// as PDF, as the preview's PDF command does.
+void BM_JournalYearToPdf(benchmark::State& state)
+{
+    const Folder& f = GetFolder(100, 250);
+    Journal journal(CDate(31, 12, 2003));
+    const std::string pdf = BenchTempDir() + "/journal.pdf";
+    double print = 0, save = 0;
+    bench::RunBesideRawRead(state, f.path, f.bytes, [&] {
+        auto t = bench::Clock::now();
+        journal.view->SendMessage(WM_COMMAND, ID_VIEW_PRINT);
+        print += bench::Seconds(t);
+        t = bench::Clock::now();
+        if (!g_PageDocument.SavePdf(pdf.c_str(), FALSE)) std::abort();
+        save += bench::Seconds(t);
+        return static_cast<long long>(g_PageDocument.GetPageCount());
+    });
+    const double n = static_cast<double>(state.iterations());
+    state.counters["print_ms"] = print / n * 1e3;
+    state.counters["pdf_ms"] = save / n * 1e3;
+    state.counters["all_ms"] = (print + save) / n * 1e3;
+    state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1e6;
+}
+BENCHMARK(BM_JournalYearToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
 
 }  // namespace
 

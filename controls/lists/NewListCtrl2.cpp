@@ -333,7 +333,8 @@ int CNewListCtrl2::GetItemImage(int row)
 
 CString CNewListCtrl2::GetCellText(int row, int column)
 {
-    char buffer[kCellTextMax] = {};
+    char buffer[kCellTextMax];
+    buffer[0] = '\0';  // a row that is not there leaves the buffer as it is
     GetItemText(row, column, buffer, kCellTextMax);
     return CString(buffer);
 }

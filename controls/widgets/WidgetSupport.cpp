@@ -1,13 +1,22 @@
 #include "controls/widgets/WidgetSupport.h"
 
+#include <cctype>
 #include <cstring>
+#include <strings.h>
 
 BOOL CutLeadingTag(CString& text, const char* tag, BOOL exactCase)
 {
     const int length = static_cast<int>(std::strlen(tag));
-    const CString head = text.Left(length);
-    if (head.GetLength() != length || (exactCase ? head != tag : head.CompareNoCase(tag) != 0)) return FALSE;
-    text = text.Mid(length);
+    if (text.GetLength() < length) return FALSE;
+    if (length > 0 && text[0] != tag[0] && (exactCase || std::tolower(static_cast<unsigned char>(text[0])) !=
+                                                          std::tolower(static_cast<unsigned char>(tag[0]))))
+        return FALSE;
+    // Tags are ASCII: the start is compared in place.
+    const LPCTSTR start = text;
+    if ((exactCase ? std::strncmp(start, tag, static_cast<size_t>(length))
+                   : ::strncasecmp(start, tag, static_cast<size_t>(length))) != 0)
+        return FALSE;
+    text.Delete(0, length);
     return TRUE;
 }
 

@@ -12,6 +12,7 @@
 #include "core/ui/UiServices.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/printjob/PrintJob.h"
+#include "reports/progress/OutputProgress.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +24,7 @@ inline constexpr UINT IDS_PAGE_OF_PAGES = 29043;  // "Seite %d von %d"
 
 ListRowKind GetListRowKind(const CString& column0)
 {
+    if (column0.IsEmpty() || column0[0] != '<') return kListRowData;
     if (::strncasecmp(column0, "<group>", 7) == 0) return kListRowGroup;
     if (::strncasecmp(column0, "<subgroup>", 10) == 0) return kListRowSubgroup;
     if (::strncasecmp(column0, "<line>", 6) == 0) return kListRowRule;
@@ -185,6 +187,18 @@ public:
         m_nColumns = pList->GetColumnCount();
         m_bFooter = pList->HasFooter();
         m_nRows = m_nListRows + (m_bFooter ? 3 : 0);
+        for (int i = 0; i < m_nColumns; ++i) m_align.push_back(CNewListCtrl2::TextAlignOf(pList->GetColumnFormat(i)));
+        // The cells are read from the list once: the fitting passes and the rows read them again.
+        const size_t cells = static_cast<size_t>(m_nListRows) * static_cast<size_t>(std::max(m_nColumns, 0));
+        m_raw.reserve(cells);
+        m_plain.reserve(cells);
+        for (int row = 0; row < m_nListRows; ++row) {
+            for (int i = 0; i < m_nColumns; ++i) {
+                m_raw.push_back(pList->GetCellText(row, i));
+                m_plain.push_back(pList->GetPlainText(row, i));
+            }
+            COutputProgress::Advance();
+        }
     }
     virtual ~ListLayout() = default;
 
@@ -196,17 +210,26 @@ protected:
     // The raw text of a cell of the list's rows or of the three footer rows.
     CString RawCell(int row, int column)
     {
-        if (row < m_nListRows) return m_pList->GetCellText(row, column);
+        if (row < m_nListRows) return ListCell(row, column);
         if (row == m_nListRows) return CString();
         if (row == m_nListRows + 1) return column == 0 ? CString("<line>") : CString();
         return m_pList->GetFooter()->GetColumnText(column);
+    }
+    UINT Align(int column) const { return m_align[static_cast<size_t>(column)]; }
+    const CString& ListCell(int row, int column) const
+    {
+        return m_raw[static_cast<size_t>(row) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(column)];
+    }
+    const CString& PlainCell(int row, int column) const
+    {
+        return m_plain[static_cast<size_t>(row) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(column)];
     }
     // The room a cell's "<tab>" takes before its text, so that the column holds the moved text too.
     int IndentOf(const CString& raw) const { return ParseListCell(raw, FALSE).bIndent ? 3 * m_e : 0; }
     // Right-aligned columns hold numbers and keep the width they need while others can give.
     BOOL IsNumberColumn(int column) const
     {
-        return CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(column)) == DT_RIGHT;
+        return Align(column) == DT_RIGHT;
     }
     // The widths at the size set: per column the widest of its title, its cells and its footer
     // text, and apart the widest of its figures (dates, times, amounts) and its footer text,
@@ -219,8 +242,9 @@ protected:
             int w = TitleWidth(i);
             int figure = 0;
             for (int row = 0; row < m_nListRows; ++row) {
-                const CString raw = m_pList->GetCellText(row, i);
-                const CString plain = m_pList->GetPlainText(row, i);
+                COutputProgress::Advance(0);
+                const CString& raw = ListCell(row, i);
+                const CString& plain = PlainCell(row, i);
                 const int cell = CellWidth(raw, plain);
                 if (cell < 0) continue;
                 const int width = cell + IndentOf(raw);
@@ -311,6 +335,10 @@ protected:
     int m_nColumns = 0;
     BOOL m_bFooter = FALSE;
 
+    std::vector<UINT> m_align;     // DT_LEFT, DT_CENTER or DT_RIGHT per column
+    std::vector<CString> m_raw;    // the list's cells, row by row
+    std::vector<CString> m_plain;  // their plain texts
+
     int m_nSize = 12;
     int m_e = 0;
     std::vector<int> m_widths;
@@ -390,7 +418,7 @@ BOOL ListLayout::Run(int startSize, int stretchColumn)
     std::vector<int> kinds(static_cast<size_t>(m_nListRows));
     for (int row = 0; row < m_nListRows; ++row)
         kinds[static_cast<size_t>(row)] =
-            GetListRowKind(m_pList->GetCellText(row, 0)) == kListRowRule ? kListRowRule : kListRowData;
+            GetListRowKind(ListCell(row, 0)) == kListRowRule ? kListRowRule : kListRowData;
     m_spacing = EstimateListPages(kinds, m_bFooter, m_area.Height(), m_h, m_nTitleHeight);
 
     LayRows(FALSE);
@@ -405,6 +433,7 @@ BOOL ListLayout::LayRows(BOOL bDraw)
     m_y = m_area.top;
     const int rowHeight = m_spacing.rowHeight;
     for (int row = 0; row < m_nRows; ++row) {
+        if (bDraw) COutputProgress::Advance();
         const CString column0 = RawCell(row, 0);
         const ListRowKind kind = GetListRowKind(column0);
         const int height = kind == kListRowRule ? m_spacing.ruleHeight : rowHeight;
@@ -518,7 +547,7 @@ protected:
             const int w = m_widths[static_cast<size_t>(i)];
             m_pDoc->AddText(Fitted(m_pList->GetColumnTitle(i), w - 2 * m_e, TRUE),
                             CRect(x + m_e, m_y, x + w - m_e, m_y + rowHeight),
-                            CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(i)) | kCellFormat, m_nSize, TRUE, 0);
+                            Align(i) | kCellFormat, m_nSize, TRUE, 0);
             x += w;
         }
         if (m_bGrid && !m_bStyled) {
@@ -580,7 +609,7 @@ protected:
             return;
         }
         m_pDoc->AddText(Fitted(markup.text, text.Width(), markup.bBold), text,
-                        CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(column)) | kCellFormat, m_nSize,
+                        Align(column) | kCellFormat, m_nSize,
                         markup.bBold, 0);
     }
     void Frame(int left, int top, int right, int bottom) override
@@ -730,7 +759,7 @@ protected:
         cell.DeflateRect(m_e, 0);
         if (markup.text.IsEmpty()) return;
         m_pDC->DrawText(Fitted(markup.text, cell.Width(), markup.bBold), &cell,
-                        CNewListCtrl2::TextAlignOf(m_pList->GetColumnFormat(column)) | kCellFormat);
+                        Align(column) | kCellFormat);
     }
     void Frame(int left, int top, int right, int bottom) override
     {
@@ -800,6 +829,7 @@ BOOL CNewListCtrl3::PrintToDocument(CPageDocument* pDoc, LPCTSTR title, int left
     if (!pDoc || GetItemCount() <= 0) return FALSE;
     const CRect area = GetPageAreaInsideMargins(bLandscape ? CRect(0, 0, 2970, 2100) : CRect(0, 0, 2100, 2970),
                                                 left, top, right, bottom);
+    COutputProgress progress(2 * GetItemCount());  // the cells read, the rows laid out
     DocumentLayout layout(this, pDoc, area, title ? title : "", bColors, bGrid);
     pDoc->SetLineColor(RGB(230, 230, 230));
     layout.Run(12, stretchColumn);

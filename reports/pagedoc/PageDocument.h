@@ -111,6 +111,13 @@ public:
     // Fits the page to the device's whole sheet (PHYSICALWIDTH, PHYSICALHEIGHT) with the origin at
     // its printable area, so that the page keeps its true place on the paper.
     void FitToPhysicalPage(CDC* pDC);
+    // Puts back the fitting of an output that a paint of the document (its preview) changed
+    // meanwhile.
+    void RestoreFit(double zoom, const CRect& output)
+    {
+        m_dZoom = zoom;
+        m_rcOutput = output;
+    }
     // Draws the page's items on a printer context whose job and page the caller has started,
     // fitted to the physical sheet, with the items' line widths; no sheet, no frame.
     void PrintPage(CDC* pDC, int page);

@@ -5,6 +5,7 @@
 #include "platform/ui/afxwin.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/pdf/PdfWriter.h"
+#include "reports/progress/OutputProgress.h"
 
 #include <cmath>
 
@@ -63,6 +64,7 @@ PrintOutcome CPageDocument::PrintDocument(BOOL bLandscape, CWnd* pParent)
         return kPrintFailed;
     }
     FitToPhysicalPage(&dc);
+    COutputProgress progress(GetItemCount());
     if (!PrintItems(&dc)) {
         dc.DeleteDC();
         return kPrintFailed;
@@ -78,7 +80,10 @@ BOOL CPageDocument::PrintItems(CDC* pDC)
     m_bPrinting = TRUE;
     BOOL pageOpen = FALSE;
     BOOL ok = TRUE;
+    const double zoom = m_dZoom;
+    const CRect output = m_rcOutput;
     for (const auto& item : m_items) {
+        if (COutputProgress::Advance()) RestoreFit(zoom, output);
         if (item->m_nKind == kPageItemPageBreak) {
             if (pageOpen) {
                 pageOpen = FALSE;
@@ -146,7 +151,10 @@ BOOL CPageDocument::WritePdf(CPdfWriter& writer, BOOL bAscii85)
     writer.SetClipText(m_bClipPdfText);
     writer.SetAscii85(bAscii85);
     FitToRect(CRect(0, 0, kPdfPageWidth, kPdfPageHeight));
+    const double zoom = m_dZoom;
+    const CRect output = m_rcOutput;
     for (const auto& item : m_items) {
+        if (COutputProgress::Advance()) RestoreFit(zoom, output);
         if (item->m_nKind == kPageItemPageBreak) {
             writer.EndPage();
             writer.NewPage();
@@ -162,7 +170,10 @@ BOOL CPageDocument::WritePdf(CPdfWriter& writer, BOOL bAscii85)
 BOOL CPageDocument::SavePdf(const char* name, BOOL bAsk)
 {
     CPdfWriter writer;
-    WritePdf(writer, TRUE);
+    {
+        COutputProgress progress(GetItemCount());
+        WritePdf(writer, TRUE);
+    }
     CString path;
     if (!bAsk && name && *name) {
         path = name;

@@ -16,6 +16,8 @@
 #include "reports/columns/ColumnDialogs.h"
 #include "reports/views/ReportViews.h"
 
+#include <algorithm>
+#include <deque>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -207,6 +209,14 @@ void CJournalDlg::FillList()
     m_list.SetRedraw(FALSE);
     m_list.DeleteAllRows();
     m_rows.clear();
+    struct PendingRow
+    {
+        DWORD id = 0;
+        RowFacts facts;
+        CString cells[kJournalColumns];
+        int count = 0;
+    };
+    std::deque<PendingRow> rows;
     WalkJournal(
         GetViewPeriod(), g_nJournalGroup,
         [&](const CMitarbeiter& employee) {
@@ -216,8 +226,35 @@ void CJournalDlg::FillList()
             m_names.Add(lastFirst ? employee.GetNameLastFirst() : employee.GetNameFirstLast(), id);
             m_numbers.Add(employee.GetField(MA_NUMBER), id);
         },
-        [&](const CZeitItem& entry) { SetEntryRow(entry, -1); });
-    SortByDate();
+        [&](const CZeitItem& entry) {
+            PendingRow& pending = rows.emplace_back();
+            pending.id = entry.GetRecordId();
+            pending.facts.start = ListDateKey{entry.m_dateFrom, entry.m_timeFrom};
+            pending.count = EntryCells(entry, pending.cells, pending.facts.cents);
+        });
+    // The rows go in by date, in the order of the walk within a date (as a stable sort of the
+    // list would leave them), each with its data at once.
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return CompareListDateKeys(rows[a].facts.start, rows[b].facts.start) < 0;
+    });
+    m_rows.reserve(rows.size());
+    int next = 0;
+    for (const size_t i : order) {
+        const PendingRow& pending = rows[i];
+        LVITEM item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        item.iItem = next++;
+        item.pszText = pending.count > 0 ? const_cast<LPTSTR>(pending.cells[0].GetString()) : const_cast<LPTSTR>("");
+        item.iImage = kEntryImage;
+        item.lParam = static_cast<LPARAM>(pending.id);
+        const int row = m_list.InsertItem(&item);
+        if (row < 0) break;
+        for (int k = 1; k < pending.count; ++k)
+            if (!pending.cells[k].IsEmpty()) m_list.SetCellText(row, k, pending.cells[k]);
+        m_rows[pending.id] = pending.facts;
+    }
     m_list.SetRedraw(TRUE);
     m_list.Invalidate();
 }
@@ -236,17 +273,17 @@ void CJournalDlg::SortByDate()
     m_list.SortItems(&CJournalDlg::CompareRows, reinterpret_cast<DWORD_PTR>(&m_rows));
 }
 
-int CJournalDlg::SetEntryRow(const CZeitItem& entry, int row)
+int CJournalDlg::EntryCells(const CZeitItem& entry, CString (&cells)[kJournalColumns], LONGLONG& cents) const
 {
     const int net = entry.GetNetMinutes();
-    const LONGLONG cents = JournalEntryCents(entry, net);
+    cents = JournalEntryCents(entry, net);
     const BOOL wage = entry.m_bWage && entry.m_nWage >= 1;
     const auto member = m_memberIndex.find(entry.m_nEmployeeId);
     const int index = member == m_memberIndex.end() ? -1 : member->second;
     int k = 0;
     for (int i = 0; i < kJournalColumns; ++i) {
         if (!m_bVisible[i]) continue;
-        CString text;
+        CString& text = cells[k++];
         switch (i) {
             case kJNumber:
                 if (index >= 0) text = m_numbers.GetText(index);
@@ -276,18 +313,27 @@ int CJournalDlg::SetEntryRow(const CZeitItem& entry, int row)
                 text = entry.m_strNote;
                 break;
         }
+    }
+    return k;
+}
+
+int CJournalDlg::SetEntryRow(const CZeitItem& entry, int row)
+{
+    CString cells[kJournalColumns];
+    LONGLONG cents = 0;
+    const int count = EntryCells(entry, cells, cents);
+    for (int k = 0; k < count; ++k) {
         if (k == 0) {
             if (row < 0) {
-                row = m_list.AddItem(text, kEntryImage);
+                row = m_list.AddItem(cells[0], kEntryImage);
                 if (row < 0) return row;
             } else {
-                m_list.SetCellText(row, 0, text);
+                m_list.SetCellText(row, 0, cells[0]);
                 m_list.SetItemImage(row, kEntryImage);
             }
         } else {
-            m_list.SetCellText(row, k, text);
+            m_list.SetCellText(row, k, cells[k]);
         }
-        ++k;
     }
     m_list.SetItemData(row, entry.GetRecordId());
     m_rows[entry.GetRecordId()] = RowFacts{cents, ListDateKey{entry.m_dateFrom, entry.m_timeFrom}};

@@ -642,3 +642,42 @@ TEST_F(ListView, ASubItemWithoutAnImageIsLabelAllOver)
 }
 
 }  // namespace
+
+// Rows added with redraw off lay the list out once: the scroll bar follows when redraw comes
+// back, when the list is shown, or when a question about its geometry comes first.
+TEST_F(ListView, RowsAddedWithRedrawOffAreLaidOutOnceRedrawReturnsOrTheGeometryIsAsked)
+{
+    Make(LVS_SINGLESEL, LVS_EX_FULLROWSELECT, 0);
+    auto range = [&] {
+        SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
+        ::GetScrollInfo(list.m_hWnd, SB_VERT, &si);
+        return si.nMax;
+    };
+    auto fill = [&](int rows) {
+        list.SetRedraw(FALSE);
+        list.DeleteAllItems();
+        for (int i = 0; i < rows; ++i) {
+            list.InsertItem(i, "Zeile");
+            list.SetItemText(i, 1, "8,5");
+        }
+    };
+    fill(80);
+    EXPECT_EQ(range(), 0) << "no layout while redraw is off";
+    list.SetRedraw(TRUE);
+    EXPECT_EQ(range(), 79);
+
+    fill(40);
+    EXPECT_EQ(list.GetItemCount(), 40);
+    const int perPage = list.GetCountPerPage();  // a question of geometry: laid out first
+    EXPECT_EQ(range(), 39);
+    ASSERT_TRUE(list.EnsureVisible(39, FALSE));
+    EXPECT_EQ(list.GetTopIndex(), 40 - perPage);
+    list.SetRedraw(TRUE);
+
+    list.ShowWindow(SW_HIDE);
+    fill(70);
+    list.ShowWindow(SW_SHOW);
+    EXPECT_EQ(range(), 69);
+    list.SetRedraw(TRUE);
+    EXPECT_EQ(list.GetTopIndex(), 0);
+}

@@ -58,6 +58,7 @@ struct ListState : ControlState
     bool clickPending = false;
     bool rclickPending = false;
     bool layingOut = false;
+    bool layoutPending = false;  // rows changed while redraw was off: scroll bars and header not yet laid out
 };
 
 ListState* State(HWND h)
@@ -236,12 +237,56 @@ void UpdateScroll(HWND h)
     st->layingOut = false;
 }
 
+// While redraw is off a change only marks the layout as due: a fill of many rows lays the list
+// out once, when redraw comes back on, when the list is shown, or before anything reads it.
 void Changed(HWND h)
 {
     WindowRecord* rec = FindWindowRecord(h);
-    if (!rec) return;
+    ListState* st = State(h);
+    if (!rec || !st) return;
+    if (!Redrawing(*rec)) {
+        st->layoutPending = true;
+        return;
+    }
+    st->layoutPending = false;
     UpdateScroll(h);
-    if (Redrawing(*rec)) Invalidate(h);
+    Invalidate(h);
+}
+
+void LayOutIfPending(HWND h)
+{
+    ListState* st = State(h);
+    if (!st || !st->layoutPending) return;
+    st->layoutPending = false;
+    UpdateScroll(h);
+}
+
+// Messages that only store or read rows and cells; every other one sees the layout done first.
+bool LeavesLayoutPending(UINT msg)
+{
+    switch (msg) {
+        case LVM_INSERTITEM:
+        case LVM_DELETEITEM:
+        case LVM_DELETEALLITEMS:
+        case LVM_GETITEM:
+        case LVM_SETITEM:
+        case LVM_GETITEMTEXT:
+        case LVM_SETITEMTEXT:
+        case LVM_GETITEMSTATE:
+        case LVM_SETITEMSTATE:
+        case LVM_GETITEMCOUNT:
+        case LVM_GETNEXTITEM:
+        case LVM_SORTITEMS:
+        case LVM_FINDITEM:
+        case LVM_GETSELECTEDCOUNT:
+        case WM_SETREDRAW:
+        case WM_GETFONT:
+        case WM_NCDESTROY:
+        case WM_DESTROY:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Column 0's parts: the state image, the small icon, the label.
@@ -950,6 +995,10 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     WindowRecord* rec = FindWindowRecord(h);
     ListState* st = State(h);
     if (!rec || !st) return 0;
+    if (st->layoutPending && !LeavesLayoutPending(msg)) {
+        LayOutIfPending(h);
+        if (!(st = State(h))) return 0;
+    }
     const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
     const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (msg) {
@@ -1036,6 +1085,7 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (!in || in->iSubItem != 0 || in->iItem < 0) return -1;
             const int at = std::min(in->iItem, Count(*st));
             Row row;
+            row.cells.reserve(static_cast<size_t>(std::max(1, ColumnCount(*st))));  // its cells come next
             if (in->mask & LVIF_TEXT) CellOf(row, 0).text = in->pszText ? in->pszText : "";
             if (in->mask & LVIF_IMAGE) CellOf(row, 0).image = in->iImage;
             if (in->mask & LVIF_PARAM) row.lParam = in->lParam;

@@ -2,6 +2,8 @@
 
 #include "platform/ui/afxwin.h"
 
+#include <cstdint>
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
@@ -18,11 +20,28 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message) const
 {
-    for (const AFX_MSGMAP* map = GetMessageMap(); map;
-         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+    const AFX_MSGMAP* first = GetMessageMap();
+    // Message maps are constant, so the answer for a class's map and a message is kept: every
+    // message sent would otherwise search the maps of the class and all its bases.
+    struct Cached
+    {
+        const AFX_MSGMAP* map;
+        UINT message;
+        const AFX_MSGMAP_ENTRY* entry;
+    };
+    thread_local Cached cache[512] = {};
+    const auto key = (reinterpret_cast<std::uintptr_t>(first) >> 3) ^ (static_cast<std::uintptr_t>(message) * 2654435761u);
+    Cached& cached = cache[(key ^ (key >> 9)) & 511];
+    if (first && cached.map == first && cached.message == message) return cached.entry;
+    const AFX_MSGMAP_ENTRY* found = nullptr;
+    for (const AFX_MSGMAP* map = first; map && !found; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != AfxEntryKind::End; ++e)
-            if (e->kind == AfxEntryKind::Message && e->nMessage == message) return e;
-    return nullptr;
+            if (e->kind == AfxEntryKind::Message && e->nMessage == message) {
+                found = e;
+                break;
+            }
+    cached = Cached{first, message, found};
+    return found;
 }
 
 namespace {

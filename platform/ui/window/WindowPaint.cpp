@@ -2,7 +2,10 @@
 #include "platform/ui/window/internal/WindowState.h"
 
 #include "platform/ui/afxwin.h"
+#include "platform/ui/window/PaintPump.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -111,6 +114,17 @@ BOOL UpdateWindow(HWND hWnd)
         target->repaint(r);
     }
     return TRUE;
+}
+
+void PumpPaintMessages()
+{
+    // An invalidated widget waits for its top-level window's update request, which paints the
+    // invalid parts of the window: each visible window gets it now.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        QEvent update(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(w, &update);
+    }
 }
 
 BOOL RedrawWindow(HWND hWnd, const RECT* lprc, HRGN, UINT flags)

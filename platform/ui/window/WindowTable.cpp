@@ -90,7 +90,12 @@ void WindowTable::Remove(HWND h)
 
 WindowRecord* WindowTable::Find(HWND h) const
 {
-    return FindShared(h).get();
+    if (!IsUiThread()) return FindShared(h).get();
+    // The most frequent look-up: no count of the record taken and given back.
+    std::size_t slot;
+    std::uint32_t gen;
+    if (!Decode(h, &slot, &gen) || m_slots[slot].generation != gen) return nullptr;
+    return m_slots[slot].rec.get();
 }
 
 std::shared_ptr<WindowRecord> WindowTable::FindShared(HWND h) const
@@ -160,6 +165,7 @@ thread_local DispatchFrame* t_frames = nullptr;
 
 void RunPendingFor(WindowRecord* rec)
 {
+    if (t_pending.empty()) return;
     for (std::size_t i = 0; i < t_pending.size();) {
         if (t_pending[i].rec.get() == rec) {
             CWnd* wnd = t_pending[i].wnd;
@@ -183,16 +189,25 @@ HandlerScope::HandlerScope(HWND h) : m_rec(WindowTable::Instance().FindShared(h)
         if (!parent) break;
         parent->descendantHandlers++;
         r = parent.get();
-        m_ancestors.push_back(std::move(parent));
+        Hold(std::move(parent));
     }
+}
+
+void HandlerScope::Hold(std::shared_ptr<WindowRecord> ancestor)
+{
+    if (m_nNear < kNear)
+        m_near[m_nNear++] = std::move(ancestor);
+    else
+        m_far.push_back(std::move(ancestor));
 }
 
 HandlerScope::~HandlerScope()
 {
     if (!m_rec) return;
     if (--m_rec->handlerDepth == 0 && m_rec->descendantHandlers == 0) RunPendingFor(m_rec.get());
-    for (const auto& a : m_ancestors)
-        if (--a->descendantHandlers == 0 && a->handlerDepth == 0) RunPendingFor(a.get());
+    ForAncestors([](WindowRecord* a) {
+        if (--a->descendantHandlers == 0 && a->handlerDepth == 0) RunPendingFor(a);
+    });
 }
 
 void DeferPostNcDestroy(HWND h, CWnd* wnd)

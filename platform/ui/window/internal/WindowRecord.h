@@ -169,8 +169,20 @@ public:
     WindowRecord* Record() const { return m_rec.get(); }
 
 private:
+    void Hold(std::shared_ptr<WindowRecord> ancestor);
+    template <class F>
+    void ForAncestors(F f) const
+    {
+        for (size_t i = 0; i < m_nNear; ++i) f(m_near[i].get());
+        for (const auto& a : m_far) f(a.get());
+    }
+
     std::shared_ptr<WindowRecord> m_rec;
-    std::vector<std::shared_ptr<WindowRecord>> m_ancestors;  // parent first
+    // The ancestors, parent first: the usual few in place, without an allocation per message.
+    static constexpr size_t kNear = 6;
+    std::shared_ptr<WindowRecord> m_near[kNear];
+    size_t m_nNear = 0;
+    std::vector<std::shared_ptr<WindowRecord>> m_far;
 };
 
 // Calls PostNcDestroy of a CWnd once no handler of its (former) window runs any more.
