@@ -22,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kAnswerSeconds = kAnswerMs / 1000.0;
 
 std::atomic<bool> g_silence{false};
-// When a server last failed to answer: the calls of one print command wait for it once.
+// Which server last failed to answer, and when: the calls of one print command wait for it once.
+std::string g_silentServer;
 Clock::time_point g_lastSilence;
 constexpr auto kSilenceKept = std::chrono::seconds(2);
 
@@ -112,9 +113,15 @@ CString FromUtf8(const char* text)
     return FromQString(QString::fromUtf8(text ? text : ""));
 }
 
-bool SilenceRemembered()
+bool SilenceRemembered(const std::string& server)
 {
-    return g_lastSilence != Clock::time_point{} && Clock::now() - g_lastSilence < kSilenceKept;
+    return server == g_silentServer && Clock::now() - g_lastSilence < kSilenceKept;
+}
+
+void RememberSilence(const std::string& server)
+{
+    g_silentServer = server;
+    g_lastSilence = Clock::now();
 }
 
 struct Listing
@@ -128,11 +135,11 @@ struct Listing
 Reply ListQueues(Queues& queues)
 {
     queues = Queues{};
-    if (SilenceRemembered()) return Reply::Silent;
-    auto call = std::make_shared<Call<Listing>>();
     // The server the user's settings name on this thread (CUPS_SERVER, client.conf, a
     // cupsSetServer of this thread).
     const std::string server = cupsServer();
+    if (SilenceRemembered(server)) return Reply::Silent;
+    auto call = std::make_shared<Call<Listing>>();
     std::thread([call, server] {
         Listing listing;
         http_t* http = Connect(server, *call, listing.reply);
@@ -152,7 +159,7 @@ Reply ListQueues(Queues& queues)
     }).detach();
     Listing listing;
     if (!call->Wait(listing)) listing.reply = Reply::Silent;
-    if (listing.reply == Reply::Silent) g_lastSilence = Clock::now();
+    if (listing.reply == Reply::Silent) RememberSilence(server);
     queues = std::move(listing.queues);
     return listing.reply;
 }
@@ -175,12 +182,12 @@ bool TakeSilence()
 Submission SubmitFile(const CString& queue, const QString& file, const CString& title, const Options& options)
 {
     Submission result;
-    if (SilenceRemembered()) {
+    const std::string server = cupsServer();
+    if (SilenceRemembered(server)) {
         result.reply = Reply::Silent;
         return result;
     }
     auto call = std::make_shared<Call<Submission>>();
-    const std::string server = cupsServer();
     // The job goes to the queue; an instance only names the options kept for it.
     const std::string name = ToQString(queue).section(QLatin1Char('/'), 0, 0).toStdString();
     const std::string docName = ToQString(title).toStdString();
@@ -232,7 +239,7 @@ Submission SubmitFile(const CString& queue, const QString& file, const CString& 
     if (!call->Wait(result)) {
         result = Submission{};
         result.reply = Reply::Silent;
-        g_lastSilence = Clock::now();
+        RememberSilence(server);
     }
     return result;
 }
