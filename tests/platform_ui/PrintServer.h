@@ -168,17 +168,12 @@ public:
         QFile f(QString(job).replace(QStringLiteral(".out"), QStringLiteral(".options")));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
     }
-    // cups-pdf's file of a job: ~/PDF/<title>-job_<id>.pdf; waits for it.
-    static QString WaitForPdfJob(const QString& title, int job, int ms = 30000)
+    // Where cups-pdf writes: PDF in the home folder the user database names (not $HOME).
+    static QString PdfFolder()
     {
         const passwd* pw = ::getpwuid(::geteuid());
-        const QString path = QDir(QString::fromLocal8Bit(pw ? pw->pw_dir : "/root"))
-                                 .filePath(QStringLiteral("PDF/%1-job_%2.pdf").arg(title).arg(job));
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!QFileInfo::exists(path) && std::chrono::steady_clock::now() < end) QThread::msleep(100);
-        return QFileInfo::exists(path) ? path : QString();
+        return QDir(QString::fromLocal8Bit(pw ? pw->pw_dir : "/root")).filePath(QStringLiteral("PDF"));
     }
-
 private:
     static int JobOf(const QString& path)
     {
