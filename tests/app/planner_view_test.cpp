@@ -413,7 +413,7 @@ TEST_F(PlannerView, BarNotesEndInDotsAndStayInView)
     Open(1100, 360);
     const PlanMetrics& m = Grid().m_metrics;
     // The view starts at June; the vacation of 4-8 June is pushed half out at the left.
-    Grid().m_nHPos = m.MonthLeft(6) + 6 * m.dayWidth / 2;
+    Grid().m_nHPos = m.MonthLeft(6) + 5 * m.dayWidth;
     const QImage image = Render(Grid().m_hWnd);
     EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("planner_bar_notes.png"))));
     const auto expectNote = [&](DWORD absence, const char* note) {
