@@ -7,6 +7,8 @@
 #include "core/lang/LanguageTable.h"
 #include "core/text/Look.h"
 
+#include <algorithm>
+
 BOOL g_bClassicLook = FALSE;
 BOOL g_bViewEdgeLine = TRUE;
 
@@ -37,6 +39,10 @@ CString ClassNameOf(HWND h)
     ::GetClassName(h, name, sizeof name);
     return name;
 }
+
+// The dialog's header box (a hidden static marks it) and how far inside its frame its controls end.
+constexpr int kHeaderBoxId = 1000;
+constexpr int kHeaderBoxInset = 4;
 
 }  // namespace
 
@@ -95,8 +101,18 @@ void TranslateDialogChild(CWnd* pDialog, CWnd* pChild, CDC& dc, BOOL bMainView, 
     CRect r;
     pChild->GetWindowRect(&r);
     pDialog->ScreenToClient(&r);
-    const int width = WidenedControlWidth(dc, ClassNameOf(pChild->m_hWnd), pChild->GetStyle(), german,
-                                          translated, r, bMainView, bStripTags);
+    int width = WidenedControlWidth(dc, ClassNameOf(pChild->m_hWnd), pChild->GetStyle(), german,
+                                    translated, r, bMainView, bStripTags);
+    // A control inside the dialog's header box grows no further than the box's frame.
+    if (CWnd* box = width > 0 ? pDialog->GetDlgItem(kHeaderBoxId) : nullptr; box && box != pChild) {
+        CRect b;
+        box->GetWindowRect(&b);
+        pDialog->ScreenToClient(&b);
+        if (b.PtInRect(r.TopLeft()) && r.right <= b.right) {
+            width = std::min<int>(width, b.right - kHeaderBoxInset - r.left);
+            if (width <= r.Width()) width = 0;
+        }
+    }
     if (width > 0)
         pChild->SetWindowPos(nullptr, 0, 0, width, r.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (translated != german) pChild->SetWindowText(translated);

@@ -65,5 +65,8 @@ BOOL CLineStatCtrl::PrintChart(CString title, int firstColumn)
     }
 
     pDC->RestoreDC(saved);
-    return job.EndDoc();
+    if (job.EndDoc()) return TRUE;
+    // A job the print server refused (or could not be sent) is lost: the user is told.
+    ReportPrintFailure(IDS_PRINT_NOT_ENDED, job.GetFailure());
+    return FALSE;
 }

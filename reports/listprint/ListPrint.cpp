@@ -786,9 +786,7 @@ private:
 
 void ReportListPrintFailure(UINT textId)
 {
-    CLangString text;
-    text.LoadString(textId);
-    GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
+    ReportPrintFailureText(textId);
 }
 
 BOOL StartListPrintJob(CPrintJob& job, const CString& name, BOOL bLandscape)
@@ -817,7 +815,7 @@ BOOL FinishListPrintJob(CPrintJob& job, int savedDC, BOOL bPagesOk, UINT pageFai
         return FALSE;
     }
     if (!ended) {
-        ReportListPrintFailure(IDS_PRINT_NOT_ENDED);
+        ReportPrintFailure(IDS_PRINT_NOT_ENDED, job.GetFailure());
         return FALSE;
     }
     return TRUE;

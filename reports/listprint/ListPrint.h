@@ -4,6 +4,7 @@
 
 #include "platform/base/afx.h"
 #include "platform/ui/defs/Geometry.h"
+#include "reports/printjob/PrintProblem.h"
 
 #include <functional>
 #include <vector>
@@ -47,13 +48,6 @@ ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, 
                                    int lineHeight, int titleHeight);
 
 class CPrintJob;
-
-// The messages of a printout that failed ("Druckfehler" and what went wrong), string ids.
-inline constexpr UINT IDS_PRINT_JOB_REFUSED = 29870;    // the job of a whole page document
-inline constexpr UINT IDS_PRINT_FIRST_PAGE = 29871;     // the first page: nothing printed
-inline constexpr UINT IDS_PRINT_NOT_ENDED = 29872;      // the job could not be ended
-inline constexpr UINT IDS_PRINT_FURTHER_PAGE = 29873;   // a later page: the printout is cut
-inline constexpr UINT IDS_PRINT_PAGE_SKIPPED = 29874;   // one page is missing, the others print
 
 // Tells the user, in the chosen language, that a printout failed.
 void ReportListPrintFailure(UINT textId);

@@ -19,7 +19,7 @@ class CWnd;
 enum PrintOutcome {
     kPrintDone,       // every page went to the printer
     kPrintCancelled,  // the user cancelled the dialog: nothing printed
-    kPrintFailed,     // the job or one of its pages could not be started or ended
+    kPrintFailed,     // no printer, or the job or one of its pages failed: the user was told
 };
 
 // Advance width of one Windows-1252 character (a signed or unsigned byte) in thousandths of the
@@ -124,7 +124,8 @@ public:
 
     // Printing and PDF export (reports/pageoutput). Print asks for the printer and prints every
     // page that holds an item; TRUE when the job was ended. PrintDocument tells a cancelled
-    // dialog from a failure.
+    // dialog from a failure, which it has shown the user (no printer, a silent print server, a
+    // printer gone since the dialog, a job the server refused with its reason).
     BOOL Print(BOOL bLandscape, CWnd* pParent);
     PrintOutcome PrintDocument(BOOL bLandscape, CWnd* pParent);
     // The walk over the items on a printer context whose job has started, fitted to its sheet:

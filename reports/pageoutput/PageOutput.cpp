@@ -5,13 +5,16 @@
 #include "platform/ui/afxwin.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/pdf/PdfWriter.h"
+#include "reports/printjob/PrintProblem.h"
 #include "reports/progress/OutputProgress.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr DWORD kPrintDialogFlags = PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE;
+// No warning box of the platform's own: the program tells a missing printer in its own box.
+constexpr DWORD kPrintDialogFlags =
+    PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE | PD_NOWARNING;
 constexpr int kPdfPageWidth = 595;
 constexpr int kPdfPageHeight = 842;
 
@@ -42,16 +45,21 @@ PrintOutcome CPageDocument::PrintDocument(BOOL bLandscape, CWnd* pParent)
     const INT_PTR answer = dlg.DoModal();
     HDC hdc = dlg.GetPrinterDC();
     dlg.m_pd.hDC = nullptr;
+    const CString device = dlg.GetDeviceName();
     if (answer != IDOK) {
         if (hdc) ::DeleteDC(hdc);
-        return kPrintCancelled;
+        return ReportPrintDialogProblem(device) ? kPrintFailed : kPrintCancelled;
     }
-    if (!hdc) return kPrintFailed;
+    if (!hdc) {
+        if (!ReportPrintDialogProblem(device)) ReportPrintFailureText(IDS_PRINT_JOB_REFUSED);
+        return kPrintFailed;
+    }
 
     PrintingFlag printing(m_bPrinting);
     CDC dc;
     if (!dc.Attach(hdc)) {
         ::DeleteDC(hdc);
+        ReportPrintFailureText(IDS_PRINT_JOB_REFUSED);
         return kPrintFailed;
     }
     dc.m_bPrinting = TRUE;
@@ -59,19 +67,23 @@ PrintOutcome CPageDocument::PrintDocument(BOOL bLandscape, CWnd* pParent)
     const CString name = AfxGetAppName();
     DOCINFO di;
     di.lpszDocName = name;
-    if (dc.StartDoc(&di) <= 0) {
+    // Each failure is told with what the printer layer says of it.
+    const auto fail = [&] {
+        const PrintFailure failure = PrintFailure::Take(device);
         dc.DeleteDC();
+        ReportPrintFailure(IDS_PRINT_JOB_REFUSED, failure);
         return kPrintFailed;
-    }
+    };
+    if (dc.StartDoc(&di) <= 0) return fail();
     FitToPhysicalPage(&dc);
-    COutputProgress progress(GetItemCount());
-    if (!PrintItems(&dc)) {
-        dc.DeleteDC();
-        return kPrintFailed;
+    bool done;
+    {
+        COutputProgress progress(GetItemCount());
+        done = PrintItems(&dc) && dc.EndDoc() > 0;
     }
-    const BOOL ended = dc.EndDoc() > 0;
+    if (!done) return fail();
     dc.DeleteDC();
-    return ended ? kPrintDone : kPrintFailed;
+    return kPrintDone;
 }
 
 BOOL CPageDocument::PrintItems(CDC* pDC)

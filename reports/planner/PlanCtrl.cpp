@@ -497,10 +497,30 @@ void CPlanCtrl::DrawBar(CDC* pDC, CPlanItem& bar, BOOL selected)
     pDC->FillSolidRect(&rect, kPlanBarBorderColor);
     const CRect fill(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
     if (fill.Width() > 0 && fill.Height() > 0) pDC->FillSolidRect(&fill, back);
-    // The text goes inside the fill, which holds nothing else.
-    const CRect inner(rect.left + 4, rect.top + 1, rect.right - 4, rect.bottom - 1);
-    m_stamps.Draw(pDC, &m_font, bar.m_strText, inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, back,
-                  selected ? RGB(255, 255, 255) : bar.m_textColor);
+}
+
+void CPlanCtrl::DrawBarNotes(CDC* pDC)
+{
+    // The notes are drawn on the visible part of their bars, after the picture is copied: a note
+    // centred in a bar that runs out of view would show only its middle. A note too long for its
+    // part ends in "...", as a row name does.
+    const PlanMetrics& m = m_metrics;
+    const int viewLeft = m_nHPos;
+    const int viewRight = m_nHPos + m.VisibleGridWidth();
+    for (size_t i = 0; i < m_bars.size(); ++i) {
+        const CPlanItem& bar = *m_bars[i];
+        const CRect& r = bar.m_rcDrawn;
+        if (r.IsRectEmpty() || bar.m_strText.IsEmpty() || r.right <= viewLeft || r.left >= viewRight) continue;
+        const BOOL selected = m_nHitKind == kPlanHitBar && m_nSelectedBar == static_cast<int>(i);
+        const int left = std::max<int>(r.left, viewLeft) + 4;
+        const int right = std::min<int>(r.right, viewRight) - 4;
+        if (right <= left) continue;
+        const int shift = m.nameWidth - m_nHPos;
+        const CRect inner(left + shift, r.top + 1, right + shift, r.bottom - 1);
+        m_stamps.Draw(pDC, &m_font, bar.m_strText, inner,
+                      DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS,
+                      selected ? kPlanSelectionColor : bar.m_fillColor, selected ? RGB(255, 255, 255) : bar.m_textColor);
+    }
 }
 
 void CPlanCtrl::DrawFrame(CDC* pDC, const CRect& client)
@@ -526,6 +546,7 @@ void CPlanCtrl::DrawFrame(CDC* pDC, const CRect& client)
         const int shown = std::min(m.VisibleGridWidth(), m.gridWidth - m_nHPos);
         if (shown > 0) pDC->BitBlt(m.nameWidth, 0, shown, height, &source, m_nHPos, 0, SRCCOPY);
         source.SelectObject(old);
+        DrawBarNotes(pDC);
     }
     if (m_nHitKind == kPlanHitDay && !m_hitDate.IsEmpty()) {
         const int left = m.nameWidth + m.MonthLeft(m_hitDate.Month()) + (m_hitDate.Day() - 1) * m.dayWidth - m_nHPos;

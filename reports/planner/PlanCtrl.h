@@ -144,6 +144,7 @@ public:
     int m_nFontSize = 80;
     int m_nMonthFontSize = 100;
     int m_nSmallFontSize = 70;
+    CFont m_font;  // the row names and the bars' notes
     CFont m_smallFont;             // the day letters and numbers
     int m_nSmallFontDayWidth = 0;  // the day width m_smallFont was fitted to
     PlanMetrics m_metrics;
@@ -185,6 +186,7 @@ private:
     void BuildGrid(CDC* pDC, const CRect& client);
     void DrawBackground(CDC* pDC, int height, const CDate& today);
     void DrawBar(CDC* pDC, CPlanItem& bar, BOOL selected);
+    void DrawBarNotes(CDC* pDC);
     void DrawFrame(CDC* pDC, const CRect& client);
     void DrawRowNames(CDC* pDC, const CRect& client);
     // Runs the hit-test and sets the selection; TRUE when something was or is selected.
@@ -195,7 +197,6 @@ private:
     CBitmap m_background;
     int m_nBackgroundKey[4] = {};  // year, width, height, today
     int m_nPictureSize[2] = {};
-    CFont m_font;
     CFont m_monthFont;
     CTextStamps m_stamps;  // the bars' notes, the day letters and numbers
 };

@@ -16,6 +16,18 @@ int TitleHeight()
     return CPageDocument::MeasureText("XX", r, 14, TRUE);
 }
 
+// A note as it fits a bar of width (0.1 mm) at size: whole, or cut at its end with "...", or
+// nothing when not even that fits; as the row names are cut on the screen.
+CString FitNote(const CString& note, int width, int size)
+{
+    if (CPageDocument::GetTextWidth(note, size, FALSE) <= width) return note;
+    for (int n = note.GetLength() - 1; n > 0; --n) {
+        const CString cut = note.Left(n) + "...";
+        if (CPageDocument::GetTextWidth(cut, size, FALSE) <= width) return cut;
+    }
+    return CPageDocument::GetTextWidth("...", size, FALSE) <= width ? CString("...") : CString();
+}
+
 int RowHeight(const CRect& content)
 {
     return std::max(CPageDocument::GetWrappedTextHeight("XXX", content, 11, FALSE), 1);
@@ -101,7 +113,8 @@ void CPlanCtrl::PrintMonth(CPageDocument& doc, int month, const CString& title, 
                 doc.AddFilledRect(box.left, box.top, box.right, box.bottom, bar->m_fillColor);
                 doc.AddRect(box.left, box.top, box.right, box.bottom);
                 doc.SetTextColor(bar->m_textColor);
-                doc.AddText(bar->m_strText, box, kCentred, 10, FALSE, 0);
+                const CString note = FitNote(bar->m_strText, box.Width(), 10);
+                if (!note.IsEmpty()) doc.AddText(note, box, kCentred, 10, FALSE, 0);
             }
         }
         doc.AddLine(left, gridBottom, left + N + days * D, gridBottom);

@@ -109,8 +109,8 @@ void CDruckenDlg::OnZoom()
 
 void CDruckenDlg::OnDrucken()
 {
-    if (ShownDocument().PrintDocument(m_bShowLandscape, this) == kPrintFailed)
-        ReportListPrintFailure(IDS_PRINT_JOB_REFUSED);
+    // A failure is told by the printout itself; the preview stays open either way.
+    ShownDocument().PrintDocument(m_bShowLandscape, this);
 }
 
 void CDruckenDlg::OnPdfErstellen()

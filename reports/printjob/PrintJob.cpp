@@ -9,7 +9,9 @@ HMODULE g_hPrintModule = nullptr;
 PrintDialogProc g_pfnPrintDialog = nullptr;
 int g_nLivingJobs = 0;
 
-constexpr DWORD kDialogFlags = PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE;
+// No warning box of the platform's own: the program tells a missing printer in its own box.
+constexpr DWORD kDialogFlags =
+    PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE | PD_NOWARNING;
 
 }  // namespace
 
@@ -41,6 +43,7 @@ CPrintJob::~CPrintJob()
 
 BOOL CPrintJob::Fail()
 {
+    m_failure = PrintFailure::Take(m_printDlg);
     m_dc.DeleteDC();
     return FALSE;
 }
@@ -67,6 +70,11 @@ BOOL CPrintJob::StartDoc(const char* lpszName, int nLandscape)
         m_printDlg.m_pd.hDC = nullptr;
         if (answer != IDOK) {
             if (hdc) ::DeleteDC(hdc);
+            ReportPrintDialogProblem(m_printDlg.GetDeviceName());
+            return FALSE;
+        }
+        if (!hdc) {
+            ReportPrintDialogProblem(m_printDlg.GetDeviceName());
             return FALSE;
         }
     }
@@ -104,6 +112,7 @@ BOOL CPrintJob::EndDoc()
     if (!m_dc.GetSafeHdc()) return FALSE;
     BOOL ok = FALSE;
     if (m_nPage < 0 || m_dc.EndPage() > 0) ok = m_dc.EndDoc() > 0;
+    if (!ok) m_failure = PrintFailure::Take(m_printDlg);
     m_dc.DeleteDC();
     m_nPage = -1;
     return ok;

@@ -4,11 +4,14 @@
 // and margin rectangles.
 //
 // Calling order: construct, optionally set option, fit-to-width and font size, StartDoc, then
-// for every page NewPage and drawing on GetPrinterDC, then EndDoc. Every failure answers FALSE
-// without a message; a job left without EndDoc is discarded when the object goes.
+// for every page NewPage and drawing on GetPrinterDC, then EndDoc. Every failure answers FALSE;
+// a dialog that gives no printer (none set up, a print server that does not answer, a printer
+// gone since the choice) is told by StartDoc, the rest is the caller's to tell (GetFailure). A
+// job left without EndDoc is discarded when the object goes.
 #pragma once
 
 #include "platform/ui/afxwin.h"
+#include "reports/printjob/PrintProblem.h"
 
 #include <cstdint>
 
@@ -59,10 +62,13 @@ public:
     // The area inside margins in millimetres from the paper's edges (25 mm to the inch), in
     // device units of the printable area; a margin inside the unprintable strip gives 0.
     static CRect GetMarginRect(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom);
+    // How the last call that answered FALSE failed.
+    const PrintFailure& GetFailure() const { return m_failure; }
 
 private:
     BOOL Fail();
 
+    PrintFailure m_failure;
     CPrintDialog m_printDlg;
     CDC m_dc;
     CRect m_rcPage;

@@ -7,6 +7,9 @@
 #include "app/mainframe/MainViews.h"
 #include "app/shell/QuendalApp.h"
 #include "controls/frame/MainChildFrame.h"
+#include "controls/markup/HtmlTextCtrl.h"
+#include "core/lang/Language.h"
+#include "core/lang/LanguageTable.h"
 #include "reports/preview/DruckenDlg.h"
 #include "core/records/BetriebsferienItem.h"
 #include "core/records/Mitarbeiter.h"
@@ -399,6 +402,96 @@ TEST_F(PlannerView, RenderShowsTheSelectedBarAndTheDaysOff)
     EXPECT_EQ(QColor(255, 247, 247), image.pixelColor(dayOffX, m.rowHeight * 7 + m.rowHeight / 2));
     const int sundayX = m.nameWidth + m.MonthLeft(6) + 9 * m.dayWidth + m.dayWidth / 2 - Grid().m_nHPos;
     EXPECT_EQ(QColor(247, 247, 247), image.pixelColor(sundayX, m.rowHeight * 7 + m.rowHeight / 2));
+}
+
+// A note too long for its bar ends in "..." (a one-day "krank"), and a bar whose start is
+// scrolled out of view shows its whole note in the part in view: the pixels of each bar's note
+// are those of the note drawn alone into that part, cut at its end as a row name is.
+TEST_F(PlannerView, BarNotesEndInDotsAndStayInView)
+{
+    const DWORD oneDay = AddAbsence(m_bauer, CDate(26, 6, 2012), CDate(26, 6, 2012), CUrlaubItem::KIND_OTHER, "krank");
+    Open(1100, 360);
+    const PlanMetrics& m = Grid().m_metrics;
+    // The view starts at June; the vacation of 4-8 June is pushed half out at the left.
+    Grid().m_nHPos = m.MonthLeft(6) + 5 * m.dayWidth;
+    const QImage image = Render(Grid().m_hWnd);
+    EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("planner_bar_notes.png"))));
+    const auto expectNote = [&](DWORD absence, const char* note) {
+        SCOPED_TRACE(note);
+        const CPlanItem& bar = *Grid().m_bars[static_cast<size_t>(BarOf(absence))];
+        ASSERT_FALSE(bar.m_rcDrawn.IsRectEmpty());
+        const int shift = m.nameWidth - Grid().m_nHPos;
+        const CRect inner(std::max<int>(bar.m_rcDrawn.left, Grid().m_nHPos) + 4 + shift, bar.m_rcDrawn.top + 1,
+                          bar.m_rcDrawn.right - 4 + shift, bar.m_rcDrawn.bottom - 1);
+        ASSERT_GT(inner.Width(), 0);
+        // The note alone, drawn as the grid draws its row names.
+        CClientDC screen(&Grid());
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, inner.Width(), inner.Height()));
+        CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+        CFont* oldFont = dc.SelectObject(&Grid().m_font);
+        dc.FillSolidRect(0, 0, inner.Width(), inner.Height(), bar.m_fillColor);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(bar.m_textColor);
+        CRect r(0, 0, inner.Width(), inner.Height());
+        dc.DrawText(CString(note), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        int differing = 0, ink = 0;
+        for (int y = 0; y < inner.Height(); ++y)
+            for (int x = 0; x < inner.Width(); ++x) {
+                const COLORREF want = dc.GetPixel(x, y);
+                const QColor got = image.pixelColor(inner.left + x, inner.top + y);
+                ink += want != bar.m_fillColor;
+                differing += QColor(GetRValue(want), GetGValue(want), GetBValue(want)) != got;
+            }
+        dc.SelectObject(oldFont);
+        dc.SelectObject(oldBitmap);
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(0, differing);
+    };
+    expectNote(oneDay, "krank");
+    expectNote(AbsenceOf(m_mueller), "Urlaub");
+}
+
+// The month choice's headline in every language stays on one line, and neither it nor its rule
+// crosses the frame of the panel around it.
+TEST_F(PlannerView, TheMonthChoicesHeadlineFitsInEveryLanguage)
+{
+    const int oldLanguage = CurrentLanguage();
+    ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    CPlanungDlg& view = Open();
+    for (const int language : {0, 2, 3, 4}) {
+        SCOPED_TRACE(language);
+        CurrentLanguage(language);
+        LaterOn<CPlanungDruckenDlg>("the month choice", [&](CPlanungDruckenDlg& dlg) {
+            auto* headline = dynamic_cast<CHtmlTextCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, 1012)));
+            ASSERT_NE(nullptr, headline);
+            CMarkupLayout layout;
+            headline->m_pLayout = &layout;
+            headline->Invalidate();
+            const QImage image = Render(dlg.m_hWnd);
+            headline->m_pLayout = nullptr;
+            EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("planner_month_choice_%1.png").arg(language))));
+            CRect panel, own;
+            ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, 1000), &panel);
+            headline->GetWindowRect(&own);
+            EXPECT_LT(own.right, panel.right);
+            headline->ScreenToClient(&panel);
+            int words = 0, top = -1;
+            for (const CMarkupPiece& piece : layout) {
+                if (piece.kind == MarkupPieceKind::Rule) EXPECT_LT(piece.rect.right, panel.right);
+                if (piece.kind != MarkupPieceKind::Word) continue;
+                ++words;
+                if (top < 0) top = piece.rect.top;
+                EXPECT_EQ(top, piece.rect.top) << piece.text.GetString();
+            }
+            EXPECT_GT(words, 2);
+            ClickItem(dlg.m_hWnd, IDCANCEL);
+        });
+        view.SendMessage(WM_COMMAND, ID_PLANUNG_PRINT);
+    }
+    CurrentLanguage(oldLanguage);
 }
 
 // Every day number of the month header fits its day with a pixel to spare, at the widths the

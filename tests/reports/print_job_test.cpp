@@ -74,7 +74,8 @@ TEST_F(PrintJob, LandscapeOnlyForOne)
 TEST_F(PrintJob, CancelPrintsNothingAndAnEmptyJobWritesNoFile)
 {
     platform::ui::SetPrintDialogHook([](const platform::ui::PrintDialogRequest& r, platform::ui::PrintDialogAnswer&) {
-        EXPECT_EQ(0x14000Cu | PD_RETURNDC, r.flags);
+        // The platform's own warning is left out: the program tells a missing printer itself.
+        EXPECT_EQ(0x14000Cu | PD_NOWARNING | PD_RETURNDC, r.flags);
         return FALSE;
     });
     {

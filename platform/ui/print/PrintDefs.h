@@ -7,6 +7,7 @@
 // writes no file.
 #pragma once
 
+#include "platform/base/CString.h"
 #include "platform/base/GlobalMem.h"
 #include "platform/ui/defs/WinDef.h"
 
@@ -17,6 +18,8 @@ inline constexpr int CCHFORMNAME = 32;
 inline constexpr DWORD DM_ORIENTATION = 0x00000001;
 inline constexpr DWORD DM_PAPERSIZE = 0x00000002;
 inline constexpr DWORD DM_COPIES = 0x00000100;
+inline constexpr DWORD DM_COLOR = 0x00000800;
+inline constexpr DWORD DM_DUPLEX = 0x00001000;
 inline constexpr DWORD DM_COLLATE = 0x00008000;
 
 inline constexpr short DMORIENT_PORTRAIT = 1;
@@ -31,8 +34,17 @@ inline constexpr short DMPAPER_A5 = 11;
 inline constexpr short DMCOLLATE_FALSE = 0;
 inline constexpr short DMCOLLATE_TRUE = 1;
 
+inline constexpr short DMCOLOR_MONOCHROME = 1;
+inline constexpr short DMCOLOR_COLOR = 2;
+
+inline constexpr short DMDUP_SIMPLEX = 1;
+inline constexpr short DMDUP_VERTICAL = 2;    // two-sided, bound at the long edge
+inline constexpr short DMDUP_HORIZONTAL = 3;  // two-sided, bound at the short edge
+
 // The part of the device mode that this layer reads and writes; dmFields says which of the
-// values are set.
+// values are set. As a driver's private part, dmDriverExtra bytes after the record in its block
+// carry the print server's further job options the dialog took (pages per sheet, the driver's
+// own choices, job priority, ...): "name=value" lines in UTF-8, each ended by a line feed.
 struct DEVMODE
 {
     char dmDeviceName[CCHDEVICENAME] = {};  // the printer's name, cut to 31 bytes
@@ -142,3 +154,16 @@ inline constexpr DWORD PD_USEDEVMODECOPIESANDCOLLATE = 0x00040000;
 inline constexpr DWORD PD_DISABLEPRINTTOFILE = 0x00080000;
 inline constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
 inline constexpr DWORD PD_NONETWORKBUTTON = 0x00200000;
+
+// Why the last print dialog call of this thread gave no printer context (0: it did, or the user
+// cancelled).
+DWORD CommDlgExtendedError();
+inline constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;     // there is no printer at all
+inline constexpr DWORD PDERR_CREATEICFAILURE = 0x100A;  // the chosen printer cannot be reached
+// This layer's own: the print server did not answer in time.
+inline constexpr DWORD PDERR_SERVERSILENT = 0x1100;
+
+// The print server's reason when the last failed print-job call of this thread was refused by it
+// (GetLastError() is then ERROR_PRINT_CANCELLED; ERROR_TIMEOUT when the server did not answer,
+// ERROR_INVALID_PRINTER_NAME when there was no server); empty otherwise. This layer's own.
+CString GetPrintServerReason();

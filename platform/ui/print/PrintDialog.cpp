@@ -1,12 +1,16 @@
 #include "platform/ui/print/PrintDialog.h"
 
+#include "platform/ui/print/internal/CupsServer.h"
 #include "platform/ui/print/internal/PrinterDevice.h"
 #include "platform/ui/stddlg/MessageBox.h"
 #include "platform/ui/stddlg/UiLanguage.h"
 #include "platform/ui/stddlg/internal/StdModal.h"
 #include "platform/ui/window/Wnd.h"
 
+#include <QAbstractButton>
 #include <QAbstractPrintDialog>
+#include <QEvent>
+#include <QGroupBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cstring>
@@ -17,6 +21,31 @@ namespace platform::ui {
 namespace {
 
 PrintDialogHook g_hook;
+DWORD g_extendedError = 0;
+
+// The toolkit's dialog offers, with the print server, a page range, a set of pages (odd or even),
+// the current page and the selection in one group, even when the options leave them out; the
+// program prints whole documents, so the group stays hidden whenever the dialog shows it.
+class PageChoicesHider : public QObject
+{
+public:
+    explicit PageChoicesHider(QDialog& dialog) : m_dialog(dialog) { dialog.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == &m_dialog) {
+            if (auto* box = m_dialog.findChild<QGroupBox*>(QStringLiteral("gbPrintRange"))) {
+                box->installEventFilter(this);
+                box->hide();
+            }
+        } else if (event->type() == QEvent::ShowToParent && watched != &m_dialog) {
+            QMetaObject::invokeMethod(watched, "hide", Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QDialog& m_dialog;
+};
 
 print::PrinterChoice ChoiceOf(const PrintDialogAnswer& a)
 {
@@ -33,6 +62,7 @@ print::PrinterChoice ChoiceOf(const PrintDialogAnswer& a)
 // instead of leaving the print command without a word.
 void WarnNoPrinter(HWND owner, DWORD flags)
 {
+    g_extendedError = PDERR_NODEFAULTPRN;
     if (flags & PD_NOWARNING) return;
     const bool german = std::strcmp(AfxGetUiLanguage(), "de") == 0;
     ::MessageBox(owner,
@@ -56,6 +86,7 @@ bool AskUser(const PrintDialogRequest& request, const print::PrinterChoice& star
         if (!print::ConfigurePrinter(printer, fallback)) return false;
     }
     QPrintDialog dialog(&printer);
+    PageChoicesHider hider(dialog);
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize |
                                                        QAbstractPrintDialog::PrintCollateCopies;
     if (!(request.flags & PD_NOSELECTION)) options |= QAbstractPrintDialog::PrintSelection;
@@ -64,6 +95,17 @@ bool AskUser(const PrintDialogRequest& request, const print::PrinterChoice& star
     dialog.setOptions(options);
     if (!RunStandardDialog(dialog, request.owner) || dialog.result() != QDialog::Accepted) return false;
     chosen = print::ChoiceOf(printer);
+    // The dialog does not hand every choice it shows to the printer object: colour and two-sided
+    // printing are taken from its buttons.
+    const auto checked = [&](const char* name) {
+        auto* b = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return b && b->isEnabled() && b->isChecked();
+    };
+    if (checked("grayscale")) chosen.color = DMCOLOR_MONOCHROME;
+    if (checked("color")) chosen.color = DMCOLOR_COLOR;
+    if (checked("noDuplex")) chosen.duplex = DMDUP_SIMPLEX;
+    if (checked("duplexLong")) chosen.duplex = DMDUP_VERTICAL;
+    if (checked("duplexShort")) chosen.duplex = DMDUP_HORIZONTAL;
     return true;
 }
 
@@ -91,6 +133,11 @@ PrintDialogAnswer PdfPrinterAnswer(const PrintDialogRequest& request, const CStr
 
 using namespace platform::ui;
 
+DWORD CommDlgExtendedError()
+{
+    return g_extendedError;
+}
+
 BOOL AfxGetPrinterDeviceDefaults(PRINTDLG* pPrintDlg)
 {
     static std::mutex mutex;
@@ -98,9 +145,22 @@ BOOL AfxGetPrinterDeviceDefaults(PRINTDLG* pPrintDlg)
     static HGLOBAL devNames = nullptr;
     if (!pPrintDlg) return FALSE;
     std::lock_guard lock(mutex);
-    if (!devNames) {
-        print::PrinterChoice choice;
-        if (!print::DefaultPrinter(choice)) return FALSE;
+    // The default is asked at every call: the firm may have changed it meanwhile. The blocks are
+    // made anew only when it did, so a caller's change to them stays while it is the same.
+    print::PrinterChoice choice;
+    bool silent = false;
+    if (!print::DefaultPrinter(choice, &silent)) {
+        if (silent && devNames) {
+            pPrintDlg->hDevMode = devMode;
+            pPrintDlg->hDevNames = devNames;
+            return TRUE;
+        }
+        return FALSE;
+    }
+    const print::PrinterChoice kept = print::ChoiceFromBlocks(nullptr, devNames);
+    if (!devNames || kept.device != choice.device || kept.driver != choice.driver || kept.output != choice.output) {
+        if (devMode) ::GlobalFree(devMode);
+        if (devNames) ::GlobalFree(devNames);
         devMode = print::AllocDevMode(choice);
         devNames = print::AllocDevNames(choice, true);
     }
@@ -131,13 +191,29 @@ void CPrintDialog::Take(HGLOBAL hDevMode, HGLOBAL hDevNames)
 
 INT_PTR CPrintDialog::DoModal()
 {
+    g_extendedError = 0;
     if (m_pd.Flags & PD_RETURNDEFAULT) return GetDefaults() ? IDOK : IDCANCEL;
     const HWND owner =
         DialogOwner(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : (m_pd.hwndOwner ? m_pd.hwndOwner : ApplicationDialogOwner()));
+    const CString pdf = print::PdfTestFile();
+    const bool asksServer = !g_hook && pdf.IsEmpty();
     print::PrinterChoice start;
-    if (m_pd.hDevNames || m_pd.hDevMode) {
-        start = print::ChoiceFromBlocks(m_pd.hDevMode, m_pd.hDevNames);
-    } else if (!print::DefaultPrinter(start) && !g_hook) {
+    const bool given = m_pd.hDevNames || m_pd.hDevMode;
+    if (given) start = print::ChoiceFromBlocks(m_pd.hDevMode, m_pd.hDevNames);
+    if (asksServer && start.driver != PDF_PRINTER_DRIVER) {
+        // The server is asked in bounded time before the toolkit's dialog asks it without a bound.
+        print::PrinterChoice fallback;
+        bool silent = false;
+        if (!print::DefaultPrinter(fallback, &silent)) {
+            if (silent) {
+                g_extendedError = PDERR_SERVERSILENT;
+                return IDCANCEL;
+            }
+            WarnNoPrinter(owner, m_pd.Flags);
+            return IDCANCEL;
+        }
+        if (!given) start = fallback;
+    } else if (!given && !print::DefaultPrinter(start) && !g_hook) {
         WarnNoPrinter(owner, m_pd.Flags);
         return IDCANCEL;
     }
@@ -152,7 +228,6 @@ INT_PTR CPrintDialog::DoModal()
     print::PrinterChoice chosen;
     {
         ModalScope modal(owner, false);
-        const CString pdf = print::PdfTestFile();
         if (g_hook) {
             PrintDialogAnswer answer;
             answer.driver = start.driver;
@@ -161,20 +236,34 @@ INT_PTR CPrintDialog::DoModal()
             answer.orientation = start.orientation;
             answer.copies = start.copies;
             if (!g_hook(request, answer)) return IDCANCEL;
+            const print::PrinterChoice properties = start;
             chosen = ChoiceOf(answer);
-            chosen.paperSize = start.paperSize;
+            chosen.paperSize = properties.paperSize;
+            if (answer.device == properties.device && answer.driver == properties.driver) {
+                chosen.color = properties.color;
+                chosen.duplex = properties.duplex;
+                chosen.options = properties.options;
+            }
         } else if (!pdf.IsEmpty()) {
             chosen = ChoiceOf(PdfPrinterAnswer(request, pdf));
             chosen.paperSize = start.paperSize;
-        } else if (!AskUser(request, start, chosen)) {
-            return IDCANCEL;
+        } else {
+            print::cups::TakeSilence();
+            const bool answered = AskUser(request, start, chosen);
+            if (print::cups::TakeSilence()) {
+                g_extendedError = PDERR_SERVERSILENT;
+                return IDCANCEL;
+            }
+            if (!answered) return IDCANCEL;
         }
     }
     Take(print::AllocDevMode(chosen), print::AllocDevNames(chosen, false));
     m_pd.nCopies = static_cast<WORD>(chosen.copies);
     if (m_pd.Flags & PD_RETURNDC) {
+        // A printer that went, or a server that fell silent, since the choice: OK without a
+        // context, and CommDlgExtendedError says which.
         m_pd.hDC = nullptr;
-        if (!CreatePrinterDC()) return IDCANCEL;
+        CreatePrinterDC();
     }
     return IDOK;
 }
@@ -182,7 +271,11 @@ INT_PTR CPrintDialog::DoModal()
 BOOL CPrintDialog::GetDefaults()
 {
     print::PrinterChoice choice;
-    if (!print::DefaultPrinter(choice)) return FALSE;
+    bool silent = false;
+    if (!print::DefaultPrinter(choice, &silent)) {
+        g_extendedError = silent ? PDERR_SERVERSILENT : PDERR_NODEFAULTPRN;
+        return FALSE;
+    }
     Take(print::AllocDevMode(choice), print::AllocDevNames(choice, true));
     if (m_pd.Flags & PD_RETURNDC) {
         m_pd.hDC = nullptr;
@@ -195,11 +288,19 @@ HDC CPrintDialog::CreatePrinterDC()
 {
     const print::PrinterChoice c = print::ChoiceFromBlocks(m_pd.hDevMode, m_pd.hDevNames);
     if (c.device.IsEmpty() && c.driver.IsEmpty()) return nullptr;
-    const auto* dm = static_cast<const DEVMODE*>(::GlobalLock(m_pd.hDevMode));
-    DEVMODE mode = dm && ::GlobalSize(m_pd.hDevMode) >= sizeof(DEVMODE) ? *dm : DEVMODE{};
-    if (dm) ::GlobalUnlock(m_pd.hDevMode);
-    mode.dmOrientation = c.orientation;
-    m_pd.hDC = ::CreateDC(c.driver, c.device, c.output, &mode);
+    if (c.driver != PDF_PRINTER_DRIVER) {
+        switch (print::StateOf(c.device)) {
+            case print::PrinterState::ServerSilent: g_extendedError = PDERR_SERVERSILENT; return nullptr;
+            case print::PrinterState::Gone: g_extendedError = PDERR_CREATEICFAILURE; return nullptr;
+            case print::PrinterState::There: break;
+        }
+    }
+    // The whole record with its private part, as the dialog left it.
+    HGLOBAL mode = print::AllocDevMode(c);
+    m_pd.hDC = ::CreateDC(c.driver, c.device, c.output, static_cast<const DEVMODE*>(::GlobalLock(mode)));
+    ::GlobalUnlock(mode);
+    ::GlobalFree(mode);
+    if (!m_pd.hDC) g_extendedError = PDERR_CREATEICFAILURE;
     return m_pd.hDC;
 }
 

@@ -1,0 +1,247 @@
+#include "platform/ui/print/internal/CupsServer.h"
+
+#include "platform/ui/text/internal/QtText.h"
+
+#include <QFile>
+#include <QString>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cups/cups.h>
+#include <dlfcn.h>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace platform::ui::print::cups {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kAnswerSeconds = kAnswerMs / 1000.0;
+
+std::atomic<bool> g_silence{false};
+// Which server last failed to answer, and when: the calls of one print command wait for it once.
+std::string g_silentServer;
+Clock::time_point g_lastSilence;
+constexpr auto kSilenceKept = std::chrono::seconds(2);
+
+// One call to the server on a thread of its own. libcups breaks off a silent wait only to try
+// again on a new connection, so the caller waits while the call makes progress and gives it up
+// after kAnswerMs without any; a call given up ends on its own later and undoes what it did.
+template <typename Result>
+struct Call
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    Clock::time_point progress = Clock::now();
+    bool done = false;
+    bool abandoned = false;
+    Result result;
+
+    void Progress()
+    {
+        std::lock_guard lock(mutex);
+        progress = Clock::now();
+        changed.notify_all();
+    }
+    bool Abandoned()
+    {
+        std::lock_guard lock(mutex);
+        return abandoned;
+    }
+    // false when the call was given up meanwhile (the result is then dropped).
+    bool Finish(Result r)
+    {
+        std::lock_guard lock(mutex);
+        if (abandoned) return false;
+        result = std::move(r);
+        done = true;
+        changed.notify_all();
+        return true;
+    }
+    // The caller's side: true with the result, false when the call was given up.
+    bool Wait(Result& r)
+    {
+        std::unique_lock lock(mutex);
+        while (!done) {
+            const auto deadline = progress + std::chrono::milliseconds(kAnswerMs);
+            if (changed.wait_until(lock, deadline) == std::cv_status::timeout && !done &&
+                Clock::now() >= progress + std::chrono::milliseconds(kAnswerMs)) {
+                abandoned = true;
+                return false;
+            }
+        }
+        r = std::move(result);
+        return true;
+    }
+};
+
+int BreakOffShared(http_t*, void*)
+{
+    g_silence = true;
+    return 0;
+}
+
+// A wait that stays silent is broken off; libcups may try again on a new connection, which the
+// caller's deadline covers.
+int BreakOffCall(http_t*, void*)
+{
+    return 0;
+}
+
+// A connection of the call's own to the server; null with reply NoServer or Silent.
+template <typename Result>
+http_t* Connect(const std::string& server, Call<Result>& call, Reply& reply)
+{
+    int cancel = 0;
+    const auto start = Clock::now();
+    http_t* http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kAnswerMs, &cancel);
+    if (!http) {
+        reply = errno == ETIMEDOUT || Clock::now() - start >= std::chrono::milliseconds(kAnswerMs) ? Reply::Silent
+                                                                                                   : Reply::NoServer;
+        return nullptr;
+    }
+    httpSetTimeout(http, kAnswerSeconds, BreakOffCall, nullptr);
+    call.Progress();
+    return http;
+}
+
+CString FromUtf8(const char* text)
+{
+    return FromQString(QString::fromUtf8(text ? text : ""));
+}
+
+bool SilenceRemembered(const std::string& server)
+{
+    return server == g_silentServer && Clock::now() - g_lastSilence < kSilenceKept;
+}
+
+void RememberSilence(const std::string& server)
+{
+    g_silentServer = server;
+    g_lastSilence = Clock::now();
+}
+
+struct Listing
+{
+    Reply reply = Reply::Answered;
+    Queues queues;
+};
+
+}  // namespace
+
+Reply ListQueues(Queues& queues)
+{
+    queues = Queues{};
+    // The server the user's settings name on this thread (CUPS_SERVER, client.conf, a
+    // cupsSetServer of this thread).
+    const std::string server = cupsServer();
+    if (SilenceRemembered(server)) return Reply::Silent;
+    auto call = std::make_shared<Call<Listing>>();
+    std::thread([call, server] {
+        Listing listing;
+        http_t* http = Connect(server, *call, listing.reply);
+        if (http) {
+            cups_dest_t* dests = nullptr;
+            const int count = cupsGetDests2(http, &dests);
+            for (int i = 0; i < count; ++i) {
+                QString name = QString::fromUtf8(dests[i].name);
+                if (dests[i].instance) name += QLatin1Char('/') + QString::fromUtf8(dests[i].instance);
+                listing.queues.names.push_back(FromQString(name));
+                if (dests[i].is_default) listing.queues.defaultName = listing.queues.names.back();
+            }
+            cupsFreeDests(count, dests);
+            httpClose(http);
+        }
+        call->Finish(std::move(listing));
+    }).detach();
+    Listing listing;
+    if (!call->Wait(listing)) listing.reply = Reply::Silent;
+    if (listing.reply == Reply::Silent) RememberSilence(server);
+    queues = std::move(listing.queues);
+    return listing.reply;
+}
+
+void GuardSharedConnection()
+{
+    // libcups keeps one connection per thread for the calls that name none; it has no public
+    // accessor, so it is looked up where the library offers it.
+    using ConnectFn = http_t* (*)();
+    static const auto connectShared = reinterpret_cast<ConnectFn>(::dlsym(RTLD_DEFAULT, "_cupsConnect"));
+    if (!connectShared) return;
+    if (http_t* http = connectShared()) httpSetTimeout(http, kAnswerSeconds, BreakOffShared, nullptr);
+}
+
+bool TakeSilence()
+{
+    return g_silence.exchange(false);
+}
+
+Submission SubmitFile(const CString& queue, const QString& file, const CString& title, const Options& options)
+{
+    Submission result;
+    const std::string server = cupsServer();
+    if (SilenceRemembered(server)) {
+        result.reply = Reply::Silent;
+        return result;
+    }
+    auto call = std::make_shared<Call<Submission>>();
+    // The job goes to the queue; an instance only names the options kept for it.
+    const std::string name = ToQString(queue).section(QLatin1Char('/'), 0, 0).toStdString();
+    const std::string docName = ToQString(title).toStdString();
+    const QByteArray path = QFile::encodeName(file);
+    std::thread([call, server, name, docName, path, options] {
+        Submission s;
+        http_t* http = Connect(server, *call, s.reply);
+        if (!http) {
+            call->Finish(std::move(s));
+            return;
+        }
+        cups_option_t* opts = nullptr;
+        int count = 0;
+        for (const auto& [n, v] : options) count = cupsAddOption(n.c_str(), v.c_str(), count, &opts);
+        const auto refused = [&] {
+            s.reason = FromUtf8(cupsLastErrorString());
+            return 0;
+        };
+        int job = cupsCreateJob(http, name.c_str(), docName.c_str(), count, opts);
+        if (job <= 0) job = refused();
+        call->Progress();
+        bool sent = false;
+        if (job > 0 && !call->Abandoned() &&
+            cupsStartDocument(http, name.c_str(), job, docName.c_str(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE) {
+            QFile f(QFile::decodeName(path));
+            bool written = f.open(QIODevice::ReadOnly);
+            char buffer[65536];
+            while (written && !call->Abandoned()) {
+                const qint64 n = f.read(buffer, sizeof buffer);
+                if (n <= 0) {
+                    written = n == 0;
+                    break;
+                }
+                written = cupsWriteRequestData(http, buffer, static_cast<size_t>(n)) == HTTP_STATUS_CONTINUE;
+                call->Progress();
+            }
+            sent = cupsFinishDocument(http, name.c_str()) <= IPP_STATUS_OK_CONFLICTING && written && !call->Abandoned();
+            if (!sent) refused();
+        } else if (job > 0) {
+            refused();
+        }
+        if (job > 0 && !sent) cupsCancelJob2(http, name.c_str(), job, 0);
+        s.job = sent ? job : 0;
+        // A job that arrives after the caller gave up (and told the user) is taken back.
+        if (!call->Finish(s) && s.job > 0) cupsCancelJob2(http, name.c_str(), s.job, 0);
+        cupsFreeOptions(count, opts);
+        httpClose(http);
+    }).detach();
+    if (!call->Wait(result)) {
+        result = Submission{};
+        result.reply = Reply::Silent;
+        RememberSilence(server);
+    }
+    return result;
+}
+
+}  // namespace platform::ui::print::cups

@@ -1,0 +1,53 @@
+// The print server through libcups, every call bounded in time, so that a server that stops
+// answering costs a few seconds and never hangs the program. Not for use outside
+// platform/ui/print.
+#pragma once
+
+#include "platform/base/CString.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class QString;
+
+namespace platform::ui::print::cups {
+
+// How long the server may stay silent within one call before it counts as not answering.
+inline constexpr int kAnswerMs = 4000;
+
+enum class Reply {
+    Answered,
+    NoServer,  // nothing listens (no print server at all)
+    Silent,    // the server took the connection but did not answer in time
+};
+
+struct Queues
+{
+    std::vector<CString> names;  // with their instances ("name/instance")
+    CString defaultName;         // the user's default (lpoptions, LPDEST, PRINTER, the server's)
+};
+// The queues, asked on a connection of its own; given up after kAnswerMs without an answer.
+Reply ListQueues(Queues& queues);
+
+// Arms the calling thread's shared libcups connection, the one the toolkit's dialog and printer
+// objects use, so that a silence of kAnswerMs breaks their call off; only after the server
+// answered (it connects first). TakeSilence tells whether a call was broken off since it was
+// last asked.
+void GuardSharedConnection();
+bool TakeSilence();
+
+using Options = std::vector<std::pair<std::string, std::string>>;  // UTF-8 names and values
+
+struct Submission
+{
+    int job = 0;  // the server's job id, 0 when the job was not taken
+    Reply reply = Reply::Answered;
+    CString reason;  // the server's reason when it refused the job
+};
+// Sends a finished print file (PDF) to a queue ("name" or "name/instance") as one job. A call
+// the server stops answering is given up after kAnswerMs without progress (reply Silent); a job
+// it made meanwhile is cancelled. The file may go once this returns.
+Submission SubmitFile(const CString& queue, const QString& file, const CString& title, const Options& options);
+
+}  // namespace platform::ui::print::cups

@@ -1,0 +1,303 @@
+// Printing onto a real print server the test starts itself: a refused job is seen with the
+// server's reason, the dialog's choices reach the job and its page choices are hidden, colour is
+// asked for, a silent server costs seconds and says so, the default printer is asked anew, and a
+// printer removed after the choice gives no context.
+#include "PrintServer.h"
+#include "TestApp.h"
+#include "platform/base/WinError.h"
+#include "platform/ui/print/internal/PrinterDevice.h"
+#include "platform/ui/text/internal/QtText.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ui::FromQString;
+using platform::ui::ToQString;
+using namespace std::chrono;
+
+class PrintServer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString why;
+        if (!server.Start(why)) GTEST_SKIP() << "no print server of the test's own: " << why.toStdString();
+    }
+    void TearDown() override
+    {
+        platform::ui::SetPrintDialogHook(nullptr);
+        server.Stop();
+        theTestApp().Reset();
+    }
+
+    // A context on a queue with a device mode of the choice.
+    static HDC Context(const char* queue, const platform::ui::print::PrinterChoice& choice = {})
+    {
+        platform::ui::print::PrinterChoice c = choice;
+        c.driver = "winspool";
+        c.device = queue;
+        HGLOBAL mode = platform::ui::print::AllocDevMode(c);
+        HDC hdc = ::CreateDC("winspool", queue, nullptr, static_cast<const DEVMODE*>(::GlobalLock(mode)));
+        ::GlobalUnlock(mode);
+        ::GlobalFree(mode);
+        return hdc;
+    }
+    // pages pages, each with its number and a blue rectangle over the middle of the page; the
+// result of EndDoc.
+    static int PrintPages(HDC hdc, int pages, const char* title = "Probe")
+    {
+        CDC dc;
+        EXPECT_TRUE(dc.Attach(hdc));
+        EXPECT_GT(dc.StartDoc(title), 0);
+        for (int p = 1; p <= pages; ++p) {
+            EXPECT_GT(dc.StartPage(), 0);
+            CString text;
+            text.Format("Seite %d von %d", p, pages);
+            const int w = dc.GetDeviceCaps(HORZRES), h = dc.GetDeviceCaps(VERTRES);
+            dc.FillSolidRect(w / 4, h / 4, w / 2, h / 2, RGB(0, 0, 255));
+            dc.TextOut(0, 0, text);
+            EXPECT_GT(dc.EndPage(), 0);
+        }
+        const int ended = dc.EndDoc();
+        dc.DeleteDC();
+        return ended;
+    }
+    static QString Run(const QString& tool, const QStringList& args)
+    {
+        QProcess p;
+        p.start(tool, args);
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    TestPrintServer server;
+};
+
+// A queue that takes no jobs: EndDoc fails with the server's reason instead of losing the job
+// without a word; the same job on the accepting queue arrives whole.
+TEST_F(PrintServer, ARefusedJobIsSeenWithTheServersReason)
+{
+    ASSERT_TRUE(server.Run(QStringLiteral("cupsreject"), {QStringLiteral("roh")}));
+    HDC refused = Context("roh");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(SP_ERROR, PrintPages(refused, 1));
+    EXPECT_EQ(ERROR_PRINT_CANCELLED, ::GetLastError());
+    EXPECT_GE(GetPrintServerReason().Find("not accepting"), 0) << GetPrintServerReason().GetString();
+    EXPECT_TRUE(server.RawJobs().isEmpty());
+
+    ASSERT_TRUE(server.Run(QStringLiteral("cupsaccept"), {QStringLiteral("roh")}));
+    HDC taken = Context("roh");
+    ASSERT_TRUE(taken);
+    EXPECT_GT(PrintPages(taken, 3), 0);
+    EXPECT_TRUE(GetPrintServerReason().IsEmpty());
+    ASSERT_TRUE(server.WaitForRawJobs(1));
+    const QString job = server.RawJobs().front();
+    EXPECT_EQ(QStringLiteral("Seite 1 von 3\fSeite 2 von 3\fSeite 3 von 3\f"),
+              Run(QStringLiteral("pdftotext"), {job, QStringLiteral("-")}).remove(QLatin1Char('\n')));
+}
+
+// The choices of the dialog travel in the device mode to the job: two-sided printing, greyscale
+// or colour, copies and the server's further options (pages per sheet, reverse order); a page
+// range or page set the dialog may still carry is dropped, so every page prints.
+TEST_F(PrintServer, TheDialogsChoicesReachTheJob)
+{
+    struct Case
+    {
+        short duplex, color;
+        const char* options;
+        const char* expected[4];
+        const char* absent;
+    };
+    const Case cases[] = {
+        {DMDUP_VERTICAL, DMCOLOR_COLOR, "number-up=2\noutputorder=reverse\n",
+         {"sides=two-sided-long-edge", "print-color-mode=color", "number-up=2", "outputorder=reverse"}, nullptr},
+        {DMDUP_SIMPLEX, DMCOLOR_MONOCHROME, "page-ranges=1-1\npage-set=odd\nnumber-up-layout=btlr\n",
+         {"sides=one-sided", "print-color-mode=monochrome", "number-up-layout=btlr", nullptr}, "page-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        platform::ui::print::PrinterChoice choice;
+        choice.duplex = c.duplex;
+        choice.color = c.color;
+        choice.copies = 2;
+        choice.options = c.options;
+        // Through the blocks, as the dialog hands them to CreatePrinterDC.
+        HGLOBAL mode = platform::ui::print::AllocDevMode(choice);
+        const platform::ui::print::PrinterChoice back = platform::ui::print::ChoiceFromBlocks(mode, nullptr);
+        ::GlobalFree(mode);
+        EXPECT_EQ(c.duplex, back.duplex);
+        EXPECT_EQ(c.color, back.color);
+        const int before = static_cast<int>(server.RawJobs().size());
+        HDC hdc = Context("roh", back);
+        ASSERT_TRUE(hdc);
+        EXPECT_GT(PrintPages(hdc, 2), 0);
+        ASSERT_TRUE(server.WaitForRawJobs(before + 1));
+        const QString job = server.RawJobs().back();
+        const QStringList options = TestPrintServer::OptionsOf(job).split(QLatin1Char(' '));
+        for (const char* e : c.expected) {
+            if (!e) continue;
+            EXPECT_TRUE(options.contains(QString::fromLatin1(e))) << e << " in " << options.join(QLatin1Char(' ')).toStdString();
+        }
+        EXPECT_TRUE(options.contains(QStringLiteral("copies=2")));
+        if (c.absent) {
+            for (const QString& o : options) EXPECT_FALSE(o.startsWith(QString::fromLatin1(c.absent))) << o.toStdString();
+        }
+        EXPECT_EQ(QStringLiteral("Pages: 2"),
+                  Run(QStringLiteral("pdfinfo"), {job}).split(QLatin1Char('\n')).filter(QStringLiteral("Pages:")).value(0).simplified());
+    }
+}
+
+// Qt's own dialog on the server: the page range, page set, current page and selection are not
+// offered; greyscale, reverse order and copies chosen in it and its job options come back in
+// the blocks and reach the job.
+TEST_F(PrintServer, TheDialogHidesPageChoicesAndReturnsItsProperties)
+{
+    CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+    platform::ui::print::PrinterChoice start;
+    start.driver = "winspool";
+    start.device = "roh";
+    HGLOBAL names = platform::ui::print::AllocDevNames(start, false);
+    dlg.m_pd.hDevNames = names;
+    bool shown = false, rangeHidden = false;
+    QTimer::singleShot(0, [&] {
+        PumpUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QPrintDialog*>(w);
+                if (!d || !d->isVisible()) continue;
+                // The options opened, as a user looking for the page range would.
+                for (auto* b : d->findChildren<QAbstractButton*>())
+                    if (b->text().startsWith(QStringLiteral("&Options"))) b->click();
+                PumpPending();
+                shown = true;
+                auto* range = d->findChild<QGroupBox*>(QStringLiteral("gbPrintRange"));
+                rangeHidden = range && !range->isVisible() && !range->isVisibleTo(d);
+                d->grab().save(QStringLiteral("print_dialog_server.png"));
+                if (auto* grey = d->findChild<QRadioButton*>(QStringLiteral("grayscale"))) grey->setChecked(true);
+                if (auto* reverse = d->findChild<QCheckBox*>(QStringLiteral("reverse"))) reverse->setChecked(true);
+                if (auto* copies = d->findChild<QSpinBox*>(QStringLiteral("copies"))) copies->setValue(3);
+                d->accept();
+                return true;
+            }
+            return false;
+        });
+    });
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(rangeHidden);
+    const platform::ui::print::PrinterChoice chosen = platform::ui::print::ChoiceFromBlocks(dlg.m_pd.hDevMode, dlg.m_pd.hDevNames);
+    EXPECT_EQ(CString("roh"), chosen.device);
+    EXPECT_EQ(DMCOLOR_MONOCHROME, chosen.color);
+    EXPECT_EQ(3, chosen.copies);
+    EXPECT_NE(std::string::npos, chosen.options.find("outputorder=reverse\n")) << chosen.options;
+    EXPECT_NE(std::string::npos, chosen.options.find("number-up=1\n")) << chosen.options;
+    ASSERT_TRUE(dlg.GetPrinterDC());
+    EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 2), 0);
+    ASSERT_TRUE(server.WaitForRawJobs(1));
+    const QString options = TestPrintServer::OptionsOf(server.RawJobs().back());
+    for (const char* o : {"copies=3", "print-color-mode=monochrome", "outputorder=reverse", "number-up=1"})
+        EXPECT_TRUE(options.contains(QString::fromLatin1(o))) << o << " in " << options.toStdString();
+    ::GlobalFree(names);
+}
+
+// A queue without a driver file prints what it is sent: the blue stays blue.
+TEST_F(PrintServer, ColourIsAskedForUnlessGreyIsChosen)
+{
+    for (const short color : {DMCOLOR_COLOR, DMCOLOR_MONOCHROME}) {
+        SCOPED_TRACE(color);
+        platform::ui::print::PrinterChoice choice;
+        choice.color = color;
+        const int before = static_cast<int>(server.RawJobs().size());
+        HDC hdc = Context("roh", choice);
+        ASSERT_TRUE(hdc);
+        EXPECT_GT(PrintPages(hdc, 1), 0);
+        ASSERT_TRUE(server.WaitForRawJobs(before + 1));
+        const QString job = server.RawJobs().back();
+        EXPECT_TRUE(TestPrintServer::OptionsOf(job).contains(color == DMCOLOR_COLOR ? QStringLiteral("print-color-mode=color")
+                                                                                     : QStringLiteral("print-color-mode=monochrome")));
+        const QString png = job + QStringLiteral("-page");
+        Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), job, png});
+        const QImage page(png + QStringLiteral(".png"));
+        ASSERT_FALSE(page.isNull());
+        const QColor middle = page.pixelColor(page.width() / 2, page.height() / 2);
+        if (color == DMCOLOR_COLOR) {
+            EXPECT_GT(middle.blue(), 200);
+            EXPECT_LT(middle.red(), 60);
+        } else {
+            EXPECT_LT(std::abs(middle.blue() - middle.red()), 10);
+        }
+    }
+}
+
+// A server that takes the connection but stops answering: the dialog gives up within seconds
+// and says why, and so does a job sent meanwhile; once it answers again, printing works.
+TEST_F(PrintServer, ASilentServerCostsSecondsAndSaysSo)
+{
+    HDC hdc = Context("roh");
+    ASSERT_TRUE(hdc);
+    server.Pause();
+    const auto start = steady_clock::now();
+    CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_NOWARNING);
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ(PDERR_SERVERSILENT, CommDlgExtendedError());
+    EXPECT_EQ(nullptr, dlg.GetPrinterDC());
+    EXPECT_LT(steady_clock::now() - start, seconds(10));
+
+    const auto sending = steady_clock::now();
+    EXPECT_EQ(SP_ERROR, PrintPages(hdc, 1));
+    EXPECT_EQ(ERROR_TIMEOUT, ::GetLastError());
+    EXPECT_LT(steady_clock::now() - sending, seconds(10));
+
+    server.Resume();
+    QThread::msleep(2100);  // a silence is remembered for the calls of one print command
+    PRINTDLG pd;
+    ASSERT_TRUE(::AfxGetPrinterDeviceDefaults(&pd));
+    HDC again = Context("roh");
+    ASSERT_TRUE(again);
+    EXPECT_GT(PrintPages(again, 1), 0);
+}
+
+// The firm changes its default printer while the program runs: the next print starts on it.
+TEST_F(PrintServer, TheDefaultPrinterIsAskedEachTime)
+{
+    for (const char* queue : {"roh", "pdf", "roh"}) {
+        if (QLatin1String(queue) == QLatin1String("pdf") && !server.HasPdfQueue()) continue;
+        ASSERT_TRUE(server.Admin({QStringLiteral("-d"), QString::fromLatin1(queue)}));
+        PRINTDLG pd;
+        ASSERT_TRUE(::AfxGetPrinterDeviceDefaults(&pd));
+        EXPECT_EQ(CString(queue), platform::ui::print::ChoiceFromBlocks(pd.hDevMode, pd.hDevNames).device);
+    }
+}
+
+// The printer is removed between the choice and the context: OK without a context, and the
+// dialog says that the printer cannot be reached.
+TEST_F(PrintServer, APrinterRemovedAfterTheChoiceGivesNoContext)
+{
+    platform::ui::SetPrintDialogHook([&](const platform::ui::PrintDialogRequest&, platform::ui::PrintDialogAnswer& a) {
+        a.driver = "winspool";
+        a.device = "roh";
+        EXPECT_TRUE(server.Admin({QStringLiteral("-x"), QStringLiteral("roh")}));
+        return TRUE;
+    });
+    CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_NOWARNING);
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(nullptr, dlg.GetPrinterDC());
+    EXPECT_EQ(PDERR_CREATEICFAILURE, CommDlgExtendedError());
+    EXPECT_EQ(CString("roh"), dlg.GetDeviceName());
+}
+
+}  // namespace
