@@ -481,9 +481,10 @@ TEST_F(ListOutput, DatesInLeftAlignedColumnsStayWholeWhileTheNameCanGive)
         cells[0] = name.c_str();
         Row(cells);
         ASSERT_TRUE(Print("Liste", TRUE, -1, 10));
+        const auto texts = Texts();
         const TextItem* nameCell = nullptr;
         const TextItem* cutDate = nullptr;
-        for (const TextItem& t : Texts()) {
+        for (const TextItem& t : texts) {
             if (t.text.rfind("W", 0) == 0 || t.text == "...") nameCell = &t;
             if (t.text.rfind("05.", 0) == 0 && t.text != "05.06.2012") cutDate = &t;
         }
