@@ -197,6 +197,12 @@ void BM_JournalYearToPdf(benchmark::State& state)
     state.counters["pdf_ms"] = save / n * 1e3;
     state.counters["all_ms"] = (print + save) / n * 1e3;
     state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(pdf)) / 1e6;
+    // BENCH_KEEP_PDF=<folder>: both documents' PDFs kept there, to compare the output of two builds.
+    if (const char* keep = std::getenv("BENCH_KEEP_PDF")) {
+        const std::string dir(keep);
+        std::filesystem::copy_file(pdf, dir + "/journal-portrait.pdf", std::filesystem::copy_options::overwrite_existing);
+        if (!g_LandscapeDocument.SavePdf((dir + "/journal-landscape.pdf").c_str(), FALSE)) std::abort();
+    }
 }
 BENCHMARK(BM_JournalYearToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr size_t kWriteBlock = 30000;
+constexpr size_t kWriteBlock = 1 << 20;  // the file is assembled and written in pieces of about this size
 
 // Appending numbers without the C library's locale.
 void AppendInt(std::string& out, long long value)
@@ -58,9 +58,10 @@ void AppendEscaped(std::string& out, const char* text)
     }
 }
 
-void AppendObjectStart(std::string& out, std::vector<size_t>& offsets, int number)
+// base: the offset in the file of out's first byte.
+void AppendObjectStart(std::string& out, std::vector<size_t>& offsets, size_t base, int number)
 {
-    offsets.push_back(out.size());
+    offsets.push_back(base + out.size());
     AppendInt(out, number);
     out += " 0 obj\r\n";
 }
@@ -124,6 +125,7 @@ BOOL CPdfWriter::BeginDocument(int width, int height)
     if (!m_library.IsUsable()) m_library.LoadDll();
     m_bLibrary = m_library.IsUsable();
     m_file.clear();
+    m_bEnded = FALSE;
     m_pages.clear();
     m_content.clear();
     m_nFontIndex = 0;
@@ -144,8 +146,12 @@ BOOL CPdfWriter::BeginDocument(int width, int height)
 BOOL CPdfWriter::EndPage()
 {
     if (m_bLibrary) return TRUE;
-    if (!m_content.empty()) m_pages.push_back(std::move(m_content));
-    m_content.clear();
+    if (!m_content.empty()) {
+        const size_t size = m_content.size();
+        m_pages.push_back(std::move(m_content));
+        m_content.clear();
+        m_content.reserve(size);  // the next page is about as long
+    }
     return TRUE;
 }
 
@@ -368,22 +374,45 @@ BOOL CPdfWriter::EndDocument()
 {
     if (m_bLibrary) return TRUE;
     if (m_pages.empty()) m_pages.emplace_back();
+    m_file.clear();
+    m_bEnded = TRUE;
+    return TRUE;
+}
+
+const std::string& CPdfWriter::GetFileData() const
+{
+    if (m_bEnded && m_file.empty())
+        Assemble(std::string::npos, [this](const std::string& piece) {
+            m_file += piece;
+            return true;
+        });
+    return m_file;
+}
+
+BOOL CPdfWriter::Assemble(size_t chunk, const std::function<bool(const std::string&)>& put) const
+{
     const int n = static_cast<int>(m_pages.size());
     const int resources = 4 + 2 * n;
-    size_t total = 1024;
-    for (const std::string& page : m_pages) total += page.size() * 5 / 4 + 256;
-    std::string& out = m_file;
-    out.clear();
-    out.reserve(total);
+    // The file goes out in pieces of about chunk bytes; base is the offset of the piece in hand.
+    size_t base = 0;
+    std::string out;
+    if (chunk != std::string::npos) out.reserve(chunk + (chunk >> 2) + 4096);
+    const auto pass = [&] {
+        if (out.size() < chunk) return true;
+        if (!put(out)) return false;
+        base += out.size();
+        out.clear();
+        return true;
+    };
     std::vector<size_t> offsets;
     offsets.reserve(static_cast<size_t>(resources) + 2);
 
     out += "%PDF-1.4\r\n";
-    AppendObjectStart(out, offsets, 1);
+    AppendObjectStart(out, offsets, base, 1);
     out += "<< /Type /Catalog\r\n/Outlines 2 0 R\r\n/Pages 3 0 R\r\n>>\r\nendobj\r\n";
-    AppendObjectStart(out, offsets, 2);
+    AppendObjectStart(out, offsets, base, 2);
     out += "<< /Type /Outlines\r\n/Count 0\r\n>>\r\nendobj\r\n";
-    AppendObjectStart(out, offsets, 3);
+    AppendObjectStart(out, offsets, base, 3);
     out += "<< /Type /Pages\r\n/Kids [";
     for (int i = 0; i < n; ++i) AppendInts(out, {4 + 2 * i}, " 0 R\r\n");
     out += "]\r\n/Count ";
@@ -391,13 +420,14 @@ BOOL CPdfWriter::EndDocument()
 
     CPdfStream stream;
     for (int i = 0; i < n; ++i) {
-        AppendObjectStart(out, offsets, 4 + 2 * i);
+        if (!pass()) return FALSE;
+        AppendObjectStart(out, offsets, base, 4 + 2 * i);
         out += "<< /Type /Page\r\n/Parent 3 0 R\r\n/MediaBox [0 0 ";
         AppendInts(out, {m_nPageWidth, m_nPageHeight}, "]\r\n/Contents ");
         AppendInts(out, {5 + 2 * i}, " 0 R\r\n/Resources ");
         AppendInts(out, {resources}, " 0 R\r\n>>\r\nendobj\r\n");
         const std::string& content = m_pages[static_cast<size_t>(i)];
-        AppendObjectStart(out, offsets, 5 + 2 * i);
+        AppendObjectStart(out, offsets, base, 5 + 2 * i);
         if (m_bAscii85) {
             stream.EncodeAscii85(content.data(), static_cast<int>(content.size()));
             out += "<< /Length ";
@@ -411,7 +441,7 @@ BOOL CPdfWriter::EndDocument()
         out += "endstream\r\nendobj\r\n";
     }
 
-    AppendObjectStart(out, offsets, resources);
+    AppendObjectStart(out, offsets, base, resources);
     out += "<< /ProcSet [/PDF /Text /ImageB]\r\n/Font <<\r\n";
     for (int f = 0; f < 2; ++f) {
         out += "/F";
@@ -420,14 +450,14 @@ BOOL CPdfWriter::EndDocument()
     out += ">>\r\n>>\r\nendobj\r\n";
     static const char* const kFonts[] = {"Helvetica", "Helvetica-Bold"};
     for (int f = 0; f < 2; ++f) {
-        AppendObjectStart(out, offsets, resources + 1 + f);
+        AppendObjectStart(out, offsets, base, resources + 1 + f);
         out += "<< /Type /Font\r\n/Subtype /Type1\r\n/Name /F";
         AppendInts(out, {f}, "\r\n/BaseFont /");
         out += kFonts[f];
         out += "\r\n/Encoding /WinAnsiEncoding\r\n>>\r\nendobj\r\n";
     }
 
-    const size_t xref = out.size();
+    const size_t xref = base + out.size();
     out += "xref\r\n0 ";
     AppendInts(out, {static_cast<long long>(offsets.size()) + 1}, "\r\n");
     out += "0000000000 65535 f\r\n";
@@ -441,7 +471,7 @@ BOOL CPdfWriter::EndDocument()
     out += "trailer\r\n<< /Size ";
     AppendInts(out, {static_cast<long long>(offsets.size()) + 1}, "\r\n/Root 1 0 R\r\n>>\r\nstartxref\r\n");
     AppendInts(out, {static_cast<long long>(xref)}, "\r\n%%EOF\r\n");
-    return TRUE;
+    return put(out);
 }
 
 BOOL CPdfWriter::SaveToFile(const char* path)
@@ -449,11 +479,14 @@ BOOL CPdfWriter::SaveToFile(const char* path)
     if (m_bLibrary) return m_library.SaveToFile(AnsiToUtf8(path ? path : "")) != 0;
     CSafeFileWriter file;
     if (!file.Begin(path ? path : "")) return FALSE;
-    for (size_t at = 0; at < m_file.size(); at += kWriteBlock) {
-        if (!file.Write(m_file.data() + at, std::min(kWriteBlock, m_file.size() - at))) {
-            file.Discard();
-            return FALSE;
-        }
+    // Without an ended document the file is what GetFileData holds (nothing).
+    const BOOL written =
+        m_bEnded && m_file.empty()
+            ? Assemble(kWriteBlock, [&file](const std::string& piece) { return file.Write(piece.data(), piece.size()) != FALSE; })
+            : file.Write(m_file.data(), m_file.size());
+    if (!written) {
+        file.Discard();
+        return FALSE;
     }
     if (!file.Finish()) {
         file.Discard();

@@ -12,6 +12,7 @@
 #include "platform/ui/gdi/GdiDefs.h"
 #include "reports/pdfmodule/QuickPdfLibrary.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,21 +75,25 @@ public:
     int AddImageFile(const char* path);
     void DrawImage(int x, int y, int width, int height, int index);
 
-    // Own back end: assembles the whole file in memory; a document without pages gets one empty
-    // page, since readers refuse an empty page tree.
+    // Own back end: ends the document; a document without pages gets one empty page, since
+    // readers refuse an empty page tree.
     BOOL EndDocument();
-    // Writes the file (through a temporary file beside it, renamed into place); FALSE with the
-    // last error set when it cannot be created, written or put in place (the old file stays).
+    // Writes the file (through a temporary file beside it, renamed into place), the own back end's
+    // assembled piece by piece as it is written; FALSE with the last error set when it cannot be
+    // created, written or put in place (the old file stays).
     BOOL SaveToFile(const char* path);
 
     BOOL IsLibraryActive() const { return m_bLibrary; }
-    // The assembled file of the own back end.
-    const std::string& GetFileData() const { return m_file; }
+    // The file of the own back end, assembled in memory on the first call after EndDocument.
+    const std::string& GetFileData() const;
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     int GetFontSize() const { return m_nFontSize; }
 
 private:
     int HeightMinus(int y) const;
+    // The ended document's file in order through put, in pieces of chunk bytes or more (one
+    // piece for npos); FALSE as soon as put fails.
+    BOOL Assemble(size_t chunk, const std::function<bool(const std::string&)>& put) const;
 
     CQuickPdfLibrary m_library;
     int m_fontIds[2] = {0, 0};
@@ -102,5 +107,6 @@ private:
     int m_nPageHeight = 842;
     BOOL m_bClip = FALSE;
     BOOL m_bAscii85 = TRUE;
-    std::string m_file;
+    BOOL m_bEnded = FALSE;       // own back end: EndDocument called since BeginDocument
+    mutable std::string m_file;  // assembled by GetFileData
 };

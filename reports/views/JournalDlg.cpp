@@ -249,10 +249,10 @@ void CJournalDlg::FillList()
         item.pszText = pending.count > 0 ? const_cast<LPTSTR>(pending.cells[0].GetString()) : const_cast<LPTSTR>("");
         item.iImage = kEntryImage;
         item.lParam = static_cast<LPARAM>(pending.id);
-        const int row = m_list.InsertItem(&item);
-        if (row < 0) break;
+        LPCTSTR texts[kJournalColumns];
         for (int k = 1; k < pending.count; ++k)
-            if (!pending.cells[k].IsEmpty()) m_list.SetCellText(row, k, pending.cells[k]);
+            texts[k - 1] = pending.cells[k].IsEmpty() ? nullptr : pending.cells[k].GetString();
+        if (m_list.InsertRow(&item, texts, pending.count - 1) < 0) break;
         m_rows[pending.id] = pending.facts;
     }
     m_list.SetRedraw(TRUE);

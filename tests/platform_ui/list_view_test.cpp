@@ -645,6 +645,41 @@ TEST_F(ListView, ASubItemWithoutAnImageIsLabelAllOver)
 
 // Rows added with redraw off lay the list out once: the scroll bar follows when redraw comes
 // back, when the list is shown, or when a question about its geometry comes first.
+// A row inserted with its cells' texts in one step is the row inserted and then filled cell by
+// cell: texts, data, the rows after it, and no layout while redraw is off.
+TEST_F(ListView, ARowInsertedWithItsTextsIsTheRowFilledCellByCell)
+{
+    Make(LVS_SINGLESEL, LVS_EX_FULLROWSELECT, 3);
+    list.SetRedraw(FALSE);
+    const LPCTSTR texts[] = {"7,25", nullptr, "Notiz"};
+    LVITEM item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = 1;
+    item.pszText = const_cast<LPTSTR>("Neu");
+    item.lParam = 42;
+    ASSERT_EQ(list.InsertRow(&item, texts, 3), 1);
+    item.iItem = 99;  // past the end: appended, as by LVM_INSERTITEM
+    ASSERT_EQ(list.InsertRow(&item, texts, 0), 4);
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(list.m_hWnd, SB_VERT, &si);
+    EXPECT_EQ(si.nMax, 2) << "no layout while redraw is off";
+    list.SetRedraw(TRUE);
+    ::GetScrollInfo(list.m_hWnd, SB_VERT, &si);
+    EXPECT_EQ(si.nMax, 4);
+
+    ASSERT_EQ(list.GetItemCount(), 5);
+    const std::vector<std::vector<CString>> expected = {
+        {"Zeile 0", "8,5", "Lager", ""}, {"Neu", "7,25", "", "Notiz"}, {"Zeile 1", "8,5", "Büro", ""},
+        {"Zeile 2", "8,5", "Lager", ""}, {"Neu", "", "", ""}};
+    for (int row = 0; row < 5; ++row)
+        for (int sub = 0; sub < 4; ++sub)
+            EXPECT_STREQ(list.GetItemText(row, sub), expected[static_cast<size_t>(row)][static_cast<size_t>(sub)])
+                << row << "/" << sub;
+    EXPECT_EQ(list.GetItemData(1), 42u);
+    EXPECT_EQ(list.GetItemData(2), 101u);
+    EXPECT_TRUE(parent->changes.empty());
+}
+
 TEST_F(ListView, RowsAddedWithRedrawOffAreLaidOutOnceRedrawReturnsOrTheGeometryIsAsked)
 {
     Make(LVS_SINGLESEL, LVS_EX_FULLROWSELECT, 0);

@@ -322,6 +322,27 @@ TEST_F(OwnWriter, SavedFileReadsBackInOtherReaders)
     EXPECT_EQ(qRgb(255, 255, 255), image.pixel(340, 450) | 0xFF000000u);
 }
 
+// A file of several write pieces: the saved bytes are the file assembled in memory, and its
+// cross references hold across the pieces' seams.
+TEST_F(OwnWriter, LargeFileIsSavedAsAssembled)
+{
+    CPageDocument doc;
+    for (int page = 0; page < 60; ++page) {
+        if (page) doc.AddPageBreak();
+        for (int row = 0; row < 400; ++row)
+            doc.AddText(("Zeile " + std::to_string(page * 400 + row)).c_str(), CRect(100, 50 + row * 7, 1000, 57 + row * 7),
+                        DT_SINGLELINE, 8, row % 2, 0);
+    }
+    CPdfWriter w;
+    doc.WritePdf(w, TRUE);
+    const CString path = Path("gross.pdf");
+    ASSERT_TRUE(w.SaveToFile(path));
+    const std::string saved = ReadBytes(path.GetString());
+    EXPECT_GT(saved.size(), 3u << 19);  // two pieces and more
+    EXPECT_TRUE(saved == w.GetFileData()) << saved.size() << " " << w.GetFileData().size();
+    EXPECT_TRUE(QpdfAccepts(path.GetString()));
+}
+
 // A file that cannot be written tells the user and answers FALSE; the old file stays.
 TEST_F(OwnWriter, SaveFailuresAreReported)
 {

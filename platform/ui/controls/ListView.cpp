@@ -266,6 +266,7 @@ bool LeavesLayoutPending(UINT msg)
 {
     switch (msg) {
         case LVM_INSERTITEM:
+        case LVM_INSERTROW:
         case LVM_DELETEITEM:
         case LVM_DELETEALLITEMS:
         case LVM_GETITEM:
@@ -1080,13 +1081,21 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         case LVM_GETHEADER:
             return reinterpret_cast<LRESULT>(st->header);
-        case LVM_INSERTITEM: {
-            const auto* in = reinterpret_cast<const LVITEM*>(lParam);
+        case LVM_INSERTITEM:
+        case LVM_INSERTROW: {
+            const LVINSERTROW* insert = msg == LVM_INSERTROW ? reinterpret_cast<const LVINSERTROW*>(lParam) : nullptr;
+            const auto* in = insert ? &insert->item : reinterpret_cast<const LVITEM*>(lParam);
             if (!in || in->iSubItem != 0 || in->iItem < 0) return -1;
             const int at = std::min(in->iItem, Count(*st));
             Row row;
-            row.cells.reserve(static_cast<size_t>(std::max(1, ColumnCount(*st))));  // its cells come next
+            const int texts = insert && insert->subItemTexts ? std::max(insert->subItems, 0) : 0;
+            row.cells.reserve(static_cast<size_t>(std::max({1, ColumnCount(*st), texts + 1})));  // its cells come next
             if (in->mask & LVIF_TEXT) CellOf(row, 0).text = in->pszText ? in->pszText : "";
+            if (texts > 0) {
+                CellOf(row, texts);
+                for (int k = 1; k <= texts; ++k)
+                    if (const LPCSTR text = insert->subItemTexts[k - 1]) row.cells[static_cast<size_t>(k)].text = text;
+            }
             if (in->mask & LVIF_IMAGE) CellOf(row, 0).image = in->iImage;
             if (in->mask & LVIF_PARAM) row.lParam = in->lParam;
             if (in->mask & LVIF_INDENT) row.indent = in->iIndent;

@@ -58,6 +58,12 @@ public:
     // Items
     int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
     int InsertItem(const LVITEM* pItem) { return static_cast<int>(Send(LVM_INSERTITEM, 0, pItem)); }
+    // The row and the texts of its sub-items 1 .. subItems at once (LVM_INSERTROW).
+    int InsertRow(const LVITEM* pItem, const LPCTSTR* subItemTexts, int subItems)
+    {
+        const LVINSERTROW row{*pItem, subItemTexts, subItems};
+        return static_cast<int>(Send(LVM_INSERTROW, 0, &row));
+    }
     int InsertItem(int nItem, LPCTSTR lpszItem);
     int InsertItem(int nItem, LPCTSTR lpszItem, int nImage);
     BOOL DeleteItem(int nItem)

@@ -237,6 +237,9 @@ inline constexpr UINT LVM_SUBITEMHITTEST = LVM_FIRST + 57;
 inline constexpr UINT LVM_SETCOLUMNORDERARRAY = LVM_FIRST + 58;
 inline constexpr UINT LVM_GETCOLUMNORDERARRAY = LVM_FIRST + 59;
 inline constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;
+// This platform's own: a row inserted as by LVM_INSERTITEM together with the texts of its further
+// cells, in one step (lParam: const LVINSERTROW*); answers the row's index or -1.
+inline constexpr UINT LVM_INSERTROW = LVM_FIRST + 256;
 inline constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
 
 inline constexpr UINT LVN_FIRST = 0U - 100U;
@@ -275,6 +278,13 @@ struct LVITEM
     int iIndent;
 };
 using LPLVITEM = LVITEM*;
+
+struct LVINSERTROW
+{
+    LVITEM item;                // as for LVM_INSERTITEM (column 0's text, image, data, state)
+    const LPCSTR* subItemTexts; // the texts of sub-items 1 .. subItems (a null one is empty)
+    int subItems;
+};
 
 struct LVHITTESTINFO
 {
