@@ -5,6 +5,7 @@
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
 #include "platform/base/FileStamp.h"
+#include "platform/base/Time.h"
 
 #include <algorithm>
 #include <climits>
@@ -154,17 +155,6 @@ int CountWorkingDays(const CDate& from, const CDate& to, const int* workWeek, BO
 }
 
 namespace {
-
-// Days from 1.1.1970 to the date (proleptic Gregorian calendar).
-long long DaysFromCivil(int year, int month, int day)
-{
-    year -= month <= 2;
-    const long long era = (year >= 0 ? year : year - 399) / 400;
-    const long long yoe = year - era * 400;
-    const long long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
 
 // The local zone's UTC offset in seconds at a point in time.
 long long UtcOffsetAt(long long t)

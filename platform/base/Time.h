@@ -27,6 +27,17 @@ struct SYSTEMTIME
     WORD wMilliseconds;
 };
 
+// Days since 1 January 1970 of a date of the proleptic Gregorian calendar (month 1-12).
+inline long DaysFromCivil(int year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const long era = (year >= 0 ? year : year - 399) / 400;
+    const long yoe = year - era * 400;
+    const long doy = (153L * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
 // The current local date and time of the clock.
 void GetLocalTime(SYSTEMTIME* st);
 

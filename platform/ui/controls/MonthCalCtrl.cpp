@@ -12,17 +12,7 @@ using namespace platform::ui;
 
 namespace {
 
-// Days since 1 January 1970 of a civil date, and back.
-long DaysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2 ? 1 : 0;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153L * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
+// A civil date of days since 1 January 1970 (DaysFromCivil the other way).
 SYSTEMTIME CivilFromDays(long z)
 {
     z += 719468;
