@@ -6,6 +6,7 @@
 #include "core/settings/Settings.h"
 #include "platform/base/FileStamp.h"
 #include "platform/base/Time.h"
+#include "platform/base/ZeroPadded.h"
 
 #include <algorithm>
 #include <climits>
@@ -243,10 +244,19 @@ int MinutesBetween(const CDate& startDate, const CTimeOfDay& startTime, const CD
 
 CString FormatMinutes(int minutes)
 {
+    std::string text;
+    AppendMinutes(text, minutes);
+    return CString(std::move(text));
+}
+
+void AppendMinutes(std::string& out, int minutes)
+{
     if (minutes < 0) minutes = 0;
-    CString text;
-    text.Format("%d:%02d", minutes / 60, minutes % 60);
-    return text;
+    char text[2 * ansi_format::kZeroPaddedRoom + 4];
+    char* p = ansi_format::WriteZeroPadded(text, minutes / 60, 0);
+    *p++ = ':';
+    p = ansi_format::WriteZeroPadded(p, minutes % 60, 2);
+    out.append(text, static_cast<size_t>(p - text));
 }
 
 CString MakeBold(LPCTSTR text)

@@ -6,6 +6,8 @@
 #include "core/values/TimeOfDay.h"
 #include "platform/base/afx.h"
 
+#include <string>
+
 class CBetriebsferienItem;
 
 // The company days off in record order. Each entry keeps the packed date and the repeat flag,
@@ -51,6 +53,7 @@ int MinutesBetween(const CDate& startDate, const CTimeOfDay& startTime, const CD
                    const CTimeOfDay& endTime);
 // "h:mm"; a negative number of minutes shows as 0:00.
 CString FormatMinutes(int minutes);
+void AppendMinutes(std::string& out, int minutes);
 // The text with the bold prefix of the list cells.
 CString MakeBold(LPCTSTR text);
 

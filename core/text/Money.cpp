@@ -1,6 +1,7 @@
 #include "core/text/Money.h"
 
 #include "core/text/Tokenizer.h"
+#include "platform/base/ZeroPadded.h"
 
 #include <charconv>
 #include <climits>
@@ -88,32 +89,50 @@ CString FormatMoney(int cents)
 
 CString FormatMoney64(LONGLONG cents)
 {
-    // The digits of the magnitude, at least three, so that one whole digit stands before the
-    // separator; the sign in front.
-    const unsigned long long magnitude =
-        cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-    std::string text(digits, end);
-    if (text.size() < 3) text.insert(0, 3 - text.size(), '0');
-    text.insert(text.size() - 2, 1, DecimalSeparator());
-    if (cents < 0) text.insert(0, 1, '-');
-    CString out(text.c_str());
-    out += ' ';
-    out += Currency();
-    return out;
+    std::string text;
+    AppendMoney64(text, cents);
+    return CString(std::move(text));
+}
+
+namespace {
+
+// The amount's digits, at least three (so that one whole digit stands before the separator),
+// the sign in front and the separator before the last two; the end.
+char* WriteAmount(char* p, LONGLONG cents)
+{
+    char* end = ansi_format::WriteZeroPadded(p, cents, cents < 0 ? 4 : 3);
+    end[0] = end[-1];
+    end[-1] = end[-2];
+    end[-2] = DecimalSeparator();
+    return end + 1;
+}
+
+}  // namespace
+
+void AppendMoney64(std::string& out, LONGLONG cents)
+{
+    char text[4 + ansi_format::kZeroPaddedRoom + 2];
+    char* p = WriteAmount(text, cents);
+    *p++ = ' ';
+    out.append(text, static_cast<size_t>(p - text));
+    out += Currency().View();
 }
 
 CString FormatCents(int cents, LPCTSTR unit)
 {
-    CString text;
-    text.Format(cents < 0 ? "%04d" : "%03d", cents);
-    text.Insert(text.GetLength() - 2, DecimalSeparator());
+    std::string text;
+    AppendCents(text, cents, unit);
+    return CString(std::move(text));
+}
+
+void AppendCents(std::string& out, int cents, LPCTSTR unit)
+{
+    char text[4 + ansi_format::kZeroPaddedRoom + 2];
+    out.append(text, static_cast<size_t>(WriteAmount(text, cents) - text));
     if (unit && *unit) {
-        text += ' ';
-        text += unit;
+        out += ' ';
+        out += unit;
     }
-    return text;
 }
 
 CString FormatNumberUnit(LONG number, LPCTSTR unit)

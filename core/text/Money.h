@@ -4,6 +4,8 @@
 
 #include "platform/base/afx.h"
 
+#include <string>
+
 class CDataExchange;
 
 // Sets the currency text when a text is given; returns it ("EUR" at start).
@@ -16,8 +18,10 @@ char DecimalSeparator(LPCTSTR text = nullptr);
 CString FormatMoney(int cents);
 // FormatMoney of a 64-bit amount (the sums of long lists).
 CString FormatMoney64(LONGLONG cents);
+void AppendMoney64(std::string& out, LONGLONG cents);
 // "12,34", then a blank and the unit when the unit is not empty.
 CString FormatCents(int cents, LPCTSTR unit);
+void AppendCents(std::string& out, int cents, LPCTSTR unit);
 // "%ld %s".
 CString FormatNumberUnit(LONG number, LPCTSTR unit);
 // The text an amount edit shows: as FormatMoney with the unit in place of the currency.

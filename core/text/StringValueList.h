@@ -4,6 +4,8 @@
 
 #include "platform/base/afx.h"
 
+#include <string_view>
+
 // The indices of the texts in order, compared without regard to case; equal texts keep their
 // order. A new array of the same length that the caller frees with delete[]; null for fewer than
 // two texts or when memory is short.
@@ -21,6 +23,11 @@ public:
     // Sorts by text; each value stays with its text.
     BOOL Sort();
     CString GetText(int index) const;
+    // The text without a copy; empty for an index out of range.
+    std::string_view TextView(int index) const
+    {
+        return Valid(index) ? m_texts.GetAt(index).View() : std::string_view();
+    }
     DWORD GetValue(int index) const;
     void SetText(int index, LPCTSTR text);
     void SetValue(int index, DWORD value);

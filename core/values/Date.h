@@ -5,6 +5,8 @@
 #include "platform/base/types.h"
 #include "platform/base/CString.h"
 
+#include <string>
+
 // Gregorian leap years: every fourth year, but not the full centuries other than every fourth.
 BOOL IsLeapYear(int year);
 // Length of a month (1-12) in the given year; 31 for a month outside 1-12.
@@ -121,6 +123,8 @@ public:
 
     // Text by the date-format setting; empty text for an empty date.
     CString Format() const;
+    // The same text appended to out.
+    void AppendText(std::string& out) const;
     CString FormatDayMonth() const;
     CString FormatGerman() const;
     CString FormatIso() const;

@@ -5,6 +5,7 @@
 #include "core/lang/Language.h"
 #include "core/values/ReadInt.h"
 #include "platform/base/Time.h"
+#include "platform/base/ZeroPadded.h"
 
 #include <string_view>
 #include <vector>
@@ -66,30 +67,45 @@ std::string_view View(LPCTSTR text)
 
 CString CDate::Format() const
 {
-    CString s;
-    if (IsEmpty()) return s;
+    std::string s;
+    AppendText(s);
+    return CString(std::move(s));
+}
+
+void CDate::AppendText(std::string& out) const
+{
+    if (IsEmpty()) return;
     const int d = Day(), m = m_nMonth, y = m_nYear;
+    char text[3 * ansi_format::kZeroPaddedRoom + 16];
+    // Day, month and year in the order of the setting, with their separator.
+    const auto put = [&](int a, int wa, int b, int wb, int c, int wc, char separator) {
+        char* p = ansi_format::WriteZeroPadded(text, a, wa);
+        *p++ = separator;
+        p = ansi_format::WriteZeroPadded(p, b, wb);
+        *p++ = separator;
+        p = ansi_format::WriteZeroPadded(p, c, wc);
+        out.append(text, static_cast<size_t>(p - text));
+    };
     switch (GetDateFormatIndex()) {
         case 1:
-            s.Format("%02d-%02d-%04d", d, m, y);
+            put(d, 2, m, 2, y, 4, '-');
             break;
         case 2:
-            s.Format("%02d/%02d/%04d", d, m, y);
+            put(d, 2, m, 2, y, 4, '/');
             break;
         case 3:
-            s.Format("%02d/%02d/%04d", m, d, y);
+            put(m, 2, d, 2, y, 4, '/');
             break;
         case 4:
-            s.Format("%02d-%02d-%04d", m, d, y);
+            put(m, 2, d, 2, y, 4, '-');
             break;
         case 5:
-            s.Format("%04d-%02d-%02d", y, m, d);
+            put(y, 4, m, 2, d, 2, '-');
             break;
         default:
-            s.Format("%02d.%02d.%04d", d, m, y);
+            put(d, 2, m, 2, y, 4, '.');
             break;
     }
-    return s;
 }
 
 CString CDate::FormatDayMonth() const

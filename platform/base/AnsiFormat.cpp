@@ -94,16 +94,21 @@ void FormatInteger(std::string& out, const Spec& spec, char conv, const Arg& arg
         magnitude = UnsignedAt(arg.bits, spec.size);
     }
     const int base = conv == 'o' ? 8 : (conv == 'x' || conv == 'X') ? 16 : 10;
+    // Digits on the stack: one leading zero of the alternative octal form and the number's digits
+    // (64 in binary at most); a precision beyond them is padded as it is written.
     char buf[72];
-    char* end = std::to_chars(buf, buf + sizeof buf, magnitude, base).ptr;
-    std::string digits(buf, end);
+    char* const first = buf + 1;
+    char* end = std::to_chars(first, buf + sizeof buf, magnitude, base).ptr;
+    char* begin = first;
     if (conv == 'X')
-        std::transform(digits.begin(), digits.end(), digits.begin(),
+        std::transform(begin, end, begin,
                        [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; });
-    if (spec.precision == 0 && magnitude == 0) digits.clear();
-    if (spec.precision > 0 && digits.size() < static_cast<std::size_t>(spec.precision))
-        digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
-    std::string sign;
+    if (spec.precision == 0 && magnitude == 0) end = begin;
+    std::size_t precisionZeros = 0;
+    const std::size_t digitCount = static_cast<std::size_t>(end - begin);
+    if (spec.precision > 0 && digitCount < static_cast<std::size_t>(spec.precision))
+        precisionZeros = static_cast<std::size_t>(spec.precision) - digitCount;
+    std::string_view sign;
     if (negative)
         sign = "-";
     else if ((conv == 'd' || conv == 'i') && spec.plus)
@@ -111,12 +116,19 @@ void FormatInteger(std::string& out, const Spec& spec, char conv, const Arg& arg
     else if ((conv == 'd' || conv == 'i') && spec.space)
         sign = " ";
     if (spec.alt) {
-        if (conv == 'o' && (digits.empty() || digits[0] != '0'))
-            digits.insert(0, 1, '0');
+        if (conv == 'o' && precisionZeros == 0 && (begin == end || *begin != '0'))
+            *--begin = '0';
         else if ((conv == 'x' || conv == 'X') && magnitude != 0)
-            sign += conv == 'x' ? "0x" : "0X";
+            sign = conv == 'x' ? "0x" : "0X";
     }
-    Emit(out, spec, sign, digits, spec.zero && !spec.left && spec.precision < 0);
+    const std::string_view digits(begin, static_cast<std::size_t>(end - begin));
+    if (precisionZeros == 0) {
+        Emit(out, spec, sign, digits, spec.zero && !spec.left && spec.precision < 0);
+        return;
+    }
+    std::string padded(precisionZeros, '0');
+    padded += digits;
+    Emit(out, spec, sign, padded, false);
 }
 
 std::string ToChars(double v, std::chars_format fmt, int precision)

@@ -15,10 +15,11 @@
 #include "core/ui/ShellDialogs.h"
 #include "reports/columns/ColumnDialogs.h"
 #include "reports/views/ReportViews.h"
+#include "platform/base/ZeroPadded.h"
 
 #include <algorithm>
-#include <deque>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -47,24 +48,59 @@ constexpr int kRefillFrom = 20;
 constexpr int kWidths[kJournalColumns] = {8, 25, 19, 16, 8, 7, 8, 15, 9};
 enum { kJNumber, kJName, kJDate, kJTime, kJHours, kJBreak, kJWage, kJTotal, kJNote };
 
-CString DateCell(const CZeitItem& entry)
+void AppendDateCell(std::string& out, const CZeitItem& entry)
 {
     const CDate& from = entry.m_dateFrom;
     const CDate& to = entry.m_dateTo;
     if (to.GetDay() >= 1 && to > from) {
-        CString text;
-        text.Format("%02d.%02d - %02d.%02d.%02d", from.Day(), from.Month(), to.Day(), to.Month(), to.GetYear() % 100);
-        return text;
+        // "dd.mm - dd.mm.yy"
+        char text[5 * ansi_format::kZeroPaddedRoom + 16];
+        char* p = ansi_format::WriteZeroPadded(text, from.Day(), 2);
+        *p++ = '.';
+        p = ansi_format::WriteZeroPadded(p, from.Month(), 2);
+        *p++ = ' ';
+        *p++ = '-';
+        *p++ = ' ';
+        p = ansi_format::WriteZeroPadded(p, to.Day(), 2);
+        *p++ = '.';
+        p = ansi_format::WriteZeroPadded(p, to.Month(), 2);
+        *p++ = '.';
+        p = ansi_format::WriteZeroPadded(p, to.GetYear() % 100, 2);
+        out.append(text, static_cast<size_t>(p - text));
+        return;
     }
-    return from.Format();
+    from.AppendText(out);
 }
 
-CString TimeCell(const CZeitItem& entry)
+// "hh:mm - hh:mm"
+void AppendTimeCell(std::string& out, const CZeitItem& entry)
 {
-    CString text;
-    text.Format("%02d:%02d - %02d:%02d", entry.m_timeFrom.m_nHour, entry.m_timeFrom.m_nMinute, entry.m_timeTo.m_nHour,
-                entry.m_timeTo.m_nMinute);
-    return text;
+    char text[4 * ansi_format::kZeroPaddedRoom + 16];
+    char* p = ansi_format::WriteZeroPadded(text, entry.m_timeFrom.m_nHour, 2);
+    *p++ = ':';
+    p = ansi_format::WriteZeroPadded(p, entry.m_timeFrom.m_nMinute, 2);
+    *p++ = ' ';
+    *p++ = '-';
+    *p++ = ' ';
+    p = ansi_format::WriteZeroPadded(p, entry.m_timeTo.m_nHour, 2);
+    *p++ = ':';
+    p = ansi_format::WriteZeroPadded(p, entry.m_timeTo.m_nMinute, 2);
+    out.append(text, static_cast<size_t>(p - text));
+}
+
+// The sort key of a start whose date and time are both set and whose fields fit their bytes:
+// ordered as CompareListDateKeys orders such starts. Else 0.
+unsigned long long StartKey(const ListDateKey& start)
+{
+    const CDate& d = start.date;
+    const CTimeOfDay& t = start.time;
+    if (d.IsEmpty() || t.IsEmpty()) return 0;
+    const auto fits = [](int v) { return v >= 0 && v <= 0xFF; };
+    if (!fits(t.GetHour()) || !fits(t.GetMinute()) || d.GetYear() < 0 || d.Month() < 0 || d.Day() < 0) return 0;
+    const unsigned long long date =
+        (static_cast<unsigned long long>(d.GetYear()) * 16 + static_cast<unsigned>(d.Month())) * 64 +
+        static_cast<unsigned>(d.Day());
+    return (date << 16 | static_cast<unsigned>(t.GetHour()) << 8 | static_cast<unsigned>(t.GetMinute())) + 1;
 }
 
 }  // namespace
@@ -208,15 +244,22 @@ void CJournalDlg::FillList()
     m_memberIndex.clear();
     m_list.SetRedraw(FALSE);
     m_list.DeleteAllRows();
+    const size_t before = m_rows.size();  // most likely as many rows again
     m_rows.clear();
+    // The rows met, their cells' texts one after the other in one buffer.
     struct PendingRow
     {
         DWORD id = 0;
         RowFacts facts;
-        CString cells[kJournalColumns];
+        unsigned long long key = 0;
+        UINT cells[kJournalColumns] = {};
         int count = 0;
     };
-    std::deque<PendingRow> rows;
+    std::vector<PendingRow> rows;
+    std::string texts;
+    rows.reserve(before);
+    texts.reserve(before * 64);
+    bool keyed = true;  // every row has a sort key
     WalkJournal(
         GetViewPeriod(), g_nJournalGroup,
         [&](const CMitarbeiter& employee) {
@@ -230,29 +273,47 @@ void CJournalDlg::FillList()
             PendingRow& pending = rows.emplace_back();
             pending.id = entry.GetRecordId();
             pending.facts.start = ListDateKey{entry.m_dateFrom, entry.m_timeFrom};
-            pending.count = EntryCells(entry, pending.cells, pending.facts.cents);
+            pending.key = StartKey(pending.facts.start);
+            keyed = keyed && pending.key != 0;
+            pending.count = EntryCells(entry, texts, pending.cells, pending.facts.cents);
         });
     // The rows go in by date, in the order of the walk within a date (as a stable sort of the
-    // list would leave them), each with its data at once.
-    std::vector<size_t> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return CompareListDateKeys(rows[a].facts.start, rows[b].facts.start) < 0;
-    });
-    m_rows.reserve(rows.size());
-    int next = 0;
-    for (const size_t i : order) {
-        const PendingRow& pending = rows[i];
-        LVITEM item{};
+    // list would leave them), each with its data at once. Rows met in date order stay as they are.
+    std::vector<UINT> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<UINT>(i);
+    if (keyed) {
+        const auto byKey = [&](UINT a, UINT b) {
+            return rows[a].key != rows[b].key ? rows[a].key < rows[b].key : a < b;
+        };
+        if (!std::is_sorted(order.begin(), order.end(), byKey)) std::sort(order.begin(), order.end(), byKey);
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](UINT a, UINT b) {
+            return CompareListDateKeys(rows[a].facts.start, rows[b].facts.start) < 0;
+        });
+    }
+    std::vector<LVINSERTROW> inserts(rows.size());
+    std::vector<LPCTSTR> cellTexts(rows.size() * kJournalColumns);
+    for (size_t n = 0; n < order.size(); ++n) {
+        const PendingRow& pending = rows[order[n]];
+        LVINSERTROW& insert = inserts[n];
+        LPCTSTR* row = &cellTexts[n * kJournalColumns];
+        for (int k = 0; k < pending.count; ++k) {
+            const char* text = texts.c_str() + pending.cells[k];
+            row[k] = *text ? text : nullptr;
+        }
+        LVITEM& item = insert.item;
         item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-        item.iItem = next++;
-        item.pszText = pending.count > 0 ? const_cast<LPTSTR>(pending.cells[0].GetString()) : const_cast<LPTSTR>("");
+        item.iItem = static_cast<int>(n);
+        item.pszText = const_cast<LPTSTR>(pending.count > 0 && row[0] ? row[0] : "");
         item.iImage = kEntryImage;
         item.lParam = static_cast<LPARAM>(pending.id);
-        LPCTSTR texts[kJournalColumns];
-        for (int k = 1; k < pending.count; ++k)
-            texts[k - 1] = pending.cells[k].IsEmpty() ? nullptr : pending.cells[k].GetString();
-        if (m_list.InsertRow(&item, texts, pending.count - 1) < 0) break;
+        insert.subItemTexts = row + 1;
+        insert.subItems = pending.count - 1;
+    }
+    const int inserted = m_list.InsertRows(inserts.data(), static_cast<int>(inserts.size()));
+    m_rows.reserve(static_cast<size_t>(std::max(inserted, 0)));
+    for (int n = 0; n < inserted; ++n) {
+        const PendingRow& pending = rows[order[static_cast<size_t>(n)]];
         m_rows[pending.id] = pending.facts;
     }
     m_list.SetRedraw(TRUE);
@@ -273,7 +334,8 @@ void CJournalDlg::SortByDate()
     m_list.SortItems(&CJournalDlg::CompareRows, reinterpret_cast<DWORD_PTR>(&m_rows));
 }
 
-int CJournalDlg::EntryCells(const CZeitItem& entry, CString (&cells)[kJournalColumns], LONGLONG& cents) const
+int CJournalDlg::EntryCells(const CZeitItem& entry, std::string& texts, UINT (&cells)[kJournalColumns],
+                            LONGLONG& cents) const
 {
     const int net = entry.GetNetMinutes();
     cents = JournalEntryCents(entry, net);
@@ -283,56 +345,59 @@ int CJournalDlg::EntryCells(const CZeitItem& entry, CString (&cells)[kJournalCol
     int k = 0;
     for (int i = 0; i < kJournalColumns; ++i) {
         if (!m_bVisible[i]) continue;
-        CString& text = cells[k++];
+        cells[k++] = static_cast<UINT>(texts.size());
         switch (i) {
             case kJNumber:
-                if (index >= 0) text = m_numbers.GetText(index);
+                if (index >= 0) texts += m_numbers.TextView(index);
                 break;
             case kJName:
-                if (index >= 0) text = m_names.GetText(index);
+                if (index >= 0) texts += m_names.TextView(index);
                 break;
             case kJDate:
-                text = DateCell(entry);
+                AppendDateCell(texts, entry);
                 break;
             case kJTime:
-                text = TimeCell(entry);
+                AppendTimeCell(texts, entry);
                 break;
             case kJHours:
-                if (net >= 1) text = FormatMinutes(net);
+                if (net >= 1) AppendMinutes(texts, net);
                 break;
             case kJBreak:
-                if (entry.m_nBreak >= 1) text = FormatMinutes(entry.m_nBreak);
+                if (entry.m_nBreak >= 1) AppendMinutes(texts, entry.m_nBreak);
                 break;
             case kJWage:
-                if (wage) text = FormatCents(entry.m_nWage, "");
+                if (wage) AppendCents(texts, entry.m_nWage, "");
                 break;
             case kJTotal:
-                if (wage) text = FormatMoney64(cents);
+                if (wage) AppendMoney64(texts, cents);
                 break;
             case kJNote:
-                text = entry.m_strNote;
+                texts += entry.m_strNote.View();
                 break;
         }
+        texts += '\0';
     }
     return k;
 }
 
 int CJournalDlg::SetEntryRow(const CZeitItem& entry, int row)
 {
-    CString cells[kJournalColumns];
+    std::string texts;
+    UINT cells[kJournalColumns] = {};
     LONGLONG cents = 0;
-    const int count = EntryCells(entry, cells, cents);
+    const int count = EntryCells(entry, texts, cells, cents);
     for (int k = 0; k < count; ++k) {
+        const char* text = texts.c_str() + cells[k];
         if (k == 0) {
             if (row < 0) {
-                row = m_list.AddItem(cells[0], kEntryImage);
+                row = m_list.AddItem(text, kEntryImage);
                 if (row < 0) return row;
             } else {
-                m_list.SetCellText(row, 0, cells[0]);
+                m_list.SetCellText(row, 0, text);
                 m_list.SetItemImage(row, kEntryImage);
             }
         } else {
-            m_list.SetCellText(row, k, cells[k]);
+            m_list.SetCellText(row, k, text);
         }
     }
     m_list.SetItemData(row, entry.GetRecordId());
@@ -349,9 +414,15 @@ void CJournalDlg::UpdateFooter()
         for (int i = 0; i < kJTotal; ++i)
             if (m_bVisible[i]) ++position;
         LONGLONG sum = 0;
-        for (int row = 0; row < n; ++row) {
-            const auto it = m_rows.find(static_cast<DWORD>(m_list.GetItemData(row)));
-            if (it != m_rows.end()) sum += it->second.cents;
+        if (static_cast<size_t>(n) == m_rows.size()) {
+            // Every row's facts go in with it and leave with it: as many facts as rows are the
+            // facts of the rows.
+            for (const auto& row : m_rows) sum += row.second.cents;
+        } else {
+            for (int row = 0; row < n; ++row) {
+                const auto it = m_rows.find(static_cast<DWORD>(m_list.GetItemData(row)));
+                if (it != m_rows.end()) sum += it->second.cents;
+            }
         }
         m_pFooter->SetColumnText(position, FormatMoney64(sum), FALSE);
     }

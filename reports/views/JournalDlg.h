@@ -10,6 +10,7 @@
 #include "core/text/StringValueList.h"
 
 #include <functional>
+#include <string>
 #include <unordered_map>
 
 class CColumnWnd;
@@ -80,8 +81,10 @@ private:
     BOOL LoadSelected(CZeitItem& entry, int& row);
     void SortByDate();
     void InsertAndShow(CZeitItem& entry);
-    // The texts of an entry's shown columns in order, and its wage; the number of columns.
-    int EntryCells(const CZeitItem& entry, CString (&cells)[kJournalColumns], LONGLONG& cents) const;
+    // The texts of an entry's shown columns in order, each appended to texts with a closing zero
+    // and its start noted in cells, and its wage; the number of columns.
+    int EntryCells(const CZeitItem& entry, std::string& texts, UINT (&cells)[kJournalColumns],
+                   LONGLONG& cents) const;
 
     // Per listed entry id: its wage in cents for the footer (0 without a wage) and its stored
     // start, which orders the rows (the date cell's text does not read back under every format).

@@ -1,4 +1,5 @@
 #include "platform/base/CString.h"
+#include "platform/base/ZeroPadded.h"
 #include "test_support.h"
 
 #include <clocale>
@@ -59,6 +60,29 @@ TEST(CStringFormat, IntegersWithFlagsWidthAndPrecision)
         {"ä", F("%c", 'ä')},
         {"-2147483648", F("%d", std::numeric_limits<int>::min())},
     });
+}
+
+// The direct writer of "%0*d" writes what the format does, signs and the widest numbers included.
+TEST(CStringFormat, ZeroPaddedIntegersWriteWhatTheFormatWrites)
+{
+    const long long values[] = {0,
+                                7,
+                                -7,
+                                42,
+                                -42,
+                                123,
+                                -123,
+                                2025,
+                                99999,
+                                std::numeric_limits<long long>::max(),
+                                std::numeric_limits<long long>::min()};
+    for (const long long v : values) {
+        for (const int width : {0, 1, 2, 3, 4, 25}) {
+            std::string out = "x";
+            ansi_format::AppendZeroPadded(out, v, width);
+            EXPECT_EQ(std::string(F("x%0*lld", width, v)), out) << v << " in " << width;
+        }
+    }
 }
 
 TEST(CStringFormat, LengthModifiersReadTheirWidth)

@@ -92,6 +92,23 @@ struct ListView : ::testing::Test
     ListParent* parent = new ListParent;  // may be destroyed by a handler
     FooterList list;
 
+    // The vertical scroll bar's range end, which follows the list's layout.
+    int VerticalRangeEnd()
+    {
+        SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
+        ::GetScrollInfo(list.m_hWnd, SB_VERT, &si);
+        return si.nMax;
+    }
+    // Every row's texts, column 0 first.
+    void ExpectTexts(const std::vector<std::vector<CString>>& expected)
+    {
+        ASSERT_EQ(list.GetItemCount(), static_cast<int>(expected.size()));
+        for (size_t row = 0; row < expected.size(); ++row)
+            for (size_t sub = 0; sub < expected[row].size(); ++sub)
+                EXPECT_STREQ(list.GetItemText(static_cast<int>(row), static_cast<int>(sub)), expected[row][sub])
+                    << row << "/" << sub;
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(
@@ -660,24 +677,51 @@ TEST_F(ListView, ARowInsertedWithItsTextsIsTheRowFilledCellByCell)
     ASSERT_EQ(list.InsertRow(&item, texts, 3), 1);
     item.iItem = 99;  // past the end: appended, as by LVM_INSERTITEM
     ASSERT_EQ(list.InsertRow(&item, texts, 0), 4);
-    SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
-    ::GetScrollInfo(list.m_hWnd, SB_VERT, &si);
-    EXPECT_EQ(si.nMax, 2) << "no layout while redraw is off";
+    EXPECT_EQ(VerticalRangeEnd(), 2) << "no layout while redraw is off";
     list.SetRedraw(TRUE);
-    ::GetScrollInfo(list.m_hWnd, SB_VERT, &si);
-    EXPECT_EQ(si.nMax, 4);
-
-    ASSERT_EQ(list.GetItemCount(), 5);
-    const std::vector<std::vector<CString>> expected = {
-        {"Zeile 0", "8,5", "Lager", ""}, {"Neu", "7,25", "", "Notiz"}, {"Zeile 1", "8,5", "Büro", ""},
-        {"Zeile 2", "8,5", "Lager", ""}, {"Neu", "", "", ""}};
-    for (int row = 0; row < 5; ++row)
-        for (int sub = 0; sub < 4; ++sub)
-            EXPECT_STREQ(list.GetItemText(row, sub), expected[static_cast<size_t>(row)][static_cast<size_t>(sub)])
-                << row << "/" << sub;
+    EXPECT_EQ(VerticalRangeEnd(), 4);
+    ExpectTexts({{"Zeile 0", "8,5", "Lager", ""},
+                 {"Neu", "7,25", "", "Notiz"},
+                 {"Zeile 1", "8,5", "Büro", ""},
+                 {"Zeile 2", "8,5", "Lager", ""},
+                 {"Neu", "", "", ""}});
     EXPECT_EQ(list.GetItemData(1), 42u);
     EXPECT_EQ(list.GetItemData(2), 101u);
     EXPECT_TRUE(parent->changes.empty());
+}
+
+// Rows inserted together go in one after the other, each at its own index, as many inserts
+// would put them; a refused row stops the rest, and the answer says how many went in.
+TEST_F(ListView, RowsInsertedTogetherGoInInTurnAndStopAtTheFirstRefused)
+{
+    Make(LVS_SINGLESEL, LVS_EX_FULLROWSELECT, 3);
+    list.SetRedraw(FALSE);
+    const LPCTSTR first[] = {"1", nullptr, "x"};
+    const auto row = [](int at, const char* text, const LPCTSTR* texts, int subItems, LPARAM data) {
+        LVINSERTROW r{};
+        r.item.mask = LVIF_TEXT | LVIF_PARAM;
+        r.item.iItem = at;
+        r.item.pszText = const_cast<LPTSTR>(text);
+        r.item.lParam = data;
+        r.subItemTexts = texts;
+        r.subItems = subItems;
+        return r;
+    };
+    LVINSERTROW rows[] = {row(0, "A", first, 3, 1), row(2, "B", nullptr, 0, 2), row(0, "refused", nullptr, 0, 3),
+                          row(9, "C", nullptr, 0, 4)};
+    rows[2].item.iSubItem = 1;
+    EXPECT_EQ(list.InsertRows(rows, 4), 2);
+    EXPECT_EQ(list.InsertRows(nullptr, 3), 0);
+    EXPECT_EQ(VerticalRangeEnd(), 2) << "no layout while redraw is off";
+    list.SetRedraw(TRUE);
+    EXPECT_EQ(VerticalRangeEnd(), 4);
+    ExpectTexts({{"A", "1", "", "x"},
+                 {"Zeile 0", "8,5", "Lager", ""},
+                 {"B", "", "", ""},
+                 {"Zeile 1", "8,5", "Büro", ""},
+                 {"Zeile 2", "8,5", "Lager", ""}});
+    EXPECT_EQ(list.GetItemData(0), 1u);
+    EXPECT_EQ(list.GetItemData(2), 2u);
 }
 
 TEST_F(ListView, RowsAddedWithRedrawOffAreLaidOutOnceRedrawReturnsOrTheGeometryIsAsked)

@@ -267,6 +267,7 @@ bool LeavesLayoutPending(UINT msg)
     switch (msg) {
         case LVM_INSERTITEM:
         case LVM_INSERTROW:
+        case LVM_INSERTROWS:
         case LVM_DELETEITEM:
         case LVM_DELETEALLITEMS:
         case LVM_GETITEM:
@@ -991,6 +992,31 @@ LRESULT OnHeaderNotify(HWND h, WindowRecord& rec, NMHDR* hdr)
     return result;
 }
 
+// A row and the texts of its further cells stored at insert.item.iItem (the end at most); its
+// index, or -1 for a sub-item or a negative index.
+int InsertRow(ListState& st, const LVINSERTROW& insert)
+{
+    const LVITEM& in = insert.item;
+    if (in.iSubItem != 0 || in.iItem < 0) return -1;
+    const int at = std::min(in.iItem, Count(st));
+    Row row;
+    const int texts = insert.subItemTexts ? std::max(insert.subItems, 0) : 0;
+    row.cells.reserve(static_cast<size_t>(std::max({1, ColumnCount(st), texts + 1})));  // its cells come next
+    if (texts > 0 || (in.mask & (LVIF_TEXT | LVIF_IMAGE))) row.cells.resize(static_cast<size_t>(texts + 1));
+    if ((in.mask & LVIF_TEXT) && in.pszText) row.cells[0].text = CString(std::string_view(in.pszText));
+    for (int k = 1; k <= texts; ++k)
+        if (const LPCSTR text = insert.subItemTexts[k - 1])
+            row.cells[static_cast<size_t>(k)].text = CString(std::string_view(text));
+    if (in.mask & LVIF_IMAGE) row.cells[0].image = in.iImage;
+    if (in.mask & LVIF_PARAM) row.lParam = in.lParam;
+    if (in.mask & LVIF_INDENT) row.indent = in.iIndent;
+    if (in.mask & LVIF_STATE) row.state = in.state & in.stateMask & kUserStates;
+    if ((st.exStyle & LVS_EX_CHECKBOXES) && !(row.state & kCheckMask)) row.state |= INDEXTOSTATEIMAGEMASK(1);
+    st.rows.insert(st.rows.begin() + at, std::move(row));
+    if (st.mark >= at) ++st.mark;
+    return at;
+}
+
 LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     WindowRecord* rec = FindWindowRecord(h);
@@ -1081,31 +1107,28 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         case LVM_GETHEADER:
             return reinterpret_cast<LRESULT>(st->header);
-        case LVM_INSERTITEM:
-        case LVM_INSERTROW: {
-            const LVINSERTROW* insert = msg == LVM_INSERTROW ? reinterpret_cast<const LVINSERTROW*>(lParam) : nullptr;
-            const auto* in = insert ? &insert->item : reinterpret_cast<const LVITEM*>(lParam);
-            if (!in || in->iSubItem != 0 || in->iItem < 0) return -1;
-            const int at = std::min(in->iItem, Count(*st));
-            Row row;
-            const int texts = insert && insert->subItemTexts ? std::max(insert->subItems, 0) : 0;
-            row.cells.reserve(static_cast<size_t>(std::max({1, ColumnCount(*st), texts + 1})));  // its cells come next
-            if (in->mask & LVIF_TEXT) CellOf(row, 0).text = in->pszText ? in->pszText : "";
-            if (texts > 0) {
-                CellOf(row, texts);
-                for (int k = 1; k <= texts; ++k)
-                    if (const LPCSTR text = insert->subItemTexts[k - 1]) row.cells[static_cast<size_t>(k)].text = text;
-            }
-            if (in->mask & LVIF_IMAGE) CellOf(row, 0).image = in->iImage;
-            if (in->mask & LVIF_PARAM) row.lParam = in->lParam;
-            if (in->mask & LVIF_INDENT) row.indent = in->iIndent;
-            if (in->mask & LVIF_STATE) row.state = in->state & in->stateMask & kUserStates;
-            if ((st->exStyle & LVS_EX_CHECKBOXES) && !(row.state & kCheckMask))
-                row.state |= INDEXTOSTATEIMAGEMASK(1);
-            st->rows.insert(st->rows.begin() + at, std::move(row));
-            if (st->mark >= at) ++st->mark;
-            Changed(h);
+        case LVM_INSERTITEM: {
+            const auto* in = reinterpret_cast<const LVITEM*>(lParam);
+            if (!in) return -1;
+            const LVINSERTROW row{*in, nullptr, 0};
+            const int at = InsertRow(*st, row);
+            if (at >= 0) Changed(h);
             return at;
+        }
+        case LVM_INSERTROW: {
+            const auto* row = reinterpret_cast<const LVINSERTROW*>(lParam);
+            const int at = row ? InsertRow(*st, *row) : -1;
+            if (at >= 0) Changed(h);
+            return at;
+        }
+        case LVM_INSERTROWS: {
+            const auto* rows = reinterpret_cast<const LVINSERTROW*>(lParam);
+            const size_t count = rows ? static_cast<size_t>(wParam) : 0;
+            st->rows.reserve(st->rows.size() + count);
+            size_t done = 0;
+            while (done < count && InsertRow(*st, rows[done]) >= 0) ++done;
+            if (done > 0) Changed(h);
+            return static_cast<LRESULT>(done);
         }
         case LVM_DELETEITEM:
             if (!ValidRow(*st, index)) return FALSE;

@@ -64,6 +64,11 @@ public:
         const LVINSERTROW row{*pItem, subItemTexts, subItems};
         return static_cast<int>(Send(LVM_INSERTROW, 0, &row));
     }
+    // rows[0 .. count) inserted in turn (LVM_INSERTROWS); the number that went in.
+    int InsertRows(const LVINSERTROW* rows, int count)
+    {
+        return static_cast<int>(Send(LVM_INSERTROWS, static_cast<WPARAM>(std::max(count, 0)), rows));
+    }
     int InsertItem(int nItem, LPCTSTR lpszItem);
     int InsertItem(int nItem, LPCTSTR lpszItem, int nImage);
     BOOL DeleteItem(int nItem)

@@ -240,6 +240,9 @@ inline constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;
 // This platform's own: a row inserted as by LVM_INSERTITEM together with the texts of its further
 // cells, in one step (lParam: const LVINSERTROW*); answers the row's index or -1.
 inline constexpr UINT LVM_INSERTROW = LVM_FIRST + 256;
+// This platform's own: wParam rows inserted as by LVM_INSERTROW, one after the other (lParam:
+// const LVINSERTROW* to the first); answers how many went in, stopping at the first refused.
+inline constexpr UINT LVM_INSERTROWS = LVM_FIRST + 257;
 inline constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
 
 inline constexpr UINT LVN_FIRST = 0U - 100U;
