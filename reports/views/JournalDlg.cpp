@@ -13,9 +13,9 @@
 #include "core/text/Money.h"
 #include "core/values/Period.h"
 #include "core/ui/ShellDialogs.h"
+#include "platform/base/ZeroPadded.h"
 #include "reports/columns/ColumnDialogs.h"
 #include "reports/views/ReportViews.h"
-#include "platform/base/ZeroPadded.h"
 
 #include <algorithm>
 #include <memory>
