@@ -9,6 +9,7 @@
 #include "core/lang/Language.h"
 #include "core/store/VarBase.h"
 #include "core/values/Period.h"
+#include "platform/base/LargePages.h"
 #include "platform/ui/afxwin.h"
 #include "platform/ui/window/internal/WindowRecord.h"
 #include "reports/pagedoc/PageDocument.h"
@@ -211,6 +212,7 @@ BENCHMARK(BM_JournalYearToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Re
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    platform::PrepareHeapForStart();  // the heap as the program has it
     BenchApp app;
     AfxWinInit(argc, argv);
     CurrentLanguage(0);

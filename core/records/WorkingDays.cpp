@@ -195,7 +195,8 @@ struct OffsetCache
     DateOffset dates[256];
 };
 
-long long OffsetAt(const CDate& date, int minutes)
+// The cache's slot of a date, filled when the date is asked first.
+const DateOffset& OffsetSlot(const CDate& date)
 {
     thread_local OffsetCache cache;
     if (cache.zone != ::timezone || cache.names[0] != ::tzname[0] || cache.names[1] != ::tzname[1]) {
@@ -205,15 +206,21 @@ long long OffsetAt(const CDate& date, int minutes)
         cache.names[1] = ::tzname[1];
     }
     const long long day = DaysFromCivil(date.GetYear(), date.Month(), date.Day());
-    const long long midnight = day * 86400;
     DateOffset& slot = cache.dates[static_cast<size_t>(day & 0xFF)];
     if (!slot.known || slot.day != day) {
+        const long long midnight = day * 86400;
         slot.known = true;
         slot.day = day;
         slot.offset = UtcOffsetAt(midnight - 86400 - 43200);
         slot.uniform = slot.offset == UtcOffsetAt(midnight + 2 * 86400 + 43200);
     }
-    return slot.uniform ? slot.offset : OffsetOfReading(midnight + minutes * 60LL);
+    return slot;
+}
+
+long long OffsetAt(const CDate& date, int minutes)
+{
+    const DateOffset& slot = OffsetSlot(date);
+    return slot.uniform ? slot.offset : OffsetOfReading(slot.day * 86400 + minutes * 60LL);
 }
 
 }  // namespace
@@ -237,8 +244,11 @@ int MinutesBetween(const CDate& startDate, const CTimeOfDay& startTime, const CD
     }
     // The wall clock jumps by the change of the offset: a night into summer time is an hour
     // shorter than the clock shows, one out of it an hour longer.
-    const long long shift =
-        OffsetAt(startDate, startTime.GetTotalMinutes()) - OffsetAt(end, endTime.GetTotalMinutes());
+    // Within a day whose neighbourhood has one offset the clock makes no jump.
+    const long long shift = end == startDate && OffsetSlot(startDate).uniform
+                                ? 0
+                                : OffsetAt(startDate, startTime.GetTotalMinutes()) -
+                                      OffsetAt(end, endTime.GetTotalMinutes());
     return static_cast<int>(std::clamp<long long>(wall + shift / 60, 0, INT_MAX));
 }
 
