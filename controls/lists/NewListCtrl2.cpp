@@ -252,6 +252,15 @@ CString CNewListCtrl2::GetColumnTitle(int column)
     return CString(buffer);
 }
 
+void CNewListCtrl2::GetCellTexts(int first, int rows, std::vector<CString>& texts)
+{
+    const size_t start = texts.size();
+    const size_t wanted = static_cast<size_t>(std::max(rows, 0)) * static_cast<size_t>(std::max(m_nColumnCount, 0));
+    texts.reserve(start + wanted);
+    if (m_hWnd && wanted > 0) GetItemTexts(first, rows, m_nColumnCount, kCellTextMax, texts);
+    texts.resize(start + wanted);  // rows that are not there read as empty
+}
+
 int CNewListCtrl2::GetColumnFormat(int column)
 {
     LVCOLUMN col{};

@@ -81,6 +81,9 @@ public:
     int GetCellImage(int row, int column);
     int GetItemImage(int row);
     CString GetCellText(int row, int column);
+    // The cells of rows first .. first + rows - 1, row by row, every column of the list, appended
+    // to texts: each as GetCellText gives it, read with one message.
+    void GetCellTexts(int first, int rows, std::vector<CString>& texts);
     int FindItemData(DWORD_PTR value);
     int GetNextSelectedItem(int* pRow);
     void SelectItem(int row);

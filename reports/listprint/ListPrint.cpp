@@ -4,6 +4,7 @@
 // rows, a header repeated on every page); the two back-ends differ in fonts, measuring and drawing.
 #include "reports/listprint/ListPrint.h"
 
+#include "controls/colorlist/NewListCtrl4.h"
 #include "controls/columnstrip/ColumnWnd.h"
 #include "controls/lists/NewListCtrl3.h"
 #include "controls/widgets/WidgetSupport.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <typeinfo>
 #include <vector>
 
 inline constexpr UINT IDS_PAGE_OF_PAGES = 29043;  // "Seite %d von %d"
@@ -63,6 +65,34 @@ ListCellMarkup ParseListCell(const CString& raw, BOOL bPercent)
         cell.nColor = 3;
     if (bPercent) cell.bPercent = CutLeadingTag(cell.text, "<proz>");
     return cell;
+}
+
+CListPrintCells::CListPrintCells(CNewListCtrl3& list)
+    : m_nRows(std::max(list.GetItemCount(), 0)), m_nColumns(std::max(list.GetColumnCount(), 0))
+{
+    // The plain text of these classes is the raw text with its mark-up cut; a list of another class
+    // may make it otherwise and is asked cell by cell.
+    const bool cutsMarkup = typeid(list) == typeid(CNewListCtrl3) || typeid(list) == typeid(CNewListCtrl4);
+    constexpr int kRowsARead = 256;
+    const size_t cells = static_cast<size_t>(m_nRows) * static_cast<size_t>(m_nColumns);
+    m_raw.reserve(cells);
+    m_plainOf.reserve(cells);
+    for (int first = 0; first < m_nRows; first += kRowsARead) {
+        const int end = std::min(first + kRowsARead, m_nRows);
+        list.GetCellTexts(first, end - first, m_raw);
+        for (int row = first; row < end; ++row) {
+            for (int i = 0; i < m_nColumns; ++i) {
+                const CString& raw = m_raw[Index(row, i)];
+                if (cutsMarkup && (raw.IsEmpty() || raw[0] != '<')) {
+                    m_plainOf.push_back(-1);
+                    continue;
+                }
+                m_plainOf.push_back(static_cast<int>(m_plain.size()));
+                m_plain.push_back(cutsMarkup ? CNewListCtrl3::CutCellMarkup(raw) : list.GetPlainText(row, i));
+            }
+            COutputProgress::Advance();
+        }
+    }
 }
 
 ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, int areaHeight,
@@ -180,25 +210,14 @@ long long GiveWidestFirst(std::vector<int>& widths, const std::vector<int>& floo
 class ListLayout
 {
 public:
-    ListLayout(CNewListCtrl3* pList, const CRect& area, BOOL bColors, BOOL bGrid)
-        : m_pList(pList), m_area(area), m_bColors(bColors), m_bGrid(bGrid)
+    ListLayout(CNewListCtrl3* pList, const CListPrintCells& cells, const CRect& area, BOOL bColors, BOOL bGrid)
+        : m_pList(pList), m_cells(cells), m_area(area), m_bColors(bColors), m_bGrid(bGrid)
     {
-        m_nListRows = pList->GetItemCount();
-        m_nColumns = pList->GetColumnCount();
+        m_nListRows = cells.GetRowCount();
+        m_nColumns = cells.GetColumnCount();
         m_bFooter = pList->HasFooter();
         m_nRows = m_nListRows + (m_bFooter ? 3 : 0);
         for (int i = 0; i < m_nColumns; ++i) m_align.push_back(CNewListCtrl2::TextAlignOf(pList->GetColumnFormat(i)));
-        // The cells are read from the list once: the fitting passes and the rows read them again.
-        const size_t cells = static_cast<size_t>(m_nListRows) * static_cast<size_t>(std::max(m_nColumns, 0));
-        m_raw.reserve(cells);
-        m_plain.reserve(cells);
-        for (int row = 0; row < m_nListRows; ++row) {
-            for (int i = 0; i < m_nColumns; ++i) {
-                m_raw.push_back(pList->GetCellText(row, i));
-                m_plain.push_back(pList->GetPlainText(row, i));
-            }
-            COutputProgress::Advance();
-        }
     }
     virtual ~ListLayout() = default;
 
@@ -216,14 +235,8 @@ protected:
         return m_pList->GetFooter()->GetColumnText(column);
     }
     UINT Align(int column) const { return m_align[static_cast<size_t>(column)]; }
-    const CString& ListCell(int row, int column) const
-    {
-        return m_raw[static_cast<size_t>(row) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(column)];
-    }
-    const CString& PlainCell(int row, int column) const
-    {
-        return m_plain[static_cast<size_t>(row) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(column)];
-    }
+    const CString& ListCell(int row, int column) const { return m_cells.Raw(row, column); }
+    const CString& PlainCell(int row, int column) const { return m_cells.Plain(row, column); }
     // The room a cell's "<tab>" takes before its text, so that the column holds the moved text too.
     int IndentOf(const CString& raw) const { return ParseListCell(raw, FALSE).bIndent ? 3 * m_e : 0; }
     // Right-aligned columns hold numbers and keep the width they need while others can give.
@@ -327,6 +340,7 @@ protected:
     virtual void Narrow(int stretchColumn);
 
     CNewListCtrl3* m_pList;
+    const CListPrintCells& m_cells;
     CRect m_area;
     BOOL m_bColors;
     BOOL m_bGrid;
@@ -335,9 +349,7 @@ protected:
     int m_nColumns = 0;
     BOOL m_bFooter = FALSE;
 
-    std::vector<UINT> m_align;     // DT_LEFT, DT_CENTER or DT_RIGHT per column
-    std::vector<CString> m_raw;    // the list's cells, row by row
-    std::vector<CString> m_plain;  // their plain texts
+    std::vector<UINT> m_align;  // DT_LEFT, DT_CENTER or DT_RIGHT per column
 
     int m_nSize = 12;
     int m_e = 0;
@@ -490,9 +502,9 @@ BOOL ListLayout::LayRows(BOOL bDraw)
 class DocumentLayout : public ListLayout
 {
 public:
-    DocumentLayout(CNewListCtrl3* pList, CPageDocument* pDoc, const CRect& area, CString title, BOOL bColors,
-                   BOOL bGrid)
-        : ListLayout(pList, area, bColors, bGrid), m_pDoc(pDoc), m_strTitle(std::move(title))
+    DocumentLayout(CNewListCtrl3* pList, const CListPrintCells& cells, CPageDocument* pDoc, const CRect& area,
+                   CString title, BOOL bColors, BOOL bGrid)
+        : ListLayout(pList, cells, area, bColors, bGrid), m_pDoc(pDoc), m_strTitle(std::move(title))
     {
         m_bStyled = VisualStyleLevel() >= 2;
     }
@@ -628,9 +640,9 @@ private:
 class PrinterLayout : public ListLayout
 {
 public:
-    PrinterLayout(CNewListCtrl3* pList, CPrintJob& job, const CRect& area, CString title, BOOL bColors,
-                  BOOL bGrid)
-        : ListLayout(pList, area, bColors, bGrid),
+    PrinterLayout(CNewListCtrl3* pList, const CListPrintCells& cells, CPrintJob& job, const CRect& area,
+                  CString title, BOOL bColors, BOOL bGrid)
+        : ListLayout(pList, cells, area, bColors, bGrid),
           m_job(job),
           m_pDC(job.GetPrinterDC()),
           m_strTitle(std::move(title))
@@ -825,10 +837,20 @@ BOOL CNewListCtrl3::PrintToDocument(CPageDocument* pDoc, LPCTSTR title, int left
                                     int bottom, BOOL bColors, BOOL bGrid, int stretchColumn, BOOL bLandscape)
 {
     if (!pDoc || GetItemCount() <= 0) return FALSE;
+    COutputProgress progress(2 * GetItemCount());  // the cells read, the rows laid out
+    const CListPrintCells cells(*this);
+    return PrintToDocument(pDoc, cells, title, left, top, right, bottom, bColors, bGrid, stretchColumn, bLandscape);
+}
+
+BOOL CNewListCtrl3::PrintToDocument(CPageDocument* pDoc, const CListPrintCells& cells, LPCTSTR title, int left,
+                                    int top, int right, int bottom, BOOL bColors, BOOL bGrid, int stretchColumn,
+                                    BOOL bLandscape)
+{
+    if (!pDoc || cells.GetRowCount() <= 0) return FALSE;
     const CRect area = GetPageAreaInsideMargins(bLandscape ? CRect(0, 0, 2970, 2100) : CRect(0, 0, 2100, 2970),
                                                 left, top, right, bottom);
-    COutputProgress progress(2 * GetItemCount());  // the cells read, the rows laid out
-    DocumentLayout layout(this, pDoc, area, title ? title : "", bColors, bGrid);
+    COutputProgress progress(cells.GetRowCount());  // the rows laid out
+    DocumentLayout layout(this, cells, pDoc, area, title ? title : "", bColors, bGrid);
     pDoc->SetLineColor(RGB(230, 230, 230));
     layout.Run(12, stretchColumn);
     return TRUE;
@@ -849,7 +871,8 @@ BOOL CNewListCtrl3::PrintList(LPCTSTR title, BOOL bLandscape, int left, int top,
     const CRect area = GetListPrintArea(job, left, top, right, bottom);
     BOOL ok;
     {
-        PrinterLayout layout(this, job, area, name, bColors, bGrid);
+        const CListPrintCells cells(*this);
+        PrinterLayout layout(this, cells, job, area, name, bColors, bGrid);
         ok = layout.Run(job.GetFontSize(), -1);
     }
     return FinishListPrintJob(job, saved, ok, IDS_PRINT_FURTHER_PAGE);

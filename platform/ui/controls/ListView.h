@@ -10,6 +10,8 @@
 #include "platform/ui/defs/ListViewDefs.h"
 #include "platform/ui/window/Wnd.h"
 
+#include <vector>
+
 class CImageList;
 
 class CListCtrl : public CWnd
@@ -77,6 +79,10 @@ public:
                  UINT nStateMask, LPARAM lParam);
     CString GetItemText(int nItem, int nSubItem) const;
     int GetItemText(int nItem, int nSubItem, LPTSTR lpszText, int nLen) const;
+    // The texts of sub-items 0 .. nSubItems - 1 of nRows rows from nFirst, row by row, appended to
+    // texts, each as GetItemText gives it into a buffer of nLen (LVM_GETITEMTEXTS); answers the
+    // rows read.
+    int GetItemTexts(int nFirst, int nRows, int nSubItems, int nLen, std::vector<CString>& texts) const;
     BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
     DWORD_PTR GetItemData(int nItem) const;
     BOOL SetItemData(int nItem, DWORD_PTR dwData);
