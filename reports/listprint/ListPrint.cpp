@@ -55,6 +55,8 @@ ListCellMarkup ParseListCell(const CString& raw, BOOL bPercent)
 {
     ListCellMarkup cell;
     cell.text = raw;
+    // Every prefix starts with "<".
+    if (raw.IsEmpty() || raw[0] != '<') return cell;
     cell.bBold = CutLeadingTag(cell.text, "<b>");
     cell.bIndent = CutLeadingTag(cell.text, "<tab>");
     if (CutLeadingTag(cell.text, "<green>"))

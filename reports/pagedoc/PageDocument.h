@@ -80,8 +80,8 @@ public:
     // recorded before stay.
     CPageItem* NewItem();
 
-    int GetItemCount() const { return static_cast<int>(m_items.size()); }
-    const CPageItem& GetItem(int index) const { return *m_items[static_cast<size_t>(index)]; }
+    int GetItemCount() const { return m_nItems; }
+    const CPageItem& GetItem(int index) const { return *Slot(static_cast<size_t>(index)); }
 
     // Measuring: pure functions of their arguments.
     static int GetTextWidthUnits(const char* text, BOOL bold);
@@ -148,14 +148,27 @@ public:
     BOOL m_bPrinting;
 
 protected:
-    // The allocation of a new item; throws std::bad_alloc when memory runs out.
-    virtual std::unique_ptr<CPageItem> AllocateItem();
+    // Room for one more item: a block is allocated once the last one is full. Throws
+    // std::bad_alloc when memory runs out.
+    virtual void ReserveItem();
 
 private:
+    // The items lie in blocks of huge-page size (a page fault costs microseconds here). The blocks
+    // stay over Reset, so that an item keeps its address while more are recorded and the next
+    // recording reuses the memory of the last.
+    static constexpr size_t kBlockBytes = size_t(2) << 20;
+    static constexpr size_t kItemsABlock = kBlockBytes / sizeof(CPageItem);
+    struct FreeBlock
+    {
+        void operator()(CPageItem* items) const;
+    };
+    CPageItem* Slot(size_t index) const { return m_blocks[index / kItemsABlock].get() + index % kItemsABlock; }
     CPageItem* AppendItem(int kind, int left, int top, int right, int bottom, COLORREF color);
 
     COLORREF m_crFrame;
-    std::vector<std::unique_ptr<CPageItem>> m_items;
+    std::vector<std::unique_ptr<CPageItem, FreeBlock>> m_blocks;
+    int m_nItems = 0;
+    int m_nBuilt = 0;  // the items constructed in the blocks, recorded now or before the last Reset
     COLORREF m_crText;
     COLORREF m_crLine;
     int m_nLineWidth;

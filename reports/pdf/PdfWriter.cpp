@@ -6,6 +6,7 @@
 #include "reports/pagedoc/PageDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -28,14 +29,25 @@ void AppendFixed2(std::string& out, double value)
     out.append(buf, res.ptr);
 }
 
-// "r g b" of a COLORREF, each component by ColorComponentToPdf.
+// "r g b" of a COLORREF, each component by ColorComponentToPdf; the 256 components' texts are
+// made once.
 void AppendColor(std::string& out, COLORREF c)
 {
-    AppendFixed2(out, ColorComponentToPdf(GetRValue(c)));
-    out += ' ';
-    AppendFixed2(out, ColorComponentToPdf(GetGValue(c)));
-    out += ' ';
-    AppendFixed2(out, ColorComponentToPdf(GetBValue(c)));
+    static const std::array<std::string, 256> components = [] {
+        std::array<std::string, 256> texts;
+        for (int i = 0; i < 256; ++i) AppendFixed2(texts[static_cast<size_t>(i)], ColorComponentToPdf(i));
+        return texts;
+    }();
+    const std::string& r = components[GetRValue(c)];
+    const std::string& g = components[GetGValue(c)];
+    const std::string& b = components[GetBValue(c)];
+    char text[64];
+    char* p = text;
+    for (const std::string* part : {&r, &g, &b}) {
+        if (p != text) *p++ = ' ';
+        p = std::copy(part->begin(), part->end(), p);
+    }
+    out.append(text, p);
 }
 
 void AppendInts(std::string& out, std::initializer_list<long long> values, const char* tail)
@@ -77,37 +89,39 @@ double ColorComponentToPdf(int c)
 
 void CPdfStream::EncodeAscii85(const char* data, int length)
 {
-    m_data.clear();
-    m_data.reserve(static_cast<size_t>(length) / 4 * 5 + 8);
+    const size_t n = static_cast<size_t>(std::max(length, 0));
+    // Five digits a group of four bytes at the most, a shorter last group and "~>".
+    m_data.resize(n / 4 * 5 + 4 + 2);
+    char* out = m_data.data();
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    int i = 0;
-    for (; i + 4 <= length; i += 4) {
-        const std::uint32_t v = std::uint32_t(bytes[i]) << 24 | std::uint32_t(bytes[i + 1]) << 16 |
-                                std::uint32_t(bytes[i + 2]) << 8 | bytes[i + 3];
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint32_t v = std::uint32_t(bytes[i]) << 24 | std::uint32_t(bytes[i + 1]) << 16 |
+                          std::uint32_t(bytes[i + 2]) << 8 | bytes[i + 3];
         if (v == 0) {
-            m_data += 'z';
+            *out++ = 'z';
             continue;
         }
-        char digits[5];
-        std::uint32_t rest = v;
         for (int d = 4; d >= 0; --d) {
-            digits[d] = static_cast<char>(rest % 85 + 33);
-            rest /= 85;
+            out[d] = static_cast<char>(v % 85 + 33);
+            v /= 85;
         }
-        m_data.append(digits, 5);
+        out += 5;
     }
-    const int k = length - i;
+    const size_t k = n - i;
     if (k > 0) {
         std::uint32_t v = 0;
-        for (int j = 0; j < 4; ++j) v = v << 8 | (j < k ? bytes[i + j] : 0u);
+        for (size_t j = 0; j < 4; ++j) v = v << 8 | (j < k ? bytes[i + j] : 0u);
         char digits[5];
         for (int d = 4; d >= 0; --d) {
             digits[d] = static_cast<char>(v % 85 + 33);
             v /= 85;
         }
-        m_data.append(digits, static_cast<size_t>(k) + 1);
+        out = std::copy(digits, digits + k + 1, out);
     }
-    m_data += "~>";
+    *out++ = '~';
+    *out++ = '>';
+    m_data.resize(static_cast<size_t>(out - m_data.data()));
 }
 
 void CPdfStream::SetData(const void* data, int length)
@@ -150,7 +164,7 @@ BOOL CPdfWriter::EndPage()
         const size_t size = m_content.size();
         m_pages.push_back(std::move(m_content));
         m_content.clear();
-        m_content.reserve(size);  // the next page is about as long
+        m_content.reserve(size + size / 4);  // the next page is about as long
     }
     return TRUE;
 }
