@@ -29,7 +29,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kCellTextMax = 1023;  // buffer: 1022 characters and the terminator
 constexpr int kTitleTextMax = 80;   // buffer: 79 characters and the terminator
 constexpr int kCheckBoxWidth = 20;
 
@@ -250,15 +249,6 @@ CString CNewListCtrl2::GetColumnTitle(int column)
     col.cchTextMax = kTitleTextMax;
     if (!GetColumn(column, &col)) return CString();
     return CString(buffer);
-}
-
-void CNewListCtrl2::GetCellTexts(int first, int rows, std::vector<CString>& texts)
-{
-    const size_t start = texts.size();
-    const size_t wanted = static_cast<size_t>(std::max(rows, 0)) * static_cast<size_t>(std::max(m_nColumnCount, 0));
-    texts.reserve(start + wanted);
-    if (m_hWnd && wanted > 0) GetItemTexts(first, rows, m_nColumnCount, kCellTextMax, texts);
-    texts.resize(start + wanted);  // rows that are not there read as empty
 }
 
 int CNewListCtrl2::GetColumnFormat(int column)

@@ -219,7 +219,10 @@ public:
         m_nColumns = cells.GetColumnCount();
         m_bFooter = pList->HasFooter();
         m_nRows = m_nListRows + (m_bFooter ? 3 : 0);
-        for (int i = 0; i < m_nColumns; ++i) m_align.push_back(CNewListCtrl2::TextAlignOf(pList->GetColumnFormat(i)));
+        for (int i = 0; i < m_nColumns; ++i) {
+            m_align.push_back(CNewListCtrl2::TextAlignOf(pList->GetColumnFormat(i)));
+            m_footer.push_back(FooterText(i));
+        }
     }
     virtual ~ListLayout() = default;
 
@@ -229,18 +232,20 @@ public:
 
 protected:
     // The raw text of a cell of the list's rows or of the three footer rows.
-    CString RawCell(int row, int column)
+    const CString& RawCell(int row, int column) const
     {
+        static const CString kEmpty, kRule("<line>");
         if (row < m_nListRows) return ListCell(row, column);
-        if (row == m_nListRows) return CString();
-        if (row == m_nListRows + 1) return column == 0 ? CString("<line>") : CString();
-        return m_pList->GetFooter()->GetColumnText(column);
+        if (row == m_nListRows + 1 && column == 0) return kRule;
+        if (row == m_nListRows + 2) return m_footer[static_cast<size_t>(column)];
+        return kEmpty;
     }
     UINT Align(int column) const { return m_align[static_cast<size_t>(column)]; }
     const CString& ListCell(int row, int column) const { return m_cells.Raw(row, column); }
     const CString& PlainCell(int row, int column) const { return m_cells.Plain(row, column); }
     // The room a cell's "<tab>" takes before its text, so that the column holds the moved text too.
-    int IndentOf(const CString& raw) const { return ParseListCell(raw, FALSE).bIndent ? 3 * m_e : 0; }
+    int IndentOf(const CString& raw) const { return HasIndent(raw) ? 3 * m_e : 0; }
+    static bool HasIndent(const CString& raw) { return ParseListCell(raw, FALSE).bIndent != FALSE; }
     // Right-aligned columns hold numbers and keep the width they need while others can give.
     BOOL IsNumberColumn(int column) const
     {
@@ -256,16 +261,7 @@ protected:
         for (int i = 0; i < m_nColumns; ++i) {
             int w = TitleWidth(i);
             int figure = 0;
-            for (int row = 0; row < m_nListRows; ++row) {
-                COutputProgress::Advance(0);
-                const CString& raw = ListCell(row, i);
-                const CString& plain = PlainCell(row, i);
-                const int cell = CellWidth(raw, plain);
-                if (cell < 0) continue;
-                const int width = cell + IndentOf(raw);
-                w = std::max(w, width);
-                if (IsFigure(plain)) figure = std::max(figure, width);
-            }
+            WidenToCells(i, w, figure);
             // The sum row is the list's figures.
             if (m_bFooter) {
                 const int footer = FooterWidth(FooterText(i));
@@ -274,6 +270,21 @@ protected:
             }
             widths[static_cast<size_t>(i)] = w;
             figures[static_cast<size_t>(i)] = figure;
+        }
+    }
+    // Widens widest to every cell of the column and widestFigure to its figures, each with its
+    // indent, at the size set; the back-end's CellWidth measures each cell.
+    virtual void WidenToCells(int column, int& widest, int& widestFigure)
+    {
+        for (int row = 0; row < m_nListRows; ++row) {
+            COutputProgress::Advance(0);
+            const CString& raw = ListCell(row, column);
+            const CString& plain = PlainCell(row, column);
+            const int cell = CellWidth(raw, plain);
+            if (cell < 0) continue;
+            const int width = cell + IndentOf(raw);
+            widest = std::max(widest, width);
+            if (IsFigure(plain)) widestFigure = std::max(widestFigure, width);
         }
     }
     // The text as it fits the width in the back-end's font: whole, or cut at its end with a mark.
@@ -351,7 +362,8 @@ protected:
     int m_nColumns = 0;
     BOOL m_bFooter = FALSE;
 
-    std::vector<UINT> m_align;  // DT_LEFT, DT_CENTER or DT_RIGHT per column
+    std::vector<UINT> m_align;      // DT_LEFT, DT_CENTER or DT_RIGHT per column
+    std::vector<CString> m_footer;  // the sum row's texts
 
     int m_nSize = 12;
     int m_e = 0;
@@ -448,7 +460,7 @@ BOOL ListLayout::LayRows(BOOL bDraw)
     const int rowHeight = m_spacing.rowHeight;
     for (int row = 0; row < m_nRows; ++row) {
         if (bDraw) COutputProgress::Advance();
-        const CString column0 = RawCell(row, 0);
+        const CString& column0 = RawCell(row, 0);
         const ListRowKind kind = GetListRowKind(column0);
         const int height = kind == kListRowRule ? m_spacing.ruleHeight : rowHeight;
         if (m_y + height >= m_area.bottom) {
@@ -520,9 +532,23 @@ protected:
     }
     int CellWidth(const CString& raw, const CString& plain) override
     {
-        if (GetListRowKind(raw) == kListRowGroup) return -1;
-        const CString text = ::strncasecmp(raw, "<proz>", 6) == 0 ? CString("XXXXXXXXXX") : plain;
-        return CPageDocument::GetTextWidth(text, m_nSize, TRUE);
+        const int units = CellUnits(raw, plain);
+        return units < 0 ? -1 : CPageDocument::GetUnitsWidth(units, m_nSize);
+    }
+    // The widths of the cells scale with the size: the widest of each column at every size follow
+    // from its widest in font units, measured once.
+    void WidenToCells(int column, int& widest, int& widestFigure) override
+    {
+        if (m_cellUnits.empty()) MeasureCellUnits();
+        const ColumnUnits& units = m_cellUnits[static_cast<size_t>(column)];
+        for (int indent = 0; indent < 2; ++indent) {
+            const int room = indent ? 3 * m_e : 0;
+            if (units.widest[indent] >= 0)
+                widest = std::max(widest, CPageDocument::GetUnitsWidth(units.widest[indent], m_nSize) + room);
+            if (units.figure[indent] >= 0)
+                widestFigure =
+                    std::max(widestFigure, CPageDocument::GetUnitsWidth(units.figure[indent], m_nSize) + room);
+        }
     }
     int FooterWidth(const CString& text) override
     {
@@ -632,9 +658,42 @@ protected:
     }
 
 private:
+    // A cell's width in bold font units ("<proz>" cells as ten "X"); -1 for a group row's.
+    static int CellUnits(const CString& raw, const CString& plain)
+    {
+        if (GetListRowKind(raw) == kListRowGroup) return -1;
+        const bool percent = raw[0] == '<' && ::strncasecmp(raw, "<proz>", 6) == 0;
+        return CPageDocument::GetTextWidthUnits(percent ? "XXXXXXXXXX" : plain.GetString(), TRUE);
+    }
+    // Per column the widest cell and the widest figure in font units, without [0] and with [1]
+    // an indent; -1 for none.
+    struct ColumnUnits
+    {
+        int widest[2] = {-1, -1};
+        int figure[2] = {-1, -1};
+    };
+    void MeasureCellUnits()
+    {
+        m_cellUnits.assign(static_cast<size_t>(m_nColumns), ColumnUnits());
+        for (int row = 0; row < m_nListRows; ++row) {
+            for (int i = 0; i < m_nColumns; ++i) {
+                COutputProgress::Advance(0);
+                const CString& raw = ListCell(row, i);
+                const CString& plain = PlainCell(row, i);
+                const int units = CellUnits(raw, plain);
+                if (units < 0) continue;
+                ColumnUnits& column = m_cellUnits[static_cast<size_t>(i)];
+                const int indent = HasIndent(raw) ? 1 : 0;
+                column.widest[indent] = std::max(column.widest[indent], units);
+                if (IsFigure(plain)) column.figure[indent] = std::max(column.figure[indent], units);
+            }
+        }
+    }
+
     CPageDocument* m_pDoc;
     CString m_strTitle;
     BOOL m_bStyled = FALSE;
+    std::vector<ColumnUnits> m_cellUnits;
 };
 
 // ---- the printer ---------------------------------------------------------------------------------

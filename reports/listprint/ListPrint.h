@@ -2,6 +2,7 @@
 // CNewListCtrl3::PrintList are declared with the list).
 #pragma once
 
+#include "platform/base/LargePages.h"
 #include "platform/base/afx.h"
 #include "platform/ui/defs/Geometry.h"
 #include "reports/printjob/PrintProblem.h"
@@ -77,8 +78,9 @@ private:
 
     int m_nRows = 0;
     int m_nColumns = 0;
-    std::vector<CString> m_raw;    // row by row
-    std::vector<int> m_plainOf;    // per cell its entry in m_plain, -1 when the plain text is the raw one
+    // Filled whole, so on huge pages.
+    std::vector<CString, platform::CLargeAllocator<CString>> m_raw;  // row by row
+    std::vector<int, platform::CLargeAllocator<int>> m_plainOf;  // per cell its entry in m_plain, -1: the raw text
     std::vector<CString> m_plain;
 };
 

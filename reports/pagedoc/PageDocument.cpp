@@ -149,7 +149,12 @@ void CPageDocument::AddPageBreak()
 
 int CPageDocument::GetTextWidth(const char* text, int size, BOOL bold)
 {
-    return static_cast<int>(GetTextWidthUnits(text, bold) * size * 35.4 / 10000);
+    return GetUnitsWidth(GetTextWidthUnits(text, bold), size);
+}
+
+int CPageDocument::GetUnitsWidth(int units, int size)
+{
+    return static_cast<int>(units * size * 35.4 / 10000);
 }
 
 int CPageDocument::GetTextWidthExact(const char* text, int size, BOOL bold)

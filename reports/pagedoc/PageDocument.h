@@ -86,6 +86,7 @@ public:
     // Measuring: pure functions of their arguments.
     static int GetTextWidthUnits(const char* text, BOOL bold);
     static int GetTextWidth(const char* text, int size, BOOL bold);       // 35.4 per point and 1000 units
+    static int GetUnitsWidth(int units, int size);                         // GetTextWidth of a text of units
     static int GetTextWidthExact(const char* text, int size, BOOL bold);  // 35.28
     // Height in 0.1 mm of one line at the size in points (a leading of a fifth, whole points).
     static int GetLineHeight(int size);

@@ -1,6 +1,7 @@
 #include "reports/pdf/PdfWriter.h"
 
 #include "core/text/Convert.h"
+#include "platform/base/LargePages.h"
 #include "platform/base/SafeFile.h"
 #include "platform/ui/gdi/DC.h"
 #include "reports/pagedoc/PageDocument.h"
@@ -9,17 +10,19 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <new>
 
 namespace {
 
 constexpr size_t kWriteBlock = 1 << 20;  // the file is assembled and written in pieces of about this size
+constexpr size_t kPageBlock = size_t(4) << 20;  // the ended pages are kept in blocks of this size or more
 
 // Appending numbers without the C library's locale.
 void AppendInt(std::string& out, long long value)
 {
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+    out.append(buf, static_cast<size_t>(res.ptr - buf));
 }
 
 void AppendFixed2(std::string& out, double value)
@@ -96,16 +99,20 @@ void CPdfStream::EncodeAscii85(const char* data, int length)
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        std::uint32_t v = std::uint32_t(bytes[i]) << 24 | std::uint32_t(bytes[i + 1]) << 16 |
-                          std::uint32_t(bytes[i + 2]) << 8 | bytes[i + 3];
+        const std::uint32_t v = std::uint32_t(bytes[i]) << 24 | std::uint32_t(bytes[i + 1]) << 16 |
+                                std::uint32_t(bytes[i + 2]) << 8 | bytes[i + 3];
         if (v == 0) {
             *out++ = 'z';
             continue;
         }
-        for (int d = 4; d >= 0; --d) {
-            out[d] = static_cast<char>(v % 85 + 33);
-            v /= 85;
-        }
+        // Three digits from v / 85^2 and two from the rest, the two halves apart.
+        const std::uint32_t high = v / 7225, low = v % 7225;
+        const std::uint32_t middle = high % 7225;
+        out[0] = static_cast<char>(high / 7225 + 33);
+        out[1] = static_cast<char>(middle / 85 + 33);
+        out[2] = static_cast<char>(middle % 85 + 33);
+        out[3] = static_cast<char>(low / 85 + 33);
+        out[4] = static_cast<char>(low % 85 + 33);
         out += 5;
     }
     const size_t k = n - i;
@@ -141,6 +148,9 @@ BOOL CPdfWriter::BeginDocument(int width, int height)
     m_file.clear();
     m_bEnded = FALSE;
     m_pages.clear();
+    m_blocks.clear();
+    m_pFree = nullptr;
+    m_nFree = 0;
     m_content.clear();
     m_nFontIndex = 0;
     m_nFontSize = 10;
@@ -161,12 +171,31 @@ BOOL CPdfWriter::EndPage()
 {
     if (m_bLibrary) return TRUE;
     if (!m_content.empty()) {
-        const size_t size = m_content.size();
-        m_pages.push_back(std::move(m_content));
+        StorePage(m_content);
         m_content.clear();
-        m_content.reserve(size + size / 4);  // the next page is about as long
     }
     return TRUE;
+}
+
+void CPdfWriter::FreeBlock::operator()(char* block) const
+{
+    platform::FreeLarge(block);
+}
+
+void CPdfWriter::StorePage(const std::string& content)
+{
+    if (content.size() > m_nFree) {
+        const size_t bytes = std::max(kPageBlock, content.size());
+        std::unique_ptr<char, FreeBlock> block(static_cast<char*>(platform::AllocateLarge(bytes)));
+        if (!block) throw std::bad_alloc();
+        m_pFree = block.get();
+        m_nFree = bytes;
+        m_blocks.push_back(std::move(block));
+    }
+    std::copy(content.begin(), content.end(), m_pFree);
+    m_pages.emplace_back(m_pFree, content.size());
+    m_pFree += content.size();
+    m_nFree -= content.size();
 }
 
 BOOL CPdfWriter::NewPage()
@@ -440,7 +469,7 @@ BOOL CPdfWriter::Assemble(size_t chunk, const std::function<bool(const std::stri
         AppendInts(out, {m_nPageWidth, m_nPageHeight}, "]\r\n/Contents ");
         AppendInts(out, {5 + 2 * i}, " 0 R\r\n/Resources ");
         AppendInts(out, {resources}, " 0 R\r\n>>\r\nendobj\r\n");
-        const std::string& content = m_pages[static_cast<size_t>(i)];
+        const std::string_view content = m_pages[static_cast<size_t>(i)];
         AppendObjectStart(out, offsets, base, 5 + 2 * i);
         if (m_bAscii85) {
             stream.EncodeAscii85(content.data(), static_cast<int>(content.size()));

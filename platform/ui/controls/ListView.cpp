@@ -1519,15 +1519,6 @@ CString CListCtrl::GetItemText(int nItem, int nSubItem) const
     }
 }
 
-int CListCtrl::GetItemTexts(int nFirst, int nRows, int nSubItems, int nLen, std::vector<CString>& texts) const
-{
-    const auto put = [](void* context, LPCSTR text, int length) {
-        static_cast<std::vector<CString>*>(context)->emplace_back(text, length);
-    };
-    const LVGETITEMTEXTS in{nFirst, nRows, nSubItems, nLen, put, &texts};
-    return static_cast<int>(Send(LVM_GETITEMTEXTS, 0, &in));
-}
-
 int CListCtrl::GetItemText(int nItem, int nSubItem, LPTSTR lpszText, int nLen) const
 {
     LVITEM item{0, 0, nSubItem, 0, 0, lpszText, nLen, 0, 0, 0};
