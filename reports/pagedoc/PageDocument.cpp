@@ -5,7 +5,10 @@
 #include "platform/ui/afxwin.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
+#include <set>
+#include <string>
 
 CPageDocument g_PageDocument;
 CPageDocument g_LandscapeDocument;
@@ -30,13 +33,27 @@ CString WithoutCarriageReturns(const char* text)
 
 }  // namespace
 
+LPCTSTR CPageFontName::Keep(const char* name)
+{
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> names;
+    const std::lock_guard<std::mutex> guard(lock);
+    return names.emplace(name ? name : "").first->c_str();
+}
+
+LPCTSTR CPageFontName::Default()
+{
+    static const LPCTSTR name = Keep(kDefaultFont);
+    return name;
+}
+
 void CPageItem::Reset()
 {
     m_nKind = 0;
     m_rect.SetRect(0, 0, 0, 0);
     m_color = 0;
     m_strText.Empty();
-    m_strFontName = kDefaultFont;
+    m_strFontName = CPageFontName();
     m_nSize = 10;
     m_bBold = FALSE;
     m_nAngle = 0;
@@ -69,7 +86,7 @@ void CPageDocument::Reset()
     m_bPageRange = FALSE;
     m_nLineWidth = 1;
     m_bPrinting = FALSE;
-    m_strFontName = kDefaultFont;
+    m_strFontName = CPageFontName();
 }
 
 void CPageDocument::FreeBlock::operator()(CPageItem* items) const

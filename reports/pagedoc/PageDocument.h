@@ -36,6 +36,31 @@ enum PageItemKind {
     kPageItemPageBreak = 7,
 };
 
+// A font name as page items hold it: every name is kept once for the program's run and an item
+// holds where it lies, so that recording a text copies no name. Reads as the name's text.
+class CPageFontName
+{
+public:
+    CPageFontName() : m_pName(Default()) {}  // "Arial"
+    CPageFontName(const char* name) : m_pName(Keep(name)) {}
+    CPageFontName& operator=(const char* name)
+    {
+        m_pName = Keep(name);
+        return *this;
+    }
+    operator LPCTSTR() const { return m_pName; }
+    LPCTSTR GetString() const { return m_pName; }
+    // Names kept once compare by where they lie.
+    friend bool operator==(const CPageFontName& a, const CPageFontName& b) { return a.m_pName == b.m_pName; }
+    friend bool operator!=(const CPageFontName& a, const CPageFontName& b) { return a.m_pName != b.m_pName; }
+
+private:
+    static LPCTSTR Keep(const char* name);
+    static LPCTSTR Default();
+
+    LPCTSTR m_pName;
+};
+
 class CPageItem
 {
 public:
@@ -46,7 +71,7 @@ public:
     CRect m_rect;       // a line runs from (left, top) to (right, bottom), never normalised
     COLORREF m_color;   // stroke of lines and outlines, fill of filled rectangles, text colour
     CString m_strText;  // never holds "\r"
-    CString m_strFontName;
+    CPageFontName m_strFontName;
     int m_nSize;  // points
     BOOL m_bBold;
     int m_nAngle;    // degrees, counter-clockwise
@@ -173,7 +198,7 @@ private:
     COLORREF m_crText;
     COLORREF m_crLine;
     int m_nLineWidth;
-    CString m_strFontName;
+    CPageFontName m_strFontName;
 };
 
 extern CPageDocument g_PageDocument;       // A4 portrait
