@@ -308,7 +308,12 @@ TEST(PageRecording, ItemsAfterAResetAreNewAndItemsKeepTheirPlace)
     first->m_rect.SetRect(1, 2, 3, 4);
     first->m_color = RGB(1, 2, 3);
     first->m_strText = "ein Text, zu lang fuer den kurzen Puffer";
-    first->m_strFontName = "Courier";
+    char face[] = "Courier";
+    first->m_strFontName = face;
+    face[0] = 'X';  // the item keeps the name, not the caller's buffer
+    EXPECT_STREQ(first->m_strFontName, "Courier");
+    EXPECT_TRUE(first->m_strFontName == CPageFontName(std::string("Courier").c_str()));
+    EXPECT_TRUE(first->m_strFontName != CPageFontName());
     first->m_nSize = 30;
     first->m_bBold = TRUE;
     first->m_nAngle = 90;
