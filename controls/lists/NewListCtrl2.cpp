@@ -29,7 +29,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kCellTextMax = 1023;  // buffer: 1022 characters and the terminator
 constexpr int kTitleTextMax = 80;   // buffer: 79 characters and the terminator
 constexpr int kCheckBoxWidth = 20;
 

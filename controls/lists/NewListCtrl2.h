@@ -81,6 +81,19 @@ public:
     int GetCellImage(int row, int column);
     int GetItemImage(int row);
     CString GetCellText(int row, int column);
+    // The cells of rows first .. first + rows - 1, row by row, every column of the list, appended
+    // to texts (a vector of CString): each as GetCellText gives it, read with one message.
+    template <class Texts>
+    void GetCellTexts(int first, int rows, Texts& texts)
+    {
+        const size_t start = texts.size();
+        const size_t wanted =
+            static_cast<size_t>(rows > 0 ? rows : 0) * static_cast<size_t>(m_nColumnCount > 0 ? m_nColumnCount : 0);
+        if (m_hWnd && wanted > 0) GetItemTexts(first, rows, m_nColumnCount, kCellTextMax, texts);
+        texts.resize(start + wanted);  // rows that are not there read as empty
+    }
+    // The longest cell text that GetCellText gives, and its terminator.
+    static constexpr int kCellTextMax = 1023;
     int FindItemData(DWORD_PTR value);
     int GetNextSelectedItem(int* pRow);
     void SelectItem(int row);

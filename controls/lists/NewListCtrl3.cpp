@@ -44,7 +44,13 @@ void CNewListCtrl3::PostNcDestroy()
 
 CString CNewListCtrl3::GetPlainText(int row, int column)
 {
-    CString text = GetCellText(row, column);
+    return CutCellMarkup(GetCellText(row, column));
+}
+
+CString CNewListCtrl3::CutCellMarkup(CString text)
+{
+    // Every tag starts with "<": any other text is plain already.
+    if (text.IsEmpty() || text[0] != '<') return text;
     CutLeadingTag(text, "<b>");
     CutLeadingTag(text, "<tab>");
     CutLeadingTag(text, "<icon>");

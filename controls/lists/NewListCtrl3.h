@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class CListPrintCells;
 class CPageDocument;
 struct ListRowLook;
 
@@ -21,6 +22,9 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     CString GetPlainText(int row, int column) override;
+    // This class's plain text of a raw cell text: its leading mark-up cut, the text of a rule row
+    // and of a "<proz>" cell empty.
+    static CString CutCellMarkup(CString text);
     void PrintRow(CDC* pDC, const CRect& rect, const int* widths, int gap, int row, BOOL bShade) override;
     int MeasureText(CDC* pDC, const CString& text) override;
     int GetCellWidth(int row, int column) override;
@@ -42,6 +46,9 @@ public:
     // Lays the list out as pages into pDoc (tenths of a millimetre); FALSE for an empty list.
     BOOL PrintToDocument(CPageDocument* pDoc, LPCTSTR title, int left, int top, int right, int bottom,
                          BOOL bColors, BOOL bGrid, int stretchColumn, BOOL bLandscape);
+    // The same from cells of this list read before, so that several documents share one read.
+    BOOL PrintToDocument(CPageDocument* pDoc, const CListPrintCells& cells, LPCTSTR title, int left, int top,
+                         int right, int bottom, BOOL bColors, BOOL bGrid, int stretchColumn, BOOL bLandscape);
     // Prints the list on a printer chosen by the user; FALSE when empty, cancelled or a page failed.
     BOOL PrintList(LPCTSTR title, BOOL bLandscape, int left, int top, int right, int bottom, BOOL bColors,
                    BOOL bGrid);

@@ -101,7 +101,7 @@ constexpr UINT VAR_CURSOR_BLOCKS = 2048;
 // Their large sizes (1 MiB at 250,000 records) are placed on huge pages, faulted in 2 MiB at a
 // time rather than page by page.
 template <class T>
-struct CUninitAllocator : std::allocator<T>
+struct CUninitAllocator : platform::CLargeAllocator<T>
 {
     template <class U>
     struct rebind
@@ -113,21 +113,6 @@ struct CUninitAllocator : std::allocator<T>
     CUninitAllocator(const CUninitAllocator<U>&) noexcept
     {
     }
-    T* allocate(std::size_t n)
-    {
-        if (!IsLarge(n)) return std::allocator<T>::allocate(n);
-        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
-        void* block = platform::AllocateLarge(n * sizeof(T));
-        if (!block) throw std::bad_alloc();
-        return static_cast<T*>(block);
-    }
-    void deallocate(T* p, std::size_t n) noexcept
-    {
-        if (IsLarge(n))
-            platform::FreeLarge(p);
-        else
-            std::allocator<T>::deallocate(p, n);
-    }
     template <class U>
     void construct(U* p) noexcept
     {
@@ -138,10 +123,6 @@ struct CUninitAllocator : std::allocator<T>
     {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
-
-private:
-    // Half a huge page and more: smaller ones would waste more than they save.
-    static bool IsLarge(std::size_t n) { return n >= platform::kLargePageBytes / 2 / sizeof(T); }
 };
 using COwnerMap = std::vector<DWORD, CUninitAllocator<DWORD>>;
 

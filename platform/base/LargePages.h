@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <new>
 
 namespace platform {
 
@@ -14,6 +16,41 @@ constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 // memory runs out. Freed only by FreeLarge.
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* block);
+
+// An allocator that places large arrays (half a huge page and more: smaller ones would waste more
+// than they save) in blocks of AllocateLarge, for containers that are filled whole.
+template <class T>
+struct CLargeAllocator : std::allocator<T>
+{
+    template <class U>
+    struct rebind
+    {
+        using other = CLargeAllocator<U>;
+    };
+    CLargeAllocator() = default;
+    template <class U>
+    CLargeAllocator(const CLargeAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        if (!IsLarge(n)) return std::allocator<T>::allocate(n);
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        void* block = AllocateLarge(n * sizeof(T));
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (IsLarge(n))
+            FreeLarge(p);
+        else
+            std::allocator<T>::deallocate(p, n);
+    }
+
+private:
+    static bool IsLarge(std::size_t n) { return n >= kLargePageBytes / 2 / sizeof(T); }
+};
 
 // At the very start of the program, before the toolkit: the heap is grown once by a stretch
 // advised for huge pages, and large allocations (up to 32 MiB, as the allocator's own threshold

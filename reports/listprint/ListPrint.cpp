@@ -4,6 +4,7 @@
 // rows, a header repeated on every page); the two back-ends differ in fonts, measuring and drawing.
 #include "reports/listprint/ListPrint.h"
 
+#include "controls/colorlist/NewListCtrl4.h"
 #include "controls/columnstrip/ColumnWnd.h"
 #include "controls/lists/NewListCtrl3.h"
 #include "controls/widgets/WidgetSupport.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <typeinfo>
 #include <vector>
 
 inline constexpr UINT IDS_PAGE_OF_PAGES = 29043;  // "Seite %d von %d"
@@ -53,6 +55,8 @@ ListCellMarkup ParseListCell(const CString& raw, BOOL bPercent)
 {
     ListCellMarkup cell;
     cell.text = raw;
+    // Every prefix starts with "<".
+    if (raw.IsEmpty() || raw[0] != '<') return cell;
     cell.bBold = CutLeadingTag(cell.text, "<b>");
     cell.bIndent = CutLeadingTag(cell.text, "<tab>");
     if (CutLeadingTag(cell.text, "<green>"))
@@ -63,6 +67,34 @@ ListCellMarkup ParseListCell(const CString& raw, BOOL bPercent)
         cell.nColor = 3;
     if (bPercent) cell.bPercent = CutLeadingTag(cell.text, "<proz>");
     return cell;
+}
+
+CListPrintCells::CListPrintCells(CNewListCtrl3& list)
+    : m_nRows(std::max(list.GetItemCount(), 0)), m_nColumns(std::max(list.GetColumnCount(), 0))
+{
+    // The plain text of these classes is the raw text with its mark-up cut; a list of another class
+    // may make it otherwise and is asked cell by cell.
+    const bool cutsMarkup = typeid(list) == typeid(CNewListCtrl3) || typeid(list) == typeid(CNewListCtrl4);
+    constexpr int kRowsARead = 256;
+    const size_t cells = static_cast<size_t>(m_nRows) * static_cast<size_t>(m_nColumns);
+    m_raw.reserve(cells);
+    m_plainOf.reserve(cells);
+    for (int first = 0; first < m_nRows; first += kRowsARead) {
+        const int end = std::min(first + kRowsARead, m_nRows);
+        list.GetCellTexts(first, end - first, m_raw);
+        for (int row = first; row < end; ++row) {
+            for (int i = 0; i < m_nColumns; ++i) {
+                const CString& raw = m_raw[Index(row, i)];
+                if (cutsMarkup && (raw.IsEmpty() || raw[0] != '<')) {
+                    m_plainOf.push_back(-1);
+                    continue;
+                }
+                m_plainOf.push_back(static_cast<int>(m_plain.size()));
+                m_plain.push_back(cutsMarkup ? CNewListCtrl3::CutCellMarkup(raw) : list.GetPlainText(row, i));
+            }
+            COutputProgress::Advance();
+        }
+    }
 }
 
 ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, int areaHeight,
@@ -180,24 +212,16 @@ long long GiveWidestFirst(std::vector<int>& widths, const std::vector<int>& floo
 class ListLayout
 {
 public:
-    ListLayout(CNewListCtrl3* pList, const CRect& area, BOOL bColors, BOOL bGrid)
-        : m_pList(pList), m_area(area), m_bColors(bColors), m_bGrid(bGrid)
+    ListLayout(CNewListCtrl3* pList, const CListPrintCells& cells, const CRect& area, BOOL bColors, BOOL bGrid)
+        : m_pList(pList), m_cells(cells), m_area(area), m_bColors(bColors), m_bGrid(bGrid)
     {
-        m_nListRows = pList->GetItemCount();
-        m_nColumns = pList->GetColumnCount();
+        m_nListRows = cells.GetRowCount();
+        m_nColumns = cells.GetColumnCount();
         m_bFooter = pList->HasFooter();
         m_nRows = m_nListRows + (m_bFooter ? 3 : 0);
-        for (int i = 0; i < m_nColumns; ++i) m_align.push_back(CNewListCtrl2::TextAlignOf(pList->GetColumnFormat(i)));
-        // The cells are read from the list once: the fitting passes and the rows read them again.
-        const size_t cells = static_cast<size_t>(m_nListRows) * static_cast<size_t>(std::max(m_nColumns, 0));
-        m_raw.reserve(cells);
-        m_plain.reserve(cells);
-        for (int row = 0; row < m_nListRows; ++row) {
-            for (int i = 0; i < m_nColumns; ++i) {
-                m_raw.push_back(pList->GetCellText(row, i));
-                m_plain.push_back(pList->GetPlainText(row, i));
-            }
-            COutputProgress::Advance();
+        for (int i = 0; i < m_nColumns; ++i) {
+            m_align.push_back(CNewListCtrl2::TextAlignOf(pList->GetColumnFormat(i)));
+            m_footer.push_back(FooterText(i));
         }
     }
     virtual ~ListLayout() = default;
@@ -208,24 +232,20 @@ public:
 
 protected:
     // The raw text of a cell of the list's rows or of the three footer rows.
-    CString RawCell(int row, int column)
+    const CString& RawCell(int row, int column) const
     {
+        static const CString kEmpty, kRule("<line>");
         if (row < m_nListRows) return ListCell(row, column);
-        if (row == m_nListRows) return CString();
-        if (row == m_nListRows + 1) return column == 0 ? CString("<line>") : CString();
-        return m_pList->GetFooter()->GetColumnText(column);
+        if (row == m_nListRows + 1 && column == 0) return kRule;
+        if (row == m_nListRows + 2) return m_footer[static_cast<size_t>(column)];
+        return kEmpty;
     }
     UINT Align(int column) const { return m_align[static_cast<size_t>(column)]; }
-    const CString& ListCell(int row, int column) const
-    {
-        return m_raw[static_cast<size_t>(row) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(column)];
-    }
-    const CString& PlainCell(int row, int column) const
-    {
-        return m_plain[static_cast<size_t>(row) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(column)];
-    }
+    const CString& ListCell(int row, int column) const { return m_cells.Raw(row, column); }
+    const CString& PlainCell(int row, int column) const { return m_cells.Plain(row, column); }
     // The room a cell's "<tab>" takes before its text, so that the column holds the moved text too.
-    int IndentOf(const CString& raw) const { return ParseListCell(raw, FALSE).bIndent ? 3 * m_e : 0; }
+    int IndentOf(const CString& raw) const { return HasIndent(raw) ? 3 * m_e : 0; }
+    static bool HasIndent(const CString& raw) { return ParseListCell(raw, FALSE).bIndent != FALSE; }
     // Right-aligned columns hold numbers and keep the width they need while others can give.
     BOOL IsNumberColumn(int column) const
     {
@@ -241,16 +261,7 @@ protected:
         for (int i = 0; i < m_nColumns; ++i) {
             int w = TitleWidth(i);
             int figure = 0;
-            for (int row = 0; row < m_nListRows; ++row) {
-                COutputProgress::Advance(0);
-                const CString& raw = ListCell(row, i);
-                const CString& plain = PlainCell(row, i);
-                const int cell = CellWidth(raw, plain);
-                if (cell < 0) continue;
-                const int width = cell + IndentOf(raw);
-                w = std::max(w, width);
-                if (IsFigure(plain)) figure = std::max(figure, width);
-            }
+            WidenToCells(i, w, figure);
             // The sum row is the list's figures.
             if (m_bFooter) {
                 const int footer = FooterWidth(FooterText(i));
@@ -259,6 +270,21 @@ protected:
             }
             widths[static_cast<size_t>(i)] = w;
             figures[static_cast<size_t>(i)] = figure;
+        }
+    }
+    // Widens widest to every cell of the column and widestFigure to its figures, each with its
+    // indent, at the size set; the back-end's CellWidth measures each cell.
+    virtual void WidenToCells(int column, int& widest, int& widestFigure)
+    {
+        for (int row = 0; row < m_nListRows; ++row) {
+            COutputProgress::Advance(0);
+            const CString& raw = ListCell(row, column);
+            const CString& plain = PlainCell(row, column);
+            const int cell = CellWidth(raw, plain);
+            if (cell < 0) continue;
+            const int width = cell + IndentOf(raw);
+            widest = std::max(widest, width);
+            if (IsFigure(plain)) widestFigure = std::max(widestFigure, width);
         }
     }
     // The text as it fits the width in the back-end's font: whole, or cut at its end with a mark.
@@ -327,6 +353,7 @@ protected:
     virtual void Narrow(int stretchColumn);
 
     CNewListCtrl3* m_pList;
+    const CListPrintCells& m_cells;
     CRect m_area;
     BOOL m_bColors;
     BOOL m_bGrid;
@@ -335,9 +362,8 @@ protected:
     int m_nColumns = 0;
     BOOL m_bFooter = FALSE;
 
-    std::vector<UINT> m_align;     // DT_LEFT, DT_CENTER or DT_RIGHT per column
-    std::vector<CString> m_raw;    // the list's cells, row by row
-    std::vector<CString> m_plain;  // their plain texts
+    std::vector<UINT> m_align;      // DT_LEFT, DT_CENTER or DT_RIGHT per column
+    std::vector<CString> m_footer;  // the sum row's texts
 
     int m_nSize = 12;
     int m_e = 0;
@@ -434,7 +460,7 @@ BOOL ListLayout::LayRows(BOOL bDraw)
     const int rowHeight = m_spacing.rowHeight;
     for (int row = 0; row < m_nRows; ++row) {
         if (bDraw) COutputProgress::Advance();
-        const CString column0 = RawCell(row, 0);
+        const CString& column0 = RawCell(row, 0);
         const ListRowKind kind = GetListRowKind(column0);
         const int height = kind == kListRowRule ? m_spacing.ruleHeight : rowHeight;
         if (m_y + height >= m_area.bottom) {
@@ -490,9 +516,9 @@ BOOL ListLayout::LayRows(BOOL bDraw)
 class DocumentLayout : public ListLayout
 {
 public:
-    DocumentLayout(CNewListCtrl3* pList, CPageDocument* pDoc, const CRect& area, CString title, BOOL bColors,
-                   BOOL bGrid)
-        : ListLayout(pList, area, bColors, bGrid), m_pDoc(pDoc), m_strTitle(std::move(title))
+    DocumentLayout(CNewListCtrl3* pList, const CListPrintCells& cells, CPageDocument* pDoc, const CRect& area,
+                   CString title, BOOL bColors, BOOL bGrid)
+        : ListLayout(pList, cells, area, bColors, bGrid), m_pDoc(pDoc), m_strTitle(std::move(title))
     {
         m_bStyled = VisualStyleLevel() >= 2;
     }
@@ -506,9 +532,23 @@ protected:
     }
     int CellWidth(const CString& raw, const CString& plain) override
     {
-        if (GetListRowKind(raw) == kListRowGroup) return -1;
-        const CString text = ::strncasecmp(raw, "<proz>", 6) == 0 ? CString("XXXXXXXXXX") : plain;
-        return CPageDocument::GetTextWidth(text, m_nSize, TRUE);
+        const int units = CellUnits(raw, plain);
+        return units < 0 ? -1 : CPageDocument::GetUnitsWidth(units, m_nSize);
+    }
+    // The widths of the cells scale with the size: the widest of each column at every size follow
+    // from its widest in font units, measured once.
+    void WidenToCells(int column, int& widest, int& widestFigure) override
+    {
+        if (m_cellUnits.empty()) MeasureCellUnits();
+        const ColumnUnits& units = m_cellUnits[static_cast<size_t>(column)];
+        for (int indent = 0; indent < 2; ++indent) {
+            const int room = indent ? 3 * m_e : 0;
+            if (units.widest[indent] >= 0)
+                widest = std::max(widest, CPageDocument::GetUnitsWidth(units.widest[indent], m_nSize) + room);
+            if (units.figure[indent] >= 0)
+                widestFigure =
+                    std::max(widestFigure, CPageDocument::GetUnitsWidth(units.figure[indent], m_nSize) + room);
+        }
     }
     int FooterWidth(const CString& text) override
     {
@@ -618,9 +658,42 @@ protected:
     }
 
 private:
+    // A cell's width in bold font units ("<proz>" cells as ten "X"); -1 for a group row's.
+    static int CellUnits(const CString& raw, const CString& plain)
+    {
+        if (GetListRowKind(raw) == kListRowGroup) return -1;
+        const bool percent = raw[0] == '<' && ::strncasecmp(raw, "<proz>", 6) == 0;
+        return CPageDocument::GetTextWidthUnits(percent ? "XXXXXXXXXX" : plain.GetString(), TRUE);
+    }
+    // Per column the widest cell and the widest figure in font units, without [0] and with [1]
+    // an indent; -1 for none.
+    struct ColumnUnits
+    {
+        int widest[2] = {-1, -1};
+        int figure[2] = {-1, -1};
+    };
+    void MeasureCellUnits()
+    {
+        m_cellUnits.assign(static_cast<size_t>(m_nColumns), ColumnUnits());
+        for (int row = 0; row < m_nListRows; ++row) {
+            for (int i = 0; i < m_nColumns; ++i) {
+                COutputProgress::Advance(0);
+                const CString& raw = ListCell(row, i);
+                const CString& plain = PlainCell(row, i);
+                const int units = CellUnits(raw, plain);
+                if (units < 0) continue;
+                ColumnUnits& column = m_cellUnits[static_cast<size_t>(i)];
+                const int indent = HasIndent(raw) ? 1 : 0;
+                column.widest[indent] = std::max(column.widest[indent], units);
+                if (IsFigure(plain)) column.figure[indent] = std::max(column.figure[indent], units);
+            }
+        }
+    }
+
     CPageDocument* m_pDoc;
     CString m_strTitle;
     BOOL m_bStyled = FALSE;
+    std::vector<ColumnUnits> m_cellUnits;
 };
 
 // ---- the printer ---------------------------------------------------------------------------------
@@ -628,9 +701,9 @@ private:
 class PrinterLayout : public ListLayout
 {
 public:
-    PrinterLayout(CNewListCtrl3* pList, CPrintJob& job, const CRect& area, CString title, BOOL bColors,
-                  BOOL bGrid)
-        : ListLayout(pList, area, bColors, bGrid),
+    PrinterLayout(CNewListCtrl3* pList, const CListPrintCells& cells, CPrintJob& job, const CRect& area,
+                  CString title, BOOL bColors, BOOL bGrid)
+        : ListLayout(pList, cells, area, bColors, bGrid),
           m_job(job),
           m_pDC(job.GetPrinterDC()),
           m_strTitle(std::move(title))
@@ -825,10 +898,20 @@ BOOL CNewListCtrl3::PrintToDocument(CPageDocument* pDoc, LPCTSTR title, int left
                                     int bottom, BOOL bColors, BOOL bGrid, int stretchColumn, BOOL bLandscape)
 {
     if (!pDoc || GetItemCount() <= 0) return FALSE;
+    COutputProgress progress(2 * GetItemCount());  // the cells read, the rows laid out
+    const CListPrintCells cells(*this);
+    return PrintToDocument(pDoc, cells, title, left, top, right, bottom, bColors, bGrid, stretchColumn, bLandscape);
+}
+
+BOOL CNewListCtrl3::PrintToDocument(CPageDocument* pDoc, const CListPrintCells& cells, LPCTSTR title, int left,
+                                    int top, int right, int bottom, BOOL bColors, BOOL bGrid, int stretchColumn,
+                                    BOOL bLandscape)
+{
+    if (!pDoc || cells.GetRowCount() <= 0) return FALSE;
     const CRect area = GetPageAreaInsideMargins(bLandscape ? CRect(0, 0, 2970, 2100) : CRect(0, 0, 2100, 2970),
                                                 left, top, right, bottom);
-    COutputProgress progress(2 * GetItemCount());  // the cells read, the rows laid out
-    DocumentLayout layout(this, pDoc, area, title ? title : "", bColors, bGrid);
+    COutputProgress progress(cells.GetRowCount());  // the rows laid out
+    DocumentLayout layout(this, cells, pDoc, area, title ? title : "", bColors, bGrid);
     pDoc->SetLineColor(RGB(230, 230, 230));
     layout.Run(12, stretchColumn);
     return TRUE;
@@ -849,7 +932,8 @@ BOOL CNewListCtrl3::PrintList(LPCTSTR title, BOOL bLandscape, int left, int top,
     const CRect area = GetListPrintArea(job, left, top, right, bottom);
     BOOL ok;
     {
-        PrinterLayout layout(this, job, area, name, bColors, bGrid);
+        const CListPrintCells cells(*this);
+        PrinterLayout layout(this, cells, job, area, name, bColors, bGrid);
         ok = layout.Run(job.GetFontSize(), -1);
     }
     return FinishListPrintJob(job, saved, ok, IDS_PRINT_FURTHER_PAGE);

@@ -2,6 +2,7 @@
 // CNewListCtrl3::PrintList are declared with the list).
 #pragma once
 
+#include "platform/base/LargePages.h"
 #include "platform/base/afx.h"
 #include "platform/ui/defs/Geometry.h"
 #include "reports/printjob/PrintProblem.h"
@@ -47,7 +48,42 @@ struct ListPrintSpacing
 ListPrintSpacing EstimateListPages(const std::vector<int>& kinds, BOOL bFooter, int areaHeight,
                                    int lineHeight, int titleHeight);
 
+class CNewListCtrl3;
 class CPrintJob;
+
+// The cells of a list as its printouts read them: the raw text (GetCellText) and the plain text
+// (GetPlainText) of every column of every row, read once, so that the print command lays out both
+// page documents from one read.
+class CListPrintCells
+{
+public:
+    // Reads the list, one step of the output progress a row.
+    explicit CListPrintCells(CNewListCtrl3& list);
+
+    int GetRowCount() const { return m_nRows; }
+    int GetColumnCount() const { return m_nColumns; }
+    const CString& Raw(int row, int column) const { return m_raw[Index(row, column)]; }
+    const CString& Plain(int row, int column) const
+    {
+        const size_t k = Index(row, column);
+        const int plain = m_plainOf[k];
+        return plain < 0 ? m_raw[k] : m_plain[static_cast<size_t>(plain)];
+    }
+
+private:
+    size_t Index(int row, int column) const
+    {
+        return static_cast<size_t>(row) * static_cast<size_t>(m_nColumns) + static_cast<size_t>(column);
+    }
+
+    int m_nRows = 0;
+    int m_nColumns = 0;
+    // Filled whole, so on huge pages.
+    std::vector<CString, platform::CLargeAllocator<CString>> m_raw;  // row by row
+    std::vector<int, platform::CLargeAllocator<int>> m_plainOf;  // per cell its entry in m_plain, -1: the raw text
+    std::vector<CString> m_plain;
+};
+
 
 // Tells the user, in the chosen language, that a printout failed.
 void ReportListPrintFailure(UINT textId);

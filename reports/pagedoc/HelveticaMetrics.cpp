@@ -45,6 +45,23 @@ constexpr short kHelveticaBold[kLastCode - kFirstCode + 1] = {
 };
 // clang-format on
 
+// Every byte's width in one table, for measuring a text without a branch a character.
+struct WidthTable
+{
+    short width[256];
+};
+
+constexpr WidthTable MakeWidthTable(const short (&widths)[kLastCode - kFirstCode + 1])
+{
+    WidthTable table{};
+    for (int code = 0; code < 256; ++code)
+        table.width[code] = code < kFirstCode ? kOtherWidth : widths[code - kFirstCode];
+    return table;
+}
+
+constexpr WidthTable kRegularWidths = MakeWidthTable(kHelvetica);
+constexpr WidthTable kBoldWidths = MakeWidthTable(kHelveticaBold);
+
 }  // namespace
 
 int GetHelveticaCharWidth(int code, BOOL bold)
@@ -52,4 +69,13 @@ int GetHelveticaCharWidth(int code, BOOL bold)
     if (code < 0) code += 256;  // a signed char
     if (code < kFirstCode || code > kLastCode) return kOtherWidth;
     return (bold ? kHelveticaBold : kHelvetica)[code - kFirstCode];
+}
+
+int CPageDocument::GetTextWidthUnits(const char* text, BOOL bold)
+{
+    if (!text) return 0;
+    const short* widths = (bold ? kBoldWidths : kRegularWidths).width;
+    int units = 0;
+    for (auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) units += widths[*p];
+    return units;
 }

@@ -1,10 +1,14 @@
 #include "reports/pagedoc/PageDocument.h"
 
 #include "core/text/Tokenizer.h"
+#include "platform/base/LargePages.h"
 #include "platform/ui/afxwin.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
+#include <set>
+#include <string>
 
 CPageDocument g_PageDocument;
 CPageDocument g_LandscapeDocument;
@@ -29,13 +33,27 @@ CString WithoutCarriageReturns(const char* text)
 
 }  // namespace
 
+LPCTSTR CPageFontName::Keep(const char* name)
+{
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> names;
+    const std::lock_guard<std::mutex> guard(lock);
+    return names.emplace(name ? name : "").first->c_str();
+}
+
+LPCTSTR CPageFontName::Default()
+{
+    static const LPCTSTR name = Keep(kDefaultFont);
+    return name;
+}
+
 void CPageItem::Reset()
 {
     m_nKind = 0;
     m_rect.SetRect(0, 0, 0, 0);
     m_color = 0;
     m_strText.Empty();
-    m_strFontName = kDefaultFont;
+    m_strFontName = CPageFontName();
     m_nSize = 10;
     m_bBold = FALSE;
     m_nAngle = 0;
@@ -50,12 +68,15 @@ CPageDocument::CPageDocument()
     Reset();
 }
 
-CPageDocument::~CPageDocument() = default;
+CPageDocument::~CPageDocument()
+{
+    for (int i = 0; i < m_nBuilt; ++i) Slot(static_cast<size_t>(i))->~CPageItem();
+}
 
 void CPageDocument::Reset()
 {
     m_crFrame = 0;
-    m_items.clear();
+    m_nItems = 0;
     m_rcPage.SetRect(0, 0, kPortraitWidth, kPortraitHeight);
     m_dZoom = 1.0;
     m_rcOutput.SetRectEmpty();
@@ -65,23 +86,38 @@ void CPageDocument::Reset()
     m_bPageRange = FALSE;
     m_nLineWidth = 1;
     m_bPrinting = FALSE;
-    m_strFontName = kDefaultFont;
+    m_strFontName = CPageFontName();
 }
 
-std::unique_ptr<CPageItem> CPageDocument::AllocateItem()
+void CPageDocument::FreeBlock::operator()(CPageItem* items) const
 {
-    return std::make_unique<CPageItem>();
+    platform::FreeLarge(items);
+}
+
+void CPageDocument::ReserveItem()
+{
+    if (static_cast<size_t>(m_nItems) < m_blocks.size() * kItemsABlock) return;
+    std::unique_ptr<CPageItem, FreeBlock> block(static_cast<CPageItem*>(platform::AllocateLarge(kBlockBytes)));
+    if (!block) throw std::bad_alloc();
+    m_blocks.push_back(std::move(block));
 }
 
 CPageItem* CPageDocument::NewItem()
 {
     try {
-        std::unique_ptr<CPageItem> item = AllocateItem();
-        m_items.push_back(std::move(item));
+        ReserveItem();
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }
-    return m_items.back().get();
+    CPageItem* item = Slot(static_cast<size_t>(m_nItems));
+    if (m_nItems < m_nBuilt) {
+        item->Reset();
+    } else {
+        new (item) CPageItem;
+        ++m_nBuilt;
+    }
+    ++m_nItems;
+    return item;
 }
 
 CPageItem* CPageDocument::AppendItem(int kind, int left, int top, int right, int bottom, COLORREF color)
@@ -128,17 +164,14 @@ void CPageDocument::AddPageBreak()
 
 // Measuring
 
-int CPageDocument::GetTextWidthUnits(const char* text, BOOL bold)
-{
-    int units = 0;
-    for (const char* p = text; p && *p; ++p)
-        units += GetHelveticaCharWidth(static_cast<signed char>(*p), bold);
-    return units;
-}
-
 int CPageDocument::GetTextWidth(const char* text, int size, BOOL bold)
 {
-    return static_cast<int>(GetTextWidthUnits(text, bold) * size * 35.4 / 10000);
+    return GetUnitsWidth(GetTextWidthUnits(text, bold), size);
+}
+
+int CPageDocument::GetUnitsWidth(int units, int size)
+{
+    return static_cast<int>(units * size * 35.4 / 10000);
 }
 
 int CPageDocument::GetTextWidthExact(const char* text, int size, BOOL bold)
@@ -219,17 +252,17 @@ int CPageDocument::GetWrappedTextHeight(const char* text, const CRect& rect, int
 
 int CPageDocument::GetPageCount() const
 {
-    return 1 + static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [](const auto& item) {
-               return item->m_nKind == kPageItemPageBreak;
-           }));
+    int breaks = 0;
+    for (int i = 0; i < m_nItems; ++i) breaks += GetItem(i).m_nKind == kPageItemPageBreak;
+    return 1 + breaks;
 }
 
 int CPageDocument::GetPageStartIndex(int page) const
 {
     if (page <= 0) return 0;
     int breaks = 0;
-    for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i]->m_nKind == kPageItemPageBreak && ++breaks == page) return static_cast<int>(i) + 1;
+    for (int i = 0; i < m_nItems; ++i)
+        if (GetItem(i).m_nKind == kPageItemPageBreak && ++breaks == page) return i + 1;
     return GetItemCount();
 }
 
@@ -314,7 +347,7 @@ BOOL CPageDocument::DrawPage(CDC* pDC, const CRect& target, int page)
     pDC->SelectObject(&framePen);
     pDC->SelectStockObject(WHITE_BRUSH);
     pDC->Rectangle(&m_rcOutput);
-    for (int i = first; i < end; ++i) DrawItem(pDC, *m_items[static_cast<size_t>(i)]);
+    for (int i = first; i < end; ++i) DrawItem(pDC, GetItem(i));
     pDC->SelectObject(&framePen);
     pDC->SelectStockObject(NULL_BRUSH);
     pDC->Rectangle(&m_rcOutput);
@@ -334,7 +367,7 @@ void CPageDocument::PrintPage(CDC* pDC, int page)
     const BOOL wasPrinting = m_bPrinting;
     m_bPrinting = TRUE;
     const int end = GetPageStartIndex(page + 1);
-    for (int i = GetPageStartIndex(page); i < end; ++i) DrawItem(pDC, *m_items[static_cast<size_t>(i)]);
+    for (int i = GetPageStartIndex(page); i < end; ++i) DrawItem(pDC, GetItem(i));
     m_bPrinting = wasPrinting;
 }
 

@@ -36,6 +36,31 @@ enum PageItemKind {
     kPageItemPageBreak = 7,
 };
 
+// A font name as page items hold it: every name is kept once for the program's run and an item
+// holds where it lies, so that recording a text copies no name. Reads as the name's text.
+class CPageFontName
+{
+public:
+    CPageFontName() : m_pName(Default()) {}  // "Arial"
+    CPageFontName(const char* name) : m_pName(Keep(name)) {}
+    CPageFontName& operator=(const char* name)
+    {
+        m_pName = Keep(name);
+        return *this;
+    }
+    operator LPCTSTR() const { return m_pName; }
+    LPCTSTR GetString() const { return m_pName; }
+    // Names kept once compare by where they lie.
+    friend bool operator==(const CPageFontName& a, const CPageFontName& b) { return a.m_pName == b.m_pName; }
+    friend bool operator!=(const CPageFontName& a, const CPageFontName& b) { return a.m_pName != b.m_pName; }
+
+private:
+    static LPCTSTR Keep(const char* name);
+    static LPCTSTR Default();
+
+    LPCTSTR m_pName;
+};
+
 class CPageItem
 {
 public:
@@ -46,7 +71,7 @@ public:
     CRect m_rect;       // a line runs from (left, top) to (right, bottom), never normalised
     COLORREF m_color;   // stroke of lines and outlines, fill of filled rectangles, text colour
     CString m_strText;  // never holds "\r"
-    CString m_strFontName;
+    CPageFontName m_strFontName;
     int m_nSize;  // points
     BOOL m_bBold;
     int m_nAngle;    // degrees, counter-clockwise
@@ -80,12 +105,13 @@ public:
     // recorded before stay.
     CPageItem* NewItem();
 
-    int GetItemCount() const { return static_cast<int>(m_items.size()); }
-    const CPageItem& GetItem(int index) const { return *m_items[static_cast<size_t>(index)]; }
+    int GetItemCount() const { return m_nItems; }
+    const CPageItem& GetItem(int index) const { return *Slot(static_cast<size_t>(index)); }
 
     // Measuring: pure functions of their arguments.
     static int GetTextWidthUnits(const char* text, BOOL bold);
     static int GetTextWidth(const char* text, int size, BOOL bold);       // 35.4 per point and 1000 units
+    static int GetUnitsWidth(int units, int size);                         // GetTextWidth of a text of units
     static int GetTextWidthExact(const char* text, int size, BOOL bold);  // 35.28
     // Height in 0.1 mm of one line at the size in points (a leading of a fifth, whole points).
     static int GetLineHeight(int size);
@@ -148,18 +174,31 @@ public:
     BOOL m_bPrinting;
 
 protected:
-    // The allocation of a new item; throws std::bad_alloc when memory runs out.
-    virtual std::unique_ptr<CPageItem> AllocateItem();
+    // Room for one more item: a block is allocated once the last one is full. Throws
+    // std::bad_alloc when memory runs out.
+    virtual void ReserveItem();
 
 private:
+    // The items lie in blocks of huge-page size (a page fault costs microseconds here). The blocks
+    // stay over Reset, so that an item keeps its address while more are recorded and the next
+    // recording reuses the memory of the last.
+    static constexpr size_t kBlockBytes = size_t(2) << 20;
+    static constexpr size_t kItemsABlock = kBlockBytes / sizeof(CPageItem);
+    struct FreeBlock
+    {
+        void operator()(CPageItem* items) const;
+    };
+    CPageItem* Slot(size_t index) const { return m_blocks[index / kItemsABlock].get() + index % kItemsABlock; }
     CPageItem* AppendItem(int kind, int left, int top, int right, int bottom, COLORREF color);
 
     COLORREF m_crFrame;
-    std::vector<std::unique_ptr<CPageItem>> m_items;
+    std::vector<std::unique_ptr<CPageItem, FreeBlock>> m_blocks;
+    int m_nItems = 0;
+    int m_nBuilt = 0;  // the items constructed in the blocks, recorded now or before the last Reset
     COLORREF m_crText;
     COLORREF m_crLine;
     int m_nLineWidth;
-    CString m_strFontName;
+    CPageFontName m_strFontName;
 };
 
 extern CPageDocument g_PageDocument;       // A4 portrait

@@ -94,9 +94,10 @@ BOOL CPageDocument::PrintItems(CDC* pDC)
     BOOL ok = TRUE;
     const double zoom = m_dZoom;
     const CRect output = m_rcOutput;
-    for (const auto& item : m_items) {
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const CPageItem& item = GetItem(i);
         if (COutputProgress::Advance()) RestoreFit(zoom, output);
-        if (item->m_nKind == kPageItemPageBreak) {
+        if (item.m_nKind == kPageItemPageBreak) {
             if (pageOpen) {
                 pageOpen = FALSE;
                 if (pDC->EndPage() <= 0) {
@@ -113,7 +114,7 @@ BOOL CPageDocument::PrintItems(CDC* pDC)
             }
             pageOpen = TRUE;
         }
-        DrawItem(pDC, *item);
+        DrawItem(pDC, item);
     }
     if (ok && pageOpen && pDC->EndPage() <= 0) ok = FALSE;
     // A job whose page failed is taken back from the spooler instead of left half sent.
@@ -165,13 +166,14 @@ BOOL CPageDocument::WritePdf(CPdfWriter& writer, BOOL bAscii85)
     FitToRect(CRect(0, 0, kPdfPageWidth, kPdfPageHeight));
     const double zoom = m_dZoom;
     const CRect output = m_rcOutput;
-    for (const auto& item : m_items) {
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const CPageItem& item = GetItem(i);
         if (COutputProgress::Advance()) RestoreFit(zoom, output);
-        if (item->m_nKind == kPageItemPageBreak) {
+        if (item.m_nKind == kPageItemPageBreak) {
             writer.EndPage();
             writer.NewPage();
         } else {
-            ExportItemToPdf(writer, *item);
+            ExportItemToPdf(writer, item);
         }
     }
     writer.EndPage();

@@ -1,24 +1,28 @@
 #include "reports/pdf/PdfWriter.h"
 
 #include "core/text/Convert.h"
+#include "platform/base/LargePages.h"
 #include "platform/base/SafeFile.h"
 #include "platform/ui/gdi/DC.h"
 #include "reports/pagedoc/PageDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
+#include <new>
 
 namespace {
 
 constexpr size_t kWriteBlock = 1 << 20;  // the file is assembled and written in pieces of about this size
+constexpr size_t kPageBlock = size_t(4) << 20;  // the ended pages are kept in blocks of this size or more
 
 // Appending numbers without the C library's locale.
 void AppendInt(std::string& out, long long value)
 {
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+    out.append(buf, static_cast<size_t>(res.ptr - buf));
 }
 
 void AppendFixed2(std::string& out, double value)
@@ -28,14 +32,25 @@ void AppendFixed2(std::string& out, double value)
     out.append(buf, res.ptr);
 }
 
-// "r g b" of a COLORREF, each component by ColorComponentToPdf.
+// "r g b" of a COLORREF, each component by ColorComponentToPdf; the 256 components' texts are
+// made once.
 void AppendColor(std::string& out, COLORREF c)
 {
-    AppendFixed2(out, ColorComponentToPdf(GetRValue(c)));
-    out += ' ';
-    AppendFixed2(out, ColorComponentToPdf(GetGValue(c)));
-    out += ' ';
-    AppendFixed2(out, ColorComponentToPdf(GetBValue(c)));
+    static const std::array<std::string, 256> components = [] {
+        std::array<std::string, 256> texts;
+        for (int i = 0; i < 256; ++i) AppendFixed2(texts[static_cast<size_t>(i)], ColorComponentToPdf(i));
+        return texts;
+    }();
+    const std::string& r = components[GetRValue(c)];
+    const std::string& g = components[GetGValue(c)];
+    const std::string& b = components[GetBValue(c)];
+    char text[64];
+    char* p = text;
+    for (const std::string* part : {&r, &g, &b}) {
+        if (p != text) *p++ = ' ';
+        p = std::copy(part->begin(), part->end(), p);
+    }
+    out.append(text, p);
 }
 
 void AppendInts(std::string& out, std::initializer_list<long long> values, const char* tail)
@@ -77,37 +92,43 @@ double ColorComponentToPdf(int c)
 
 void CPdfStream::EncodeAscii85(const char* data, int length)
 {
-    m_data.clear();
-    m_data.reserve(static_cast<size_t>(length) / 4 * 5 + 8);
+    const size_t n = static_cast<size_t>(std::max(length, 0));
+    // Five digits a group of four bytes at the most, a shorter last group and "~>".
+    m_data.resize(n / 4 * 5 + 4 + 2);
+    char* out = m_data.data();
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    int i = 0;
-    for (; i + 4 <= length; i += 4) {
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
         const std::uint32_t v = std::uint32_t(bytes[i]) << 24 | std::uint32_t(bytes[i + 1]) << 16 |
                                 std::uint32_t(bytes[i + 2]) << 8 | bytes[i + 3];
         if (v == 0) {
-            m_data += 'z';
+            *out++ = 'z';
             continue;
         }
-        char digits[5];
-        std::uint32_t rest = v;
-        for (int d = 4; d >= 0; --d) {
-            digits[d] = static_cast<char>(rest % 85 + 33);
-            rest /= 85;
-        }
-        m_data.append(digits, 5);
+        // Three digits from v / 85^2 and two from the rest, the two halves apart.
+        const std::uint32_t high = v / 7225, low = v % 7225;
+        const std::uint32_t middle = high % 7225;
+        out[0] = static_cast<char>(high / 7225 + 33);
+        out[1] = static_cast<char>(middle / 85 + 33);
+        out[2] = static_cast<char>(middle % 85 + 33);
+        out[3] = static_cast<char>(low / 85 + 33);
+        out[4] = static_cast<char>(low % 85 + 33);
+        out += 5;
     }
-    const int k = length - i;
+    const size_t k = n - i;
     if (k > 0) {
         std::uint32_t v = 0;
-        for (int j = 0; j < 4; ++j) v = v << 8 | (j < k ? bytes[i + j] : 0u);
+        for (size_t j = 0; j < 4; ++j) v = v << 8 | (j < k ? bytes[i + j] : 0u);
         char digits[5];
         for (int d = 4; d >= 0; --d) {
             digits[d] = static_cast<char>(v % 85 + 33);
             v /= 85;
         }
-        m_data.append(digits, static_cast<size_t>(k) + 1);
+        out = std::copy(digits, digits + k + 1, out);
     }
-    m_data += "~>";
+    *out++ = '~';
+    *out++ = '>';
+    m_data.resize(static_cast<size_t>(out - m_data.data()));
 }
 
 void CPdfStream::SetData(const void* data, int length)
@@ -127,6 +148,9 @@ BOOL CPdfWriter::BeginDocument(int width, int height)
     m_file.clear();
     m_bEnded = FALSE;
     m_pages.clear();
+    m_blocks.clear();
+    m_pFree = nullptr;
+    m_nFree = 0;
     m_content.clear();
     m_nFontIndex = 0;
     m_nFontSize = 10;
@@ -147,12 +171,31 @@ BOOL CPdfWriter::EndPage()
 {
     if (m_bLibrary) return TRUE;
     if (!m_content.empty()) {
-        const size_t size = m_content.size();
-        m_pages.push_back(std::move(m_content));
+        StorePage(m_content);
         m_content.clear();
-        m_content.reserve(size);  // the next page is about as long
     }
     return TRUE;
+}
+
+void CPdfWriter::FreeBlock::operator()(char* block) const
+{
+    platform::FreeLarge(block);
+}
+
+void CPdfWriter::StorePage(const std::string& content)
+{
+    if (content.size() > m_nFree) {
+        const size_t bytes = std::max(kPageBlock, content.size());
+        std::unique_ptr<char, FreeBlock> block(static_cast<char*>(platform::AllocateLarge(bytes)));
+        if (!block) throw std::bad_alloc();
+        m_pFree = block.get();
+        m_nFree = bytes;
+        m_blocks.push_back(std::move(block));
+    }
+    std::copy(content.begin(), content.end(), m_pFree);
+    m_pages.emplace_back(m_pFree, content.size());
+    m_pFree += content.size();
+    m_nFree -= content.size();
 }
 
 BOOL CPdfWriter::NewPage()
@@ -426,7 +469,7 @@ BOOL CPdfWriter::Assemble(size_t chunk, const std::function<bool(const std::stri
         AppendInts(out, {m_nPageWidth, m_nPageHeight}, "]\r\n/Contents ");
         AppendInts(out, {5 + 2 * i}, " 0 R\r\n/Resources ");
         AppendInts(out, {resources}, " 0 R\r\n>>\r\nendobj\r\n");
-        const std::string& content = m_pages[static_cast<size_t>(i)];
+        const std::string_view content = m_pages[static_cast<size_t>(i)];
         AppendObjectStart(out, offsets, base, 5 + 2 * i);
         if (m_bAscii85) {
             stream.EncodeAscii85(content.data(), static_cast<int>(content.size()));

@@ -13,7 +13,9 @@
 #include "reports/pdfmodule/QuickPdfLibrary.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A colour component 0-255 as a PDF value with two decimals: 255 gives 1.00, 128 0.50, 1 0.00.
@@ -94,12 +96,23 @@ private:
     // The ended document's file in order through put, in pieces of chunk bytes or more (one
     // piece for npos); FALSE as soon as put fails.
     BOOL Assemble(size_t chunk, const std::function<bool(const std::string&)>& put) const;
+    // Keeps the ended page's content; throws std::bad_alloc when memory runs out.
+    void StorePage(const std::string& content);
 
     CQuickPdfLibrary m_library;
     int m_fontIds[2] = {0, 0};
     BOOL m_bLibrary = FALSE;
-    std::string m_content;
-    std::vector<std::string> m_pages;
+    std::string m_content;  // the page being drawn; its buffer serves every page
+    // The ended pages' contents lie one after the other in large blocks on huge pages (a page
+    // fault costs microseconds here).
+    struct FreeBlock
+    {
+        void operator()(char* block) const;
+    };
+    std::vector<std::unique_ptr<char, FreeBlock>> m_blocks;
+    char* m_pFree = nullptr;  // the free end of the last block
+    size_t m_nFree = 0;
+    std::vector<std::string_view> m_pages;
     COLORREF m_crFill = 0;
     int m_nFontIndex = 0;
     int m_nFontSize = 10;

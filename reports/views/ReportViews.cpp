@@ -12,6 +12,7 @@
 #include "core/settings/Settings.h"
 #include "core/ui/UiServices.h"
 #include "core/values/Period.h"
+#include "reports/listprint/ListPrint.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/progress/OutputProgress.h"
 
@@ -91,9 +92,10 @@ void PrintListToPreview(CNewListCtrl3& list, const CString& title)
     GetDruckenRand(settings, left, top, right, bottom);
     ResetPageDocuments(TRUE);
     g_nMinPrintFontSize = settings.GetInt("MinFontsize", 6);
-    COutputProgress progress(4 * list.GetItemCount());  // both documents
-    list.PrintToDocument(&g_PageDocument, title, left, top, right, bottom, TRUE, TRUE, -1, FALSE);
-    list.PrintToDocument(&g_LandscapeDocument, title, left, top, right, bottom, TRUE, TRUE, -1, TRUE);
+    COutputProgress progress(3 * list.GetItemCount());  // the cells read once, the rows of both documents
+    const CListPrintCells cells(list);
+    list.PrintToDocument(&g_PageDocument, cells, title, left, top, right, bottom, TRUE, TRUE, -1, FALSE);
+    list.PrintToDocument(&g_LandscapeDocument, cells, title, left, top, right, bottom, TRUE, TRUE, -1, TRUE);
     if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_MAIN_PREVIEW);
 }
 

@@ -760,3 +760,26 @@ TEST_F(ListView, RowsAddedWithRedrawOffAreLaidOutOnceRedrawReturnsOrTheGeometryI
     list.SetRedraw(TRUE);
     EXPECT_EQ(list.GetTopIndex(), 0);
 }
+
+// Many cells read with one message are each what reading it alone gives: cut to the buffer, empty
+// where a row has no such sub-item, nothing for rows past the end.
+TEST_F(ListView, CellsReadAtOnceAreEachTheCellReadAlone)
+{
+    Make(LVS_SINGLESEL, 0, 3);
+    list.SetItemText(1, 2, std::string(40, 'x').c_str());
+    list.InsertItem(3, "kurz");  // no further cells
+    constexpr int kLen = 16;
+    std::vector<CString> texts{"davor"};
+    EXPECT_EQ(list.GetItemTexts(1, 9, 4, kLen, texts), 3);
+    ASSERT_EQ(texts.size(), 1U + 3 * 4);
+    EXPECT_EQ(texts[0], "davor");
+    for (int row = 1; row < 4; ++row)
+        for (int sub = 0; sub < 4; ++sub) {
+            char buffer[kLen] = "";
+            list.GetItemText(row, sub, buffer, kLen);
+            EXPECT_STREQ(texts[static_cast<size_t>(1 + (row - 1) * 4 + sub)], buffer) << row << "/" << sub;
+        }
+    EXPECT_EQ(texts[1 + 2].GetLength(), kLen - 1);  // row 1, sub-item 2: cut
+    EXPECT_EQ(list.GetItemTexts(4, 2, 4, kLen, texts), 0);
+    EXPECT_EQ(texts.size(), 1U + 3 * 4);
+}

@@ -294,6 +294,75 @@ TEST_F(ListOutput, PercentBarsInsteadOfText)
     EXPECT_LT(zero.Height(), CPageDocument::GetLineHeight(12) * 3 / 2);
 }
 
+// A list whose plain texts are its own rather than its mark-up cut.
+class UpperCaseList : public CNewListCtrl3
+{
+public:
+    CString GetPlainText(int row, int column) override
+    {
+        CString text = GetCellText(row, column);
+        text.MakeUpper();
+        return text;
+    }
+};
+
+bool SameItems(const CPageDocument& a, const CPageDocument& b)
+{
+    if (a.GetItemCount() != b.GetItemCount()) return false;
+    for (int i = 0; i < a.GetItemCount(); ++i) {
+        const CPageItem& x = a.GetItem(i);
+        const CPageItem& y = b.GetItem(i);
+        if (x.m_nKind != y.m_nKind || x.m_rect != y.m_rect || x.m_color != y.m_color || x.m_strText != y.m_strText ||
+            x.m_strFontName != y.m_strFontName || x.m_nSize != y.m_nSize || x.m_bBold != y.m_bBold ||
+            x.m_nFormat != y.m_nFormat || x.m_nLineWidth != y.m_nLineWidth)
+            return false;
+    }
+    return true;
+}
+
+// The print command reads the cells once for both documents: every raw and plain text as the list
+// gives it cell by cell (its own plain texts for a list that makes them), and each document laid
+// out from the one read as by a print of its own.
+TEST_F(ListOutput, CellsReadOnceAreTheListsOwnAndLayOutEveryDocument)
+{
+    g_nMinPrintFontSize = 6;
+    Columns({"Name", "Stunden", "Notiz"}, 1);
+    const std::string longNote(1500, 'n');  // longer than a cell's buffer
+    const std::vector<std::vector<const char*>> rows = {
+        {"<group>Lager", "", ""},       {"<SUBGROUP>Frühschicht", "", ""},   {"<B><tab>Anna", "<green>8,50", "<5 Std"},
+        {"Bernd", "<proz>40", longNote.c_str()}, {"<line>", "", ""}, {"<red>Carla", "<Gray>7,00", "<icon>3Notiz"},
+        {"", "<b>", "<tab"}};
+    for (const auto& row : rows) Row(row);
+    list.AddItem("Dora", -1);  // a row without further cells
+
+    UpperCaseList upper;
+    ASSERT_TRUE(upper.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 500, 300), &top, 12));
+    upper.SetColumnCount(3);
+    for (const auto& row : rows) {
+        const int r = upper.AddItem(row[0], -1);
+        for (int i = 1; i < 3; ++i) upper.SetCellText(r, i, row[static_cast<size_t>(i)]);
+    }
+    for (CNewListCtrl3* l : {static_cast<CNewListCtrl3*>(&list), static_cast<CNewListCtrl3*>(&upper)}) {
+        const CListPrintCells cells(*l);
+        ASSERT_EQ(cells.GetRowCount(), l->GetItemCount());
+        ASSERT_EQ(cells.GetColumnCount(), 3);
+        for (int r = 0; r < cells.GetRowCount(); ++r)
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(cells.Raw(r, i), l->GetCellText(r, i)) << r << "/" << i;
+                EXPECT_EQ(cells.Plain(r, i), l->GetPlainText(r, i)) << r << "/" << i;
+            }
+    }
+
+    const CListPrintCells cells(list);
+    for (const BOOL landscape : {FALSE, TRUE}) {
+        CPageDocument alone, shared;
+        ASSERT_TRUE(list.PrintToDocument(&alone, "Liste", 0, 0, 0, 0, TRUE, TRUE, -1, landscape));
+        ASSERT_TRUE(list.PrintToDocument(&shared, cells, "Liste", 0, 0, 0, 0, TRUE, TRUE, -1, landscape));
+        EXPECT_GT(shared.GetItemCount(), 8 * 3);
+        EXPECT_TRUE(SameItems(alone, shared)) << (landscape ? "landscape" : "portrait");
+    }
+}
+
 TEST_F(ListOutput, TwoLineTitleMakesTheHeaderTallerWithTheLabelOnItsLastLine)
 {
     Columns({"A"});

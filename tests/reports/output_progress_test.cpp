@@ -177,8 +177,9 @@ TEST_F(OutputProgressTest, OutputShorterThanTheDelayShowsNoProgress)
     EXPECT_EQ(watch.ended, 0);
 }
 
-// The print command lays the list out into both page documents: one progress over both, whose
-// inner runs (each document's) do not start a second one.
+// The print command reads the list's cells once and lays them out into both page documents: one
+// progress over the read and both layouts, whose inner runs (each document's) do not start a
+// second one.
 TEST_F(OutputProgressTest, AListPrintedIntoBothDocumentsShowsOneProgressOverBoth)
 {
     CNewListCtrl3 list;
@@ -191,8 +192,8 @@ TEST_F(OutputProgressTest, AListPrintedIntoBothDocumentsShowsOneProgressOverBoth
     PrintListToPreview(list, "Zeitjournal");
     EXPECT_EQ(watch.begun, 1);
     EXPECT_EQ(watch.ended, 1);
-    EXPECT_EQ(watch.total, 4 * kRows);
-    ExpectStepsUpTo(4 * kRows);
+    EXPECT_EQ(watch.total, 3 * kRows);
+    ExpectStepsUpTo(3 * kRows);
     EXPECT_GT(g_LandscapeDocument.GetPageCount(), 1);
 }
 

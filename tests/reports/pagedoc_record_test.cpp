@@ -298,6 +298,59 @@ TEST(PageRecording, ResetBringsBackTheStartState)
     EXPECT_EQ(doc.GetItem(1).m_color, 0u);
 }
 
+// Items recorded after a reset are new ones, though they take the place of the items before: no
+// field of an earlier item shows through. An item stays where it is while many more are recorded.
+TEST(PageRecording, ItemsAfterAResetAreNewAndItemsKeepTheirPlace)
+{
+    CPageDocument doc;
+    CPageItem* first = doc.NewItem();
+    first->m_nKind = kPageItemText;
+    first->m_rect.SetRect(1, 2, 3, 4);
+    first->m_color = RGB(1, 2, 3);
+    first->m_strText = "ein Text, zu lang fuer den kurzen Puffer";
+    char face[] = "Courier";
+    first->m_strFontName = face;
+    face[0] = 'X';  // the item keeps the name, not the caller's buffer
+    EXPECT_STREQ(first->m_strFontName, "Courier");
+    EXPECT_TRUE(first->m_strFontName == CPageFontName(std::string("Courier").c_str()));
+    EXPECT_TRUE(first->m_strFontName != CPageFontName());
+    first->m_nSize = 30;
+    first->m_bBold = TRUE;
+    first->m_nAngle = 90;
+    first->m_nFormat = DT_RIGHT;
+    first->m_nImageId = 7;
+    first->m_nLineWidth = 5;
+    first->m_dwRop = 0;
+    constexpr int kMany = 100000;  // more than a block holds
+    for (int i = 1; i < kMany; ++i) doc.AddText("x", CRect(i, 0, i + 1, 1), 0, 10, FALSE, 0);
+    EXPECT_EQ(&doc.GetItem(0), first);
+    EXPECT_EQ(doc.GetItem(kMany - 1).m_rect.left, kMany - 1);
+
+    doc.Reset();
+    for (int round = 0; round < 2; ++round) {
+        CPageItem* item = doc.NewItem();
+        const CPageItem fresh;
+        EXPECT_EQ(item->m_nKind, fresh.m_nKind);
+        EXPECT_EQ(item->m_rect, fresh.m_rect);
+        EXPECT_EQ(item->m_color, fresh.m_color);
+        EXPECT_STREQ(item->m_strText, "");
+        EXPECT_STREQ(item->m_strFontName, "Arial");
+        EXPECT_EQ(item->m_nSize, fresh.m_nSize);
+        EXPECT_EQ(item->m_bBold, fresh.m_bBold);
+        EXPECT_EQ(item->m_nAngle, fresh.m_nAngle);
+        EXPECT_EQ(item->m_nFormat, fresh.m_nFormat);
+        EXPECT_EQ(item->m_nImageId, fresh.m_nImageId);
+        EXPECT_EQ(item->m_nLineWidth, fresh.m_nLineWidth);
+        EXPECT_EQ(item->m_dwRop, fresh.m_dwRop);
+        EXPECT_EQ(doc.GetItemCount(), 1);
+        item->m_strText = "wieder beschrieben";
+        doc.Reset();
+    }
+    doc.AddLine(0, 0, 1, 1);
+    EXPECT_EQ(doc.GetPageCount(), 1);
+    EXPECT_STREQ(doc.GetItem(0).m_strText, "");
+}
+
 TEST(PageRecording, ResettingBothDocumentsBetweenPrintCommands)
 {
     // A print command that filled both documents, then one for the portrait layout only.
@@ -330,10 +383,10 @@ public:
     int allocationsLeft = 1000;
 
 protected:
-    std::unique_ptr<CPageItem> AllocateItem() override
+    void ReserveItem() override
     {
         if (allocationsLeft-- <= 0) throw std::bad_alloc();
-        return CPageDocument::AllocateItem();
+        CPageDocument::ReserveItem();
     }
 };
 

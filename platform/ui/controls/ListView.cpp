@@ -273,6 +273,7 @@ bool LeavesLayoutPending(UINT msg)
         case LVM_GETITEM:
         case LVM_SETITEM:
         case LVM_GETITEMTEXT:
+        case LVM_GETITEMTEXTS:
         case LVM_SETITEMTEXT:
         case LVM_GETITEMSTATE:
         case LVM_SETITEMSTATE:
@@ -806,6 +807,22 @@ BOOL GetItem(const ListState& st, LVITEM& item)
     return TRUE;
 }
 
+int GetItemTexts(const ListState& st, const LVGETITEMTEXTS& in)
+{
+    if (!in.put || in.first < 0) return 0;
+    const int end = static_cast<int>(std::min<long long>(static_cast<long long>(in.first) + std::max(in.rows, 0), Count(st)));
+    const size_t max = in.cchTextMax > 0 ? static_cast<size_t>(in.cchTextMax) - 1 : 0;
+    for (int i = in.first; i < end; ++i) {
+        const Row& row = st.rows[static_cast<size_t>(i)];
+        for (int sub = 0; sub < in.subItems; ++sub) {
+            const Cell* cell = FindCell(row, sub);
+            const char* text = cell ? cell->text.GetString() : "";
+            in.put(in.context, text, static_cast<int>(::strnlen(text, max)));
+        }
+    }
+    return std::max(end - in.first, 0);
+}
+
 // Text, image, data and indent of an item or sub-item; the state goes through ChangeState.
 BOOL SetItem(HWND h, const LVITEM& item)
 {
@@ -1161,6 +1178,10 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             ReadText(text, item->pszText, item->cchTextMax);
             return item->pszText && item->cchTextMax > 0 ? std::min(text.GetLength(), item->cchTextMax - 1)
                                                          : 0;
+        }
+        case LVM_GETITEMTEXTS: {
+            const auto* in = reinterpret_cast<const LVGETITEMTEXTS*>(lParam);
+            return in ? GetItemTexts(*st, *in) : 0;
         }
         case LVM_SETITEMTEXT: {
             const auto* in = reinterpret_cast<const LVITEM*>(lParam);

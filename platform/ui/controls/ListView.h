@@ -82,6 +82,18 @@ public:
                  UINT nStateMask, LPARAM lParam);
     CString GetItemText(int nItem, int nSubItem) const;
     int GetItemText(int nItem, int nSubItem, LPTSTR lpszText, int nLen) const;
+    // The texts of sub-items 0 .. nSubItems - 1 of nRows rows from nFirst, row by row, appended to
+    // texts (a vector of CString), each as GetItemText gives it into a buffer of nLen
+    // (LVM_GETITEMTEXTS); answers the rows read.
+    template <class Texts>
+    int GetItemTexts(int nFirst, int nRows, int nSubItems, int nLen, Texts& texts) const
+    {
+        const auto put = [](void* context, LPCSTR text, int length) {
+            static_cast<Texts*>(context)->emplace_back(text, length);
+        };
+        const LVGETITEMTEXTS in{nFirst, nRows, nSubItems, nLen, put, &texts};
+        return static_cast<int>(Send(LVM_GETITEMTEXTS, 0, &in));
+    }
     BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
     DWORD_PTR GetItemData(int nItem) const;
     BOOL SetItemData(int nItem, DWORD_PTR dwData);

@@ -243,6 +243,9 @@ inline constexpr UINT LVM_INSERTROW = LVM_FIRST + 256;
 // This platform's own: wParam rows inserted as by LVM_INSERTROW, one after the other (lParam:
 // const LVINSERTROW* to the first); answers how many went in, stopping at the first refused.
 inline constexpr UINT LVM_INSERTROWS = LVM_FIRST + 257;
+// This platform's own: the texts of many cells at once (lParam: const LVGETITEMTEXTS*); answers the
+// number of rows read.
+inline constexpr UINT LVM_GETITEMTEXTS = LVM_FIRST + 258;
 inline constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
 
 inline constexpr UINT LVN_FIRST = 0U - 100U;
@@ -287,6 +290,19 @@ struct LVINSERTROW
     LVITEM item;                // as for LVM_INSERTITEM (column 0's text, image, data, state)
     const LPCSTR* subItemTexts; // the texts of sub-items 1 .. subItems (a null one is empty)
     int subItems;
+};
+
+// The sub-items 0 .. subItems - 1 of the rows first .. first + rows - 1 (as far as there are rows),
+// row by row: each text goes to put as LVM_GETITEMTEXT would copy it into a buffer of cchTextMax
+// characters (cut at its first zero byte and to cchTextMax - 1; a missing cell is empty).
+struct LVGETITEMTEXTS
+{
+    int first;
+    int rows;
+    int subItems;
+    int cchTextMax;
+    void (*put)(void* context, LPCSTR text, int length);
+    void* context;
 };
 
 struct LVHITTESTINFO
