@@ -245,7 +245,9 @@ void CJournalDlg::FillList()
     m_list.SetRedraw(FALSE);
     m_list.DeleteAllRows();
     const size_t before = m_rows.size();  // most likely as many rows again
-    m_rows.clear();
+    // The last fill's facts: their nodes hold the new rows' facts.
+    std::unordered_map<DWORD, RowFacts> spare;
+    spare.swap(m_rows);
     // The rows met, their cells' texts one after the other in one buffer.
     struct PendingRow
     {
@@ -314,7 +316,15 @@ void CJournalDlg::FillList()
     m_rows.reserve(static_cast<size_t>(std::max(inserted, 0)));
     for (int n = 0; n < inserted; ++n) {
         const PendingRow& pending = rows[order[static_cast<size_t>(n)]];
-        m_rows[pending.id] = pending.facts;
+        if (spare.empty()) {
+            m_rows[pending.id] = pending.facts;
+            continue;
+        }
+        auto node = spare.extract(spare.begin());
+        node.key() = pending.id;
+        node.mapped() = pending.facts;
+        const auto placed = m_rows.insert(std::move(node));
+        if (!placed.inserted) placed.position->second = pending.facts;
     }
     m_list.SetRedraw(TRUE);
     m_list.Invalidate();

@@ -724,6 +724,47 @@ TEST_F(ListView, RowsInsertedTogetherGoInInTurnAndStopAtTheFirstRefused)
     EXPECT_EQ(list.GetItemData(2), 2u);
 }
 
+// Rows inserted after all were deleted take over the old rows' storage: they carry nothing of
+// them, neither texts beyond their own nor images, states or data.
+TEST_F(ListView, RowsInsertedAfterAllWereDeletedCarryNothingOfTheOldRows)
+{
+    Make(LVS_SHOWSELALWAYS, LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES, 3);
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 1, 1));
+    list.SetImageList(&images, LVSIL_SMALL);
+    for (int row = 0; row < 3; ++row) {
+        ASSERT_TRUE(list.SetItem(row, 0, LVIF_IMAGE, nullptr, 0, 0, 0, 0));
+        ASSERT_TRUE(list.SetItem(row, 2, LVIF_IMAGE, nullptr, 0, 0, 0, 0));
+        list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        list.SetItemText(row, 1, "ein Text, der länger ist als fünfzehn Zeichen");
+    }
+    ASSERT_TRUE(list.DeleteAllItems());
+    list.InsertItem(0, "neu");
+    const LPCTSTR texts[] = {"kurz"};
+    LVITEM item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = 1;
+    item.pszText = const_cast<LPTSTR>("zwei");
+    ASSERT_EQ(list.InsertRow(&item, texts, 1), 1);
+    item.mask = LVIF_PARAM;  // no text, no image: a row without cells
+    item.iItem = 2;
+    ASSERT_EQ(list.InsertRow(&item, nullptr, 0), 2);
+    ExpectTexts({{"neu", "", ""}, {"zwei", "kurz", ""}, {"", "", ""}});
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(list.GetItemData(row), 0u) << row;
+        EXPECT_EQ(list.GetItemState(row, LVIS_SELECTED), 0u) << row;
+        for (int sub = 0; sub < 3; ++sub) {
+            LVITEM got{};
+            got.mask = LVIF_IMAGE;
+            got.iItem = row;
+            got.iSubItem = sub;
+            ASSERT_TRUE(list.GetItem(&got));
+            EXPECT_EQ(got.iImage, -1) << row << "/" << sub;
+        }
+    }
+    list.SetImageList(nullptr, LVSIL_SMALL);
+}
+
 TEST_F(ListView, RowsAddedWithRedrawOffAreLaidOutOnceRedrawReturnsOrTheGeometryIsAsked)
 {
     Make(LVS_SINGLESEL, LVS_EX_FULLROWSELECT, 0);

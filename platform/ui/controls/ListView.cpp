@@ -58,6 +58,9 @@ struct ListState : ControlState
     bool clickPending = false;
     bool rclickPending = false;
     bool layingOut = false;
+    // The rows the last LVM_DELETEALLITEMS removed: the rows inserted next take over their cells'
+    // storage instead of allocating their own (a list is mostly emptied to be filled again).
+    std::vector<Row> spare;
     bool layoutPending = false;  // rows changed while redraw was off: scroll bars and header not yet laid out
 };
 
@@ -1017,13 +1020,20 @@ int InsertRow(ListState& st, const LVINSERTROW& insert)
     if (in.iSubItem != 0 || in.iItem < 0) return -1;
     const int at = std::min(in.iItem, Count(st));
     Row row;
+    if (!st.spare.empty()) {
+        row.cells = std::move(st.spare.back().cells);
+        st.spare.pop_back();
+    }
     const int texts = insert.subItemTexts ? std::max(insert.subItems, 0) : 0;
     row.cells.reserve(static_cast<size_t>(std::max({1, ColumnCount(st), texts + 1})));  // its cells come next
-    if (texts > 0 || (in.mask & (LVIF_TEXT | LVIF_IMAGE))) row.cells.resize(static_cast<size_t>(texts + 1));
-    if ((in.mask & LVIF_TEXT) && in.pszText) row.cells[0].text = CString(std::string_view(in.pszText));
-    for (int k = 1; k <= texts; ++k)
-        if (const LPCSTR text = insert.subItemTexts[k - 1])
-            row.cells[static_cast<size_t>(k)].text = CString(std::string_view(text));
+    const size_t cells = texts > 0 || (in.mask & (LVIF_TEXT | LVIF_IMAGE)) ? static_cast<size_t>(texts) + 1 : 0;
+    row.cells.resize(cells);
+    for (size_t k = 0; k < cells; ++k) {
+        Cell& cell = row.cells[k];
+        const LPCSTR text = k == 0 ? ((in.mask & LVIF_TEXT) ? in.pszText : nullptr) : insert.subItemTexts[k - 1];
+        cell.text = text ? std::string_view(text) : std::string_view();
+        cell.image = -1;
+    }
     if (in.mask & LVIF_IMAGE) row.cells[0].image = in.iImage;
     if (in.mask & LVIF_PARAM) row.lParam = in.lParam;
     if (in.mask & LVIF_INDENT) row.indent = in.iIndent;
@@ -1157,7 +1167,8 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             Changed(h);
             return TRUE;
         case LVM_DELETEALLITEMS:
-            st->rows.clear();
+            st->spare.clear();
+            st->spare.swap(st->rows);
             st->mark = -1;
             st->top = 0;
             Changed(h);
