@@ -662,7 +662,7 @@ private:
     static int CellUnits(const CString& raw, const CString& plain)
     {
         if (GetListRowKind(raw) == kListRowGroup) return -1;
-        const bool percent = raw[0] == '<' && ::strncasecmp(raw, "<proz>", 6) == 0;
+        const bool percent = !raw.IsEmpty() && raw[0] == '<' && ::strncasecmp(raw, "<proz>", 6) == 0;
         return CPageDocument::GetTextWidthUnits(percent ? "XXXXXXXXXX" : plain.GetString(), TRUE);
     }
     // Per column the widest cell and the widest figure in font units, without [0] and with [1]
