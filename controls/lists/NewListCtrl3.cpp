@@ -49,8 +49,7 @@ CString CNewListCtrl3::GetPlainText(int row, int column)
 
 CString CNewListCtrl3::CutCellMarkup(CString text)
 {
-    // Every tag starts with "<": any other text is plain already.
-    if (text.IsEmpty() || text[0] != '<') return text;
+    if (!StartsWithTag(text)) return text;
     CutLeadingTag(text, "<b>");
     CutLeadingTag(text, "<tab>");
     CutLeadingTag(text, "<icon>");

@@ -25,6 +25,8 @@ public:
     // This class's plain text of a raw cell text: its leading mark-up cut, the text of a rule row
     // and of a "<proz>" cell empty.
     static CString CutCellMarkup(CString text);
+    // Every tag starts with "<": a cell text that does not is plain.
+    static bool StartsWithTag(const CString& text) { return !text.IsEmpty() && text[0] == '<'; }
     void PrintRow(CDC* pDC, const CRect& rect, const int* widths, int gap, int row, BOOL bShade) override;
     int MeasureText(CDC* pDC, const CString& text) override;
     int GetCellWidth(int row, int column) override;

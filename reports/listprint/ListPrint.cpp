@@ -26,7 +26,7 @@ inline constexpr UINT IDS_PAGE_OF_PAGES = 29043;  // "Seite %d von %d"
 
 ListRowKind GetListRowKind(const CString& column0)
 {
-    if (column0.IsEmpty() || column0[0] != '<') return kListRowData;
+    if (!CNewListCtrl3::StartsWithTag(column0)) return kListRowData;
     if (::strncasecmp(column0, "<group>", 7) == 0) return kListRowGroup;
     if (::strncasecmp(column0, "<subgroup>", 10) == 0) return kListRowSubgroup;
     if (::strncasecmp(column0, "<line>", 6) == 0) return kListRowRule;
@@ -56,7 +56,7 @@ ListCellMarkup ParseListCell(const CString& raw, BOOL bPercent)
     ListCellMarkup cell;
     cell.text = raw;
     // Every prefix starts with "<".
-    if (raw.IsEmpty() || raw[0] != '<') return cell;
+    if (!CNewListCtrl3::StartsWithTag(raw)) return cell;
     cell.bBold = CutLeadingTag(cell.text, "<b>");
     cell.bIndent = CutLeadingTag(cell.text, "<tab>");
     if (CutLeadingTag(cell.text, "<green>"))
@@ -85,7 +85,7 @@ CListPrintCells::CListPrintCells(CNewListCtrl3& list)
         for (int row = first; row < end; ++row) {
             for (int i = 0; i < m_nColumns; ++i) {
                 const CString& raw = m_raw[Index(row, i)];
-                if (cutsMarkup && (raw.IsEmpty() || raw[0] != '<')) {
+                if (cutsMarkup && !CNewListCtrl3::StartsWithTag(raw)) {
                     m_plainOf.push_back(-1);
                     continue;
                 }
@@ -662,7 +662,7 @@ private:
     static int CellUnits(const CString& raw, const CString& plain)
     {
         if (GetListRowKind(raw) == kListRowGroup) return -1;
-        const bool percent = !raw.IsEmpty() && raw[0] == '<' && ::strncasecmp(raw, "<proz>", 6) == 0;
+        const bool percent = CNewListCtrl3::StartsWithTag(raw) && ::strncasecmp(raw, "<proz>", 6) == 0;
         return CPageDocument::GetTextWidthUnits(percent ? "XXXXXXXXXX" : plain.GetString(), TRUE);
     }
     // Per column the widest cell and the widest figure in font units, without [0] and with [1]

@@ -84,7 +84,6 @@ private:
     std::vector<CString> m_plain;
 };
 
-
 // Tells the user, in the chosen language, that a printout failed.
 void ReportListPrintFailure(UINT textId);
 // Asks for the printer and opens the first page; a first page the printer refuses is reported.
