@@ -69,6 +69,38 @@ TEST_F(PaintFixture, EraseRunsBeforePaintInClientCoordinatesInsideTheBorder)
     EXPECT_FALSE(w.lastPaint.fErase);
 }
 
+// Each ring of a window's frame, outside in: the border, the sunken client edge (shadow above
+// and left, light below and right, which take the corners they share) and the static edge.
+TEST_F(PaintFixture, TheFrameIsDrawnRingByRingInItsColoursWhateverTheWindowsSize)
+{
+    const QColor shadow(160, 160, 160), light(255, 255, 255), dark(105, 105, 105), face(227, 227, 227);
+    struct Ring
+    {
+        QColor topLeft, bottomRight;
+    };
+    const Ring rings[] = {{QColor(0, 0, 0), QColor(0, 0, 0)}, {shadow, light}, {dark, face}, {shadow, shadow}};
+    for (const QSize size : {QSize(12, 12), QSize(40, 10), QSize(10, 300), QSize(280, 190)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        PaintWnd w;
+        ASSERT_TRUE(w.CreateEx(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE, nullptr, nullptr,
+                               WS_CHILD | WS_VISIBLE | WS_BORDER, 2, 2, size.width(), size.height(), top.m_hWnd,
+                               nullptr));
+        const QImage img = Render(w.m_hWnd);
+        ASSERT_EQ(img.size(), size);
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            const int l = k, t = k, r = size.width() - 1 - k, b = size.height() - 1 - k;
+            const Ring& ring = rings[k];
+            for (int x = l; x < r; ++x) EXPECT_EQ(img.pixelColor(x, t), ring.topLeft) << x;
+            for (int y = t; y < b; ++y) EXPECT_EQ(img.pixelColor(l, y), ring.topLeft) << y;
+            for (int x = l + 1; x <= r; ++x) EXPECT_EQ(img.pixelColor(x, b), ring.bottomRight) << x;
+            for (int y = t; y <= b; ++y) EXPECT_EQ(img.pixelColor(r, y), ring.bottomRight) << y;
+        }
+        EXPECT_EQ(img.pixelColor(4, 4), kBlue);  // the client inside the rings
+        w.DestroyWindow();
+    }
+}
+
 TEST_F(PaintFixture, AnEraseThatDidNotEraseIsReportedToThePaint)
 {
     PaintWnd w;

@@ -4,6 +4,8 @@
 #include "platform/ui/afxwin.h"
 #include "platform/ui/window/PaintPump.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -12,6 +14,35 @@
 
 namespace platform::ui {
 
+namespace {
+
+// The frame lines as solid fills: a pen's line is rasterised span by span, which QPainter spreads
+// over its thread pool for a tall window, at a cost above the drawing itself. The pixels are the
+// pen's: a line from a to b (one row or one column) with both ends, and a rectangle's outline
+// one pixel beyond its width and height, as drawRect draws it.
+void Line(QPainter& p, QPoint a, QPoint b, const QColor& color)
+{
+    p.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                     QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+               color);
+}
+
+void Outline(QPainter& p, const QRect& r, const QColor& color)
+{
+    if (r.width() < 1 || r.height() < 1) {  // drawRect's own handling of an empty rectangle
+        p.setPen(color);
+        p.drawRect(r);
+        return;
+    }
+    const QRect o(r.x(), r.y(), r.width() + 1, r.height() + 1);
+    Line(p, o.topLeft(), o.topRight(), color);
+    Line(p, o.bottomLeft(), o.bottomRight(), color);
+    Line(p, o.topLeft(), o.bottomLeft(), color);
+    Line(p, o.topRight(), o.bottomRight(), color);
+}
+
+}  // namespace
+
 void PaintNonClient(WindowRecord& rec, QWidget* w)
 {
     if (rec.insets.isNull() || !w) return;
@@ -19,30 +50,27 @@ void PaintNonClient(WindowRecord& rec, QWidget* w)
     const QRect r = w->rect();
     int edge = 0;
     if (rec.style & WS_BORDER) {
-        p.setPen(QColor(0, 0, 0));
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        Outline(p, r.adjusted(0, 0, -1, -1), QColor(0, 0, 0));
         edge = 1;
     }
     if (rec.exStyle & WS_EX_CLIENTEDGE) {
-        const QRect e = r.adjusted(edge, edge, -edge - 1, -edge - 1);
-        p.setPen(QColor(160, 160, 160));
-        p.drawLine(e.topLeft(), e.topRight());
-        p.drawLine(e.topLeft(), e.bottomLeft());
-        p.setPen(QColor(255, 255, 255));
-        p.drawLine(e.bottomLeft(), e.bottomRight());
-        p.drawLine(e.topRight(), e.bottomRight());
+        // Lines take both their ends: the outer ring's corners are the rectangle's last pixels.
+        const QRect e = r.adjusted(edge, edge, -edge, -edge);
+        const QColor shadow(160, 160, 160), light(255, 255, 255);
+        Line(p, e.topLeft(), e.topRight(), shadow);
+        Line(p, e.topLeft(), e.bottomLeft(), shadow);
+        Line(p, e.bottomLeft(), e.bottomRight(), light);
+        Line(p, e.topRight(), e.bottomRight(), light);
         const QRect i = e.adjusted(1, 1, -1, -1);
-        p.setPen(QColor(105, 105, 105));
-        p.drawLine(i.topLeft(), i.topRight());
-        p.drawLine(i.topLeft(), i.bottomLeft());
-        p.setPen(QColor(227, 227, 227));
-        p.drawLine(i.bottomLeft(), i.bottomRight());
-        p.drawLine(i.topRight(), i.bottomRight());
+        const QColor dark(105, 105, 105), face(227, 227, 227);
+        Line(p, i.topLeft(), i.topRight(), dark);
+        Line(p, i.topLeft(), i.bottomLeft(), dark);
+        Line(p, i.bottomLeft(), i.bottomRight(), face);
+        Line(p, i.topRight(), i.bottomRight(), face);
         edge += 2;
     }
     if (rec.exStyle & WS_EX_STATICEDGE) {
-        p.setPen(QColor(160, 160, 160));
-        p.drawRect(r.adjusted(edge, edge, -edge - 1, -edge - 1));
+        Outline(p, r.adjusted(edge, edge, -edge - 1, -edge - 1), QColor(160, 160, 160));
         edge += 1;
     }
     if (WindowScrollBarStyles(rec) == (WS_VSCROLL | WS_HSCROLL)) {
