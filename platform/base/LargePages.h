@@ -17,6 +17,12 @@ constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* block);
 
+// The deleter of a block of AllocateLarge, for std::unique_ptr.
+struct FreeLargeBlock
+{
+    void operator()(void* block) const noexcept { FreeLarge(block); }
+};
+
 // An allocator that places large arrays (half a huge page and more: smaller ones would waste more
 // than they save) in blocks of AllocateLarge, for containers that are filled whole.
 template <class T>

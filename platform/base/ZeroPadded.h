@@ -1,8 +1,6 @@
 // Integers written as printf's "%0*d" writes them, without parsing a format.
 #pragma once
 
-#include <cstddef>
-#include <string>
 
 namespace ansi_format {
 
@@ -31,19 +29,6 @@ inline char* WriteZeroPadded(char* p, long long value, int width)
     for (int used = static_cast<int>(end - d) + (value < 0 ? 1 : 0); used < width; ++used) *p++ = '0';
     while (d != end) *p++ = *d++;
     return p;
-}
-
-// The same appended to out.
-inline void AppendZeroPadded(std::string& out, long long value, int width)
-{
-    char small[4 + kZeroPaddedRoom];
-    if (width <= 4) {
-        out.append(small, static_cast<std::size_t>(WriteZeroPadded(small, value, width) - small));
-        return;
-    }
-    std::string text(static_cast<std::size_t>(width + kZeroPaddedRoom), '\0');
-    text.resize(static_cast<std::size_t>(WriteZeroPadded(text.data(), value, width) - text.data()));
-    out += text;
 }
 
 }  // namespace ansi_format

@@ -1,7 +1,6 @@
 #include "reports/pagedoc/PageDocument.h"
 
 #include "core/text/Tokenizer.h"
-#include "platform/base/LargePages.h"
 #include "platform/ui/afxwin.h"
 
 #include <algorithm>
@@ -89,15 +88,11 @@ void CPageDocument::Reset()
     m_strFontName = CPageFontName();
 }
 
-void CPageDocument::FreeBlock::operator()(CPageItem* items) const
-{
-    platform::FreeLarge(items);
-}
-
 void CPageDocument::ReserveItem()
 {
     if (static_cast<size_t>(m_nItems) < m_blocks.size() * kItemsABlock) return;
-    std::unique_ptr<CPageItem, FreeBlock> block(static_cast<CPageItem*>(platform::AllocateLarge(kBlockBytes)));
+    std::unique_ptr<CPageItem, platform::FreeLargeBlock> block(
+        static_cast<CPageItem*>(platform::AllocateLarge(platform::kLargePageBytes)));
     if (!block) throw std::bad_alloc();
     m_blocks.push_back(std::move(block));
 }

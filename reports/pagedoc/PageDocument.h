@@ -4,6 +4,7 @@
 // the same items. Texts are measured with the Helvetica metrics the PDF writer uses.
 #pragma once
 
+#include "platform/base/LargePages.h"
 #include "platform/base/afx.h"
 #include "platform/ui/defs/Geometry.h"
 #include "platform/ui/gdi/GdiDefs.h"
@@ -182,17 +183,12 @@ private:
     // The items lie in blocks of huge-page size (a page fault costs microseconds here). The blocks
     // stay over Reset, so that an item keeps its address while more are recorded and the next
     // recording reuses the memory of the last.
-    static constexpr size_t kBlockBytes = size_t(2) << 20;
-    static constexpr size_t kItemsABlock = kBlockBytes / sizeof(CPageItem);
-    struct FreeBlock
-    {
-        void operator()(CPageItem* items) const;
-    };
+    static constexpr size_t kItemsABlock = platform::kLargePageBytes / sizeof(CPageItem);
     CPageItem* Slot(size_t index) const { return m_blocks[index / kItemsABlock].get() + index % kItemsABlock; }
     CPageItem* AppendItem(int kind, int left, int top, int right, int bottom, COLORREF color);
 
     COLORREF m_crFrame;
-    std::vector<std::unique_ptr<CPageItem, FreeBlock>> m_blocks;
+    std::vector<std::unique_ptr<CPageItem, platform::FreeLargeBlock>> m_blocks;
     int m_nItems = 0;
     int m_nBuilt = 0;  // the items constructed in the blocks, recorded now or before the last Reset
     COLORREF m_crText;

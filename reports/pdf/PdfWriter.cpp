@@ -1,7 +1,6 @@
 #include "reports/pdf/PdfWriter.h"
 
 #include "core/text/Convert.h"
-#include "platform/base/LargePages.h"
 #include "platform/base/SafeFile.h"
 #include "platform/ui/gdi/DC.h"
 #include "reports/pagedoc/PageDocument.h"
@@ -177,16 +176,11 @@ BOOL CPdfWriter::EndPage()
     return TRUE;
 }
 
-void CPdfWriter::FreeBlock::operator()(char* block) const
-{
-    platform::FreeLarge(block);
-}
-
 void CPdfWriter::StorePage(const std::string& content)
 {
     if (content.size() > m_nFree) {
         const size_t bytes = std::max(kPageBlock, content.size());
-        std::unique_ptr<char, FreeBlock> block(static_cast<char*>(platform::AllocateLarge(bytes)));
+        std::unique_ptr<char, platform::FreeLargeBlock> block(static_cast<char*>(platform::AllocateLarge(bytes)));
         if (!block) throw std::bad_alloc();
         m_pFree = block.get();
         m_nFree = bytes;

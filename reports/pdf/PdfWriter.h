@@ -7,6 +7,7 @@
 // the locale.
 #pragma once
 
+#include "platform/base/LargePages.h"
 #include "platform/base/afx.h"
 #include "platform/ui/defs/Geometry.h"
 #include "platform/ui/gdi/GdiDefs.h"
@@ -105,11 +106,7 @@ private:
     std::string m_content;  // the page being drawn; its buffer serves every page
     // The ended pages' contents lie one after the other in large blocks on huge pages (a page
     // fault costs microseconds here).
-    struct FreeBlock
-    {
-        void operator()(char* block) const;
-    };
-    std::vector<std::unique_ptr<char, FreeBlock>> m_blocks;
+    std::vector<std::unique_ptr<char, platform::FreeLargeBlock>> m_blocks;
     char* m_pFree = nullptr;  // the free end of the last block
     size_t m_nFree = 0;
     std::vector<std::string_view> m_pages;

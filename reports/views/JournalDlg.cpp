@@ -48,6 +48,22 @@ constexpr int kRefillFrom = 20;
 constexpr int kWidths[kJournalColumns] = {8, 25, 19, 16, 8, 7, 8, 15, 9};
 enum { kJNumber, kJName, kJDate, kJTime, kJHours, kJBreak, kJWage, kJTotal, kJNote };
 
+// "aa<separator>bb", each of at least two digits; the end.
+char* WritePair(char* p, int a, char separator, int b)
+{
+    p = ansi_format::WriteZeroPadded(p, a, 2);
+    *p++ = separator;
+    return ansi_format::WriteZeroPadded(p, b, 2);
+}
+
+char* WriteDash(char* p)
+{
+    *p++ = ' ';
+    *p++ = '-';
+    *p++ = ' ';
+    return p;
+}
+
 void AppendDateCell(std::string& out, const CZeitItem& entry)
 {
     const CDate& from = entry.m_dateFrom;
@@ -55,15 +71,8 @@ void AppendDateCell(std::string& out, const CZeitItem& entry)
     if (to.GetDay() >= 1 && to > from) {
         // "dd.mm - dd.mm.yy"
         char text[5 * ansi_format::kZeroPaddedRoom + 16];
-        char* p = ansi_format::WriteZeroPadded(text, from.Day(), 2);
-        *p++ = '.';
-        p = ansi_format::WriteZeroPadded(p, from.Month(), 2);
-        *p++ = ' ';
-        *p++ = '-';
-        *p++ = ' ';
-        p = ansi_format::WriteZeroPadded(p, to.Day(), 2);
-        *p++ = '.';
-        p = ansi_format::WriteZeroPadded(p, to.Month(), 2);
+        char* p = WriteDash(WritePair(text, from.Day(), '.', from.Month()));
+        p = WritePair(p, to.Day(), '.', to.Month());
         *p++ = '.';
         p = ansi_format::WriteZeroPadded(p, to.GetYear() % 100, 2);
         out.append(text, static_cast<size_t>(p - text));
@@ -76,15 +85,8 @@ void AppendDateCell(std::string& out, const CZeitItem& entry)
 void AppendTimeCell(std::string& out, const CZeitItem& entry)
 {
     char text[4 * ansi_format::kZeroPaddedRoom + 16];
-    char* p = ansi_format::WriteZeroPadded(text, entry.m_timeFrom.m_nHour, 2);
-    *p++ = ':';
-    p = ansi_format::WriteZeroPadded(p, entry.m_timeFrom.m_nMinute, 2);
-    *p++ = ' ';
-    *p++ = '-';
-    *p++ = ' ';
-    p = ansi_format::WriteZeroPadded(p, entry.m_timeTo.m_nHour, 2);
-    *p++ = ':';
-    p = ansi_format::WriteZeroPadded(p, entry.m_timeTo.m_nMinute, 2);
+    char* p = WriteDash(WritePair(text, entry.m_timeFrom.m_nHour, ':', entry.m_timeFrom.m_nMinute));
+    p = WritePair(p, entry.m_timeTo.m_nHour, ':', entry.m_timeTo.m_nMinute);
     out.append(text, static_cast<size_t>(p - text));
 }
 

@@ -78,8 +78,8 @@ TEST(CStringFormat, ZeroPaddedIntegersWriteWhatTheFormatWrites)
                                 std::numeric_limits<long long>::min()};
     for (const long long v : values) {
         for (const int width : {0, 1, 2, 3, 4, 25}) {
-            std::string out = "x";
-            ansi_format::AppendZeroPadded(out, v, width);
+            char text[25 + ansi_format::kZeroPaddedRoom + 1] = "x";
+            const std::string out(text, ansi_format::WriteZeroPadded(text + 1, v, width));
             EXPECT_EQ(std::string(F("x%0*lld", width, v)), out) << v << " in " << width;
         }
     }
