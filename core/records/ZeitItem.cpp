@@ -121,6 +121,8 @@ void CZeitPeriodFilter::SetBounds()
                  end.Month() >= 1 && end.Month() <= 12 && start.GetYear() >= 0 && end.GetYear() >= 0;
     m_nFirstMonth = static_cast<DWORD>(start.GetYear()) << 8 | static_cast<DWORD>(start.Month());
     m_nLastMonth = static_cast<DWORD>(end.GetYear()) << 8 | static_cast<DWORD>(end.Month());
+    // The walk refuses the dates of other months itself, as Accept would.
+    if (m_bBounded) SetMonths(kDateFrom, m_nFirstMonth, m_nLastMonth);
 }
 
 BOOL CZeitPeriodFilter::Accept(CVarData&, const BYTE* payload)

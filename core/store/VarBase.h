@@ -2,6 +2,7 @@
 // shared between stations under byte-range locks.
 #pragma once
 
+#include "core/values/Date.h"
 #include "platform/base/LargePages.h"
 #include "platform/base/afx.h"
 
@@ -72,10 +73,20 @@ public:
         if (!m_bKeyed) return false;
         return LittleEndianDword(payload + m_nKeyOffset) != m_nKey;
     }
-    // Refused by the key or by Accept.
+    // A filter with months accepts no record whose packed date at the months' offset is plain
+    // (CDate::IsPlainPacked) and of a month (year << 8 | month) outside first .. last: a walk
+    // refuses those itself, without calling Accept.
+    bool RefusesByMonths(const BYTE* payload) const
+    {
+        if (!m_bMonths) return false;
+        const DWORD packed = LittleEndianDword(payload + m_nMonthsOffset);
+        const DWORD month = packed >> 8;
+        return CDate::IsPlainPacked(packed) && (month < m_nFirstMonth || month > m_nLastMonth);
+    }
+    // Refused by the key, the months or Accept.
     BOOL Refuses(CVarData& record, const BYTE* payload)
     {
-        return RefusesByKey(payload) || !Accept(record, payload);
+        return RefusesByKey(payload) || RefusesByMonths(payload) || !Accept(record, payload);
     }
 
 protected:
@@ -87,11 +98,23 @@ protected:
         m_nKeyOffset = offset;
         m_nKey = key;
     }
+    // offset: at most 244, as for the key; Accept must refuse what RefusesByMonths refuses.
+    void SetMonths(UINT offset, DWORD first, DWORD last)
+    {
+        m_bMonths = true;
+        m_nMonthsOffset = offset;
+        m_nFirstMonth = first;
+        m_nLastMonth = last;
+    }
 
 private:
     bool m_bKeyed = false;
     UINT m_nKeyOffset = 0;
     DWORD m_nKey = 0;
+    bool m_bMonths = false;
+    UINT m_nMonthsOffset = 0;
+    DWORD m_nFirstMonth = 0;
+    DWORD m_nLastMonth = 0;
 };
 
 constexpr UINT VAR_CURSOR_BLOCKS = 2048;

@@ -257,6 +257,7 @@ void CJournalDlg::FillList()
         RowFacts facts;
         unsigned long long key = 0;
         UINT cells[kJournalColumns] = {};
+        UINT end = 0;  // behind the last cell's zero byte
         int count = 0;
     };
     std::vector<PendingRow> rows;
@@ -280,6 +281,7 @@ void CJournalDlg::FillList()
             pending.key = StartKey(pending.facts.start);
             keyed = keyed && pending.key != 0;
             pending.count = EntryCells(entry, texts, pending.cells, pending.facts.cents);
+            pending.end = static_cast<UINT>(texts.size());
         });
     // The rows go in by date, in the order of the walk within a date (as a stable sort of the
     // list would leave them), each with its data at once. Rows met in date order stay as they are.
@@ -297,14 +299,22 @@ void CJournalDlg::FillList()
     }
     std::vector<LVINSERTROW> inserts(rows.size());
     std::vector<LPCTSTR> cellTexts(rows.size() * kJournalColumns);
+    // Each cell's text ends at the zero byte before the next one's: none holds a zero byte of its
+    // own (the record file's texts end at their first), so the list need not look for it.
+    std::vector<int> cellLengths(rows.size() * kJournalColumns);
     for (size_t n = 0; n < order.size(); ++n) {
         const PendingRow& pending = rows[order[n]];
         LVINSERTROW& insert = inserts[n];
         LPCTSTR* row = &cellTexts[n * kJournalColumns];
+        int* lengths = &cellLengths[n * kJournalColumns];
         for (int k = 0; k < pending.count; ++k) {
-            const char* text = texts.c_str() + pending.cells[k];
+            const UINT from = pending.cells[k];
+            const UINT to = k + 1 < pending.count ? pending.cells[k + 1] : pending.end;
+            const char* text = texts.c_str() + from;
             row[k] = *text ? text : nullptr;
+            lengths[k] = static_cast<int>(to - from - 1);
         }
+        insert.textLengths = lengths;
         LVITEM& item = insert.item;
         item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
         item.iItem = static_cast<int>(n);

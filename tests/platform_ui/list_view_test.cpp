@@ -722,6 +722,20 @@ TEST_F(ListView, RowsInsertedTogetherGoInInTurnAndStopAtTheFirstRefused)
                  {"Zeile 2", "8,5", "Lager", ""}});
     EXPECT_EQ(list.GetItemData(0), 1u);
     EXPECT_EQ(list.GetItemData(2), 2u);
+
+    // With their lengths given, the texts are taken as long as those, not to their zero bytes.
+    const char buffer[] = "Dx\0ein Text, der länger ist als fünfzehn Zeichen\0";
+    const LPCTSTR cut[] = {buffer + 3, nullptr, buffer + 3};
+    const int lengths[] = {1, static_cast<int>(std::strlen(buffer + 3)), 7, 3};
+    LVINSERTROW measured = row(1, buffer, cut, 3, 5);
+    measured.textLengths = lengths;
+    EXPECT_EQ(list.InsertRows(&measured, 1), 1);
+    ExpectTexts({{"A", "1", "", "x"},
+                 {"D", "ein Text, der länger ist als fünfzehn Zeichen", "", "ein"},
+                 {"Zeile 0", "8,5", "Lager", ""},
+                 {"B", "", "", ""},
+                 {"Zeile 1", "8,5", "Büro", ""},
+                 {"Zeile 2", "8,5", "Lager", ""}});
 }
 
 // Rows inserted after all were deleted take over the old rows' storage: they carry nothing of

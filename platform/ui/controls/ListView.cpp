@@ -1031,7 +1031,12 @@ int InsertRow(ListState& st, const LVINSERTROW& insert)
     for (size_t k = 0; k < cells; ++k) {
         Cell& cell = row.cells[k];
         const LPCSTR text = k == 0 ? ((in.mask & LVIF_TEXT) ? in.pszText : nullptr) : insert.subItemTexts[k - 1];
-        cell.text = text ? std::string_view(text) : std::string_view();
+        if (!text)
+            cell.text = std::string_view();
+        else if (insert.textLengths)
+            cell.text = std::string_view(text, static_cast<size_t>(insert.textLengths[k]));
+        else
+            cell.text = std::string_view(text);
         cell.image = -1;
     }
     if (in.mask & LVIF_IMAGE) row.cells[0].image = in.iImage;
@@ -1137,7 +1142,7 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case LVM_INSERTITEM: {
             const auto* in = reinterpret_cast<const LVITEM*>(lParam);
             if (!in) return -1;
-            const LVINSERTROW row{*in, nullptr, 0};
+            const LVINSERTROW row{*in, nullptr, 0, nullptr};
             const int at = InsertRow(*st, row);
             if (at >= 0) Changed(h);
             return at;

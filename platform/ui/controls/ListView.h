@@ -61,7 +61,7 @@ public:
     // The row and the texts of its sub-items 1 .. subItems at once (LVM_INSERTROW).
     int InsertRow(const LVITEM* pItem, const LPCTSTR* subItemTexts, int subItems)
     {
-        const LVINSERTROW row{*pItem, subItemTexts, subItems};
+        const LVINSERTROW row{*pItem, subItemTexts, subItems, nullptr};
         return static_cast<int>(Send(LVM_INSERTROW, 0, &row));
     }
     // rows[0 .. count) inserted in turn (LVM_INSERTROWS); the number that went in.

@@ -290,6 +290,10 @@ struct LVINSERTROW
     LVITEM item;                // as for LVM_INSERTITEM (column 0's text, image, data, state)
     const LPCSTR* subItemTexts; // the texts of sub-items 1 .. subItems (a null one is empty)
     int subItems;
+    // Where the caller knows them, the lengths of the texts of columns 0 .. subItems: each text is
+    // then its first length bytes, none of them zero (a null text's length is not read). Null:
+    // each text ends at its zero byte.
+    const int* textLengths;
 };
 
 // The sub-items 0 .. subItems - 1 of the rows first .. first + rows - 1 (as far as there are rows),

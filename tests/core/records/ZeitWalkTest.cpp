@@ -198,6 +198,7 @@ TEST_F(ZeitWalk, GetNextOfAndInReturnWhatTheWalkWithTheTestAfterItReturns)
         {kA, PackDate(28, 5, 2008), PackDate(3, 6, 2008)},  // a week into June; 1.5. lies before
         {kA, PackDate(1, 2, 2008), PackDate(30, 4, 2008)},  // March lies wholly inside
         {kB, PackDate(1, 1, 2008), PackDate(31, 12, 2008)}, // the year
+        {kA, PackDate(15, 12, 2007), PackDate(15, 1, 2008)}, // across the turn of a year
         {kA, PackDate(1, 3, 8), PackDate(31, 3, 8)},        // a two-digit year
         {kB, PackDate(1, 3, 2008), PackDate(31, 3, 2008)},
         {kA, PackDate(1, 3, 2008), PackDate(1, 3, 2008)},   // one day, at the start
