@@ -20,9 +20,6 @@
 #include "tests/app/OptionsFixture.h"
 #include "tests/platform_base/ChildWait.h"
 
-#include <QPointer>
-#include <QTimer>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -332,16 +329,9 @@ protected:
             PumpPending();
             SavePng(dlg, "options_station.png");
             ClickItem(dlg, static_cast<int>(button));
-            // A button refused after a box leaves nothing to end the dialog's loop.
-            const QPointer<QWidget> shown = WidgetOf(dlg);
-            const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            QTimer::singleShot(1000, [shown, test] {
-                if (!shown || !shown->isVisible() || ::testing::UnitTest::GetInstance()->current_test_info() != test)
-                    return;
+            EndIfLeftOpen(dlg, "the station dialog", [] {
                 const std::vector<UiCall> calls = GetRecordingUiServices().GetCalls();
-                ADD_FAILURE() << "the station dialog stayed open after its button"
-                              << (calls.empty() ? std::string() : ", after the box: " + std::string(calls.back().text));
-                EndOpenDialogs();
+                return calls.empty() ? std::string() : ", after the box: " + std::string(calls.back().text);
             });
         });
         return EditStationSettings(nullptr);
