@@ -595,6 +595,25 @@ TEST_F(Station, TheAutostartEntryStartsTheProgramOnTheDataFolderItRunsOnNow)
     EXPECT_FALSE(std::filesystem::exists(m_tmp.Path("alt")));
 }
 
+// A base folder taken relative to the folder the program started in (a relative QUENDAL_DATEN
+// or "Daten"): the entry names it whole, as the login starts the program elsewhere.
+TEST_F(Station, TheAutostartEntryNamesARelativeBaseFolderWhole)
+{
+    std::filesystem::create_directories(m_tmp.Path("start/basis"));
+    const std::string base = std::filesystem::canonical(m_tmp.Path("start/basis")).string();
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(m_tmp.Path("start"));
+    SetBaseFolder("basis");
+    const BOOL made = ApplyAutostart(TRUE, "/opt/q");
+    std::filesystem::current_path(started);
+    SetBaseFolder(m_tmp.Path().c_str());
+    ASSERT_TRUE(made);
+    const std::string entry = m_tmp.ReadFile("xdg/autostart/Velmorant.desktop");
+    EXPECT_EQ(EntryValue(entry, "Path"), base) << entry;
+    const std::vector<std::string> args = ExecArguments(EntryValue(entry, "Exec"));
+    EXPECT_NE(std::find(args.begin(), args.end(), "QUENDAL_DATEN=" + base), args.end()) << entry;
+}
+
 TEST(AutostartEntry, QuotesTheProgramAsTheFormatAsks)
 {
     const std::string entry = FormatAutostartEntry("/opt/zeit $1/quendal \"x\"%", "Zeit\nExec=evil");
