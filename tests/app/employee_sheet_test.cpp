@@ -165,7 +165,10 @@ protected:
     // The sheet on the employee from the page, with inside run from its loop (it ends the sheet).
     static BOOL Run(CMitarbeiter& employee, int page, std::function<void(CBgPropertySheet&)> inside)
     {
-        LaterOn<CBgPropertySheet>("the employee sheet", std::move(inside));
+        LaterOn<CBgPropertySheet>("the employee sheet", [inside = std::move(inside)](CBgPropertySheet& sheet) {
+            inside(sheet);
+            EndIfLeftOpen(sheet.m_hWnd, "the employee sheet");
+        });
         return EditMitarbeiter(nullptr, employee, page);
     }
     static DWORD Add(LPCTSTR number, LPCTSTR city = "", LPCTSTR card = "")

@@ -820,7 +820,7 @@ TEST_P(ManualPictures, TheDialogsOfTheEmployeesTimesAndAbsences)
             PumpPending();
             Picture(sheet.m_hWnd, page == 0 ? "employee_sheet_address" : "employee_sheet_hours");
         }
-        sheet.SetActivePage(3);
+        EXPECT_TRUE(sheet.SetActivePage(3));
         PumpPending();
         LaterOn<CUrlaubstageEditDlg>("the days dialog", [&](CUrlaubstageEditDlg& dlg) {
             Picture(dlg.m_hWnd, "vacation_days");

@@ -20,9 +20,6 @@
 #include "tests/app/OptionsFixture.h"
 #include "tests/platform_base/ChildWait.h"
 
-#include <QPointer>
-#include <QTimer>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -332,16 +329,9 @@ protected:
             PumpPending();
             SavePng(dlg, "options_station.png");
             ClickItem(dlg, static_cast<int>(button));
-            // A button refused after a box leaves nothing to end the dialog's loop.
-            const QPointer<QWidget> shown = WidgetOf(dlg);
-            const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            QTimer::singleShot(1000, [shown, test] {
-                if (!shown || !shown->isVisible() || ::testing::UnitTest::GetInstance()->current_test_info() != test)
-                    return;
+            EndIfLeftOpen(dlg, "the station dialog", [] {
                 const std::vector<UiCall> calls = GetRecordingUiServices().GetCalls();
-                ADD_FAILURE() << "the station dialog stayed open after its button"
-                              << (calls.empty() ? std::string() : ", after the box: " + std::string(calls.back().text));
-                EndOpenDialogs();
+                return calls.empty() ? std::string() : ", after the box: " + std::string(calls.back().text);
             });
         });
         return EditStationSettings(nullptr);
@@ -603,6 +593,25 @@ TEST_F(Station, TheAutostartEntryStartsTheProgramOnTheDataFolderItRunsOnNow)
     EXPECT_TRUE(found.GetNext());
     EXPECT_FALSE(std::filesystem::exists(m_tmp.Path("programm/daten")));
     EXPECT_FALSE(std::filesystem::exists(m_tmp.Path("alt")));
+}
+
+// A base folder taken relative to the folder the program started in (a relative QUENDAL_DATEN
+// or "Daten"): the entry names it whole, as the login starts the program elsewhere.
+TEST_F(Station, TheAutostartEntryNamesARelativeBaseFolderWhole)
+{
+    std::filesystem::create_directories(m_tmp.Path("start/basis"));
+    const std::string base = std::filesystem::canonical(m_tmp.Path("start/basis")).string();
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(m_tmp.Path("start"));
+    SetBaseFolder("basis");
+    const BOOL made = ApplyAutostart(TRUE, "/opt/q");
+    std::filesystem::current_path(started);
+    SetBaseFolder(m_tmp.Path().c_str());
+    ASSERT_TRUE(made);
+    const std::string entry = m_tmp.ReadFile("xdg/autostart/Velmorant.desktop");
+    EXPECT_EQ(EntryValue(entry, "Path"), base) << entry;
+    const std::vector<std::string> args = ExecArguments(EntryValue(entry, "Exec"));
+    EXPECT_NE(std::find(args.begin(), args.end(), "QUENDAL_DATEN=" + base), args.end()) << entry;
 }
 
 TEST(AutostartEntry, QuotesTheProgramAsTheFormatAsks)

@@ -162,11 +162,22 @@ protected:
             EXPECT_EQ(e.cells, Row(list, row));
         }
     }
+    // Each cell as the list gives it, with the length it holds.
     static std::vector<std::string> Row(CNewListCtrl2& list, int row)
     {
         std::vector<std::string> cells;
-        for (int c = 0; c < list.GetColumnCount(); ++c) cells.push_back(std::string(list.GetCellText(row, c)));
+        for (int c = 0; c < list.GetColumnCount(); ++c) {
+            const CString text = list.GetItemText(row, c);
+            cells.emplace_back(text.GetString(), static_cast<size_t>(text.GetLength()));
+        }
         return cells;
+    }
+    // The record ids of the rows, top to bottom.
+    static std::vector<DWORD> RowIds(CNewListCtrl2& list)
+    {
+        std::vector<DWORD> ids;
+        for (int row = 0; row < list.GetItemCount(); ++row) ids.push_back(static_cast<DWORD>(list.GetItemData(row)));
+        return ids;
     }
     static std::vector<std::string> Footer(CColumnWnd* footer, int count)
     {
@@ -364,6 +375,10 @@ TEST_F(ReportViews, JournalRowsFooterAndPeriodSpin)
     ASSERT_EQ(1, view.m_list.GetItemCount());
     EXPECT_EQ("", Row(view.m_list, 0)[4]);  // more break than work
     EXPECT_EQ("1 Eintrag", std::string(view.m_pFooter->GetColumnText(2)));
+    // Back to December: each row's wage comes with it, none from the row of January.
+    Spin(1);
+    EXPECT_EQ("119,99 EUR", std::string(view.m_pFooter->GetColumnText(7)));
+    Spin(-1);
     Spin(-1);
     EXPECT_EQ(0, view.m_list.GetItemCount());
     EXPECT_EQ("0 Einträge", std::string(view.m_pFooter->GetColumnText(2)));
@@ -451,17 +466,15 @@ TEST_F(ReportViews, JournalOrdersByTheStoredStartUnderEveryDateFormat)
     const DWORD night9 = Entry(a, CDate(9, 2, 2024), CTimeOfDay(22, 0), CDate(10, 2, 2024), CTimeOfDay(6, 0));
     const DWORD day14 = Entry(a, CDate(14, 2, 2024), CTimeOfDay(7, 0), CDate(), CTimeOfDay(12, 0));
     const DWORD day12 = Entry(a, CDate(12, 2, 2024), CTimeOfDay(8, 0), CDate(12, 2, 2024), CTimeOfDay(9, 0));
-    const std::vector<DWORD> expected = {early, night9, day12, day14, night14, late};
+    const DWORD noStart = Entry(a, CDate(16, 2, 2024), CTimeOfDay(), CDate(), CTimeOfDay(9, 0));
+    const std::vector<DWORD> expected = {early, night9, day12, day14, night14, noStart, late};
     SetPeriod(CDate(1, 2, 2024), CDate(29, 2, 2024));
     const int oldFormat = GetDateFormatIndex();
     for (int format = 0; format < 6; ++format) {
         SCOPED_TRACE(format);
         SetDateFormatIndex(format);
         CJournalDlg& view = Open<CJournalDlg>();
-        std::vector<DWORD> order;
-        for (int row = 0; row < view.m_list.GetItemCount(); ++row)
-            order.push_back(static_cast<DWORD>(view.m_list.GetItemData(row)));
-        EXPECT_EQ(expected, order);
+        EXPECT_EQ(expected, RowIds(view.m_list));
         EXPECT_EQ("09.02 - 10.02.24", Row(view.m_list, 1)[2]);
         // A new entry is sorted in among the others.
         const DWORD added = Entry(a, CDate(11, 2, 2024), CTimeOfDay(8, 0), CDate(), CTimeOfDay(9, 0));
@@ -473,6 +486,24 @@ TEST_F(ReportViews, JournalOrdersByTheStoredStartUnderEveryDateFormat)
         m_frame = nullptr;
     }
     SetDateFormatIndex(oldFormat);
+}
+
+// A staff that all begin at 8:00 on one day: within the start the rows keep the file's order,
+// also when an entry of an earlier day, stored last, makes the fill sort them.
+TEST_F(ReportViews, JournalKeepsTheFilesOrderAmongManyRowsOfOneStart)
+{
+    std::vector<DWORD> expected;
+    for (int i = 1; i <= 24; ++i) {
+        const std::string number = std::to_string(i);
+        const DWORD staff = Employee(number.c_str(), ("Kraft " + number).c_str(), MA_HERR);
+        expected.push_back(Entry(staff, CDate(6, 3, 2012), CTimeOfDay(8, 0), CDate(), CTimeOfDay(16, 0)));
+    }
+    const DWORD earlier = Entry(Employee("25", "Kraft 25", MA_HERR), CDate(5, 3, 2012), CTimeOfDay(8, 0), CDate(),
+                                CTimeOfDay(16, 0));
+    expected.insert(expected.begin(), earlier);
+    SetPeriod(CDate(1, 3, 2012), CDate(31, 3, 2012));
+    CJournalDlg& view = Open<CJournalDlg>();
+    EXPECT_EQ(expected, RowIds(view.m_list));
 }
 
 // Every column title of the monthly list and the journal is shown whole in each language, every

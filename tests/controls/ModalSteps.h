@@ -6,6 +6,7 @@
 #include "tests/platform_ui/TestWindows.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -48,6 +49,24 @@ inline void EndOpenDialogs()
     for (auto it = tops.rbegin(); it != tops.rend(); ++it)
         if (auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(*it)); dlg && ::IsWindowVisible(*it))
             dlg->EndDialog(IDCANCEL);
+}
+
+// For a step meant to end its dialog, called when the step has returned: fails the test and
+// ends the open dialogs when the dialog still shows after limitMs. A button refused (a page that
+// may not be left, a box) or a failed assertion in the step leaves nothing else to end the
+// dialog's loop. detail, when given, tells what the test saw last.
+inline void EndIfLeftOpen(HWND dlg, const char* what, std::function<std::string()> detail = {},
+                          int limitMs = 1000)
+{
+    const QPointer<QWidget> shown = WidgetOf(dlg);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = what;
+    QTimer::singleShot(limitMs, [shown, test, name, detail = std::move(detail)] {
+        if (!shown || !shown->isVisible() || ::testing::UnitTest::GetInstance()->current_test_info() != test)
+            return;
+        ADD_FAILURE() << name << " stayed open after its step" << (detail ? detail() : std::string());
+        EndOpenDialogs();
+    });
 }
 
 // The steps of LaterOn still waiting for their window, with what they wait for.
@@ -116,6 +135,10 @@ inline void ClickAt(HWND h, QPoint p)
 inline void ClickItem(HWND dlg, int id)
 {
     QWidget* w = WidgetOf(::GetDlgItem(dlg, id));
+    if (!w) {
+        ADD_FAILURE() << "no item " << id << " to click";
+        return;
+    }
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
 }
 

@@ -4,7 +4,9 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -166,6 +168,33 @@ protected:
     }
 };
 
+// A top window that tells when it is finished.
+class FinishedTop : public CWnd
+{
+protected:
+    void PostNcDestroy() override { g_events.push_back("top PostNcDestroy"); }
+};
+
+// Destroys the top window of its chain of parents from its own handler.
+class TopClosingWnd : public CWnd
+{
+public:
+    CWnd* m_top = nullptr;
+
+protected:
+    afx_msg LRESULT OnCloseTop(WPARAM, LPARAM)
+    {
+        m_top->DestroyWindow();
+        g_events.push_back("top destroyed in the handler");
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TopClosingWnd, CWnd)
+ON_MESSAGE(WM_APP, &TopClosingWnd::OnCloseTop)
+END_MESSAGE_MAP()
+
 struct Lifecycle : ::testing::Test
 {
     CWnd top;
@@ -225,6 +254,33 @@ TEST_F(Lifecycle, AControlDestroyingItsParentInItsOwnHandlerOutlivesTheHandler)
                                                   "host destructor", "button destructor"}));
     EXPECT_FALSE(::IsWindow(hHost));
     EXPECT_TRUE(g_live.empty());
+}
+
+// However many windows lie between, a window destroyed from a handler below it is finished
+// when that handler has returned.
+TEST_F(Lifecycle, AWindowDestroyedFromAHandlerFarBelowItIsFinishedWhenTheHandlerReturns)
+{
+    for (int depth : {1, 6, 7, 12}) {  // the handler's window's ancestors
+        SCOPED_TRACE(depth);
+        g_events.clear();
+        FinishedTop chainTop;
+        ASSERT_TRUE(chainTop.CreateEx(0, nullptr, "chain", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                      nullptr));
+        std::vector<std::unique_ptr<CWnd>> between;
+        CWnd* parent = &chainTop;
+        for (int i = 1; i < depth; ++i) {
+            between.push_back(std::make_unique<CWnd>());
+            ASSERT_TRUE(between.back()->Create(nullptr, "between", WS_CHILD | WS_VISIBLE, R(1, 1, 250, 150), parent,
+                                               100 + i));
+            parent = between.back().get();
+        }
+        TopClosingWnd closer;
+        closer.m_top = &chainTop;
+        ASSERT_TRUE(closer.Create(nullptr, "closer", WS_CHILD | WS_VISIBLE, R(1, 1, 20, 20), parent, 99));
+        closer.SendMessage(WM_APP);
+        EXPECT_EQ(g_events, (std::vector<std::string>{"top destroyed in the handler", "top PostNcDestroy"}));
+        EXPECT_EQ(chainTop.m_hWnd, nullptr);
+    }
 }
 
 TEST_F(Lifecycle, WithoutAHandlerOnTheStackPostNcDestroyRunsAtOnce)

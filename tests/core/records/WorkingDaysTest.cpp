@@ -337,6 +337,10 @@ TEST_F(LocalZone, MinutesBetweenCountTheTimeThatPassedAcrossTheClockChange)
         {CDate(1, 7, 2027), CTimeOfDay(22, 0), CDate(2, 7, 2027), CTimeOfDay(6, 0), 480, "a night in summer"},
         {CDate(27, 3, 2027), CTimeOfDay(22, 0), CDate(29, 3, 2027), CTimeOfDay(), 1440,
          "only the whole days without a time"},
+        // A year asked from 1 January: 14.9. comes 256 days after 1.1., 13.9. does not.
+        {CDate(1, 1, 2027), CTimeOfDay(8, 0), CDate(1, 1, 2027), CTimeOfDay(16, 0), 480, "a day in winter"},
+        {CDate(13, 9, 2027), CTimeOfDay(22, 0), CDate(14, 9, 2027), CTimeOfDay(6, 0), 480,
+         "a night in summer, 256 days after a day in winter"},
     });
 
     // A time entry over the night into summer time is paid for what passed.
