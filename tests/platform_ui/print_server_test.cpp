@@ -5,12 +5,14 @@
 #include "PrintServer.h"
 #include "TestApp.h"
 #include "platform/base/WinError.h"
+#include "platform/ui/print/internal/CupsServer.h"
 #include "platform/ui/print/internal/PrinterDevice.h"
 #include "platform/ui/text/internal/QtText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QSpinBox>
 #include <QGroupBox>
 #include <QImage>
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,11 +32,20 @@ using platform::ui::FromQString;
 using platform::ui::ToQString;
 using namespace std::chrono;
 
+// The clock by which the layer remembers a silent server, moved on by the test.
+steady_clock::duration g_passed{};
+steady_clock::time_point Later()
+{
+    return steady_clock::now() + g_passed;
+}
+
 class PrintServer : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        g_passed = {};
+        m_oldClock = platform::ui::print::cups::SetSilenceClock(&Later);
         QString why;
         if (!server.Start(why)) GTEST_SKIP() << "no print server of the test's own: " << why.toStdString();
     }
@@ -41,7 +53,31 @@ protected:
     {
         platform::ui::SetPrintDialogHook(nullptr);
         server.Stop();
+        platform::ui::print::cups::SetSilenceClock(m_oldClock);
         theTestApp().Reset();
+    }
+    // Time enough passes for the layer to forget that the server was silent.
+    static void ForgetSilence() { g_passed += seconds(3); }
+    // Runs step on the toolkit's print dialog once it shows.
+    static void OnDialog(std::function<void(QPrintDialog&)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            PumpUntil([&] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* d = qobject_cast<QPrintDialog*>(w);
+                    if (!d || !d->isVisible()) continue;
+                    step(*d);
+                    return true;
+                }
+                return false;
+            });
+        });
+    }
+    static void ClickPrint(QPrintDialog& d)
+    {
+        for (auto* b : d.findChildren<QAbstractButton*>())
+            if (b->text() == QStringLiteral("&Print")) return b->click();
+        ADD_FAILURE() << "no print button";
     }
 
     // A context on a queue with a device mode of the choice.
@@ -85,6 +121,7 @@ protected:
     }
 
     TestPrintServer server;
+    platform::ui::print::cups::SilenceClock m_oldClock = nullptr;
 };
 
 // A queue that takes no jobs: EndDoc fails with the server's reason instead of losing the job
@@ -263,7 +300,12 @@ TEST_F(PrintServer, ASilentServerCostsSecondsAndSaysSo)
     EXPECT_LT(steady_clock::now() - sending, seconds(10));
 
     server.Resume();
-    QThread::msleep(2100);  // a silence is remembered for the calls of one print command
+    // A silence is remembered for the calls of one print command, then the server is asked again.
+    HDC soon = Context("roh");
+    ASSERT_TRUE(soon);
+    EXPECT_EQ(SP_ERROR, PrintPages(soon, 1));
+    EXPECT_EQ(ERROR_TIMEOUT, ::GetLastError());
+    ForgetSilence();
     PRINTDLG pd;
     ASSERT_TRUE(::AfxGetPrinterDeviceDefaults(&pd));
     HDC again = Context("roh");
@@ -298,6 +340,79 @@ TEST_F(PrintServer, APrinterRemovedAfterTheChoiceGivesNoContext)
     EXPECT_EQ(nullptr, dlg.GetPrinterDC());
     EXPECT_EQ(PDERR_CREATEICFAILURE, CommDlgExtendedError());
     EXPECT_EQ(CString("roh"), dlg.GetDeviceName());
+}
+
+// The server falls silent while the toolkit's dialog is open: choosing another printer and the
+// properties each cost seconds, not the toolkit's unbounded waits, and the properties stay
+// closed; once the server answers again, printing prints on the printer chosen meanwhile. A
+// print command while it is silent ends the dialog within seconds as the server's silence.
+TEST_F(PrintServer, ASilentServerWhileTheDialogIsOpenCostsSecondsPerAction)
+{
+    ASSERT_TRUE(server.Admin({QStringLiteral("-p"), QStringLiteral("zweiter"), QStringLiteral("-E"), QStringLiteral("-v"),
+                              QStringLiteral("file:/dev/null")}));
+    platform::ui::print::PrinterChoice start;
+    start.driver = "winspool";
+    start.device = "zweiter";
+    HGLOBAL names = platform::ui::print::AllocDevNames(start, false);
+    const auto within = [](const std::function<void()>& action) {
+        const auto t = steady_clock::now();
+        action();
+        return steady_clock::now() - t < seconds(10);
+    };
+    {
+        CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+        dlg.m_pd.hDevNames = names;
+        bool propertiesShown = false;
+        OnDialog([&](QPrintDialog& d) {
+            server.Pause();
+            // The properties, were they opened, are closed again at once.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                for (auto* shown : d.findChildren<QDialog*>())
+                    if (shown->isVisible()) {
+                        propertiesShown = true;
+                        shown->reject();
+                    }
+            });
+            closer.start(50);
+            auto* properties = d.findChild<QAbstractButton*>(QStringLiteral("properties"));
+            ASSERT_TRUE(properties);
+            EXPECT_TRUE(within([&] { properties->click(); })) << "the properties";
+            closer.stop();
+            ForgetSilence();
+            auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_TRUE(printers);
+            EXPECT_TRUE(within([&] { printers->setCurrentIndex(printers->findText(QStringLiteral("roh"))); }))
+                << "another printer";
+            d.grab().save(QStringLiteral("print_dialog_silent_server.png"));
+            server.Resume();
+            ForgetSilence();
+            ClickPrint(d);
+        });
+        ASSERT_EQ(IDOK, dlg.DoModal());
+        EXPECT_FALSE(propertiesShown);
+        EXPECT_EQ(CString("roh"), dlg.GetDeviceName());
+        ASSERT_TRUE(dlg.GetPrinterDC());
+        EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
+        EXPECT_TRUE(server.WaitForRawJobs(1));
+    }
+    {
+        CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+        dlg.m_pd.hDevNames = names;
+        steady_clock::time_point clicked;
+        OnDialog([&](QPrintDialog& d) {
+            server.Pause();
+            ForgetSilence();
+            clicked = steady_clock::now();
+            ClickPrint(d);
+        });
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_LT(steady_clock::now() - clicked, seconds(10)) << "printing";
+        EXPECT_EQ(PDERR_SERVERSILENT, CommDlgExtendedError());
+        EXPECT_EQ(nullptr, dlg.GetPrinterDC());
+        server.Resume();
+    }
+    ::GlobalFree(names);
 }
 
 }  // namespace
