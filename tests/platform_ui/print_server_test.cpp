@@ -148,28 +148,32 @@ TEST_F(PrintServer, ARefusedJobIsSeenWithTheServersReason)
 }
 
 // The choices of the dialog travel in the device mode to the job: two-sided printing, greyscale
-// or colour, copies and the server's further options (pages per sheet, reverse order); a page
+// or colour, the orientation, copies and the server's further options (pages per sheet, reverse order); a page
 // range or page set the dialog may still carry is dropped, so every page prints.
 TEST_F(PrintServer, TheDialogsChoicesReachTheJob)
 {
     struct Case
     {
-        short duplex, color;
+        short duplex, color, orientation;
         const char* options;
         const char* expected[4];
         const char* absent;
     };
     const Case cases[] = {
-        {DMDUP_VERTICAL, DMCOLOR_COLOR, "number-up=2\noutputorder=reverse\n",
-         {"sides=two-sided-long-edge", "print-color-mode=color", "number-up=2", "outputorder=reverse"}, nullptr},
-        {DMDUP_SIMPLEX, DMCOLOR_MONOCHROME, "page-ranges=1-1\npage-set=odd\nnumber-up-layout=btlr\n",
+        {DMDUP_VERTICAL, DMCOLOR_COLOR, DMORIENT_PORTRAIT, "number-up=2\noutputorder=reverse\n",
+         {"sides=two-sided-long-edge", "print-color-mode=color", "number-up=2", "outputorder=reverse"}, "orientation"},
+        {DMDUP_SIMPLEX, DMCOLOR_MONOCHROME, DMORIENT_PORTRAIT, "page-ranges=1-1\npage-set=odd\nnumber-up-layout=btlr\n",
          {"sides=one-sided", "print-color-mode=monochrome", "number-up-layout=btlr", nullptr}, "page-"},
+        // The server is told the orientation the job has.
+        {DMDUP_HORIZONTAL, DMCOLOR_COLOR, DMORIENT_LANDSCAPE, "",
+         {"orientation-requested=4", "sides=two-sided-short-edge", nullptr, nullptr}, "nolandscape"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         platform::ui::print::PrinterChoice choice;
         choice.duplex = c.duplex;
         choice.color = c.color;
+        choice.orientation = c.orientation;
         choice.copies = 2;
         choice.options = c.options;
         // Through the blocks, as the dialog hands them to CreatePrinterDC.
