@@ -203,8 +203,8 @@ TEST_F(PrintServer, TheDialogsChoicesReachTheJob)
 }
 
 // Qt's own dialog on the server: the page range, page set, current page and selection are not
-// offered; greyscale, reverse order and copies chosen in it and its job options come back in
-// the blocks and reach the job.
+// offered; reverse order and copies chosen in it and its job options come back in the blocks
+// and reach the job.
 TEST_F(PrintServer, TheDialogHidesPageChoicesAndReturnsItsProperties)
 {
     CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
@@ -227,7 +227,6 @@ TEST_F(PrintServer, TheDialogHidesPageChoicesAndReturnsItsProperties)
                 auto* range = d->findChild<QGroupBox*>(QStringLiteral("gbPrintRange"));
                 rangeHidden = range && !range->isVisible() && !range->isVisibleTo(d);
                 d->grab().save(QStringLiteral("print_dialog_server.png"));
-                if (auto* grey = d->findChild<QRadioButton*>(QStringLiteral("grayscale"))) grey->setChecked(true);
                 if (auto* reverse = d->findChild<QCheckBox*>(QStringLiteral("reverse"))) reverse->setChecked(true);
                 if (auto* copies = d->findChild<QSpinBox*>(QStringLiteral("copies"))) copies->setValue(3);
                 d->accept();
@@ -241,7 +240,6 @@ TEST_F(PrintServer, TheDialogHidesPageChoicesAndReturnsItsProperties)
     EXPECT_TRUE(rangeHidden);
     const platform::ui::print::PrinterChoice chosen = platform::ui::print::ChoiceFromBlocks(dlg.m_pd.hDevMode, dlg.m_pd.hDevNames);
     EXPECT_EQ(CString("roh"), chosen.device);
-    EXPECT_EQ(DMCOLOR_MONOCHROME, chosen.color);
     EXPECT_EQ(3, chosen.copies);
     EXPECT_NE(std::string::npos, chosen.options.find("outputorder=reverse\n")) << chosen.options;
     EXPECT_NE(std::string::npos, chosen.options.find("number-up=1\n")) << chosen.options;
@@ -249,33 +247,61 @@ TEST_F(PrintServer, TheDialogHidesPageChoicesAndReturnsItsProperties)
     EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 2), 0);
     ASSERT_TRUE(server.WaitForRawJobs(1));
     const QString options = TestPrintServer::OptionsOf(server.RawJobs().back());
-    for (const char* o : {"copies=3", "print-color-mode=monochrome", "outputorder=reverse", "number-up=1"})
+    for (const char* o : {"copies=3", "outputorder=reverse", "number-up=1"})
         EXPECT_TRUE(options.contains(QString::fromLatin1(o))) << o << " in " << options.toStdString();
     ::GlobalFree(names);
 }
 
-// A queue without a driver file prints what it is sent: the blue stays blue.
+// A queue without a driver file prints what it is sent: the blue stays blue, unless grey was
+// chosen; choosing that queue in the toolkit's dialog, which sets its hidden colour buttons to
+// the queue's grey default, is no choice of grey.
 TEST_F(PrintServer, ColourIsAskedForUnlessGreyIsChosen)
 {
-    for (const short color : {DMCOLOR_COLOR, DMCOLOR_MONOCHROME}) {
-        SCOPED_TRACE(color);
+    ASSERT_TRUE(server.Admin({QStringLiteral("-p"), QStringLiteral("zweiter"), QStringLiteral("-E"), QStringLiteral("-v"),
+                              QStringLiteral("file:/dev/null")}));
+    struct Case
+    {
+        short color;
+        bool inDialog;
+    };
+    for (const Case c : {Case{DMCOLOR_COLOR, false}, Case{DMCOLOR_MONOCHROME, false}, Case{DMCOLOR_COLOR, true}}) {
+        SCOPED_TRACE(testing::Message() << c.color << (c.inDialog ? " in the dialog" : ""));
         platform::ui::print::PrinterChoice choice;
-        choice.color = color;
+        choice.color = c.color;
         const int before = static_cast<int>(server.RawJobs().size());
-        HDC hdc = Context("roh", choice);
+        HDC hdc = nullptr;
+        CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+        HGLOBAL names = nullptr;
+        if (c.inDialog) {
+            choice.driver = "winspool";
+            choice.device = "zweiter";
+            names = platform::ui::print::AllocDevNames(choice, false);
+            dlg.m_pd.hDevNames = names;
+            OnDialog([](QPrintDialog& d) {
+                auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+                if (printers) printers->setCurrentIndex(printers->findText(QStringLiteral("roh")));
+                ClickPrint(d);
+            });
+            ASSERT_EQ(IDOK, dlg.DoModal());
+            EXPECT_EQ(CString("roh"), dlg.GetDeviceName());
+            hdc = dlg.GetPrinterDC();
+        } else {
+            hdc = Context("roh", choice);
+        }
         ASSERT_TRUE(hdc);
         EXPECT_GT(PrintPages(hdc, 1), 0);
+        if (names) ::GlobalFree(names);
         ASSERT_TRUE(server.WaitForRawJobs(before + 1));
         const QString job = server.RawJobs().back();
-        EXPECT_TRUE(TestPrintServer::OptionsOf(job).contains(color == DMCOLOR_COLOR ? QStringLiteral("print-color-mode=color")
-                                                                                     : QStringLiteral("print-color-mode=monochrome")));
+        EXPECT_TRUE(TestPrintServer::OptionsOf(job).contains(c.color == DMCOLOR_COLOR ? QStringLiteral("print-color-mode=color")
+                                                                                       : QStringLiteral("print-color-mode=monochrome")));
         const QString png = job + QStringLiteral("-page");
         Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
                                          QStringLiteral("-singlefile"), job, png});
         const QImage page(png + QStringLiteral(".png"));
         ASSERT_FALSE(page.isNull());
         const QColor middle = page.pixelColor(page.width() / 2, page.height() / 2);
-        if (color == DMCOLOR_COLOR) {
+        if (c.color == DMCOLOR_COLOR) {
             EXPECT_GT(middle.blue(), 200);
             EXPECT_LT(middle.red(), 60);
         } else {

@@ -172,13 +172,18 @@ Asked AskUser(const PrintDialogRequest& request, const print::PrinterChoice& sta
     if (!ok) return Asked::Cancelled;
     chosen = print::ChoiceOf(printer);
     // The dialog does not hand every choice it shows to the printer object: colour and two-sided
-    // printing are taken from its buttons.
+    // printing are taken from its buttons. It sets its colour buttons from each printer's
+    // default (grey for a queue without a driver file) and shows them only while they are the
+    // user's to choose.
     const auto checked = [&](const char* name) {
         auto* b = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
         return b && b->isEnabled() && b->isChecked();
     };
-    if (checked("grayscale")) chosen.color = DMCOLOR_MONOCHROME;
-    if (checked("color")) chosen.color = DMCOLOR_COLOR;
+    const auto* colourChoice = dialog.findChild<QWidget*>(QStringLiteral("colorMode"));
+    if (colourChoice && !colourChoice->isHidden()) {
+        if (checked("grayscale")) chosen.color = DMCOLOR_MONOCHROME;
+        if (checked("color")) chosen.color = DMCOLOR_COLOR;
+    }
     if (checked("noDuplex")) chosen.duplex = DMDUP_SIMPLEX;
     if (checked("duplexLong")) chosen.duplex = DMDUP_VERTICAL;
     if (checked("duplexShort")) chosen.duplex = DMDUP_HORIZONTAL;
