@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -145,6 +146,22 @@ TEST_F(PrintServer, ARefusedJobIsSeenWithTheServersReason)
     const QString job = server.RawJobs().front();
     EXPECT_EQ(QStringLiteral("Seite 1 von 3\fSeite 2 von 3\fSeite 3 von 3\f"),
               Run(QStringLiteral("pdftotext"), {job, QStringLiteral("-")}).remove(QLatin1Char('\n')));
+}
+
+// The document of a job the server has made does not go through (here its file is gone): the
+// job is taken back, so a stopped queue does not print it later while the caller was told that
+// nothing was printed.
+TEST_F(PrintServer, AJobWhoseDocumentFailsIsTakenBack)
+{
+    ASSERT_TRUE(server.Run(QStringLiteral("cupsdisable"), {QStringLiteral("roh")}));
+    const QTemporaryDir dir;
+    const auto sent = platform::ui::print::cups::SubmitFile("roh", dir.filePath(QStringLiteral("weg.pdf")), "Probe", {});
+    EXPECT_EQ(0, sent.job);
+    EXPECT_EQ(platform::ui::print::cups::Reply::Answered, sent.reply);
+    cups_job_t* jobs = nullptr;
+    const int waiting = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "roh", 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(waiting, jobs);
+    EXPECT_EQ(0, waiting);
 }
 
 // The choices of the dialog travel in the device mode to the job: two-sided printing, greyscale
