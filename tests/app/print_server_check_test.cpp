@@ -48,7 +48,7 @@ protected:
         ::unsetenv("QUENDAL_PRINT_TO_PDF");
         QString why;
         if (!server.Start(why)) GTEST_SKIP() << "no print server of the test's own: " << why.toStdString();
-        if (!server.HasPdfQueue()) GTEST_SKIP() << "no cups-pdf (package printer-driver-cups-pdf)";
+        if (!server.HasPdfQueue()) GTEST_SKIP() << server.NoPdfQueue().toStdString();
         ASSERT_TRUE(server.Admin({QStringLiteral("-d"), QStringLiteral("roh")}));
         // Three employees with a working day on every weekday of June 2012, and absences.
         const char* names[] = {"Hans Müller", "Eva Schmidt", "Anna Kraus"};
@@ -97,7 +97,7 @@ protected:
     QString PrintOn(CMainFrame& frame, const char* queue, const char* name)
     {
         const int rawBefore = static_cast<int>(server.RawJobs().size());
-        const QDir pdfs(TestPrintServer::PdfFolder());
+        const QDir pdfs(server.PdfFolder());
         const QStringList before = pdfs.entryList({QStringLiteral("*.pdf")}, QDir::Files);
         bool chosen = false;
         QTimer::singleShot(0, [&] {
@@ -131,7 +131,6 @@ protected:
         QFile::remove(keep);
         if (!made.isEmpty()) {
             QFile::copy(made, keep);
-            if (made.startsWith(TestPrintServer::PdfFolder())) QFile::remove(made);
             RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), keep,
                                              QDir::current().filePath(QStringLiteral("server_print_%1").arg(QLatin1String(name)))});
         }

@@ -2,9 +2,11 @@
 // logs and socket in a temporary folder, listening on that unix socket only, with two queues:
 // "roh", a raw queue whose device writes every job and its options (copies first) into files of
 // the folder,
-// and "pdf", a cups-pdf queue (its files land in the user's ~/PDF, as that backend's system
-// configuration says). The program is pointed at it with CUPS_SERVER and cupsSetServer; the
-// daemon is stopped with the object (and by the kernel should the test process die).
+// and "pdf", a cups-pdf queue writing into a folder of its own (PdfFolder). cups-pdf reads its
+// configuration from the fixed /etc/cups, so the daemon runs in a mount namespace of its own in
+// which the server's configuration folder stands there; nothing outside the temporary folder is
+// written. The program is pointed at it with CUPS_SERVER and cupsSetServer; the daemon is
+// stopped with the object (and by the kernel should the test process die).
 #pragma once
 
 #include <QDir>
@@ -19,7 +21,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cups/cups.h>
-#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,8 +49,8 @@ public:
                                         QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                         QFileDevice::ExeOther);
         QDir d(root);
-        for (const char* sub : {"etc/ppd", "spool/tmp", "cache", "state", "log", "out", "bin/backend"}) d.mkpath(QString::fromLatin1(sub));
-        for (const char* open : {"spool/tmp", "out"}) ::chmod(QFile::encodeName(d.filePath(QString::fromLatin1(open))).constData(), 01777);
+        for (const char* sub : {"etc/ppd", "spool/tmp", "cache", "state", "log", "out", "pdf", "bin/backend"}) d.mkpath(QString::fromLatin1(sub));
+        for (const char* open : {"spool/tmp", "out", "pdf"}) ::chmod(QFile::encodeName(d.filePath(QString::fromLatin1(open))).constData(), 01777);
         // The system's filters and backends, and the capturing backend beside them.
         const QDir system(QStringLiteral("/usr/lib/cups"));
         for (const QString& sub : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -68,14 +71,23 @@ public:
                                   "StateDir %1/state\nTempDir %1/spool/tmp\nErrorLog %1/log/error_log\n"
                                   "AccessLog %1/log/access_log\nPageLog %1/log/page_log\nSystemGroup root\n")
                                   .arg(root);
+        const QString pdfConf = QStringLiteral("Out %1/pdf\nAnonDirName %1/pdf\nSpool %1/spool/cups-pdf\nLog %1/log\nGrp root\n"
+                                               "DecodeHexStrings 1\n")
+                                    .arg(root);
         if (!Write(d.filePath(QStringLiteral("etc/cupsd.conf")), conf.toUtf8()) ||
-            !Write(d.filePath(QStringLiteral("etc/cups-files.conf")), files.toUtf8()))
+            !Write(d.filePath(QStringLiteral("etc/cups-files.conf")), files.toUtf8()) ||
+            !Write(d.filePath(QStringLiteral("etc/cups-pdf.conf")), pdfConf.toUtf8()))
             return Fail(why, "cannot write the configuration");
         m_daemon.setProgram(cupsd);
         m_daemon.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), d.filePath(QStringLiteral("etc/cupsd.conf")),
                                QStringLiteral("-s"), d.filePath(QStringLiteral("etc/cups-files.conf"))});
         m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        const QByteArray etc = QFile::encodeName(d.filePath(QStringLiteral("etc")));
+        m_daemon.setChildProcessModifier([etc] {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+                ::mount(etc.constData(), "/etc/cups", nullptr, MS_BIND, nullptr);
+        });
         m_daemon.start();
         if (!m_daemon.waitForStarted(5000)) return Fail(why, "cupsd did not start");
         for (int i = 0; i < 100 && !QFileInfo::exists(m_socket); ++i) QThread::msleep(50);
@@ -88,9 +100,16 @@ public:
         if (!Admin({QStringLiteral("-p"), QStringLiteral("roh"), QStringLiteral("-E"), QStringLiteral("-v"),
                     QStringLiteral("capture:") + d.filePath(QStringLiteral("out"))}))
             return Fail(why, "lpadmin could not make the raw queue");
-        if (QFileInfo::exists(kCupsPdfPpd) && QFileInfo::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf")))
-            m_hasPdfQueue = Admin({QStringLiteral("-p"), QStringLiteral("pdf"), QStringLiteral("-E"), QStringLiteral("-v"),
-                                   QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), kCupsPdfPpd});
+        // The daemon's /etc/cups is the server's own only when its namespace could be made.
+        QFile seen(QStringLiteral("/proc/%1/root/etc/cups/cups-pdf.conf").arg(m_daemon.processId()));
+        m_noPdfQueue.clear();
+        if (!QFileInfo::exists(kCupsPdfPpd) || !QFileInfo::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf")))
+            m_noPdfQueue = QStringLiteral("no cups-pdf (package printer-driver-cups-pdf)");
+        else if (!seen.open(QIODevice::ReadOnly) || seen.readAll() != pdfConf.toUtf8())
+            m_noPdfQueue = QStringLiteral("no mount namespace for cups-pdf's configuration");
+        else if (!Admin({QStringLiteral("-p"), QStringLiteral("pdf"), QStringLiteral("-E"), QStringLiteral("-v"),
+                          QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), kCupsPdfPpd}))
+            m_noPdfQueue = QStringLiteral("lpadmin could not make the cups-pdf queue");
         return true;
     }
 
@@ -135,7 +154,9 @@ public:
     }
     bool Admin(const QStringList& args) { return Run(QStringLiteral("lpadmin"), args); }
 
-    bool HasPdfQueue() const { return m_hasPdfQueue; }
+    bool HasPdfQueue() const { return m_noPdfQueue.isEmpty(); }
+    // Why there is no "pdf" queue.
+    QString NoPdfQueue() const { return m_noPdfQueue; }
     QString Socket() const { return m_socket; }
     QString Log() const
     {
@@ -168,12 +189,8 @@ public:
         QFile f(QString(job).replace(QStringLiteral(".out"), QStringLiteral(".options")));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
     }
-    // Where cups-pdf writes: PDF in the home folder the user database names (not $HOME).
-    static QString PdfFolder()
-    {
-        const passwd* pw = ::getpwuid(::geteuid());
-        return QDir(QString::fromLocal8Bit(pw ? pw->pw_dir : "/root")).filePath(QStringLiteral("PDF"));
-    }
+    // Where the "pdf" queue writes its files.
+    QString PdfFolder() const { return QDir(m_dir.path()).filePath(QStringLiteral("pdf")); }
 private:
     static int JobOf(const QString& path)
     {
@@ -203,5 +220,5 @@ private:
     QProcess m_daemon;
     QString m_socket;
     bool m_paused = false;
-    bool m_hasPdfQueue = false;
+    QString m_noPdfQueue = QStringLiteral("the server did not start");
 };

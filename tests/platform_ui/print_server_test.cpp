@@ -5,12 +5,14 @@
 #include "PrintServer.h"
 #include "TestApp.h"
 #include "platform/base/WinError.h"
+#include "platform/ui/print/internal/CupsServer.h"
 #include "platform/ui/print/internal/PrinterDevice.h"
 #include "platform/ui/text/internal/QtText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QSpinBox>
 #include <QGroupBox>
 #include <QImage>
@@ -19,8 +21,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,11 +33,20 @@ using platform::ui::FromQString;
 using platform::ui::ToQString;
 using namespace std::chrono;
 
+// The clock by which the layer remembers a silent server, moved on by the test.
+steady_clock::duration g_passed{};
+steady_clock::time_point Later()
+{
+    return steady_clock::now() + g_passed;
+}
+
 class PrintServer : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        g_passed = {};
+        m_oldClock = platform::ui::print::cups::SetSilenceClock(&Later);
         QString why;
         if (!server.Start(why)) GTEST_SKIP() << "no print server of the test's own: " << why.toStdString();
     }
@@ -41,7 +54,31 @@ protected:
     {
         platform::ui::SetPrintDialogHook(nullptr);
         server.Stop();
+        platform::ui::print::cups::SetSilenceClock(m_oldClock);
         theTestApp().Reset();
+    }
+    // Time enough passes for the layer to forget that the server was silent.
+    static void ForgetSilence() { g_passed += seconds(3); }
+    // Runs step on the toolkit's print dialog once it shows.
+    static void OnDialog(std::function<void(QPrintDialog&)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            PumpUntil([&] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* d = qobject_cast<QPrintDialog*>(w);
+                    if (!d || !d->isVisible()) continue;
+                    step(*d);
+                    return true;
+                }
+                return false;
+            });
+        });
+    }
+    static void ClickPrint(QPrintDialog& d)
+    {
+        for (auto* b : d.findChildren<QAbstractButton*>())
+            if (b->text() == QStringLiteral("&Print")) return b->click();
+        ADD_FAILURE() << "no print button";
     }
 
     // A context on a queue with a device mode of the choice.
@@ -85,6 +122,7 @@ protected:
     }
 
     TestPrintServer server;
+    platform::ui::print::cups::SilenceClock m_oldClock = nullptr;
 };
 
 // A queue that takes no jobs: EndDoc fails with the server's reason instead of losing the job
@@ -110,29 +148,49 @@ TEST_F(PrintServer, ARefusedJobIsSeenWithTheServersReason)
               Run(QStringLiteral("pdftotext"), {job, QStringLiteral("-")}).remove(QLatin1Char('\n')));
 }
 
+// The document of a job the server has made does not go through (here its file is gone): the
+// job is taken back, so a stopped queue does not print it later while the caller was told that
+// nothing was printed.
+TEST_F(PrintServer, AJobWhoseDocumentFailsIsTakenBack)
+{
+    ASSERT_TRUE(server.Run(QStringLiteral("cupsdisable"), {QStringLiteral("roh")}));
+    const QTemporaryDir dir;
+    const auto sent = platform::ui::print::cups::SubmitFile("roh", dir.filePath(QStringLiteral("weg.pdf")), "Probe", {});
+    EXPECT_EQ(0, sent.job);
+    EXPECT_EQ(platform::ui::print::cups::Reply::Answered, sent.reply);
+    cups_job_t* jobs = nullptr;
+    const int waiting = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "roh", 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(waiting, jobs);
+    EXPECT_EQ(0, waiting);
+}
+
 // The choices of the dialog travel in the device mode to the job: two-sided printing, greyscale
-// or colour, copies and the server's further options (pages per sheet, reverse order); a page
+// or colour, the orientation, copies and the server's further options (pages per sheet, reverse order); a page
 // range or page set the dialog may still carry is dropped, so every page prints.
 TEST_F(PrintServer, TheDialogsChoicesReachTheJob)
 {
     struct Case
     {
-        short duplex, color;
+        short duplex, color, orientation;
         const char* options;
         const char* expected[4];
         const char* absent;
     };
     const Case cases[] = {
-        {DMDUP_VERTICAL, DMCOLOR_COLOR, "number-up=2\noutputorder=reverse\n",
-         {"sides=two-sided-long-edge", "print-color-mode=color", "number-up=2", "outputorder=reverse"}, nullptr},
-        {DMDUP_SIMPLEX, DMCOLOR_MONOCHROME, "page-ranges=1-1\npage-set=odd\nnumber-up-layout=btlr\n",
+        {DMDUP_VERTICAL, DMCOLOR_COLOR, DMORIENT_PORTRAIT, "number-up=2\noutputorder=reverse\n",
+         {"sides=two-sided-long-edge", "print-color-mode=color", "number-up=2", "outputorder=reverse"}, "orientation"},
+        {DMDUP_SIMPLEX, DMCOLOR_MONOCHROME, DMORIENT_PORTRAIT, "page-ranges=1-1\npage-set=odd\nnumber-up-layout=btlr\n",
          {"sides=one-sided", "print-color-mode=monochrome", "number-up-layout=btlr", nullptr}, "page-"},
+        // The server is told the orientation the job has.
+        {DMDUP_HORIZONTAL, DMCOLOR_COLOR, DMORIENT_LANDSCAPE, "",
+         {"orientation-requested=4", "sides=two-sided-short-edge", nullptr, nullptr}, "nolandscape"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         platform::ui::print::PrinterChoice choice;
         choice.duplex = c.duplex;
         choice.color = c.color;
+        choice.orientation = c.orientation;
         choice.copies = 2;
         choice.options = c.options;
         // Through the blocks, as the dialog hands them to CreatePrinterDC.
@@ -162,8 +220,8 @@ TEST_F(PrintServer, TheDialogsChoicesReachTheJob)
 }
 
 // Qt's own dialog on the server: the page range, page set, current page and selection are not
-// offered; greyscale, reverse order and copies chosen in it and its job options come back in
-// the blocks and reach the job.
+// offered; reverse order and copies chosen in it and its job options come back in the blocks
+// and reach the job.
 TEST_F(PrintServer, TheDialogHidesPageChoicesAndReturnsItsProperties)
 {
     CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
@@ -186,7 +244,6 @@ TEST_F(PrintServer, TheDialogHidesPageChoicesAndReturnsItsProperties)
                 auto* range = d->findChild<QGroupBox*>(QStringLiteral("gbPrintRange"));
                 rangeHidden = range && !range->isVisible() && !range->isVisibleTo(d);
                 d->grab().save(QStringLiteral("print_dialog_server.png"));
-                if (auto* grey = d->findChild<QRadioButton*>(QStringLiteral("grayscale"))) grey->setChecked(true);
                 if (auto* reverse = d->findChild<QCheckBox*>(QStringLiteral("reverse"))) reverse->setChecked(true);
                 if (auto* copies = d->findChild<QSpinBox*>(QStringLiteral("copies"))) copies->setValue(3);
                 d->accept();
@@ -200,7 +257,6 @@ TEST_F(PrintServer, TheDialogHidesPageChoicesAndReturnsItsProperties)
     EXPECT_TRUE(rangeHidden);
     const platform::ui::print::PrinterChoice chosen = platform::ui::print::ChoiceFromBlocks(dlg.m_pd.hDevMode, dlg.m_pd.hDevNames);
     EXPECT_EQ(CString("roh"), chosen.device);
-    EXPECT_EQ(DMCOLOR_MONOCHROME, chosen.color);
     EXPECT_EQ(3, chosen.copies);
     EXPECT_NE(std::string::npos, chosen.options.find("outputorder=reverse\n")) << chosen.options;
     EXPECT_NE(std::string::npos, chosen.options.find("number-up=1\n")) << chosen.options;
@@ -208,33 +264,61 @@ TEST_F(PrintServer, TheDialogHidesPageChoicesAndReturnsItsProperties)
     EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 2), 0);
     ASSERT_TRUE(server.WaitForRawJobs(1));
     const QString options = TestPrintServer::OptionsOf(server.RawJobs().back());
-    for (const char* o : {"copies=3", "print-color-mode=monochrome", "outputorder=reverse", "number-up=1"})
+    for (const char* o : {"copies=3", "outputorder=reverse", "number-up=1"})
         EXPECT_TRUE(options.contains(QString::fromLatin1(o))) << o << " in " << options.toStdString();
     ::GlobalFree(names);
 }
 
-// A queue without a driver file prints what it is sent: the blue stays blue.
+// A queue without a driver file prints what it is sent: the blue stays blue, unless grey was
+// chosen; choosing that queue in the toolkit's dialog, which sets its hidden colour buttons to
+// the queue's grey default, is no choice of grey.
 TEST_F(PrintServer, ColourIsAskedForUnlessGreyIsChosen)
 {
-    for (const short color : {DMCOLOR_COLOR, DMCOLOR_MONOCHROME}) {
-        SCOPED_TRACE(color);
+    ASSERT_TRUE(server.Admin({QStringLiteral("-p"), QStringLiteral("zweiter"), QStringLiteral("-E"), QStringLiteral("-v"),
+                              QStringLiteral("file:/dev/null")}));
+    struct Case
+    {
+        short color;
+        bool inDialog;
+    };
+    for (const Case c : {Case{DMCOLOR_COLOR, false}, Case{DMCOLOR_MONOCHROME, false}, Case{DMCOLOR_COLOR, true}}) {
+        SCOPED_TRACE(testing::Message() << c.color << (c.inDialog ? " in the dialog" : ""));
         platform::ui::print::PrinterChoice choice;
-        choice.color = color;
+        choice.color = c.color;
         const int before = static_cast<int>(server.RawJobs().size());
-        HDC hdc = Context("roh", choice);
+        HDC hdc = nullptr;
+        CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+        HGLOBAL names = nullptr;
+        if (c.inDialog) {
+            choice.driver = "winspool";
+            choice.device = "zweiter";
+            names = platform::ui::print::AllocDevNames(choice, false);
+            dlg.m_pd.hDevNames = names;
+            OnDialog([](QPrintDialog& d) {
+                auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+                if (printers) printers->setCurrentIndex(printers->findText(QStringLiteral("roh")));
+                ClickPrint(d);
+            });
+            ASSERT_EQ(IDOK, dlg.DoModal());
+            EXPECT_EQ(CString("roh"), dlg.GetDeviceName());
+            hdc = dlg.GetPrinterDC();
+        } else {
+            hdc = Context("roh", choice);
+        }
         ASSERT_TRUE(hdc);
         EXPECT_GT(PrintPages(hdc, 1), 0);
+        if (names) ::GlobalFree(names);
         ASSERT_TRUE(server.WaitForRawJobs(before + 1));
         const QString job = server.RawJobs().back();
-        EXPECT_TRUE(TestPrintServer::OptionsOf(job).contains(color == DMCOLOR_COLOR ? QStringLiteral("print-color-mode=color")
-                                                                                     : QStringLiteral("print-color-mode=monochrome")));
+        EXPECT_TRUE(TestPrintServer::OptionsOf(job).contains(c.color == DMCOLOR_COLOR ? QStringLiteral("print-color-mode=color")
+                                                                                       : QStringLiteral("print-color-mode=monochrome")));
         const QString png = job + QStringLiteral("-page");
         Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
                                          QStringLiteral("-singlefile"), job, png});
         const QImage page(png + QStringLiteral(".png"));
         ASSERT_FALSE(page.isNull());
         const QColor middle = page.pixelColor(page.width() / 2, page.height() / 2);
-        if (color == DMCOLOR_COLOR) {
+        if (c.color == DMCOLOR_COLOR) {
             EXPECT_GT(middle.blue(), 200);
             EXPECT_LT(middle.red(), 60);
         } else {
@@ -263,7 +347,12 @@ TEST_F(PrintServer, ASilentServerCostsSecondsAndSaysSo)
     EXPECT_LT(steady_clock::now() - sending, seconds(10));
 
     server.Resume();
-    QThread::msleep(2100);  // a silence is remembered for the calls of one print command
+    // A silence is remembered for the calls of one print command, then the server is asked again.
+    HDC soon = Context("roh");
+    ASSERT_TRUE(soon);
+    EXPECT_EQ(SP_ERROR, PrintPages(soon, 1));
+    EXPECT_EQ(ERROR_TIMEOUT, ::GetLastError());
+    ForgetSilence();
     PRINTDLG pd;
     ASSERT_TRUE(::AfxGetPrinterDeviceDefaults(&pd));
     HDC again = Context("roh");
@@ -298,6 +387,79 @@ TEST_F(PrintServer, APrinterRemovedAfterTheChoiceGivesNoContext)
     EXPECT_EQ(nullptr, dlg.GetPrinterDC());
     EXPECT_EQ(PDERR_CREATEICFAILURE, CommDlgExtendedError());
     EXPECT_EQ(CString("roh"), dlg.GetDeviceName());
+}
+
+// The server falls silent while the toolkit's dialog is open: choosing another printer and the
+// properties each cost seconds, not the toolkit's unbounded waits, and the properties stay
+// closed; once the server answers again, printing prints on the printer chosen meanwhile. A
+// print command while it is silent ends the dialog within seconds as the server's silence.
+TEST_F(PrintServer, ASilentServerWhileTheDialogIsOpenCostsSecondsPerAction)
+{
+    ASSERT_TRUE(server.Admin({QStringLiteral("-p"), QStringLiteral("zweiter"), QStringLiteral("-E"), QStringLiteral("-v"),
+                              QStringLiteral("file:/dev/null")}));
+    platform::ui::print::PrinterChoice start;
+    start.driver = "winspool";
+    start.device = "zweiter";
+    HGLOBAL names = platform::ui::print::AllocDevNames(start, false);
+    const auto within = [](const std::function<void()>& action) {
+        const auto t = steady_clock::now();
+        action();
+        return steady_clock::now() - t < seconds(10);
+    };
+    {
+        CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+        dlg.m_pd.hDevNames = names;
+        bool propertiesShown = false;
+        OnDialog([&](QPrintDialog& d) {
+            server.Pause();
+            // The properties, were they opened, are closed again at once.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                for (auto* shown : d.findChildren<QDialog*>())
+                    if (shown->isVisible()) {
+                        propertiesShown = true;
+                        shown->reject();
+                    }
+            });
+            closer.start(50);
+            auto* properties = d.findChild<QAbstractButton*>(QStringLiteral("properties"));
+            ASSERT_TRUE(properties);
+            EXPECT_TRUE(within([&] { properties->click(); })) << "the properties";
+            closer.stop();
+            ForgetSilence();
+            auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_TRUE(printers);
+            EXPECT_TRUE(within([&] { printers->setCurrentIndex(printers->findText(QStringLiteral("roh"))); }))
+                << "another printer";
+            d.grab().save(QStringLiteral("print_dialog_silent_server.png"));
+            server.Resume();
+            ForgetSilence();
+            ClickPrint(d);
+        });
+        ASSERT_EQ(IDOK, dlg.DoModal());
+        EXPECT_FALSE(propertiesShown);
+        EXPECT_EQ(CString("roh"), dlg.GetDeviceName());
+        ASSERT_TRUE(dlg.GetPrinterDC());
+        EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
+        EXPECT_TRUE(server.WaitForRawJobs(1));
+    }
+    {
+        CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+        dlg.m_pd.hDevNames = names;
+        steady_clock::time_point clicked;
+        OnDialog([&](QPrintDialog& d) {
+            server.Pause();
+            ForgetSilence();
+            clicked = steady_clock::now();
+            ClickPrint(d);
+        });
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_LT(steady_clock::now() - clicked, seconds(10)) << "printing";
+        EXPECT_EQ(PDERR_SERVERSILENT, CommDlgExtendedError());
+        EXPECT_EQ(nullptr, dlg.GetPrinterDC());
+        server.Resume();
+    }
+    ::GlobalFree(names);
 }
 
 }  // namespace

@@ -4,12 +4,10 @@
 
 #include <QFile>
 #include <QString>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cups/cups.h>
-#include <dlfcn.h>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,11 +19,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kAnswerSeconds = kAnswerMs / 1000.0;
 
-std::atomic<bool> g_silence{false};
 // Which server last failed to answer, and when: the calls of one print command wait for it once.
 std::string g_silentServer;
 Clock::time_point g_lastSilence;
 constexpr auto kSilenceKept = std::chrono::seconds(2);
+SilenceClock g_silenceClock = &Clock::now;
 
 // One call to the server on a thread of its own. libcups breaks off a silent wait only to try
 // again on a new connection, so the caller waits while the call makes progress and gives it up
@@ -78,12 +76,6 @@ struct Call
     }
 };
 
-int BreakOffShared(http_t*, void*)
-{
-    g_silence = true;
-    return 0;
-}
-
 // A wait that stays silent is broken off; libcups may try again on a new connection, which the
 // caller's deadline covers.
 int BreakOffCall(http_t*, void*)
@@ -115,13 +107,13 @@ CString FromUtf8(const char* text)
 
 bool SilenceRemembered(const std::string& server)
 {
-    return server == g_silentServer && Clock::now() - g_lastSilence < kSilenceKept;
+    return server == g_silentServer && g_silenceClock() - g_lastSilence < kSilenceKept;
 }
 
 void RememberSilence(const std::string& server)
 {
     g_silentServer = server;
-    g_lastSilence = Clock::now();
+    g_lastSilence = g_silenceClock();
 }
 
 struct Listing
@@ -164,19 +156,11 @@ Reply ListQueues(Queues& queues)
     return listing.reply;
 }
 
-void GuardSharedConnection()
+SilenceClock SetSilenceClock(SilenceClock clock)
 {
-    // libcups keeps one connection per thread for the calls that name none; it has no public
-    // accessor, so it is looked up where the library offers it.
-    using ConnectFn = http_t* (*)();
-    static const auto connectShared = reinterpret_cast<ConnectFn>(::dlsym(RTLD_DEFAULT, "_cupsConnect"));
-    if (!connectShared) return;
-    if (http_t* http = connectShared()) httpSetTimeout(http, kAnswerSeconds, BreakOffShared, nullptr);
-}
-
-bool TakeSilence()
-{
-    return g_silence.exchange(false);
+    const SilenceClock old = g_silenceClock;
+    g_silenceClock = clock ? clock : &Clock::now;
+    return old;
 }
 
 Submission SubmitFile(const CString& queue, const QString& file, const CString& title, const Options& options)

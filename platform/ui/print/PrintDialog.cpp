@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractPrintDialog>
+#include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QPrintDialog>
@@ -47,6 +48,77 @@ private:
     QDialog& m_dialog;
 };
 
+bool ServerAnswers()
+{
+    print::cups::Queues queues;
+    return print::cups::ListQueues(queues) != print::cups::Reply::Silent;
+}
+
+// The toolkit's dialog asks the print server on this thread, without a bound, when the printer
+// changes, for the printer's properties and for printing. Each of these asks the server in
+// bounded time first, and the dialog does not ask a server that did not answer: a printer chosen
+// meanwhile is taken once the server answers again, the properties stay closed, and printing
+// ends the dialog as the server's silence.
+class ServerGatedDialog : public QPrintDialog
+{
+public:
+    explicit ServerGatedDialog(QPrinter* printer) : QPrintDialog(printer)
+    {
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if (std::strcmp(w->metaObject()->className(), "QUnixPrintWidget") == 0) m_printWidget = w;
+        }
+        if (!m_printWidget) return;
+        m_printers = m_printWidget->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* properties = m_printWidget->findChild<QAbstractButton*>(QStringLiteral("properties"));
+        // The dialog's own handlers, called by name once the server answered.
+        if (m_printers && QObject::disconnect(m_printers, SIGNAL(currentIndexChanged(int)), m_printWidget,
+                                              SLOT(_q_printerChanged(int)))) {
+            QObject::connect(m_printers, &QComboBox::currentIndexChanged, this, [this](int index) {
+                m_printerPending = !ServerAnswers();
+                if (!m_printerPending) ChangePrinter(index);
+            });
+        }
+        if (properties &&
+            QObject::disconnect(properties, SIGNAL(clicked()), m_printWidget, SLOT(_q_btnPropertiesClicked()))) {
+            QObject::connect(properties, &QAbstractButton::clicked, this, [this] {
+                if (!ServerAnswers()) return;
+                TakePendingPrinter();
+                QMetaObject::invokeMethod(m_printWidget, "_q_btnPropertiesClicked", Qt::DirectConnection);
+            });
+        }
+    }
+    // Whether printing ended the dialog because the server did not answer.
+    bool ServerSilent() const { return m_serverSilent; }
+
+    void accept() override
+    {
+        if (!ServerAnswers()) {
+            m_serverSilent = true;
+            done(QDialog::Rejected);
+            return;
+        }
+        TakePendingPrinter();
+        QPrintDialog::accept();
+    }
+
+private:
+    void ChangePrinter(int index)
+    {
+        QMetaObject::invokeMethod(m_printWidget, "_q_printerChanged", Qt::DirectConnection, Q_ARG(int, index));
+    }
+    void TakePendingPrinter()
+    {
+        if (!m_printerPending || !m_printers) return;
+        m_printerPending = false;
+        ChangePrinter(m_printers->currentIndex());
+    }
+
+    QWidget* m_printWidget = nullptr;
+    QComboBox* m_printers = nullptr;
+    bool m_printerPending = false;
+    bool m_serverSilent = false;
+};
+
 print::PrinterChoice ChoiceOf(const PrintDialogAnswer& a)
 {
     print::PrinterChoice c;
@@ -71,21 +143,23 @@ void WarnNoPrinter(HWND owner, DWORD flags)
                  german ? "Drucken" : "Print", MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The user's choice in Qt's dialog; false for cancel.
-bool AskUser(const PrintDialogRequest& request, const print::PrinterChoice& start, print::PrinterChoice& chosen)
+enum class Asked { Chosen, Cancelled, ServerSilent };
+
+// The user's choice in Qt's dialog.
+Asked AskUser(const PrintDialogRequest& request, const print::PrinterChoice& start, print::PrinterChoice& chosen)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!print::ConfigurePrinter(printer, start)) {
         print::PrinterChoice fallback;
         if (!print::DefaultPrinter(fallback)) {
             WarnNoPrinter(request.owner, request.flags);
-            return false;
+            return Asked::Cancelled;
         }
         fallback.orientation = start.orientation;
         fallback.copies = start.copies;
-        if (!print::ConfigurePrinter(printer, fallback)) return false;
+        if (!print::ConfigurePrinter(printer, fallback)) return Asked::Cancelled;
     }
-    QPrintDialog dialog(&printer);
+    ServerGatedDialog dialog(&printer);
     PageChoicesHider hider(dialog);
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize |
                                                        QAbstractPrintDialog::PrintCollateCopies;
@@ -93,20 +167,27 @@ bool AskUser(const PrintDialogRequest& request, const print::PrinterChoice& star
     if (!(request.flags & PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
     if (!(request.flags & (PD_HIDEPRINTTOFILE | PD_DISABLEPRINTTOFILE))) options |= QAbstractPrintDialog::PrintToFile;
     dialog.setOptions(options);
-    if (!RunStandardDialog(dialog, request.owner) || dialog.result() != QDialog::Accepted) return false;
+    const bool ok = RunStandardDialog(dialog, request.owner) && dialog.result() == QDialog::Accepted;
+    if (dialog.ServerSilent()) return Asked::ServerSilent;
+    if (!ok) return Asked::Cancelled;
     chosen = print::ChoiceOf(printer);
     // The dialog does not hand every choice it shows to the printer object: colour and two-sided
-    // printing are taken from its buttons.
+    // printing are taken from its buttons. It sets its colour buttons from each printer's
+    // default (grey for a queue without a driver file) and shows them only while they are the
+    // user's to choose.
     const auto checked = [&](const char* name) {
         auto* b = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
         return b && b->isEnabled() && b->isChecked();
     };
-    if (checked("grayscale")) chosen.color = DMCOLOR_MONOCHROME;
-    if (checked("color")) chosen.color = DMCOLOR_COLOR;
+    const auto* colourChoice = dialog.findChild<QWidget*>(QStringLiteral("colorMode"));
+    if (colourChoice && !colourChoice->isHidden()) {
+        if (checked("grayscale")) chosen.color = DMCOLOR_MONOCHROME;
+        if (checked("color")) chosen.color = DMCOLOR_COLOR;
+    }
     if (checked("noDuplex")) chosen.duplex = DMDUP_SIMPLEX;
     if (checked("duplexLong")) chosen.duplex = DMDUP_VERTICAL;
     if (checked("duplexShort")) chosen.duplex = DMDUP_HORIZONTAL;
-    return true;
+    return Asked::Chosen;
 }
 
 }  // namespace
@@ -248,13 +329,11 @@ INT_PTR CPrintDialog::DoModal()
             chosen = ChoiceOf(PdfPrinterAnswer(request, pdf));
             chosen.paperSize = start.paperSize;
         } else {
-            print::cups::TakeSilence();
-            const bool answered = AskUser(request, start, chosen);
-            if (print::cups::TakeSilence()) {
-                g_extendedError = PDERR_SERVERSILENT;
-                return IDCANCEL;
+            switch (AskUser(request, start, chosen)) {
+                case Asked::ServerSilent: g_extendedError = PDERR_SERVERSILENT; return IDCANCEL;
+                case Asked::Cancelled: return IDCANCEL;
+                case Asked::Chosen: break;
             }
-            if (!answered) return IDCANCEL;
         }
     }
     Take(print::AllocDevMode(chosen), print::AllocDevNames(chosen, false));

@@ -83,7 +83,8 @@ struct PrinterContext : DeviceContext
                                                                                         : "two-sided-long-edge");
                 break;
         }
-        if (layout.orientation() == QPageLayout::Landscape) o.emplace_back("landscape", "");
+        // libcups takes an option without a value as false ("nolandscape").
+        if (layout.orientation() == QPageLayout::Landscape) o.emplace_back("orientation-requested", "4");
         // A queue without a driver file prints grey unless colour is asked for.
         o.emplace_back("print-color-mode", choice.color == DMCOLOR_MONOCHROME ? "monochrome" : "color");
         for (const QString& line : QString::fromStdString(choice.options).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {

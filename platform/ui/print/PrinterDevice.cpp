@@ -126,7 +126,6 @@ bool DefaultPrinter(PrinterChoice& choice, bool* silent)
     const cups::Reply reply = cups::ListQueues(queues);
     if (reply == cups::Reply::Silent && silent) *silent = true;
     if (reply != cups::Reply::Answered || queues.names.empty()) return false;
-    cups::GuardSharedConnection();
     choice.driver = "winspool";
     choice.device = queues.defaultName.IsEmpty() ? queues.names.front() : queues.defaultName;
     const QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(choice.device));
@@ -143,7 +142,6 @@ PrinterState StateOf(const CString& device)
         case cups::Reply::Answered: break;
     }
     if (std::find(queues.names.begin(), queues.names.end(), device) == queues.names.end()) return PrinterState::Gone;
-    cups::GuardSharedConnection();
     return PrinterState::There;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/base/CString.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,12 +31,11 @@ struct Queues
 // The queues, asked on a connection of its own; given up after kAnswerMs without an answer.
 Reply ListQueues(Queues& queues);
 
-// Arms the calling thread's shared libcups connection, the one the toolkit's dialog and printer
-// objects use, so that a silence of kAnswerMs breaks their call off; only after the server
-// answered (it connects first). TakeSilence tells whether a call was broken off since it was
-// last asked.
-void GuardSharedConnection();
-bool TakeSilence();
+// A server that did not answer is taken as silent, without asking, for two seconds by this
+// clock, so that the calls of one print command wait for it once. Test hook: another clock
+// (null: the steady clock); returns the one set before.
+using SilenceClock = std::chrono::steady_clock::time_point (*)();
+SilenceClock SetSilenceClock(SilenceClock clock);
 
 using Options = std::vector<std::pair<std::string, std::string>>;  // UTF-8 names and values
 
