@@ -639,6 +639,7 @@ TEST_F(EmployeeView, AYearBeforeTheEntitlementsFirstYearShowsNoRest)
     EXPECT_EQ("<b>0,0", AbsenceCell(0, 3));
     EXPECT_EQ("", AbsenceFooter(3));
     EXPECT_EQ("<b>2,0", AbsenceFooter(2));
+    EXPECT_TRUE(Render(view.m_hWnd).save(QDir::current().filePath(QStringLiteral("employee_view_before_account.png"))));
     view.OnSpinYear(-1);  // 2027: the first year's account holds the three days
     EXPECT_EQ("<b>22,0", AbsenceCell(0, 3));
     EXPECT_EQ("", AbsenceFooter(3));
