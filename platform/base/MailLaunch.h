@@ -1,7 +1,8 @@
 // The hand-over of a prepared mail to the desktop's mail program (xdg-email): the program shows
 // its compose window; nothing is sent from here. The recipient and the texts travel only inside
-// one percent-encoded mailto URI and the attachment as an absolute path, each a separate argument
-// of a program started without a shell, so no text can become an option or a command.
+// one percent-encoded mailto URI and the attachment as the plain absolute path of a copy, each a
+// separate argument of a program started without a shell, so no text can become an option or a
+// command.
 #pragma once
 
 #include "platform/base/CString.h"
@@ -38,7 +39,7 @@ std::vector<std::string> BuildMailArguments(const MailRequest& request);
 // copy in a new private folder kMailCopyPrefix + 6 characters under $TMPDIR (/tmp when that path
 // is not plain) with a plain name, so that no path needs quoting in the mail program; each
 // hand-over first removes this user's copies older than kMailCopyLifetime, so the mail program
-// can read one for as long as a compose window is reasonably kept open, also after the program ended.
+// can read one while a compose window is kept open, also after the program has ended.
 BOOL LaunchMailClient(const MailRequest& request);
 inline constexpr const char* kMailCopyPrefix = "quendal-mail-";
 inline constexpr std::chrono::hours kMailCopyLifetime{24};
