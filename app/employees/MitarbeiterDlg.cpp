@@ -904,7 +904,7 @@ void CMitarbeiterDlg::UpdateSums()
     vacation = std::max(0, vacation - m_nSharedTenths);
     m_footerUrlaub.SetColumnText(2, absent > 0 ? MakeBold(FormatTenths(absent, TRUE)) : CString(), FALSE);
     CString rest;
-    if (vacation > 0) {
+    if (vacation > 0 && !m_bBeforeAccount) {
         rest = FormatTenths(available - vacation, TRUE);
         if (available - vacation < 0) rest = FormatRed(rest);
         rest = MakeBold(rest);
@@ -957,6 +957,7 @@ void CMitarbeiterDlg::BeginUrlaubList()
     m_taken.Clear();
     m_nRowVacationTenths = 0;
     m_nSharedTenths = 0;
+    m_bBeforeAccount = FALSE;
 }
 
 void CMitarbeiterDlg::TakeUrlaub(const CUrlaubItem& absence)
@@ -978,6 +979,7 @@ void CMitarbeiterDlg::EndUrlaubList(const CMitarbeiter& employee)
     m_nSharedTenths = std::max(0, m_nRowVacationTenths - takenInYear);
     m_listUrlaub.SortByColumn(0, CompareListRowsByDate);
     const int available = AvailableVacationTenths(employee, m_listTakenPerYear, g_AbsencePeriod.GetStart().GetYear());
+    m_bBeforeAccount = g_AbsencePeriod.GetStart().GetYear() < employee.m_nFirstYear;
     const int row = m_listUrlaub.AddItem("", -1, 0);
     if (row < 0) return;
     CLangString label;

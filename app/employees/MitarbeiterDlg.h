@@ -109,6 +109,9 @@ public:
     // that overlap); the footer counts those days once.
     int m_nSharedTenths = 0;
     int m_nRowVacationTenths = 0;
+    // The absence year lies before the entitlement's first year: it has no account, so the
+    // footer shows no rest.
+    BOOL m_bBeforeAccount = FALSE;
     BOOL m_bAwaitingStart = FALSE;
 
     CColumnWnd m_footerZeit;

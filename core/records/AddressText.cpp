@@ -4,19 +4,14 @@
 #include "core/records/Mitarbeiter.h"
 #include "core/text/Tokenizer.h"
 
+#include "platform/base/codepage.h"
+
 #include <vector>
 
 namespace {
 
 constexpr UINT IDS_SALUTATION_HERRN = 222;
 constexpr UINT IDS_SALUTATION_FRAU = 223;
-
-bool IsLetter(unsigned char c)
-{
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
-    if (c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F) return true;
-    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
-}
 
 bool BeginsWith(const CString& line, LPCTSTR prefix)
 {
@@ -28,7 +23,7 @@ bool BeginsWith(const CString& line, LPCTSTR prefix)
 bool BeginsWithWord(const CString& line, LPCTSTR word)
 {
     const int n = static_cast<int>(strlen(word));
-    return BeginsWith(line, word) && (line.GetLength() == n || !IsLetter(static_cast<unsigned char>(line[n])));
+    return BeginsWith(line, word) && (line.GetLength() == n || !codepage::IsCp1252Letter(static_cast<unsigned char>(line[n])));
 }
 
 CString RestTrimmed(const CString& line, int skip)

@@ -31,6 +31,13 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 }  // namespace
 
+bool IsCp1252Letter(unsigned char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+    if (c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F) return true;
+    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+}
+
 char32_t Cp1252ToUnicode(unsigned char c)
 {
     if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80];

@@ -11,6 +11,10 @@ char32_t Cp1252ToUnicode(unsigned char c);
 // The cp1252 byte of a code point, or '?' when cp1252 cannot hold it.
 char UnicodeToCp1252(char32_t cp, bool* ok = nullptr);
 
+// TRUE for the letters of cp1252: A-Z, a-z and the accented and other letters beyond ASCII
+// (\x8A \x8C \x8E \x9A \x9C \x9E \x9F and \xC0-\xFF without \xD7 and \xF7).
+bool IsCp1252Letter(unsigned char c);
+
 std::string Cp1252ToUtf8(std::string_view text);
 // Invalid UTF-8 sequences and characters outside cp1252 become '?'; ok tells whether all fit.
 std::string Utf8ToCp1252(std::string_view text, bool* ok = nullptr);

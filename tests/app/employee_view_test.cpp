@@ -193,6 +193,7 @@ protected:
         SetEmployeeViewDialogs(dialogs);
         g_nCurrentMitarbeiter = 0;
         g_nCopiedZeitItem = 0;
+        InitAbsencePeriod();  // the run's first view keeps the year set here
         SetAbsenceYear(2012);
         GetViewPeriod().SetStart(1, 6, 2012);
         GetViewPeriod().SetEnd(CDate(30, 6, 2012));
@@ -617,6 +618,36 @@ TEST_F(EmployeeView, AbsencesOfTheYearWithTheAccountAndTheYearsShareOfAnAbsenceA
     EXPECT_EQ("<b><red>-3,0", AbsenceFooter(3));
     view.OnSpinYear(-1);
     EXPECT_EQ("<b>22,0", AbsenceCell(0, 3));  // 50 less the 28 taken in 2012
+}
+
+// A year before the entitlement's first year has no account: vacation taken then is charged to
+// the first year, and its own footer shows no rest, never a debt the account does not hold.
+TEST_F(EmployeeView, AYearBeforeTheEntitlementsFirstYearShowsNoRest)
+{
+    const DWORD e = AddEmployee("Hans M\xFCller", MA_HERR);
+    CMitarbeiter employee;
+    ASSERT_TRUE(employee.LoadById(e));
+    employee.m_nFirstYear = 2027;
+    ASSERT_TRUE(employee.Update());
+    AddAbsence(e, CDate(21, 12, 2026), CDate(23, 12, 2026), CUrlaubItem::KIND_VACATION, "Winter");
+    AddAbsence(e, CDate(2, 11, 2026), CDate(3, 11, 2026), CUrlaubItem::KIND_OTHER, "krank");
+    g_nCurrentMitarbeiter = static_cast<int>(e);
+    SetAbsenceYear(2026);
+    CMitarbeiterDlg& view = Open();
+    ASSERT_EQ(3, view.m_listUrlaub.GetItemCount());
+    EXPECT_EQ("<b>Jahresurlaub 2026", AbsenceCell(0, 1));
+    EXPECT_EQ("<b>0,0", AbsenceCell(0, 3));
+    EXPECT_EQ("", AbsenceFooter(3));
+    EXPECT_EQ("<b>2,0", AbsenceFooter(2));
+    EXPECT_TRUE(Render(view.m_hWnd).save(QDir::current().filePath(QStringLiteral("employee_view_before_account.png"))));
+    view.OnSpinYear(-1);  // 2027: the first year's account holds the three days
+    EXPECT_EQ("<b>22,0", AbsenceCell(0, 3));
+    EXPECT_EQ("", AbsenceFooter(3));
+    AddAbsence(e, CDate(4, 1, 2027), CDate(4, 1, 2027), CUrlaubItem::KIND_VACATION);
+    view.ReloadCurrent();
+    EXPECT_EQ("<b>21,0", AbsenceFooter(3));
+    view.OnSpinYear(1);  // back in 2026
+    EXPECT_EQ("", AbsenceFooter(3));
 }
 
 // The card's check-in row and the year headline are texts of the language file like the labels,

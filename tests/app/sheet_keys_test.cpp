@@ -1,7 +1,10 @@
 // The program's property sheets and dialogs at the keyboard: Tab leaves the page for the sheet's
-// own buttons and tabs, Ctrl+Tab turns the pages, Enter on a check box presses the default button.
+// own buttons and tabs, Ctrl+Tab turns the pages, Enter on a check box presses the default button,
+// the focus shows on the tab strip and on a list's current row.
 #include "app/employeesheet/EmployeeSheet.h"
 #include "app/options/OptionDialogs.h"
+#include "core/groups/Gruppen.h"
+#include "reports/planner/PlanungDlg.h"
 #include "app/password/KennwortDlg.h"
 #include "controls/widgets/NewCheckBox.h"
 #include "controls/look/LookTables.h"
@@ -118,6 +121,197 @@ TEST_F(SheetKeys, TheFocusShowsOnTheButtonsAndLeavesTheTownField)
     EXPECT_EQ(onCancel.copy(town), start.copy(town)) << "and shows it no more";
 }
 
+// The smallest rectangle holding every pixel outside the left-out place in which two pictures of
+// one window differ.
+QRect Differing(const QImage& a, const QImage& b, const QRect& leftOut)
+{
+    QRect r;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && !leftOut.contains(x, y)) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// The button that holds the focus before: "Abbrechen", else "OK".
+HWND Away(HWND top)
+{
+    const HWND cancel = ::GetDlgItem(top, IDCANCEL);
+    return cancel ? cancel : ::GetDlgItem(top, IDOK);
+}
+// Its place: it loses its ring when the focus leaves it.
+QRect AwayPlace(HWND top)
+{
+    return PlaceIn(top, Away(top)).adjusted(-2, -2, 2, 2);
+}
+
+// The dialog itself (page -1), or the page of the sheet, shown; null when it is no sheet.
+HWND ShownPage(HWND top, int page)
+{
+    if (page < 0) return top;
+    auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(top));
+    if (!sheet) return nullptr;
+    sheet->SetActivePage(page);
+    return sheet->GetPage(page)->m_hWnd;
+}
+
+// Runs the checks inside the dialog in front, then cancels it however they ended.
+void InsideThenCancel(std::function<void()> checks)
+{
+    Later([checks] {
+        const HWND top = ActiveDialog();
+        checks();
+        QTimer::singleShot(0, [top] {
+            if (auto* open = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(top)); open && ::IsWindowVisible(top))
+                open->EndDialog(IDCANCEL);
+        });
+    });
+}
+
+// The place of a tab in the picture of its sheet.
+QRect TabPlace(HWND sheet, HWND strip, int index)
+{
+    CRect r;
+    ::SendMessage(strip, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    return QRect(r.left, r.top, r.Width(), r.Height()).translated(PlaceIn(sheet, strip).topLeft());
+}
+
+// Tab from "Abbrechen" to the tab strip, Left and Right, a click on a tab: the strip has the
+// focus and marks it on the selected tab, and nothing else in the sheet changes its look.
+TEST_F(SheetKeys, TheTabStripShowsTheFocusOnTheSelectedTabAsLeftAndRightTurnThePages)
+{
+    CMitarbeiter employee;
+    const struct
+    {
+        const char* sheet;
+        std::function<BOOL()> run;
+    } cases[] = {
+        {"employee", [&] { return EditMitarbeiter(nullptr, employee, 0); }},
+        {"basic_settings", [] { return RunBasicSettings(nullptr); }},
+        {"holidays", [] { return EditFeiertage(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        std::vector<int> pages, expected;
+        InsideThenCancel([&] {
+            auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(ActiveDialog()));
+            ASSERT_NE(sheet, nullptr);
+            const HWND top = sheet->m_hWnd, strip = ::GetDlgItem(top, 12320);
+            // The focus on "Abbrechen", then Tab to the strip; the mark shows on the selected tab.
+            auto marked = [&](const char* picture) {
+                ::SetFocus(::GetDlgItem(top, IDCANCEL));
+                PumpPending();
+                const QImage off = Shown(top);
+                Key(Qt::Key_Tab);
+                PumpPending();
+                EXPECT_EQ(::GetFocus(), strip);
+                const QImage on = Shown(top);
+                on.save(QDir::current().filePath(QStringLiteral("focus_tabs_%1_%2.png").arg(QString::fromLatin1(c.sheet), QString::fromLatin1(picture))));
+                const QRect changed = Differing(off, on, AwayPlace(top));
+                EXPECT_FALSE(changed.isEmpty()) << picture << ": no focus mark";
+                EXPECT_TRUE(TabPlace(top, strip, sheet->GetActiveIndex()).contains(changed)) << picture;
+            };
+            marked("first");
+            Key(Qt::Key_Right);
+            pages.push_back(sheet->GetActiveIndex());
+            Key(Qt::Key_Left);
+            pages.push_back(sheet->GetActiveIndex());
+            Key(Qt::Key_Right);
+            marked("second");
+            // A click on the last tab takes the focus there and shows it.
+            ::SetFocus(::GetDlgItem(top, IDCANCEL));
+            CRect last;
+            last.SetRectEmpty();
+            const int count = static_cast<int>(::SendMessage(strip, TCM_GETITEMCOUNT, 0, 0));
+            ::SendMessage(strip, TCM_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last));
+            QTest::mouseClick(WidgetOf(strip), Qt::LeftButton, {}, QPoint(last.CenterPoint().x, last.CenterPoint().y));
+            expected = {1, 0, count - 1};
+            PumpPending();
+            pages.push_back(sheet->GetActiveIndex());
+            EXPECT_EQ(::GetFocus(), strip);
+            const QImage clicked = Shown(top);
+            Key(Qt::Key_Tab, Qt::ShiftModifier);
+            PumpPending();
+            const QRect changed = Differing(Shown(top), clicked, AwayPlace(top));
+            EXPECT_TRUE(!changed.isEmpty() && TabPlace(top, strip, count - 1).contains(changed)) << "clicked";
+        });
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(pages, expected);
+    }
+}
+
+// A list that takes the focus with no current row makes its first row current: the focus mark
+// shows on that row alone, the selection stays as it was, and Space ticks its box at once. The
+// planner's month choice opens with the focus on its list.
+TEST_F(SheetKeys, AListTakingTheFocusWithoutACurrentRowMarksItsFirstRowAndSpaceTicksIt)
+{
+    GetMitarbeitergruppen()->SetDefaults();
+    CMitarbeiter employee;
+    const struct
+    {
+        const char* dialog;
+        int page;     // of the sheet in front; -1 for a dialog
+        bool boxes;   // check boxes that Space ticks
+        std::function<BOOL()> run;
+    } cases[] = {
+        {"planner_months", -1, true, [] { return CPlanungDruckenDlg(nullptr).DoModal() == IDOK; }},
+        {"groups", -1, false, [] { return EditGroupList(*GetMitarbeitergruppen(), nullptr); }},
+        {"holidays", 0, false, [] { return EditFeiertage(nullptr); }},
+        {"employee_groups", SHEET_PAGE_GROUPS, true, [&] { return EditMitarbeiter(nullptr, employee, SHEET_PAGE_GROUPS); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        InsideThenCancel([&] {
+            const HWND top = ActiveDialog();
+            const HWND dlg = ShownPage(top, c.page);
+            ASSERT_NE(dlg, nullptr);
+            auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg, 1015)));
+            ASSERT_NE(list, nullptr);
+            ASSERT_GT(list->GetItemCount(), 0);
+            PumpPending();
+            if (c.page < 0 && ::GetFocus() == list->m_hWnd) {
+                // Opened with the focus on the list: its first row is current.
+                EXPECT_EQ(list->GetNextItem(-1, LVNI_FOCUSED), 0);
+            }
+            ::SetFocus(Away(top));
+            for (int row = 0; row < list->GetItemCount(); ++row) list->SetItemState(row, 0, LVIS_FOCUSED);
+            PumpPending();
+            std::vector<int> selected;
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                if (list->GetItemState(row, LVIS_SELECTED)) selected.push_back(row);
+            const QImage off = Shown(top);
+            list->SetFocus();
+            PumpPending();
+            const QImage on = Shown(top);
+            on.save(QDir::current().filePath(QStringLiteral("focus_list_%1.png").arg(QString::fromLatin1(c.dialog))));
+            EXPECT_EQ(list->GetNextItem(-1, LVNI_FOCUSED), 0);
+            std::vector<int> still;
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                if (list->GetItemState(row, LVIS_SELECTED)) still.push_back(row);
+            EXPECT_EQ(still, selected) << "the selection changed";
+            CRect row0;
+            list->GetItemRect(0, &row0, LVIR_BOUNDS);
+            CRect frame;
+            list->GetWindowRect(&frame);
+            CPoint client(0, 0);
+            list->ClientToScreen(&client);
+            const QRect place = QRect(row0.left, row0.top, row0.Width(), row0.Height())
+                                    .translated(PlaceIn(top, list->m_hWnd).topLeft() +
+                                                QPoint(client.x - frame.left, client.y - frame.top));
+            const QRect changed = Differing(off, on, AwayPlace(top));
+            EXPECT_FALSE(changed.isEmpty()) << "no focus mark";
+            EXPECT_TRUE(place.contains(changed)) << place.x() << "," << place.y() << " " << place.width() << "x"
+                                                 << place.height() << " holds not " << changed.x() << ","
+                                                 << changed.y() << " " << changed.width() << "x" << changed.height();
+            if (c.boxes) {
+                const BOOL ticked = list->GetCheck(0);
+                Key(Qt::Key_Space);
+                EXPECT_NE(list->GetCheck(0), ticked);
+            }
+        });
+        c.run();
+    }
+}
+
 bool Ticked(HWND box)
 {
     auto* own = dynamic_cast<CNewCheckBox*>(CWnd::FromHandlePermanent(box));
@@ -151,13 +345,8 @@ TEST_F(SheetKeys, EnterOnAFocusedCheckBoxPressesTheDefaultButtonAndLeavesTheBox)
         bool before = false, after = false, converted = false, focusShown = false;
         Later([&] {
             const HWND top = ActiveDialog();
-            HWND dlg = top;
-            if (c.page >= 0) {
-                auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dlg));
-                ASSERT_NE(sheet, nullptr);
-                sheet->SetActivePage(c.page);
-                dlg = sheet->GetPage(c.page)->m_hWnd;
-            }
+            const HWND dlg = ShownPage(top, c.page);
+            ASSERT_NE(dlg, nullptr);
             HWND box = ::GetDlgItem(dlg, c.box);
             ASSERT_NE(box, nullptr);
             converted = (::GetWindowLong(box, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;

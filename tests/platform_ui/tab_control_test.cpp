@@ -193,6 +193,19 @@ TEST_F(TabControl, AnOwnerDrawnTabControlAsksItsParentToDrawEachTab)
     }
     EXPECT_EQ(ids, (std::vector<UINT>{0, 2, 1}));  // the selected tab last, over its neighbours
     EXPECT_EQ(selected, std::vector<UINT>{1});
+    for (const DRAWITEMSTRUCT& d : parent.drawn) EXPECT_FALSE(d.itemState & ODS_FOCUS) << d.itemID;
+
+    // With the focus the selected tab is told so and the control marks it over what the parent drew.
+    const QImage unfocused = Render(tab.m_hWnd);
+    tab.SetFocus();
+    parent.drawn.clear();
+    const QImage focused = Render(tab.m_hWnd);
+    ASSERT_EQ(parent.drawn.size(), 3u);
+    for (const DRAWITEMSTRUCT& d : parent.drawn) EXPECT_EQ(d.itemID == 1, (d.itemState & ODS_FOCUS) != 0) << d.itemID;
+    CRect r1;
+    tab.GetItemRect(1, &r1);
+    EXPECT_NE(focused.copy(r1.left, r1.top, r1.Width(), r1.Height()),
+              unfocused.copy(r1.left, r1.top, r1.Width(), r1.Height()));
 }
 
 }  // namespace

@@ -20,12 +20,20 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class TimeExchange : public DataFolderTest
 {
@@ -41,6 +49,9 @@ protected:
         GetRecordingUiServices().Reset();
         m_june.SetStart(1, 6, 2012);
         m_june.SetEnd(CDate(30, 6, 2012));
+        // The copies of mailed attachments.
+        std::filesystem::create_directory(m_tmp.Path("tmp"));
+        m_env.Set("TMPDIR", m_tmp.Path("tmp").c_str());
     }
     void TearDown() override
     {
@@ -51,6 +62,16 @@ protected:
         DecimalSeparator(separator);
         CurrencySymbol(m_oldCurrency);
         DataFolderTest::TearDown();
+    }
+
+    // The mail program's arguments of the last hand-over, in place of starting it.
+    std::vector<std::string>& CaptureMail()
+    {
+        SetMailLauncher([this](const std::vector<std::string>& args) {
+            m_mailed = args;
+            return TRUE;
+        });
+        return m_mailed;
     }
 
     static DWORD Add(DWORD employee, CDate from, CDate to, CTimeOfDay start, CTimeOfDay end, int wage, int pause,
@@ -102,6 +123,7 @@ protected:
     }
 
     CPeriod m_june;
+    std::vector<std::string> m_mailed;
     char m_oldSeparator = ',';
     CString m_oldCurrency;
     CUiServices* m_oldServices = nullptr;
@@ -693,16 +715,13 @@ TEST_F(TimeExchange, UnicodeFilesAreReadAsSuch)
 TEST_F(TimeExchange, TheMailExportHandsTheFileToTheMailProgramOrSaysWhereItIs)
 {
     FillJune();
-    std::vector<std::string> argv;
-    SetMailLauncher([&](const std::vector<std::string>& args) {
-        argv = args;
-        return TRUE;
-    });
+    std::vector<std::string>& argv = CaptureMail();
     ASSERT_TRUE(ExportZeitItems(m_june, TRUE, 0));
     ASSERT_EQ(5u, argv.size());
     EXPECT_EQ("xdg-email", argv[0]);
     EXPECT_EQ("--attach", argv[2]);
-    EXPECT_EQ(DataPath("export.txt"), argv[3]);
+    EXPECT_EQ(0u, argv[3].find(m_tmp.Path("tmp/quendal-mail-"))) << argv[3];
+    EXPECT_EQ(ReadData("export.txt"), ReadWhole(argv[3]));
     EXPECT_EQ("mailto:?subject=Zeitexport%20Juni%202012", argv[4]);
     EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
 
@@ -736,8 +755,47 @@ TEST_F(TimeExchange, TheMailExportHandsTheFileToTheMailProgramOrSaysWhereItIs)
     EXPECT_NE(-1, calls[0].text.Find(DataPath("export.txt").c_str())) << calls[0].text;
 }
 
+// Each hand-over copies the attachment into a new private folder, so two compose windows keep
+// their own; a copy stays a day for the mail program to read and a later hand-over removes it.
+TEST_F(TimeExchange, AMailedCopyStaysADayAndALaterHandOverRemovesIt)
+{
+    FillJune();
+    std::vector<std::string>& argv = CaptureMail();
+    ASSERT_TRUE(ExportZeitItems(m_june, TRUE, 0));
+    ASSERT_EQ(5u, argv.size());
+    const std::filesystem::path first = std::filesystem::path(argv[3]).parent_path();
+    EXPECT_EQ(std::filesystem::perms::owner_all,
+              std::filesystem::status(first).permissions() & std::filesystem::perms::all);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    struct Folder
+    {
+        const char* name;
+        std::chrono::hours age;
+        bool kept;
+    } folders[] = {
+        {"quendal-mail-aB3xY9", std::chrono::hours(25), false},
+        {"quendal-mail-Young1", std::chrono::hours(23), true},
+        {"quendal-mail-longer-name", std::chrono::hours(48), true},
+        {"other-XXXXXX", std::chrono::hours(48), true},
+    };
+    for (const Folder& f : folders) {
+        std::filesystem::create_directories(m_tmp.Path("tmp/" + std::string(f.name)));
+        m_tmp.WriteFile("tmp/" + std::string(f.name) + "/export.txt", "x");
+        std::filesystem::last_write_time(m_tmp.Path("tmp/" + std::string(f.name)), now - f.age);
+    }
+    ASSERT_TRUE(ExportZeitItems(m_june, TRUE, 0));
+    ASSERT_EQ(5u, argv.size());
+    EXPECT_NE(first, std::filesystem::path(argv[3]).parent_path());
+    EXPECT_TRUE(std::filesystem::exists(first / "export.txt"));
+    EXPECT_TRUE(std::filesystem::exists(argv[3]));
+    for (const Folder& f : folders)
+        EXPECT_EQ(f.kept, std::filesystem::exists(m_tmp.Path("tmp/" + std::string(f.name)))) << f.name;
+}
+
 // The mail export through the real xdg-email to a stand-in mail program (StandInMailClient). An
-// address that would add a recipient or an attachment there reaches it as no recipient at all.
+// address that would add a recipient or an attachment there reaches it as no recipient at all;
+// one with umlauts reaches it whole as the one recipient. The attachment is a copy of the export
+// with a plain path, whatever the data folder's path holds.
 TEST_F(TimeExchange, OnlyOnePlainAddressReachesTheRealMailHandOver)
 {
     StandInMailClient client;
@@ -746,15 +804,24 @@ TEST_F(TimeExchange, OnlyOnePlainAddressReachesTheRealMailHandOver)
 
     struct Case
     {
+        const char* folder;      // the base folder below the test's folder
         const char* stored;
         const char* recipients;  // null: none
     } cases[] = {
-        {"hans@firma.de", "to='hans@firma.de,'"},
-        {"a@b.de,eve@x.example", nullptr},
-        {"x@b.de',attachment='/etc/passwd", nullptr},
+        {"", "hans@firma.de", "to='hans@firma.de,'"},
+        {"", "a@b.de,eve@x.example", nullptr},
+        {"", "x@b.de',attachment='/etc/passwd", nullptr},
+        {"", "j\xFCrgen.wei\xDF@example.org", "to='j\xC3\xBCrgen.wei\xC3\x9F@example.org,'"},
+        {"home/o'brien", "hans@firma.de", "to='hans@firma.de,'"},
+        {"Hoch'komma',to='eve@evil.example'", "j\xFCrgen.wei\xDF@example.org",
+         "to='j\xC3\xBCrgen.wei\xC3\x9F@example.org,'"},
+        {"Hoch'komma',to='eve@evil.example'", "", nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(std::string(c.folder) + " " + c.stored);
+        const std::string base = m_tmp.Path(c.folder);
+        std::filesystem::create_directories(base + "/daten");
+        SetBaseFolder(base.c_str());
         CMitarbeiter e;
         e.m_strFields[MA_NAME] = "Maier";
         e.m_strFields[MA_EMAIL] = c.stored;
@@ -767,15 +834,26 @@ TEST_F(TimeExchange, OnlyOnePlainAddressReachesTheRealMailHandOver)
         const std::string& fields = args[1];
         if (c.recipients) {
             EXPECT_EQ(0u, fields.find(std::string(c.recipients) + ",")) << fields;
+            EXPECT_EQ(fields.find("to="), fields.rfind("to=")) << fields;
         } else {
             EXPECT_EQ(std::string::npos, fields.find("to=")) << fields;
         }
         EXPECT_EQ(std::string::npos, fields.find("cc=")) << fields;
-        EXPECT_EQ(fields.find("attachment="), fields.rfind("attachment=")) << fields;
-        EXPECT_NE(std::string::npos, fields.find("attachment='" + DataPath("export.txt") + "'")) << fields;
         EXPECT_EQ(std::string::npos, fields.find("/etc/passwd")) << fields;
+        EXPECT_EQ(std::string::npos, fields.find("evil")) << fields;
+        // One attachment: the copy in a private folder of its own, whole, ending its field.
+        const std::string prefix = "attachment='" + m_tmp.Path("tmp/quendal-mail-");
+        const size_t at = fields.find(prefix);
+        EXPECT_EQ(at, fields.rfind("attachment=")) << fields;
+        if (at == std::string::npos) continue;
+        const std::string copy = fields.substr(at + 12, fields.size() - at - 13);
+        EXPECT_EQ('\'', fields.back()) << fields;
+        EXPECT_EQ(prefix.size() - 12 + 6, copy.rfind("/export.txt")) << copy;
+        const std::string handed = ReadWhole(copy);
+        EXPECT_FALSE(handed.empty());
+        EXPECT_EQ(ReadWhole(base + "/daten/export.txt"), handed);
         // A dropped address is told.
-        EXPECT_EQ(c.recipients ? 0u : 1u, GetRecordingUiServices().TakeCalls().size());
+        EXPECT_EQ(c.recipients || !*c.stored ? 0u : 1u, GetRecordingUiServices().TakeCalls().size());
     }
 }
 
@@ -786,14 +864,22 @@ TEST(MailHandOver, TextsTravelPercentEncodedInOneUriAndTheSubjectIsCut)
     EXPECT_EQ(CString("mailto:a%2Bb%3Fcc%3Dx@c.de"), BuildMailtoUri("a+b?cc=x@c.de", "", ""));
     EXPECT_EQ(CString("mailto:a@c.de"), BuildMailtoUri(" a@c.de\t ", "", ""));
     EXPECT_EQ(CString("mailto:?subject=s"), BuildMailtoUri("", "s", ""));
-    for (const char* good : {"a@b", "x.y-z_1@mail.firma-x.de", "!#$%&*+/=?^_`{|}~-@b.de", "A@B.DE"})
+    for (const char* good : {"a@b", "x.y-z_1@mail.firma-x.de", "!#$%&*+/=?^_`{|}~-@b.de", "A@B.DE", "m\xFCller@b.de",
+                             "a@b\xE4.de", "\x8A\x9F\xC0\xFF@\xD6l.de", "a%zz@b.de"})
         EXPECT_TRUE(IsPlainMailAddress(good)) << good;
-    // Only one plain address: nothing a mail program reads as a further recipient or field.
+    // Letters beyond ASCII: one address, as UTF-8, percent-encoded.
+    EXPECT_EQ(CString("mailto:j%C3%BCrgen.wei%C3%9F@stra%C3%9Fe.de"),
+              BuildMailtoUri("j\xFCrgen.wei\xDF@stra\xDF" "e.de", "", ""));
+    // Only one plain address: nothing a mail program reads as a further recipient or field, nor
+    // an encoded character, nor a sign that only looks like a letter or a blank.
     for (const char* bad : {"a@b.de\r\nBcc: c@d.de", "a b@c.de", "a@b.de\n", "a@b.de,eve@x.example",
                             "a@b.de;eve@x.example", "x@b.de',attachment='/etc/passwd", "Hans <h@b.de>",
                             "\"a,b\"@b.de", "a@b@c.de", "a@b.de?cc=e@x.de", "@b.de", "a@", "a", ".a@b.de",
                             "a.@b.de", "a..b@c.de", "a@b..de", "a@.b.de", "a@b.de.", "a@-b.de", "a@b-.de",
-                            "a@b_c.de", "m\xFCller@b.de", "a@b\xE4.de", "a(b)@c.de", "a@[1.2.3.4]"}) {
+                            "a@b_c.de", "a(b)@c.de", "a@[1.2.3.4]", "m\xFCller@b.de,eve@x.example",
+                            "j\xFCrgen@b.de\r\nCc: e@x.de", "a%2Ceve@b.de", "a%0a@b.de", "a%40x@b.de",
+                            "x\x92@b.de", "\x84" "a\x93@b.de", "a\xA0" "b@c.de", "a\xD7" "b@c.de", "a@b\xF7.de",
+                            "a@b\x85.de", "\x8B\x9B@b.de", "a\xB4" "b@c.de"}) {
         EXPECT_FALSE(IsPlainMailAddress(bad)) << bad;
         EXPECT_TRUE(BuildMailtoUri(bad, "s", "").IsEmpty()) << bad;
     }
@@ -808,10 +894,16 @@ TEST(MailHandOver, TextsTravelPercentEncodedInOneUriAndTheSubjectIsCut)
     ASSERT_EQ(3u, argv.size());
     EXPECT_EQ("mailto:-x@y.de?subject=" + std::string(kMailSubjectLimit, 'x'), argv[2]);
     EXPECT_FALSE(CMapiMail().MailTo("a@b.de\r\nx"));
-    // A relative attachment travels as an absolute path, never as an option.
-    EXPECT_TRUE(CMapiMail().SendFile("", "s", "", "-rf", TRUE));
-    ASSERT_EQ(5u, argv.size());
-    EXPECT_EQ('/', argv[3][0]);
+    // A relative attachment is taken as an absolute path, never as an option; one that cannot be
+    // copied is not handed over.
+    MailRequest request;
+    request.attachment = "-rf";
+    const std::vector<std::string> built = BuildMailArguments(request);
+    ASSERT_EQ(5u, built.size());
+    EXPECT_EQ('/', built[3][0]);
+    argv.clear();
+    EXPECT_FALSE(CMapiMail().SendFile("", "s", "", "-rf", TRUE));
+    EXPECT_TRUE(argv.empty());
     SetMailLauncher(nullptr);
 }
 

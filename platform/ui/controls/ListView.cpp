@@ -1457,6 +1457,14 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_SETFOCUS:
+            // Without a current row the first one becomes current, so the focus shows and the
+            // keys act on a row; the selection stays as it is.
+            if (Count(*st) > 0 && FocusedItem(*st) < 0) {
+                ChangeState(h, 0, LVIS_FOCUSED, LVIS_FOCUSED);
+                if (!::IsWindow(h)) return 0;
+            }
+            if (Redrawing(*rec)) Invalidate(h);
+            return 0;
         case WM_KILLFOCUS:
             if (Redrawing(*rec)) Invalidate(h);
             return 0;

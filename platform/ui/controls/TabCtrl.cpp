@@ -135,10 +135,17 @@ void Paint(HWND h, WindowRecord& rec, TabState& st)
     for (int i = 0; i < static_cast<int>(rects.size()); ++i)
         if (i != st.cur) order.push_back(i);
     if (st.cur >= 0 && st.cur < static_cast<int>(rects.size())) order.push_back(st.cur);
+    const bool focused = ::GetFocus() == h;
+    // The focus mark inside the selected tab, drawn by the control over plain and owner-drawn tabs.
+    auto markFocus = [&](const RECT& tab) {
+        RECT focus{tab.left + 3, tab.top + 3, tab.right - 3, tab.bottom - 2};
+        ::DrawFocusRect(hdc, &focus);
+    };
     for (int i : order) {
         const bool selected = i == st.cur;
         if (ownerDrawn) {
             UINT state = selected ? ODS_SELECTED : 0;
+            if (selected && focused) state |= ODS_FOCUS;
             if (rec.style & WS_DISABLED) state |= ODS_DISABLED;
             ::SelectObject(hdc, ControlFontHandle(rec));
             DRAWITEMSTRUCT dis{ODT_TAB,
@@ -151,6 +158,7 @@ void Paint(HWND h, WindowRecord& rec, TabState& st)
                                rects[i],
                                static_cast<ULONG_PTR>(st.items[i].lParam)};
             ::SendMessage(::GetParent(h), WM_DRAWITEM, rec.id, reinterpret_cast<LPARAM>(&dis));
+            if (selected && focused) markFocus(rects[i]);
             continue;
         }
         RECT r = rects[i];
@@ -167,10 +175,7 @@ void Paint(HWND h, WindowRecord& rec, TabState& st)
             (rec.style & WS_DISABLED) ? ::GetSysColor(COLOR_GRAYTEXT) : ::GetSysColor(COLOR_BTNTEXT);
         DrawControlText(hdc, rec, st.items[i].text, &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER,
                         ToQColor(color));
-        if (selected && ::GetFocus() == h) {
-            RECT focus{text.left + 3, text.top + 3, text.right - 3, text.bottom - 2};
-            ::DrawFocusRect(hdc, &focus);
-        }
+        if (selected && focused) markFocus(rects[i]);
     }
     ::EndPaint(h, &ps);
 }
