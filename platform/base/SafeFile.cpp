@@ -21,6 +21,12 @@ namespace {
 
 std::atomic<SafeRenameFunction> g_rename{&std::rename};
 std::atomic<SafeSyncFunction> g_sync{&::fsync};
+std::atomic<SafeFileMomentHook> g_momentHook{nullptr};
+
+void AtMoment(SafeFileMoment moment, const std::string& osPath)
+{
+    if (const SafeFileMomentHook hook = g_momentHook.load()) hook(moment, osPath.c_str());
+}
 
 void SetError(int err, const std::string& osPath = std::string())
 {
@@ -77,13 +83,23 @@ bool LockWhole(int fd)
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-// Also when the folder cannot tell: what cannot be told apart from a live file stays.
-bool IsLockedByOthers(int fd)
+// A read lock over the whole file without waiting: no writer can take its lock while it is
+// held. False when another holds the file, and when the folder cannot tell: what cannot be told
+// apart from a live file stays.
+bool HoldAgainstWriters(int fd)
 {
     struct flock lock{};
-    lock.l_type = F_WRLCK;
+    lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Whether the path still names the file open as fd (no link followed).
+bool PathNamesFile(const std::string& path, int fd)
+{
+    struct stat open, now;
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &now) == 0 && open.st_ino == now.st_ino &&
+           open.st_dev == now.st_dev;
 }
 
 bool IsSuffixChar(char c)
@@ -138,9 +154,13 @@ int RemoveStaleTemporaryFiles(const std::string& osFolder, const std::string& fo
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
-        const bool inUse = IsLockedByOthers(fd);
+        // Held until it is gone: a writer that created the file but has not locked it yet finds
+        // it taken (or, once locked, no longer at its name) and makes another.
+        if (HoldAgainstWriters(fd) && PathNamesFile(path, fd)) {
+            AtMoment(SafeFileMoment::Sweeping, path);
+            if (::unlink(path.c_str()) == 0) ++removed;
+        }
         ::close(fd);
-        if (!inUse && ::unlink(path.c_str()) == 0) ++removed;
     }
     ::closedir(dir);
     return removed;
@@ -154,6 +174,11 @@ SafeRenameFunction SetSafeRenameFunction(SafeRenameFunction function)
 SafeSyncFunction SetSafeSyncFunction(SafeSyncFunction function)
 {
     return g_sync.exchange(function ? function : &::fsync);
+}
+
+SafeFileMomentHook SetSafeFileMomentHook(SafeFileMomentHook hook)
+{
+    return g_momentHook.exchange(hook);
 }
 
 CSafeFileWriter::~CSafeFileWriter()
@@ -187,20 +212,33 @@ BOOL CSafeFileWriter::BeginOsPath(const std::string& osPath)
     }
     struct stat old;
     const bool replacing = ::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    int err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_temp = NewTemporaryPath(m_target);
         // Created with 0666 so that a new file gets the mode the user's umask gives.
         m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0 || errno != EEXIST) break;
+        if (m_fd < 0) {
+            err = errno;
+            if (err == EEXIST) continue;
+            break;
+        }
+        AtMoment(SafeFileMoment::Created, m_temp);
+        // Held while the file is written, so that a start that sweeps leftovers passes it by. A
+        // sweep may have come between the creation and the lock: then the file is held by it or
+        // already gone from its name, and another is made. A folder without locks writes
+        // unlocked.
+        const bool locked = LockWhole(m_fd);
+        const int lockError = errno;
+        if ((locked || (lockError != EAGAIN && lockError != EACCES)) && PathNamesFile(m_temp, m_fd)) break;
+        ::close(m_fd);
+        m_fd = -1;
+        err = EEXIST;
     }
     if (m_fd < 0) {
-        SetError(errno, m_temp);
+        SetError(err, m_temp);
         m_temp.clear();
         return FALSE;
     }
-    // Held while the file is written, so that a start that sweeps leftovers passes it by. A
-    // folder without locks writes unlocked.
-    LockWhole(m_fd);
     if (replacing && ::fchmod(m_fd, old.st_mode & 07777) != 0) {
         SetError(errno);
         Discard();

@@ -72,8 +72,9 @@ std::string NewTemporaryPath(const std::string& osPath);
 bool IsSafeFileTemporaryName(const std::string& name);
 // Removes the temporary files in a folder (a path as the OS takes it) that no writer holds: a
 // writer locks its file from Begin to Commit or Discard, so those left are what a killed
-// process or a lost station left behind. With forName only those of that file. The count
-// removed.
+// process or a lost station left behind. Each is held against writers until it is gone, so a
+// writer that created its file a moment before makes another. With forName only those of that
+// file. The count removed.
 int RemoveStaleTemporaryFiles(const std::string& osFolder, const std::string& forName = std::string());
 
 // The rename and flush steps (std::rename, fsync of the file and of its folder); tests replace
@@ -83,3 +84,9 @@ using SafeRenameFunction = int (*)(const char* from, const char* to);
 SafeRenameFunction SetSafeRenameFunction(SafeRenameFunction function);
 using SafeSyncFunction = int (*)(int fd);
 SafeSyncFunction SetSafeSyncFunction(SafeSyncFunction function);
+// The two moments at which a writer and a sweep meet, for tests that widen them: a writer has
+// created its temporary file and not locked it yet; a sweep holds a leftover and is about to
+// remove it. Null removes the hook; the answer is the one it replaces.
+enum class SafeFileMoment { Created, Sweeping };
+using SafeFileMomentHook = void (*)(SafeFileMoment moment, const char* osPath);
+SafeFileMomentHook SetSafeFileMomentHook(SafeFileMomentHook hook);

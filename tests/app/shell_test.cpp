@@ -113,7 +113,8 @@ TEST_F(StartUp, AnExistingRecordFileIsLeftAsItIsAndLeftoversBesideItGo)
     fs::create_directories(m_tmp.Path("bilder"));
     m_tmp.WriteFile("bilder/.anna.jpg.quendal-tmp.Zz0901", "part of a picture");
     const char* users[] = {"daten/.quendal.vdt.backup", "daten/.Sicherung.202406", "daten/.data.ini.orig01",
-                           "bilder/.anna.jpg.aB3xYz", "daten/.x.quendal-tmp.ab", "daten/.quendal-tmp.abcdef"};
+                           "bilder/.anna.jpg.aB3xYz", "daten/.x.quendal-tmp.ab", "daten/.quendal-tmp.abcdef",
+                           "daten/.Sicherung-Maerz-2024.a1b2c3"};
     for (const char* name : users) m_tmp.WriteFile(name, "kept by the firm");
     ASSERT_TRUE(PrepareStart(theTestApp()));
     EXPECT_EQ(std::string(512, '\1'), m_tmp.ReadFile("daten/quendal.vdt"));
