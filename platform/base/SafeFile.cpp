@@ -102,6 +102,17 @@ bool PathNamesFile(const std::string& path, int fd)
            open.st_dev == now.st_dev;
 }
 
+// Renames from to a name that must be free; false with errno EEXIST when it is taken. A folder
+// that cannot rename without replacing takes a hard link, then the temporary name goes.
+bool PlaceUnderFreeName(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
 bool IsSuffixChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -193,15 +204,16 @@ BOOL CSafeFileWriter::Begin(LPCTSTR path)
     return ok;
 }
 
-BOOL CSafeFileWriter::BeginOsPath(const std::string& osPath)
+BOOL CSafeFileWriter::BeginOsPath(const std::string& osPath, SafeTarget target)
 {
     Discard();
     m_strTarget = CString(codepage::Utf8ToCp1252(osPath));
     m_target = osPath;
+    m_mode = target;
     // A link is written through: its target is the file replaced.
     struct stat link;
     char resolved[PATH_MAX];
-    if (::lstat(m_target.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+    if (target == SafeTarget::FollowLink && ::lstat(m_target.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
         ::realpath(m_target.c_str(), resolved))
         m_target = resolved;
     const std::string folder = FolderOf(m_target);
@@ -211,7 +223,10 @@ BOOL CSafeFileWriter::BeginOsPath(const std::string& osPath)
         return FALSE;
     }
     struct stat old;
-    const bool replacing = ::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = target == SafeTarget::ReplaceName
+                               ? ::lstat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode)
+                               : target == SafeTarget::FollowLink && ::stat(m_target.c_str(), &old) == 0 &&
+                                     S_ISREG(old.st_mode);
     int err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_temp = NewTemporaryPath(m_target);
@@ -297,7 +312,8 @@ BOOL CSafeFileWriter::Commit()
         }
     }
     errno = 0;
-    if (g_rename.load()(m_temp.c_str(), m_target.c_str()) != 0) {
+    if (m_mode == SafeTarget::NewName ? !PlaceUnderFreeName(m_temp, m_target)
+                                      : g_rename.load()(m_temp.c_str(), m_target.c_str()) != 0) {
         SetError(errno, m_target);
         Discard();
         return FALSE;

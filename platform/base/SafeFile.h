@@ -5,13 +5,21 @@
 // so that the rename itself lasts. A failure before the rename keeps the old file, removes the
 // temporary file and sets the last error. Also reading a small file whole, telling a missing
 // file from one that cannot be read. Names are matched without regard to case when the exact
-// name is missing; a symbolic link is written through (its target is replaced).
+// name is missing; a symbolic link is written through (its target is replaced) unless the
+// writer is told otherwise (SafeTarget).
 #pragma once
 
 #include "platform/base/CString.h"
 #include "platform/base/types.h"
 
 #include <string>
+
+// What the name of the file written may stand for.
+enum class SafeTarget {
+    FollowLink,   // a link is written through: its target is replaced
+    ReplaceName,  // the entry of that name is replaced, a link itself and never its target
+    NewName,      // only a name that is free at the commit (else ERROR_FILE_EXISTS)
+};
 
 class CSafeFileWriter
 {
@@ -24,7 +32,7 @@ public:
     // Creates the temporary file beside path (cp1252). FALSE with the last error set.
     BOOL Begin(LPCTSTR path);
     // The same for a path as the OS takes it (UTF-8, no case matching).
-    BOOL BeginOsPath(const std::string& osPath);
+    BOOL BeginOsPath(const std::string& osPath, SafeTarget target = SafeTarget::FollowLink);
     BOOL Write(const void* data, size_t size);
     // Flushes and closes the temporary file; FALSE when any write or the flush failed. Its lock
     // ends here: a caller that keeps finished files waiting guards them itself.
@@ -48,6 +56,7 @@ private:
     int m_fd = -1;
     int m_error = 0;  // first errno of a failed write
     bool m_finished = false;
+    SafeTarget m_mode = SafeTarget::FollowLink;
 };
 
 // The whole file in one step through CSafeFileWriter.

@@ -65,6 +65,28 @@ TEST(SafeFile, ReplacesTheFileKeepingItsModeAndLeavesNothingElse)
               Entries(tmp.Path()));
 }
 
+// A name given to be replaced as it stands, or only while it is free.
+TEST(SafeFile, ANameReplacedAsItStandsOrOnlyWhileItIsFree)
+{
+    TempFolder tmp;
+    tmp.WriteFile("firm.xlsx", "firm");
+    std::filesystem::create_symlink("firm.xlsx", tmp.Path("link.txt"));
+    auto write = [&](const std::string& name, SafeTarget target) {
+        CSafeFileWriter writer;
+        return writer.BeginOsPath(tmp.Path(name), target) && writer.Write("list", 4) && writer.Commit();
+    };
+    EXPECT_FALSE(write("link.txt", SafeTarget::NewName));
+    EXPECT_EQ(ERROR_FILE_EXISTS, GetLastError());
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp.Path("link.txt")));
+    EXPECT_TRUE(write("new.txt", SafeTarget::NewName));
+    EXPECT_EQ("list", tmp.ReadFile("new.txt"));
+    EXPECT_TRUE(write("link.txt", SafeTarget::ReplaceName));
+    EXPECT_FALSE(std::filesystem::is_symlink(tmp.Path("link.txt")));
+    EXPECT_EQ("list", tmp.ReadFile("link.txt"));
+    EXPECT_EQ("firm", tmp.ReadFile("firm.xlsx"));
+    EXPECT_EQ((std::vector<std::string>{"firm.xlsx", "link.txt", "new.txt"}), Entries(tmp.Path()));
+}
+
 std::vector<std::string> g_steps;
 
 std::string PathOf(int fd)
