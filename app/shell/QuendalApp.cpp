@@ -142,32 +142,26 @@ BOOL MakeDataFolder()
     return TRUE;
 }
 
-constexpr UINT kUnreadableSettingsText = 29984;
-constexpr UINT kNoSectionReason = 29985;
-constexpr UINT kZeroByteReason = 29986;
-
-// The shared settings, when the file exists, must give their section: the program does not run
-// on the defaults in their place (no start password, no terminal mode, no card reader). What is
-// wrong is said, naming the file, and the start ends; the file is not touched. A missing file,
-// or one without any text, is a new data folder's.
+// The shared settings, when the file exists, must give their section whole: the program does
+// not run on the defaults in their place (no start password, no terminal mode, no card reader).
+// What is wrong is said, naming the file, and the start ends; the file is not touched. A missing
+// file, or a blank one beside a record file without records, is a new data folder's. A file
+// that passes gets the start password's key as its first line.
 BOOL CheckSharedSettings()
 {
     CGlobalDaten settings;
     const CString path = settings.GetFileName();
-    const ProfileCheck check = CheckProfileSection(ProfilePathFromName(path), "GLOBAL");
-    if (check.problem == ProfileProblem::None) return TRUE;
+    const ProfileCheck check = CheckSharedSettingsFile(path);
+    if (check.problem == ProfileProblem::None) {
+        settings.PutStartPasswordKeyFirst();
+        return TRUE;
+    }
     if (check.problem == ProfileProblem::Unreadable) {
         SetLastError(check.error);
         ShowLastFileError(path);
         return FALSE;
     }
-    CLangString reason, text;
-    if (check.problem == ProfileProblem::ZeroByte)
-        reason.Format(kZeroByteReason, check.line);
-    else
-        reason.LoadString(kNoSectionReason);
-    text.Format(kUnreadableSettingsText, path.GetString(), reason.GetString());
-    GetUiServices().ShowMessageBox(text, MB_ICONSTOP);
+    GetUiServices().ShowMessageBox(SharedSettingsProblemText(path, check, TRUE), MB_ICONSTOP);
     return FALSE;
 }
 
@@ -465,7 +459,10 @@ BOOL CQuendalApp::PreTranslateMessage(MSG* pMsg)
 BOOL CQuendalApp::OnIdle(LONG lCount)
 {
     UpdateShellFrame(*this);
-    if (lCount == 0) ShowPendingStoreDamage();
+    if (lCount == 0) {
+        ShowPendingStoreDamage();
+        ShowPendingSettingsRefusal();
+    }
     return CWinApp::OnIdle(lCount);
 }
 

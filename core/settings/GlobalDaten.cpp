@@ -1,10 +1,18 @@
 #include "core/settings/GlobalDaten.h"
 
+#include "core/files/FileError.h"
 #include "core/files/Folders.h"
+#include "core/lang/LangString.h"
+#include "core/lang/LanguageTable.h"
+#include "core/store/RecordBuffer.h"
+#include "core/ui/UiServices.h"
+#include "platform/base/codepage.h"
 
 #include <sodium.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -71,7 +79,132 @@ bool HashParametersAllowed(const CString& stored)
            passes >= 1 && passes <= crypto_pwhash_OPSLIMIT_INTERACTIVE && lanes == 1;
 }
 
+constexpr const char* kSection = "GLOBAL";
+constexpr UINT kUnreadableSettingsText = 29984;
+constexpr UINT kNoSectionReason = 29985;
+constexpr UINT kZeroByteReason = 29986;
+
+// The record file beside the settings holds records (blocks beyond its header): the data
+// folder is in use, so its settings cannot be a new folder's.
+bool RecordsBeside(const CString& settingsPath)
+{
+    const std::string ini = ProfilePathFromName(settingsPath);
+    const size_t slash = ini.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : ini.substr(0, slash + 1);
+    const std::string records = ProfilePathFromName(codepage::Utf8ToCp1252(folder + "quendal.vdt").c_str());
+    struct stat st;
+    return ::stat(records.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > VAR_BLOCK_SIZE;
+}
+
+ProfileCheck Judged(ProfileCheck check, const CString& path)
+{
+    if ((check.problem == ProfileProblem::Blank || check.problem == ProfileProblem::NoKeys) && !RecordsBeside(path))
+        check.problem = ProfileProblem::None;
+    return check;
+}
+
+std::mutex g_refusalMutex;
+CString g_refusedFile;  // told, until a write to it goes through
+CString g_refusalText;  // waiting to be shown
+bool g_refusalPending = false;
+
+void NoteRefusal(const CString& path, const ProfileCheck& check)
+{
+    std::lock_guard<std::mutex> guard(g_refusalMutex);
+    if (g_refusedFile == path) return;
+    g_refusedFile = path;
+    g_refusalText = SharedSettingsProblemText(path, check, FALSE);
+    g_refusalPending = true;
+}
+
+void NoteWritten(const CString& path)
+{
+    std::lock_guard<std::mutex> guard(g_refusalMutex);
+    if (g_refusedFile == path) g_refusedFile.Empty();
+}
+
 }  // namespace
+
+ProfileCheck CheckSharedSettingsFile(const CString& path)
+{
+    return Judged(CheckProfileSection(ProfilePathFromName(path), kSection), path);
+}
+
+ProfileCheck CheckSharedSettingsSnapshot(const CProfileFile& file, const CString& path)
+{
+    if (file.WasMissing()) return ProfileCheck();
+    return Judged(file.CheckSection(kSection), path);
+}
+
+CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, BOOL atStart)
+{
+    CLangString reason;
+    switch (check.problem) {
+    case ProfileProblem::None:
+        return CString();
+    case ProfileProblem::Unreadable:
+        return LastFileErrorText(path, check.error);
+    case ProfileProblem::Folder:
+        reason = TranslateText("Sie ist ein Ordner, keine Datei.");
+        break;
+    case ProfileProblem::DanglingLink:
+        reason.Format(TranslateText("Sie ist eine Verknüpfung auf %s, das nicht vorhanden ist.").GetString(),
+                      codepage::Utf8ToCp1252(check.name).c_str());
+        break;
+    case ProfileProblem::LinkLoop:
+        reason = TranslateText("Sie ist eine Verknüpfung, die im Kreis auf sich selbst verweist.");
+        break;
+    case ProfileProblem::ZeroByte:
+        reason.Format(kZeroByteReason, check.line);
+        break;
+    case ProfileProblem::Blank:
+        reason = TranslateText("Sie ist leer, obwohl die Datendatei Einträge enthält.");
+        break;
+    case ProfileProblem::NoSection:
+        reason.LoadString(kNoSectionReason);
+        break;
+    case ProfileProblem::NoKeys:
+        reason = TranslateText("Ihr Abschnitt [GLOBAL] enthält keine Einstellung, obwohl die Datendatei "
+                               "Einträge enthält (die Datei ist abgeschnitten).");
+        break;
+    case ProfileProblem::SecondSection:
+        reason.Format(TranslateText("Zeile %d beginnt den Abschnitt [GLOBAL] ein zweites Mal.").GetString(), check.line);
+        break;
+    case ProfileProblem::OtherSection:
+        reason.Format(TranslateText("Zeile %d beginnt einen fremden Abschnitt [%s].").GetString(), check.line,
+                      check.name.c_str());
+        break;
+    }
+    CLangString text;
+    if (atStart) {
+        text.Format(kUnreadableSettingsText, path.GetString(), reason.GetString());
+    } else {
+        text.Format(
+            TranslateText("<strong>Einstellungen nicht gespeichert</strong><br>Die Einstellungsdatei %s kann nicht "
+                          "gelesen werden: %s Die Änderung wurde nicht gespeichert, damit Kennwort, "
+                          "Terminalbetrieb und Kartenleser darin erhalten bleiben; die Datei bleibt unverändert. "
+                          "Bitte stellen Sie die Datei aus einer Datensicherung wieder her oder lassen Sie sie "
+                          "berichtigen.")
+                .GetString(),
+            path.GetString(), reason.GetString());
+    }
+    return text;
+}
+
+BOOL TakeSettingsRefusal(CString& text)
+{
+    std::lock_guard<std::mutex> guard(g_refusalMutex);
+    if (!g_refusalPending) return FALSE;
+    g_refusalPending = false;
+    text = g_refusalText;
+    return TRUE;
+}
+
+void ShowPendingSettingsRefusal()
+{
+    CString text;
+    if (TakeSettingsRefusal(text)) GetUiServices().ShowMessageBox(text, MB_ICONSTOP);
+}
 
 CString ScrambleText(LPCTSTR text, int direction)
 {
@@ -117,7 +250,31 @@ CString CGlobalDaten::GetString(LPCTSTR key, LPCTSTR defaultValue)
 
 void CGlobalDaten::SetString(LPCTSTR key, LPCTSTR value)
 {
-    WritePrivateProfileString(m_strSection, key, value ? value : "", GetFileName());
+    const CString path = GetFileName();
+    ProfileCheck refused;
+    const BOOL written = WriteProfileStringIf(m_strSection, key, value ? value : "", path, [&](const CProfileFile& file) {
+        refused = CheckSharedSettingsSnapshot(file, path);
+        return refused.problem == ProfileProblem::None;
+    });
+    if (written) {
+        NoteWritten(path);
+        return;
+    }
+    // Not written: refused, or the file could not be opened (a folder, a link to nothing...).
+    if (refused.problem == ProfileProblem::None) refused = CheckSharedSettingsFile(path);
+    if (refused.problem != ProfileProblem::None) NoteRefusal(path, refused);
+}
+
+BOOL CGlobalDaten::PutStartPasswordKeyFirst()
+{
+    const CString path = GetFileName();
+    bool changed = false;
+    const BOOL ok = CProfileFile::Update(ProfilePathFromName(path), [&](CProfileFile& file) {
+        changed = CheckSharedSettingsSnapshot(file, path).problem == ProfileProblem::None &&
+                  file.PutKeyFirst(kSection, kStartPasswordKey, "");
+        return changed;
+    });
+    return ok && changed;
 }
 
 int CGlobalDaten::GetInt(LPCTSTR key, int defaultValue)

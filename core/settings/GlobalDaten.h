@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/afx.h"
+#include "platform/base/ProfileFile.h"
 
 class CGlobalDaten
 {
@@ -16,7 +17,10 @@ public:
     // The stored text of the key, or the default when the file or key is missing (at most 8095
     // characters).
     virtual CString GetString(LPCTSTR key, LPCTSTR defaultValue);
-    // Writes at once; the outcome is not reported.
+    // Writes at once; the outcome is not reported. A file that exists but does not give its
+    // section whole (CheckSharedSettingsFile) is not written: the write waits as a report that
+    // the program shows once (ShowPendingSettingsRefusal), so that a damaged file is never
+    // healed into one that starts every station on the defaults.
     virtual void SetString(LPCTSTR key, LPCTSTR value);
 
     // An empty or missing text gives the default; any other text its leading number (0 without
@@ -49,6 +53,10 @@ public:
     BOOL IsStartPasswordDamaged();
     // FALSE when the hash could not be made or the file not written.
     BOOL SetStartPassword(LPCTSTR text);
+    // Makes the start password's key the section's first line (with the empty value, no
+    // password, when it is missing), so that a file cut after any key still holds it; the start
+    // does so once the file has passed its check. FALSE when nothing was written.
+    BOOL PutStartPasswordKeyFirst();
 
 protected:
     BOOL m_bAbsolutePath;
@@ -61,3 +69,19 @@ protected:
 CString ScrambleText(LPCTSTR text, int direction);
 
 inline constexpr const char* kStartPasswordKey = "Option";
+
+// Whether the shared settings file can be used as it stands, judged alike at the start and at
+// every write: CheckProfileSection, where a blank file and a section without a key are damaged
+// only beside a record file that holds records (a new data folder's file is blank, and one the
+// program wrote starts with the start password's key).
+ProfileCheck CheckSharedSettingsFile(const CString& path);
+// The same judgement of a snapshot taken under the writers' lock.
+ProfileCheck CheckSharedSettingsSnapshot(const CProfileFile& file, const CString& path);
+// What is wrong, for the user, naming the file: text 29984 at the start (the program ends), the
+// refused write's text while it runs. A file that cannot be opened or read: the file-error box.
+CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, BOOL atStart);
+// A refused write's report, once per file until a write to it goes through again: taken (and
+// shown) at the program's idle time, not inside the writer's caller (a view or frame being
+// destroyed, an exit at the end of the session).
+BOOL TakeSettingsRefusal(CString& text);
+void ShowPendingSettingsRefusal();

@@ -232,9 +232,13 @@ void CProfileFile::Parse(const std::string& bytes)
 BOOL CProfileFile::Load(const std::string& path)
 {
     m_lines.clear();
+    m_bMissing = FALSE;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return TRUE;
+        if (errno == ENOENT || errno == ENOTDIR) {
+            m_bMissing = TRUE;
+            return TRUE;
+        }
         SetErrorFromErrno(errno);
         return FALSE;
     }
@@ -359,6 +363,26 @@ void CProfileFile::SetValue(const std::string& section, const std::string& key, 
     m_lines.insert(m_lines.begin() + pos, std::move(line));
 }
 
+BOOL CProfileFile::PutKeyFirst(const std::string& section, const std::string& key, const std::string& value)
+{
+    AddSection(section);
+    const int header = FindSection(section);
+    const int i = FindKey(header, key);
+    if (i == header + 1) return FALSE;
+    Line line;
+    if (i >= 0) {
+        line = std::move(m_lines[i]);
+        m_lines.erase(m_lines.begin() + i);
+    } else {
+        line.kind = 2;
+        line.name = Trim(key);
+        line.value = Trim(value);
+        line.text = line.name + "=" + value;
+    }
+    m_lines.insert(m_lines.begin() + header + 1, std::move(line));
+    return TRUE;
+}
+
 BOOL CProfileFile::RemoveKey(const std::string& section, const std::string& key)
 {
     int header = FindSection(section);
@@ -460,6 +484,7 @@ BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CP
     }
     CProfileFile file;
     file.Parse(text);
+    file.m_bMissing = created;
     if (!change(file)) {
         if (created) RemoveCreated(path, fd);
         ::close(fd);
@@ -480,14 +505,82 @@ BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CP
     return ok ? TRUE : FALSE;
 }
 
+ProfileCheck CProfileFile::CheckSection(const std::string& section) const
+{
+    ProfileCheck check;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].text.find('\0') == std::string::npos) continue;
+        check.problem = ProfileProblem::ZeroByte;
+        check.line = static_cast<int>(i) + 1;
+        return check;
+    }
+    bool blank = true;
+    for (const Line& line : m_lines) blank = blank && Trim(line.text).empty();
+    if (blank) {
+        check.problem = ProfileProblem::Blank;
+        return check;
+    }
+    const int header = FindSection(section);
+    if (header < 0) {
+        check.problem = ProfileProblem::NoSection;
+        return check;
+    }
+    // The file holds this one section: a second one, or another beside it, hides keys from
+    // the readers (they read the first of the name only).
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind != 1 || static_cast<int>(i) == header) continue;
+        const bool same = NamesEqual(m_lines[i].name, Trim(section));
+        check.problem = same ? ProfileProblem::SecondSection : ProfileProblem::OtherSection;
+        check.line = static_cast<int>(i) + 1;
+        if (!same) check.name = m_lines[i].name;
+        return check;
+    }
+    bool keys = false;
+    for (int i = header + 1; i < SectionEnd(header); ++i) keys = keys || m_lines[i].kind == 2;
+    if (!keys) check.problem = ProfileProblem::NoKeys;
+    return check;
+}
+
+namespace {
+
+// Where a link that leads to nothing ends: the first name along its chain that does not exist.
+std::string MissingLinkTarget(const std::string& link)
+{
+    std::string at = link;
+    for (int hop = 0; hop < 40; ++hop) {
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), target, sizeof target - 1);
+        if (n <= 0) break;
+        std::string next(target, static_cast<size_t>(n));
+        const size_t slash = at.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos) next = at.substr(0, slash + 1) + next;
+        at = next;
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    }
+    return at;
+}
+
+}  // namespace
+
 ProfileCheck CheckProfileSection(const std::string& osPath, const std::string& section)
 {
     ProfileCheck check;
+    struct stat entry;
+    if (::lstat(osPath.c_str(), &entry) != 0 && (errno == ENOENT || errno == ENOTDIR)) return check;
     const int fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // The name exists: a file that cannot be opened is no missing file.
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return check;
-        check.problem = ProfileProblem::Unreadable;
-        check.error = platform::Win32ErrorFromErrno(errno);
+        const int err = errno;
+        if (err == ELOOP) {
+            check.problem = ProfileProblem::LinkLoop;
+        } else if (err == ENOENT && S_ISLNK(entry.st_mode)) {
+            check.problem = ProfileProblem::DanglingLink;
+            check.name = MissingLinkTarget(osPath);
+        } else {
+            check.problem = ProfileProblem::Unreadable;
+            check.error = platform::Win32ErrorFromErrno(err);
+        }
         return check;
     }
     std::string bytes;
@@ -495,24 +588,13 @@ ProfileCheck CheckProfileSection(const std::string& osPath, const std::string& s
     const int err = errno;
     ::close(fd);
     if (!ok) {
-        check.problem = ProfileProblem::Unreadable;
-        check.error = platform::Win32ErrorFromErrno(err);
+        check.problem = err == EISDIR ? ProfileProblem::Folder : ProfileProblem::Unreadable;
+        if (err != EISDIR) check.error = platform::Win32ErrorFromErrno(err);
         return check;
     }
-    const std::string text = DecodeProfileText(bytes);
-    const size_t zero = text.find('\0');
-    if (zero != std::string::npos) {
-        check.problem = ProfileProblem::ZeroByte;
-        check.line = 1;
-        for (size_t i = 0; i < zero; ++i)
-            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++check.line;
-        return check;
-    }
-    if (Trim(text).empty()) return check;  // what a first write cut off leaves: a new file
     CProfileFile file;
     file.Parse(bytes);
-    if (!file.HasSection(section)) check.problem = ProfileProblem::NoSection;
-    return check;
+    return file.CheckSection(section);
 }
 
 DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue, LPTSTR buffer, DWORD size,
@@ -562,6 +644,24 @@ UINT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTST
         for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = (v * 10 + (s[i] - '0')) & 0xFFFFFFFFLL;
     }
     return static_cast<UINT>(negative ? -v : v);
+}
+
+BOOL WriteProfileStringIf(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName,
+                          const std::function<bool(const CProfileFile&)>& accept)
+{
+    if (!section || !key || !value || !fileName || !*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::string sec = WithoutLineBreaks(section), k = WithoutLineBreaks(key), v = WithoutLineBreaks(value);
+    bool refused = false;
+    const BOOL ok = CProfileFile::Update(ProfilePathFromName(fileName), [&](CProfileFile& file) {
+        refused = !accept(file);
+        if (refused) return false;
+        file.SetValue(sec, k, v);
+        return true;
+    });
+    return ok && !refused;
 }
 
 BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName)

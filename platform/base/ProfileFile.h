@@ -25,24 +25,39 @@ DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue
 UINT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTSTR fileName);
 // key null: removes the section; value null: removes the key.
 BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName);
+class CProfileFile;
+// WritePrivateProfileString with a key and a value, made only when accept agrees on the file as
+// it stands under the writers' lock (FALSE when it does not, the file untouched).
+BOOL WriteProfileStringIf(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName,
+                          const std::function<bool(const CProfileFile&)>& accept);
 // The "key=value" lines of a section, each ended by a NUL, the list by a second NUL.
 DWORD GetPrivateProfileSection(LPCTSTR section, LPTSTR buffer, DWORD size, LPCTSTR fileName);
 DWORD GetPrivateProfileSectionNames(LPTSTR buffer, DWORD size, LPCTSTR fileName);
 
 enum class ProfileProblem {
-    None,        // the section is there, or the file is missing or holds no text at all
-    Unreadable,  // the file exists but cannot be opened or read (error)
-    ZeroByte,    // a zero byte in the text (line): damaged, or UTF-16 without its mark
-    NoSection,   // text, but no line that opens the section
+    None,          // the section is there, once and alone, with keys; or the file is missing
+    Unreadable,    // the file exists but cannot be opened or read (error)
+    Folder,        // a folder in place of the file
+    DanglingLink,  // a link to nothing (name: the missing name it ends at)
+    LinkLoop,      // a link that leads round in a circle
+    ZeroByte,      // a zero byte in the text (line): damaged, or UTF-16 without its mark
+    Blank,         // nothing but blanks and line ends (also no byte at all)
+    NoSection,     // text, but no line that opens the section
+    SecondSection, // the section opened a second time (line)
+    OtherSection,  // a section of another name beside it (line, name)
+    NoKeys,        // the section without a single key
 };
 struct ProfileCheck
 {
     ProfileProblem problem = ProfileProblem::None;
-    int line = 0;     // ZeroByte: the line that holds it, from 1
-    DWORD error = 0;  // Unreadable: the system's error
+    int line = 0;      // ZeroByte, SecondSection, OtherSection: the line, from 1
+    DWORD error = 0;   // Unreadable: the system's error
+    std::string name;  // OtherSection: its name; DanglingLink: the link's target
 };
-// Whether a profile file that exists gives its section; the profile functions read such a file
-// as missing, so a caller that must not run on defaults asks first.
+// Whether a profile file of one section that exists gives that section whole; the profile
+// functions read a file that does not as missing (or as far as they find the section), so a
+// caller that must not run on defaults asks first. A missing file is no problem; whether a blank
+// file or one without keys is one, the caller decides.
 ProfileCheck CheckProfileSection(const std::string& osPath, const std::string& section);
 
 // The text of a profile file's bytes: after a UTF-8 or UTF-16 byte-order mark decoded to
@@ -58,6 +73,10 @@ public:
     // Reads the file; a missing file is empty. FALSE (with the last error set) when it exists
     // but cannot be read.
     BOOL Load(const std::string& path);
+    // The file was missing when it was read (Load), or was made by this update (Update).
+    BOOL WasMissing() const { return m_bMissing; }
+    // The text checks of CheckProfileSection on this snapshot.
+    ProfileCheck CheckSection(const std::string& section) const;
 
     std::vector<std::string> GetSectionNames() const;
     BOOL HasSection(const std::string& section) const;
@@ -70,6 +89,9 @@ public:
 
     void SetValue(const std::string& section, const std::string& key, const std::string& value);
     void AddSection(const std::string& section);
+    // Makes the key the section's first line, with value when it is missing (the section too);
+    // FALSE when it is the first already.
+    BOOL PutKeyFirst(const std::string& section, const std::string& key, const std::string& value);
     BOOL RemoveKey(const std::string& section, const std::string& key);
     BOOL RemoveSection(const std::string& section);
 
@@ -98,6 +120,7 @@ private:
     friend ProfileCheck CheckProfileSection(const std::string& osPath, const std::string& section);
 
     std::vector<Line> m_lines;
+    BOOL m_bMissing = FALSE;
 };
 
 // The file name of a profile call as a path on this system: cp1252 to UTF-8, and an existing

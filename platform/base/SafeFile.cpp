@@ -21,6 +21,12 @@ namespace {
 
 std::atomic<SafeRenameFunction> g_rename{&std::rename};
 std::atomic<SafeSyncFunction> g_sync{&::fsync};
+std::atomic<SafeFileMomentHook> g_momentHook{nullptr};
+
+void AtMoment(SafeFileMoment moment, const std::string& osPath)
+{
+    if (const SafeFileMomentHook hook = g_momentHook.load()) hook(moment, osPath.c_str());
+}
 
 void SetError(int err, const std::string& osPath = std::string())
 {
@@ -77,13 +83,34 @@ bool LockWhole(int fd)
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-// Also when the folder cannot tell: what cannot be told apart from a live file stays.
-bool IsLockedByOthers(int fd)
+// A read lock over the whole file without waiting: no writer can take its lock while it is
+// held. False when another holds the file, and when the folder cannot tell: what cannot be told
+// apart from a live file stays.
+bool HoldAgainstWriters(int fd)
 {
     struct flock lock{};
-    lock.l_type = F_WRLCK;
+    lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Whether the path still names the file open as fd (no link followed).
+bool PathNamesFile(const std::string& path, int fd)
+{
+    struct stat open, now;
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &now) == 0 && open.st_ino == now.st_ino &&
+           open.st_dev == now.st_dev;
+}
+
+// Renames from to a name that must be free; false with errno EEXIST when it is taken. A folder
+// that cannot rename without replacing takes a hard link, then the temporary name goes.
+bool PlaceUnderFreeName(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
 }
 
 bool IsSuffixChar(char c)
@@ -138,9 +165,13 @@ int RemoveStaleTemporaryFiles(const std::string& osFolder, const std::string& fo
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
-        const bool inUse = IsLockedByOthers(fd);
+        // Held until it is gone: a writer that created the file but has not locked it yet finds
+        // it taken (or, once locked, no longer at its name) and makes another.
+        if (HoldAgainstWriters(fd) && PathNamesFile(path, fd)) {
+            AtMoment(SafeFileMoment::Sweeping, path);
+            if (::unlink(path.c_str()) == 0) ++removed;
+        }
         ::close(fd);
-        if (!inUse && ::unlink(path.c_str()) == 0) ++removed;
     }
     ::closedir(dir);
     return removed;
@@ -156,6 +187,11 @@ SafeSyncFunction SetSafeSyncFunction(SafeSyncFunction function)
     return g_sync.exchange(function ? function : &::fsync);
 }
 
+SafeFileMomentHook SetSafeFileMomentHook(SafeFileMomentHook hook)
+{
+    return g_momentHook.exchange(hook);
+}
+
 CSafeFileWriter::~CSafeFileWriter()
 {
     Discard();
@@ -168,15 +204,16 @@ BOOL CSafeFileWriter::Begin(LPCTSTR path)
     return ok;
 }
 
-BOOL CSafeFileWriter::BeginOsPath(const std::string& osPath)
+BOOL CSafeFileWriter::BeginOsPath(const std::string& osPath, SafeTarget target)
 {
     Discard();
     m_strTarget = CString(codepage::Utf8ToCp1252(osPath));
     m_target = osPath;
+    m_mode = target;
     // A link is written through: its target is the file replaced.
     struct stat link;
     char resolved[PATH_MAX];
-    if (::lstat(m_target.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+    if (target == SafeTarget::FollowLink && ::lstat(m_target.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
         ::realpath(m_target.c_str(), resolved))
         m_target = resolved;
     const std::string folder = FolderOf(m_target);
@@ -186,21 +223,37 @@ BOOL CSafeFileWriter::BeginOsPath(const std::string& osPath)
         return FALSE;
     }
     struct stat old;
-    const bool replacing = ::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = target == SafeTarget::ReplaceName
+                               ? ::lstat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode)
+                               : target == SafeTarget::FollowLink && ::stat(m_target.c_str(), &old) == 0 &&
+                                     S_ISREG(old.st_mode);
+    int err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_temp = NewTemporaryPath(m_target);
         // Created with 0666 so that a new file gets the mode the user's umask gives.
         m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0 || errno != EEXIST) break;
+        if (m_fd < 0) {
+            err = errno;
+            if (err == EEXIST) continue;
+            break;
+        }
+        AtMoment(SafeFileMoment::Created, m_temp);
+        // Held while the file is written, so that a start that sweeps leftovers passes it by. A
+        // sweep may have come between the creation and the lock: then the file is held by it or
+        // already gone from its name, and another is made. A folder without locks writes
+        // unlocked.
+        const bool locked = LockWhole(m_fd);
+        const int lockError = errno;
+        if ((locked || (lockError != EAGAIN && lockError != EACCES)) && PathNamesFile(m_temp, m_fd)) break;
+        ::close(m_fd);
+        m_fd = -1;
+        err = EEXIST;
     }
     if (m_fd < 0) {
-        SetError(errno, m_temp);
+        SetError(err, m_temp);
         m_temp.clear();
         return FALSE;
     }
-    // Held while the file is written, so that a start that sweeps leftovers passes it by. A
-    // folder without locks writes unlocked.
-    LockWhole(m_fd);
     if (replacing && ::fchmod(m_fd, old.st_mode & 07777) != 0) {
         SetError(errno);
         Discard();
@@ -259,7 +312,8 @@ BOOL CSafeFileWriter::Commit()
         }
     }
     errno = 0;
-    if (g_rename.load()(m_temp.c_str(), m_target.c_str()) != 0) {
+    if (m_mode == SafeTarget::NewName ? !PlaceUnderFreeName(m_temp, m_target)
+                                      : g_rename.load()(m_temp.c_str(), m_target.c_str()) != 0) {
         SetError(errno, m_target);
         Discard();
         return FALSE;

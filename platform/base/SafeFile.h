@@ -5,13 +5,21 @@
 // so that the rename itself lasts. A failure before the rename keeps the old file, removes the
 // temporary file and sets the last error. Also reading a small file whole, telling a missing
 // file from one that cannot be read. Names are matched without regard to case when the exact
-// name is missing; a symbolic link is written through (its target is replaced).
+// name is missing; a symbolic link is written through (its target is replaced) unless the
+// writer is told otherwise (SafeTarget).
 #pragma once
 
 #include "platform/base/CString.h"
 #include "platform/base/types.h"
 
 #include <string>
+
+// What the name of the file written may stand for.
+enum class SafeTarget {
+    FollowLink,   // a link is written through: its target is replaced
+    ReplaceName,  // the entry of that name is replaced, a link itself and never its target
+    NewName,      // only a name that is free at the commit (else ERROR_FILE_EXISTS)
+};
 
 class CSafeFileWriter
 {
@@ -24,7 +32,7 @@ public:
     // Creates the temporary file beside path (cp1252). FALSE with the last error set.
     BOOL Begin(LPCTSTR path);
     // The same for a path as the OS takes it (UTF-8, no case matching).
-    BOOL BeginOsPath(const std::string& osPath);
+    BOOL BeginOsPath(const std::string& osPath, SafeTarget target = SafeTarget::FollowLink);
     BOOL Write(const void* data, size_t size);
     // Flushes and closes the temporary file; FALSE when any write or the flush failed. Its lock
     // ends here: a caller that keeps finished files waiting guards them itself.
@@ -48,6 +56,7 @@ private:
     int m_fd = -1;
     int m_error = 0;  // first errno of a failed write
     bool m_finished = false;
+    SafeTarget m_mode = SafeTarget::FollowLink;
 };
 
 // The whole file in one step through CSafeFileWriter.
@@ -72,8 +81,9 @@ std::string NewTemporaryPath(const std::string& osPath);
 bool IsSafeFileTemporaryName(const std::string& name);
 // Removes the temporary files in a folder (a path as the OS takes it) that no writer holds: a
 // writer locks its file from Begin to Commit or Discard, so those left are what a killed
-// process or a lost station left behind. With forName only those of that file. The count
-// removed.
+// process or a lost station left behind. Each is held against writers until it is gone, so a
+// writer that created its file a moment before makes another. With forName only those of that
+// file. The count removed.
 int RemoveStaleTemporaryFiles(const std::string& osFolder, const std::string& forName = std::string());
 
 // The rename and flush steps (std::rename, fsync of the file and of its folder); tests replace
@@ -83,3 +93,9 @@ using SafeRenameFunction = int (*)(const char* from, const char* to);
 SafeRenameFunction SetSafeRenameFunction(SafeRenameFunction function);
 using SafeSyncFunction = int (*)(int fd);
 SafeSyncFunction SetSafeSyncFunction(SafeSyncFunction function);
+// The two moments at which a writer and a sweep meet, for tests that widen them: a writer has
+// created its temporary file and not locked it yet; a sweep holds a leftover and is about to
+// remove it. Null removes the hook; the answer is the one it replaces.
+enum class SafeFileMoment { Created, Sweeping };
+using SafeFileMomentHook = void (*)(SafeFileMoment moment, const char* osPath);
+SafeFileMomentHook SetSafeFileMomentHook(SafeFileMomentHook hook);

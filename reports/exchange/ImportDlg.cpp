@@ -1,10 +1,16 @@
 #include "reports/exchange/ImportDlg.h"
 
-#include "core/files/FileError.h"
 #include "core/files/Shell.h"
 #include "core/lang/LangString.h"
 #include "core/ui/UiServices.h"
+#include "platform/base/ProfileFile.h"
 #include "platform/base/SafeFile.h"
+#include "platform/base/WinError.h"
+#include "platform/base/codepage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -204,30 +210,84 @@ namespace {
 // follows them shows without scrolling); a longer list is written beside the file.
 constexpr int kBoxNumbersLength = 800;
 
+// Whether a file is a list of refused lines as the import writes it: one number a line.
+bool IsRefusedLinesList(const std::string& osPath)
+{
+    const int fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    std::string bytes;
+    char buffer[8192];
+    ssize_t n;
+    while (bytes.size() <= (1u << 24) && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    bool digit = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] >= '0' && bytes[i] <= '9') {
+            digit = true;
+        } else if (digit && bytes.compare(i, 2, "\r\n") == 0) {
+            digit = false;
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return !bytes.empty() && !digit && bytes.size() <= (1u << 24);
+}
+
+// Writes the list beside the import file as a new regular file of its own, or over a list an
+// earlier import wrote there: never through a link and never over another file, for which the
+// next free name is taken ("<file>.nicht-gelesen-2.txt"). FALSE when none can be written.
+BOOL WriteRefusedLinesList(const CString& importFile, const CString& list, CString& listFile)
+{
+    CString suffix = TranslateText(kRefusedLinesSuffix), ext;
+    const int dot = suffix.ReverseFind('.');
+    if (dot > 0) {
+        ext = suffix.Mid(dot);
+        suffix = suffix.Left(dot);
+    }
+    for (int n = 1; n <= 100; ++n) {
+        CString number;
+        if (n > 1) number.Format("-%d", n);
+        listFile = importFile + suffix + number + ext;
+        const std::string osPath = ProfilePathFromName(listFile);
+        struct stat st;
+        SafeTarget target = SafeTarget::NewName;
+        if (::lstat(osPath.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode) || !IsRefusedLinesList(osPath)) continue;
+            target = SafeTarget::ReplaceName;
+        }
+        listFile = CString(codepage::Utf8ToCp1252(osPath));
+        CSafeFileWriter writer;
+        if (writer.BeginOsPath(osPath, target) &&
+            writer.Write(list.GetString(), static_cast<size_t>(list.GetLength())) && writer.Commit())
+            return TRUE;
+        if (GetLastError() != ERROR_FILE_EXISTS) return FALSE;  // taken since: the next name
+    }
+    return FALSE;
+}
+
 // The refused lines' numbers for the box: all of them, or those that fit and the file beside the
-// import file that lists all (one number a line), with where it is. The file error box when that
-// file cannot be written.
+// import file that lists all (one number a line), with where it is. When no such file can be
+// written there, all of them.
 CString RefusedLinesText(const CString& importFile, const std::vector<int>& lines, CString& where)
 {
     where.Empty();
     CString numbers = FormatLineNumbers(lines);
     if (numbers.GetLength() <= kBoxNumbersLength) return numbers;
-    const int cut = numbers.Left(kBoxNumbersLength).ReverseFind(',');
-    numbers = numbers.Left(cut > 0 ? cut : kBoxNumbersLength) + ", ...";
-    const CString listFile = importFile + kRefusedLinesSuffix;
     CString list;
     for (int line : lines) {
         CString n;
         n.Format("%d\r\n", line);
         list += n;
     }
-    if (WriteFileSafely(listFile, list)) {
-        CLangString text;
-        text.Format(IDS_REFUSED_LINES_FILE, listFile.GetString());
-        where = text;
-    } else {
-        ShowLastFileError(listFile);
-    }
+    CString listFile;
+    if (!WriteRefusedLinesList(importFile, list, listFile)) return numbers;
+    const int cut = numbers.Left(kBoxNumbersLength).ReverseFind(',');
+    numbers = numbers.Left(cut > 0 ? cut : kBoxNumbersLength) + ", ...";
+    CLangString text;
+    text.Format(IDS_REFUSED_LINES_FILE, listFile.GetString());
+    where = text;
     return numbers;
 }
 

@@ -5,6 +5,7 @@
 
 #include "controls/dialogs/NewDialog.h"
 #include "controls/panels/TextWnd.h"
+#include "core/lang/LanguageTable.h"
 #include "core/values/Date.h"
 #include "reports/exchange/TimeExchange.h"
 
@@ -45,8 +46,9 @@ private:
     CTextWnd m_wndMitarbeiter;
 };
 
-// Beside the import file, the list of its refused lines when they are too many for the box.
-inline constexpr const char* kRefusedLinesSuffix = ".nicht-gelesen.txt";
+// Beside the import file, the list of its refused lines when they are too many for the box; its
+// name in the user's language (TranslateText).
+inline constexpr const char* kRefusedLinesSuffix = LangText(".nicht-gelesen.txt");
 
 // Command ids of the dialog.
 inline constexpr UINT IDD_IMPORT = 215;

@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -113,7 +114,8 @@ TEST_F(StartUp, AnExistingRecordFileIsLeftAsItIsAndLeftoversBesideItGo)
     fs::create_directories(m_tmp.Path("bilder"));
     m_tmp.WriteFile("bilder/.anna.jpg.quendal-tmp.Zz0901", "part of a picture");
     const char* users[] = {"daten/.quendal.vdt.backup", "daten/.Sicherung.202406", "daten/.data.ini.orig01",
-                           "bilder/.anna.jpg.aB3xYz", "daten/.x.quendal-tmp.ab", "daten/.quendal-tmp.abcdef"};
+                           "bilder/.anna.jpg.aB3xYz", "daten/.x.quendal-tmp.ab", "daten/.quendal-tmp.abcdef",
+                           "daten/.Sicherung-Maerz-2024.a1b2c3"};
     for (const char* name : users) m_tmp.WriteFile(name, "kept by the firm");
     ASSERT_TRUE(PrepareStart(theTestApp()));
     EXPECT_EQ(std::string(512, '\1'), m_tmp.ReadFile("daten/quendal.vdt"));
@@ -280,7 +282,7 @@ TEST_F(StartUp, ABaseFolderThatCannotBeSpeltIsSaidAndNoOtherDataFolderIsMade)
 // Runs the program on the folder until its record file exists, then ends it with SIGTERM; the
 // program ends through its own exit, which stores the last view. FALSE when it ended by itself
 // or did not end.
-bool RunProgramUntilTerminated(const std::string& folder)
+bool RunProgramUntilTerminated(const std::string& folder, const std::function<void()>& whileRunning = {})
 {
     const pid_t child = ::fork();
     if (child < 0) return false;
@@ -294,6 +296,7 @@ bool RunProgramUntilTerminated(const std::string& folder)
         ::usleep(10000);
     }
     ::usleep(300000);  // past the settings' check
+    if (whileRunning) whileRunning();
     ::kill(child, SIGTERM);
     return WaitOrKill(child, status, 30000) && WIFEXITED(status);
 }
@@ -311,15 +314,19 @@ TEST_F(StartUp, SharedSettingsWhoseSectionCannotBeReadAreSaidAndEndTheStart)
         {"[GLOBL]\r\nOption=x\r\n", "keinen Abschnitt [GLOBAL]"},
         {std::string("[GLOBAL]\r\n\0Option=x\r\n", 21), "Zeile 2 enth\xE4lt ein Nullzeichen"},
     };
-    for (const auto& [bytes, reason] : damaged) {
+    // The start ends with one box that names the file and the reason.
+    auto expectSaid = [&](const std::string& reason) {
         SCOPED_TRACE(reason);
-        m_tmp.WriteFile("daten/data.ini", bytes);
         EXPECT_FALSE(PrepareStart(theTestApp()));
         const auto calls = GetRecordingUiServices().TakeCalls();
         ASSERT_EQ(1u, calls.size());
         EXPECT_GE(calls[0].text.Find("Einstellungen nicht lesbar"), 0) << calls[0].text.GetString();
         EXPECT_GE(calls[0].text.Find(file.c_str()), 0) << calls[0].text.GetString();
-        EXPECT_GE(calls[0].text.Find(reason), 0) << calls[0].text.GetString();
+        EXPECT_GE(calls[0].text.Find(reason.c_str()), 0) << calls[0].text.GetString();
+    };
+    for (const auto& [bytes, reason] : damaged) {
+        m_tmp.WriteFile("daten/data.ini", bytes);
+        expectSaid(reason);
         EXPECT_EQ(bytes, m_tmp.ReadFile("daten/data.ini"));
     }
     for (const char* fresh : {"", "\r\n"}) {
@@ -328,6 +335,48 @@ TEST_F(StartUp, SharedSettingsWhoseSectionCannotBeReadAreSaidAndEndTheStart)
     }
     fs::remove(file);
     EXPECT_TRUE(PrepareStart(theTestApp()));
+    EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
+    EXPECT_EQ("[GLOBAL]\r\nOption=\r\n", m_tmp.ReadFile("daten/data.ini")) << "the key always written";
+
+    // Beside a record file that holds records, a file the program cannot have written: empty,
+    // blank, cut before the password line, a second section holding the password, a stray
+    // section line before it; and what stands in the file's place when it cannot be opened.
+    m_tmp.WriteFile("daten/quendal.vdt", std::string(512, '\1'));
+    const std::string hash = "Option=$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA\r\n";
+    const std::pair<std::string, const char*> unwritten[] = {
+        {"", "Sie ist leer"},
+        {"\r\n\r\n", "Sie ist leer"},
+        {"[GLOBAL]\r\n", "abgeschnitten"},
+        {"[GLOBAL]\r\nLastChild=0\r\n[GLOBAL]\r\n" + hash, "Zeile 3 beginnt den Abschnitt [GLOBAL] ein zweites Mal"},
+        {"[GLOBAL]\r\nLastChild=0\r\n[Kasse]\r\n" + hash, "Zeile 3 beginnt einen fremden Abschnitt [Kasse]"},
+    };
+    for (const auto& [bytes, reason] : unwritten) {
+        m_tmp.WriteFile("daten/data.ini", bytes);
+        expectSaid(reason);
+        EXPECT_EQ(bytes, m_tmp.ReadFile("daten/data.ini"));
+    }
+    fs::remove(file);
+    fs::create_directory(file);
+    fs::create_symlink(m_tmp.Path("daten/anderswo.ini"), m_tmp.Path("daten/link.ini"));
+    fs::create_symlink(m_tmp.Path("daten/kreis.ini"), m_tmp.Path("daten/kreis.ini"));
+    const std::pair<const char*, std::string> instead[] = {
+        {nullptr, "Sie ist ein Ordner, keine Datei."},
+        {"link.ini", "Sie ist eine Verkn\xFCpfung auf " + m_tmp.Path("daten/anderswo.ini") + ", das nicht vorhanden ist."},
+        {"kreis.ini", "im Kreis"},
+    };
+    for (const auto& [link, reason] : instead) {
+        if (link) {
+            fs::remove_all(file);
+            fs::create_symlink(link, file);
+        }
+        expectSaid(reason);
+    }
+    fs::remove(file);
+
+    // An older file without the password's key still starts, and gets it first.
+    m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nLastChild=0\r\n");
+    EXPECT_TRUE(PrepareStart(theTestApp()));
+    EXPECT_EQ("[GLOBAL]\r\nOption=\r\nLastChild=0\r\n", m_tmp.ReadFile("daten/data.ini"));
     EXPECT_TRUE(GetRecordingUiServices().TakeCalls().empty());
 
     // The box as the user sees it.
@@ -363,6 +412,29 @@ TEST_F(StartUp, TheProgramReadsAnEditorsSettingsAndLeavesUnreadableOnesUntouched
     m_tmp.WriteFile("daten/data.ini", damaged);
     EXPECT_TRUE(RunProgramUntilTerminated(m_tmp.Path()));
     EXPECT_EQ(damaged, m_tmp.ReadFile("daten/data.ini"));
+}
+
+// Settings saved by hand under a running station without their section line (or with it
+// misspelt): the station's write at its exit is not made, so the file is not healed into a
+// fresh section that starts every station without the start password; the next start says so.
+TEST_F(StartUp, ARunningStationWritesNothingIntoSettingsDamagedUnderIt)
+{
+    fs::create_directories(m_tmp.Path("daten"));
+    SetBaseFolder(m_tmp.Path().c_str());
+    const std::string station = "Mode_" + std::string(GetStationName()) + "=1\r\n";
+    m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\n" + station + "LastChild=0\r\n");
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword("geheim"));
+    const std::string whole = m_tmp.ReadFile("daten/data.ini");
+    m_env.Set("QUENDAL_DATEN", m_tmp.Path().c_str());
+    m_env.Set("QT_QPA_PLATFORM", "offscreen");
+    for (const std::string& damaged : {"[GLOBALE]" + whole.substr(whole.find("\r\n")), whole.substr(whole.find('\n') + 1)}) {
+        SCOPED_TRACE(damaged.substr(0, 10));
+        m_tmp.WriteFile("daten/data.ini", whole);
+        ASSERT_TRUE(RunProgramUntilTerminated(m_tmp.Path(), [&] { m_tmp.WriteFile("daten/data.ini", damaged); }));
+        EXPECT_EQ(damaged, m_tmp.ReadFile("daten/data.ini"));
+    }
+    EXPECT_FALSE(PrepareStart(theTestApp()));
+    EXPECT_EQ(1, MessagesShown());
 }
 
 // The toolkit's own dialogs take the language chosen, at start as the language setting says.

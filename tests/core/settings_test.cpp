@@ -3,6 +3,7 @@
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
 #include "core/settings/Station.h"
+#include "core/ui/UiServices.h"
 
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
@@ -86,6 +87,101 @@ TEST_F(SettingsTest, MissingFolderReadsDefaultsAndWritesSilently)
     int days[7];
     m_settings.GetBitArray("Arbeitstage", days, 7, TRUE);
     EXPECT_EQ((std::vector<int>{1, 1, 1, 1, 1, 1, 1}), std::vector<int>(days, days + 7));
+}
+
+// A write into settings that exist but whose section cannot be read whole is not made: it would
+// heal the file into a fresh section without the start password, the terminal mode and the card
+// reader, which every station would then start on. It is told once, naming the file, and again
+// once a write has gone through and the file is damaged anew. A new folder's file is written.
+TEST_F(SettingsTest, AWriteIntoSettingsWhoseSectionCannotBeReadIsNotMadeAndIsToldOnce)
+{
+    const std::string path = m_tmp.Path("daten/data.ini");
+    m_tmp.WriteFile("daten/quendal.vdt", std::string(512, '\1'));  // records beside
+    const std::string hash = "Option=$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA\r\n";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"the section's name changed by hand", "[GLOBALE]\r\n" + hash + "Mode_KASSE=1\r\n", "keinen Abschnitt"},
+        {"the section line lost", hash + "Mode_KASSE=1\r\n", "keinen Abschnitt"},
+        {"a second section holding the password", "[GLOBAL]\r\nLastChild=1\r\n[GLOBAL]\r\n" + hash, "zweites Mal"},
+        {"a stray section line before the password", "[GLOBAL]\r\nLastChild=1\r\n[alt]\r\n" + hash,
+         "fremden Abschnitt [alt]"},
+        {"blank beside records", "\r\n \r\n", "leer"},
+        {"cut after the section line", "[GLOBAL]\r\n", "abgeschnitten"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tmp.WriteFile("daten/data.ini", c.bytes);
+        m_settings.SetInt("LastChild", 1);
+        CGlobalDaten().SetInt("LastID", 3);
+        EXPECT_EQ(c.bytes, File());
+        GetRecordingUiServices().ClearCalls();
+        ShowPendingSettingsRefusal();
+        ShowPendingSettingsRefusal();
+        const auto calls = GetRecordingUiServices().TakeCalls();
+        ASSERT_EQ(1u, calls.size()) << "told once";
+        const CString& text = calls[0].text;
+        EXPECT_EQ(UINT(MB_ICONSTOP), calls[0].type);
+        EXPECT_GE(text.Find("Einstellungen nicht gespeichert"), 0) << text.GetString();
+        EXPECT_GE(text.Find(path.c_str()), 0) << text.GetString();
+        EXPECT_GE(text.Find(c.reason), 0) << text.GetString();
+        CString later;
+        // Mended, the file takes writes again, and a new damage is told anew.
+        Store("Mode_KASSE=1\r\n");
+        m_settings.SetInt("LastID", 4);
+        EXPECT_EQ("[GLOBAL]\r\nMode_KASSE=1\r\nLastID=4\r\n", File());
+        EXPECT_FALSE(TakeSettingsRefusal(later));
+    }
+
+    // What stands in the file's place is named.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    m_settings.SetInt("LastID", 5);
+    CString text;
+    ASSERT_TRUE(TakeSettingsRefusal(text));
+    EXPECT_GE(text.Find("ein Ordner"), 0) << text.GetString();
+    EXPECT_TRUE(std::filesystem::is_empty(path));
+    std::filesystem::remove(path);
+    Store("A=1\r\n");
+    m_settings.SetInt("LastID", 5);
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(m_tmp.Path("daten/fort.ini"), path);
+    m_settings.SetInt("LastID", 6);
+    ASSERT_TRUE(TakeSettingsRefusal(text));
+    EXPECT_GE(text.Find("fort.ini"), 0) << text.GetString();
+    EXPECT_FALSE(std::filesystem::exists(m_tmp.Path("daten/fort.ini")));
+
+    // A new data folder: a missing or blank file beside a record file without records.
+    std::filesystem::remove(path);
+    m_tmp.WriteFile("daten/quendal.vdt", std::string(256, '\0'));
+    for (const char* fresh : {"", "\r\n"}) {
+        if (*fresh || std::filesystem::exists(path)) m_tmp.WriteFile("daten/data.ini", fresh);
+        m_settings.SetInt("LastChild", 2);
+        EXPECT_EQ(2, m_settings.GetInt("LastChild", 0));
+    }
+    EXPECT_FALSE(TakeSettingsRefusal(text));
+}
+
+// The start password's key first: a file cut after any of its keys keeps it, and one without it
+// (an older file: no password) gets it empty. Nothing else of the file changes.
+TEST_F(SettingsTest, TheStartPasswordsKeyIsPutFirst)
+{
+    Store("LastChild=2\r\nOption=\r\nMode_KASSE=1\r\n");
+    ASSERT_TRUE(m_settings.SetStartPassword("geheim"));
+    ASSERT_TRUE(m_settings.PutStartPasswordKeyFirst());
+    const std::string file = File();
+    ASSERT_EQ(0u, file.find("[GLOBAL]\r\nOption=$argon2id$")) << file;
+    EXPECT_NE(std::string::npos, file.find("\r\nLastChild=2\r\nMode_KASSE=1\r\n")) << file;
+    EXPECT_TRUE(m_settings.CheckStartPassword("geheim"));
+    EXPECT_FALSE(m_settings.PutStartPasswordKeyFirst()) << "first already: nothing written";
+
+    Store("; Notiz\r\nLastChild=2\r\n");
+    ASSERT_TRUE(m_settings.PutStartPasswordKeyFirst());
+    EXPECT_EQ("[GLOBAL]\r\nOption=\r\n; Notiz\r\nLastChild=2\r\n", File());
+    EXPECT_FALSE(m_settings.HasStartPassword());
 }
 
 TEST_F(SettingsTest, BitArrays)

@@ -3,6 +3,7 @@
 #include "platform/base/WinError.h"
 
 #include "tests/platform_base/TempFolder.h"
+#include "tests/platform_base/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -128,9 +129,15 @@ TEST(ProfileFile, ReadsEveryLineEndAndByteOrderMarkAndTellsAnUnreadableSection)
         {"zero byte before the keys", std::string("[GLOBAL]\r\n\0Option=geheim\r\n", 26), ProfileProblem::ZeroByte, 2},
         {"zero byte in the section line", std::string("[GLO\0BAL]\rOption=x\r", 19), ProfileProblem::ZeroByte, 1},
         {"UTF-16 without its mark", std::string("[\0G\0L\0O\0B\0A\0L\0]\0", 16), ProfileProblem::ZeroByte, 1},
-        {"only blanks (a cut first write)", " \r\n\r\n", ProfileProblem::None, 0},
-        {"empty", "", ProfileProblem::None, 0},
-        {"the section", "[global]\r\n", ProfileProblem::None, 0},
+        {"only blanks", " \r\n\r\n", ProfileProblem::Blank, 0},
+        {"empty", "", ProfileProblem::Blank, 0},
+        {"the section without a key (cut after its line)", "[global]\r\n; note\r\n", ProfileProblem::NoKeys, 0},
+        {"the section", "[global]\r\nOption=\r\n", ProfileProblem::None, 0},
+        {"a second section of the name holding the password",
+         "[GLOBAL]\r\nLastChild=1\r\n[global]\r\nOption=$argon2id$x\r\n", ProfileProblem::SecondSection, 3},
+        {"a stray section line before the password", "[GLOBAL]\r\nLastChild=1\r\n[Notiz]\r\nOption=$argon2id$x\r\n",
+         ProfileProblem::OtherSection, 3},
+        {"a stray section line before the section", "[Notiz]\r\n[GLOBAL]\r\nOption=\r\n", ProfileProblem::OtherSection, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,11 +146,36 @@ TEST(ProfileFile, ReadsEveryLineEndAndByteOrderMarkAndTellsAnUnreadableSection)
         EXPECT_EQ(c.problem, check.problem);
         EXPECT_EQ(c.line, check.line);
     }
+    tmp.WriteFile("data.ini", "[GLOBAL]\r\nOption=\r\n[Notiz]\r\n");
+    EXPECT_EQ("Notiz", CheckProfileSection(tmp.Path("data.ini"), "GLOBAL").name);
+}
+
+// A name that exists is no missing file, whatever keeps it from being opened: it is told with
+// what is wrong. Only a name that does not exist is a new folder's file.
+TEST(ProfileFile, AFileThatCannotBeOpenedIsNoMissingFile)
+{
+    TempFolder tmp;
     EXPECT_EQ(ProfileProblem::None, CheckProfileSection(tmp.Path("missing.ini"), "GLOBAL").problem);
+    EXPECT_EQ(ProfileProblem::None, CheckProfileSection(tmp.Path("no/data.ini"), "GLOBAL").problem);
+
     std::filesystem::create_directory(tmp.Path("folder.ini"));
-    const ProfileCheck folder = CheckProfileSection(tmp.Path("folder.ini"), "GLOBAL");
-    EXPECT_EQ(ProfileProblem::Unreadable, folder.problem);
-    EXPECT_NE(0u, folder.error);
+    EXPECT_EQ(ProfileProblem::Folder, CheckProfileSection(tmp.Path("folder.ini"), "GLOBAL").problem);
+    std::filesystem::create_symlink(tmp.Path("nowhere.ini"), tmp.Path("dangling.ini"));
+    const ProfileCheck dangling = CheckProfileSection(tmp.Path("dangling.ini"), "GLOBAL");
+    EXPECT_EQ(ProfileProblem::DanglingLink, dangling.problem);
+    EXPECT_EQ(tmp.Path("nowhere.ini"), dangling.name);
+    std::filesystem::create_symlink(tmp.Path("loop.ini"), tmp.Path("loop.ini"));
+    EXPECT_EQ(ProfileProblem::LinkLoop, CheckProfileSection(tmp.Path("loop.ini"), "GLOBAL").problem);
+
+    // A file this user may not read.
+    tmp.WriteFile("secret.ini", "[GLOBAL]\r\nOption=\r\n");
+    ::chmod(tmp.Path().c_str(), 0755);
+    ::chmod(tmp.Path("secret.ini").c_str(), 0600);
+    const int code = RunUnprivileged([&] {
+        const ProfileCheck check = CheckProfileSection(tmp.Path("secret.ini"), "GLOBAL");
+        return check.problem == ProfileProblem::Unreadable && check.error == ERROR_ACCESS_DENIED ? 0 : 1;
+    });
+    EXPECT_EQ(0, code) << "100: the rights could not be dropped";
 }
 
 TEST(ProfileFile, ListsSectionsAndKeys)

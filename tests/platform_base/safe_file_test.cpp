@@ -3,10 +3,12 @@
 #include "platform/base/SafeFile.h"
 #include "platform/base/WinError.h"
 
+#include "ChildWait.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +63,28 @@ TEST(SafeFile, ReplacesTheFileKeepingItsModeAndLeavesNothingElse)
     EXPECT_TRUE(std::filesystem::is_symlink(tmp.Path("link.txt")));
     EXPECT_EQ((std::vector<std::string>{"CASE.TXT", "link.txt", "mode.txt", "new.txt", "real.txt"}),
               Entries(tmp.Path()));
+}
+
+// A name given to be replaced as it stands, or only while it is free.
+TEST(SafeFile, ANameReplacedAsItStandsOrOnlyWhileItIsFree)
+{
+    TempFolder tmp;
+    tmp.WriteFile("firm.xlsx", "firm");
+    std::filesystem::create_symlink("firm.xlsx", tmp.Path("link.txt"));
+    auto write = [&](const std::string& name, SafeTarget target) {
+        CSafeFileWriter writer;
+        return writer.BeginOsPath(tmp.Path(name), target) && writer.Write("list", 4) && writer.Commit();
+    };
+    EXPECT_FALSE(write("link.txt", SafeTarget::NewName));
+    EXPECT_EQ(ERROR_FILE_EXISTS, GetLastError());
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp.Path("link.txt")));
+    EXPECT_TRUE(write("new.txt", SafeTarget::NewName));
+    EXPECT_EQ("list", tmp.ReadFile("new.txt"));
+    EXPECT_TRUE(write("link.txt", SafeTarget::ReplaceName));
+    EXPECT_FALSE(std::filesystem::is_symlink(tmp.Path("link.txt")));
+    EXPECT_EQ("list", tmp.ReadFile("link.txt"));
+    EXPECT_EQ("firm", tmp.ReadFile("firm.xlsx"));
+    EXPECT_EQ((std::vector<std::string>{"firm.xlsx", "link.txt", "new.txt"}), Entries(tmp.Path()));
 }
 
 std::vector<std::string> g_steps;
@@ -136,6 +160,63 @@ TEST(SafeFile, FailuresKeepTheOldFileAndAreReported)
     // A missing folder.
     EXPECT_FALSE(WriteFileSafely(tmp.Path("no/a.txt").c_str(), CString("new")));
     EXPECT_EQ(ERROR_PATH_NOT_FOUND, GetLastError());
+}
+
+// Another station's start sweeps the data folder in the moment between a writer's creation of
+// its temporary file and its lock: the sweep, a second process, finds the file unlocked and
+// takes it, and the writer makes another, so the save arrives all the same.
+std::string g_sweptFolder;
+int g_sweeps = 0;
+int g_sweptInGap = -1;
+
+void SweepFromAnotherProcess(SafeFileMoment moment, const char*)
+{
+    if (moment != SafeFileMoment::Created || g_sweeps++ > 0) return;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetSafeFileMomentHook(nullptr);
+        ::_exit(RemoveStaleTemporaryFiles(g_sweptFolder));
+    }
+    int status = 0;
+    if (child > 0 && WaitOrKill(child, status, 10000) && WIFEXITED(status)) g_sweptInGap = WEXITSTATUS(status);
+}
+
+TEST(SafeFile, ASweepBetweenTheCreationAndTheLockLosesNoSave)
+{
+    TempFolder tmp;
+    tmp.WriteFile("data.ini", "[GLOBAL]\r\nArbeitstage=0\r\n");
+    g_sweptFolder = tmp.Path();
+    g_sweeps = 0;
+    g_sweptInGap = -1;
+    const SafeFileMomentHook old = SetSafeFileMomentHook(&SweepFromAnotherProcess);
+    const BOOL ok = WriteFileSafely(tmp.Path("data.ini").c_str(), CString("[GLOBAL]\r\nArbeitstage=31\r\n"));
+    SetSafeFileMomentHook(old);
+    EXPECT_EQ(1, g_sweptInGap) << "the sweep found the new file unlocked";
+    EXPECT_TRUE(ok);
+    EXPECT_EQ("[GLOBAL]\r\nArbeitstage=31\r\n", tmp.ReadFile("data.ini"));
+    EXPECT_EQ(std::vector<std::string>{"data.ini"}, Entries(tmp.Path()));
+}
+
+// While a sweep removes a leftover, no writer can take the file as its own.
+bool g_writerLockedSweptFile = true;
+
+void TryToLockWhatTheSweepRemoves(SafeFileMoment moment, const char* path)
+{
+    if (moment != SafeFileMoment::Sweeping) return;
+    const int fd = ::open(path, O_RDWR | O_CLOEXEC);
+    g_writerLockedSweptFile = fd < 0 || TryLockWholeFile(fd);
+    if (fd >= 0) ::close(fd);
+}
+
+TEST(SafeFile, ASweepHoldsTheLeftoverItRemoves)
+{
+    TempFolder tmp;
+    tmp.WriteFile(".data.ini.quendal-tmp.aB3xYz", "left by a killed writer");
+    const SafeFileMomentHook old = SetSafeFileMomentHook(&TryToLockWhatTheSweepRemoves);
+    EXPECT_EQ(1, RemoveStaleTemporaryFiles(tmp.Path()));
+    SetSafeFileMomentHook(old);
+    EXPECT_FALSE(g_writerLockedSweptFile);
+    EXPECT_TRUE(Entries(tmp.Path()).empty());
 }
 
 }  // namespace

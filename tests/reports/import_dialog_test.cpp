@@ -1,5 +1,7 @@
 // The import dialog as a user works it: the stored file's fields read at once, the assignment
 // enabling the start, the import and its report, and a file with nothing after its header.
+#include "core/lang/Language.h"
+#include "core/lang/LanguageTable.h"
 #include "core/records/ZeitItem.h"
 #include "core/ui/UiServices.h"
 #include "controls/messagebox/MessageBox.h"
@@ -15,6 +17,12 @@
 #include <QDir>
 
 #include <algorithm>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -201,6 +209,23 @@ TEST_F(ImportDialog, TheStoredAssignmentShowsAgainWithTheFieldsOfTheFile)
     }
 }
 
+// An import file of 3000 lines with every other line refused, and the list of those lines.
+std::string ManyRefused()
+{
+    std::string many = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r\n";
+    for (int i = 0; i < 3000; ++i)
+        many += "kaputt\r\n04.06.2012;04.06.2012;08:00;" + std::to_string(10 + i % 10) + ":" +
+                std::to_string(10 + i / 10 % 50) + ";;n" + std::to_string(i) + "\r\n";
+    return many;
+}
+
+std::string ManyRefusedList()
+{
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) expected += std::to_string(2 + 2 * i) + "\r\n";
+    return expected;
+}
+
 // Fields assigned wrongly: not one line is read, and the one box says so first, naming the lines;
 // it does not say first that there was nothing new. Every refused line is named, the sixth and
 // later ones too; a list too long for the box is written beside the file and the box says where.
@@ -237,19 +262,13 @@ TEST_F(ImportDialog, EveryRefusedLineIsNamedAndNoLineReadIsSaidFirstInOneBox)
 
     // Every other line refused, 3000 of them: the box names those that fit and where the list of
     // all of them lies.
-    std::string many = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r\n";
-    for (int i = 0; i < 3000; ++i)
-        many += "kaputt\r\n04.06.2012;04.06.2012;08:00;" + std::to_string(10 + i % 10) + ":" +
-                std::to_string(10 + i / 10 % 50) + ";;n" + std::to_string(i) + "\r\n";
-    WriteData("many.txt", many);
+    WriteData("many.txt", ManyRefused());
     boxes = ImportWith(DataPath("many.txt"), right, result);
     ASSERT_EQ(2u, boxes.size());
     const std::string list = DataPath("many.txt") + kRefusedLinesSuffix;
     EXPECT_NE(-1, boxes[1].Find("(Zeile 2, 4, 6, ")) << boxes[1];
     EXPECT_NE(-1, boxes[1].Find(list.c_str())) << boxes[1];
-    std::string expected;
-    for (int i = 0; i < 3000; ++i) expected += std::to_string(2 + 2 * i) + "\r\n";
-    EXPECT_EQ(expected, ReadData("many.txt.nicht-gelesen.txt"));
+    EXPECT_EQ(ManyRefusedList(), ReadData("many.txt.nicht-gelesen.txt"));
 
     // The box as the user sees it.
     LaterOn<CMyMessageBoxDlg>("the message box", [](CMyMessageBoxDlg& box) {
@@ -259,6 +278,91 @@ TEST_F(ImportDialog, EveryRefusedLineIsNamedAndNoLineReadIsSaidFirstInOneBox)
     ::ShowMessageBox(noLineRead, MB_ICONINFORMATION);
     LaterOn<CMyMessageBoxDlg>("the message box", [](CMyMessageBoxDlg& box) {
         EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("import_many_refused.png"))));
+        PressKey(Qt::Key_Return);
+    });
+    ::ShowMessageBox(boxes[1], MB_ICONINFORMATION);
+}
+
+// Makes a folder take no new entry, even for root (the immutable flag), while it lives.
+class CNoNewFiles
+{
+public:
+    explicit CNoNewFiles(const std::string& folder) : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY))
+    {
+        int flags = 0;
+        m_set = m_fd >= 0 && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                (flags |= FS_IMMUTABLE_FL, ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0);
+    }
+    ~CNoNewFiles()
+    {
+        int flags = 0;
+        if (m_set && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool IsSet() const { return m_set; }
+
+private:
+    int m_fd;
+    bool m_set = false;
+};
+
+// The list of refused lines lies beside the import file, often in a shared exchange folder: it is
+// a new file of the program's own, never written through a link (the firm's file the link names
+// stays) nor over a file the program did not write (the next free name is taken), and again over
+// its own earlier list; its name follows the language. Where the folder takes no file, the box
+// names every line, and no file error comes first for a file the user never named.
+TEST_F(ImportDialog, TheListOfRefusedLinesIsANewFileOfItsOwn)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = DataPath("austausch");
+    fs::create_directory(folder);
+    WriteData("austausch/zeiten.csv", ManyRefused());
+    WriteData("austausch/Lohnliste.xlsx", "PK\x03\x04 Lohnliste M\xE4rz");
+    fs::create_symlink("Lohnliste.xlsx", folder + "/zeiten.csv.nicht-gelesen.txt");
+    WriteData("austausch/zeiten.csv.nicht-gelesen-2.txt", "12\r\nNotizen der Firma\r\n");
+    const int right[kImportColumns] = {0, 1, 2, 3, 4, 5, -1};
+    ImportResult result;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first import" : "again: over its own list");
+        const std::vector<CString> boxes = ImportWith(folder + "/zeiten.csv", right, result);
+        ASSERT_EQ(2u, boxes.size());
+        EXPECT_NE(-1, boxes[1].Find((folder + "/zeiten.csv.nicht-gelesen-3.txt").c_str())) << boxes[1];
+        EXPECT_EQ(ManyRefusedList(), ReadData("austausch/zeiten.csv.nicht-gelesen-3.txt"));
+        EXPECT_EQ("PK\x03\x04 Lohnliste M\xE4rz", ReadData("austausch/Lohnliste.xlsx"));
+        EXPECT_TRUE(fs::is_symlink(folder + "/zeiten.csv.nicht-gelesen.txt"));
+        EXPECT_EQ("12\r\nNotizen der Firma\r\n", ReadData("austausch/zeiten.csv.nicht-gelesen-2.txt"));
+        EXPECT_FALSE(fs::exists(folder + "/zeiten.csv.nicht-gelesen-4.txt"));
+    }
+
+    // In English.
+    WriteData("lang.ini", "item=.nicht-gelesen.txt##.not-read.txt\r\n");
+    const int oldLanguage = CurrentLanguage();
+    ASSERT_TRUE(GetLanguageTable().Load(DataPath("lang.ini").c_str()));
+    CurrentLanguage(2);
+    std::vector<CString> boxes = ImportWith(folder + "/zeiten.csv", right, result);
+    CurrentLanguage(oldLanguage);
+    GetLanguageTable().Clear();
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_NE(-1, boxes[1].Find((folder + "/zeiten.csv.not-read.txt").c_str())) << boxes[1];
+    EXPECT_EQ(ManyRefusedList(), ReadData("austausch/zeiten.csv.not-read.txt"));
+
+    // A folder that takes no new file.
+    fs::remove(folder + "/zeiten.csv.nicht-gelesen-3.txt");
+    const CNoNewFiles closed(folder);
+    if (!closed.IsSet()) GTEST_SKIP() << "the folder cannot be closed to new files here (no immutable flag)";
+    boxes = ImportWith(folder + "/zeiten.csv", right, result);
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ(-1, boxes[0].Find("Dateifehler")) << boxes[0];
+    EXPECT_NE(-1, boxes[1].Find("5996, 5998, 6000)")) << "every line named";
+    EXPECT_EQ(-1, boxes[1].Find("...")) << boxes[1];
+    EXPECT_FALSE(fs::exists(folder + "/zeiten.csv.nicht-gelesen-3.txt"));
+
+    // The box as the user sees it.
+    LaterOn<CMyMessageBoxDlg>("the message box", [](CMyMessageBoxDlg& box) {
+        EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("import_every_refused.png"))));
         PressKey(Qt::Key_Return);
     });
     ::ShowMessageBox(boxes[1], MB_ICONINFORMATION);
