@@ -10,6 +10,17 @@ constexpr int kEdit = 1099;
 constexpr UINT kWrongPasswordText = 209;
 constexpr UINT kDamagedPasswordText = 29983;
 
+// The start password lives in the shared settings: a file that does not give its section whole
+// would read as "no password" and open the lock. Says what is wrong, naming the file.
+BOOL SettingsGiveThePassword(CGlobalDaten& settings)
+{
+    const CString path = settings.GetFileName();
+    const ProfileCheck check = CheckSharedSettingsFile(path);
+    if (check.problem == ProfileProblem::None) return TRUE;
+    ShowMessageBox(SharedSettingsProblemText(path, check, SettingsUse::Password), MB_ICONSTOP);
+    return FALSE;
+}
+
 }  // namespace
 
 CKennwortDlg::CKennwortDlg(CWnd* pParent) : CNewDialog(kTemplate, pParent) {}
@@ -24,6 +35,10 @@ void CKennwortDlg::OnOK()
 {
     if (!UpdateData(TRUE)) return;
     CGlobalDaten settings;
+    if (!SettingsGiveThePassword(settings)) {
+        EndDialog(IDCANCEL);
+        return;
+    }
     if (settings.CheckStartPassword(m_strKennwort)) {
         EndDialog(IDOK);
         return;
@@ -35,6 +50,7 @@ void CKennwortDlg::OnOK()
 BOOL AskPassword(CWnd* pParent)
 {
     CGlobalDaten settings;
+    if (!SettingsGiveThePassword(settings)) return FALSE;
     if (!settings.HasStartPassword()) return TRUE;
     CKennwortDlg dlg(pParent);
     return dlg.DoModal() == IDOK;

@@ -161,7 +161,7 @@ BOOL CheckSharedSettings()
         ShowLastFileError(path);
         return FALSE;
     }
-    GetUiServices().ShowMessageBox(SharedSettingsProblemText(path, check, TRUE), MB_ICONSTOP);
+    GetUiServices().ShowMessageBox(SharedSettingsProblemText(path, check, SettingsUse::Start), MB_ICONSTOP);
     return FALSE;
 }
 

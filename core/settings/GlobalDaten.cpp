@@ -113,7 +113,7 @@ void NoteRefusal(const CString& path, const ProfileCheck& check)
     std::lock_guard<std::mutex> guard(g_refusalMutex);
     if (g_refusedFile == path) return;
     g_refusedFile = path;
-    g_refusalText = SharedSettingsProblemText(path, check, FALSE);
+    g_refusalText = SharedSettingsProblemText(path, check, SettingsUse::Write);
     g_refusalPending = true;
 }
 
@@ -136,7 +136,7 @@ ProfileCheck CheckSharedSettingsSnapshot(const CProfileFile& file, const CString
     return Judged(file.CheckSection(kSection), path);
 }
 
-CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, BOOL atStart)
+CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, SettingsUse use)
 {
     CLangString reason;
     switch (check.problem) {
@@ -176,8 +176,16 @@ CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check
         break;
     }
     CLangString text;
-    if (atStart) {
+    if (use == SettingsUse::Start) {
         text.Format(kUnreadableSettingsText, path.GetString(), reason.GetString());
+    } else if (use == SettingsUse::Password) {
+        text.Format(
+            TranslateText("<strong>Einstellungen nicht lesbar</strong><br>Die Einstellungsdatei %s kann nicht "
+                          "gelesen werden: %s Ohne sie kann das Kennwort nicht geprüft werden; die Sperre bleibt "
+                          "bestehen. Bitte stellen Sie die Datei aus einer Datensicherung wieder her oder lassen "
+                          "Sie sie berichtigen.")
+                .GetString(),
+            path.GetString(), reason.GetString());
     } else {
         text.Format(
             TranslateText("<strong>Einstellungen nicht gespeichert</strong><br>Die Einstellungsdatei %s kann nicht "

@@ -77,9 +77,12 @@ inline constexpr const char* kStartPasswordKey = "Option";
 ProfileCheck CheckSharedSettingsFile(const CString& path);
 // The same judgement of a snapshot taken under the writers' lock.
 ProfileCheck CheckSharedSettingsSnapshot(const CProfileFile& file, const CString& path);
-// What is wrong, for the user, naming the file: text 29984 at the start (the program ends), the
-// refused write's text while it runs. A file that cannot be opened or read: the file-error box.
-CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, BOOL atStart);
+// Where a damaged file was met: at the start (the program ends), at a write while it runs (the
+// write is not made), at the password prompt (the lock stays).
+enum class SettingsUse { Start, Write, Password };
+// What is wrong, for the user, naming the file: text 29984 at the start, the refused write's or
+// the kept lock's text while it runs. A file that cannot be opened or read: the file-error box.
+CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, SettingsUse use);
 // A refused write's report, once per file until a write to it goes through again: taken (and
 // shown) at the program's idle time, not inside the writer's caller (a view or frame being
 // destroyed, an exit at the end of the session).

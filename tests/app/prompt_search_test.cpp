@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -115,6 +117,50 @@ TEST_F(ShellDialogs, PasswordPromptTellsADamagedSetting)
     EXPECT_FALSE(AskPassword(nullptr));
     ASSERT_EQ(1u, boxes.size());
     EXPECT_GE(boxes[0].Find("Kennwort besch\xE4" "digt"), 0) << boxes[0];
+}
+
+// Shared settings damaged under a running station would read as "no password": the prompt
+// says so, naming the file, and the lock stays, whether the file was damaged before the prompt
+// or while it is open. The file is left as it is.
+TEST_F(ShellDialogs, PasswordPromptKeepsTheLockOverDamagedSettings)
+{
+    CGlobalDaten settings;
+    ASSERT_TRUE(settings.SetStartPassword("Geheim"));
+    const std::filesystem::path path = m_tmp.Path("daten/data.ini");
+    const auto read = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto write = [&](const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+    const std::string sound = read();
+    std::string damaged = sound;
+    const size_t section = damaged.find("[GLOBAL]");
+    ASSERT_NE(std::string::npos, section) << sound;
+    damaged.replace(section, 8, "[GLOBALE]");
+
+    write(damaged);
+    AnswerBoxLater();
+    EXPECT_FALSE(AskPassword(nullptr));
+    ASSERT_EQ(1u, boxes.size());
+
+    write(sound);
+    LaterOn<CKennwortDlg>("the password prompt", [&](CKennwortDlg& prompt) {
+        write(damaged);
+        AnswerBoxLater();
+        Type(prompt.m_hWnd, "irgendwas");
+    });
+    EXPECT_FALSE(AskPassword(nullptr));
+    ASSERT_EQ(2u, boxes.size());
+    for (const CString& text : boxes) {
+        EXPECT_GE(text.Find("data.ini"), 0) << text;
+        EXPECT_GE(text.Find("die Sperre bleibt bestehen"), 0) << text;
+    }
+    EXPECT_EQ(damaged, read());
+
+    write(sound);
+    LaterOn<CKennwortDlg>("the password prompt", [](CKennwortDlg& prompt) { Type(prompt.m_hWnd, "geheim"); });
+    EXPECT_TRUE(AskPassword(nullptr));
+    EXPECT_EQ(2u, boxes.size());
 }
 
 TEST_F(ShellDialogs, SearchEndsByItselfSaysWhenNothingIsFoundAndListsSeveral)
