@@ -212,9 +212,9 @@ BOOL LaunchMailClient(const MailRequest& request)
     std::vector<std::string> args = BuildMailArguments(request);
     if (args.empty()) return FALSE;
     // The mail program gets a copy whose path needs no quoting, whatever the file's own path.
-    if (args.size() == 5 && args[2] == "--attach") {
-        args[3] = CopyForMail(args[3]);
-        if (args[3].empty()) return FALSE;
+    if (const auto attach = std::find(args.begin(), args.end(), "--attach"); attach != args.end() && attach + 1 != args.end()) {
+        attach[1] = CopyForMail(attach[1]);
+        if (attach[1].empty()) return FALSE;
     }
     if (Launcher()) return Launcher()(args);
     return SpawnMailProgram(args);

@@ -671,15 +671,12 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (key && value) return WriteProfileStringIf(section, key, value, fileName, [](const CProfileFile&) { return true; });
     std::string sec = WithoutLineBreaks(section);
     std::string k = key ? WithoutLineBreaks(key) : std::string();
-    std::string v = value ? WithoutLineBreaks(value) : std::string();
-    std::string path = ProfilePathFromName(fileName);
-    return CProfileFile::Update(path, [&](CProfileFile& file) {
+    return CProfileFile::Update(ProfilePathFromName(fileName), [&](CProfileFile& file) {
         if (!key) return file.RemoveSection(sec) != FALSE;
-        if (!value) return file.RemoveKey(sec, k) != FALSE;
-        file.SetValue(sec, k, v);
-        return true;
+        return file.RemoveKey(sec, k) != FALSE;
     });
 }
 

@@ -8,9 +8,7 @@
 #include "platform/base/WinError.h"
 #include "platform/base/codepage.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -210,29 +208,24 @@ namespace {
 // follows them shows without scrolling); a longer list is written beside the file.
 constexpr int kBoxNumbersLength = 800;
 
-// Whether a file is a list of refused lines as the import writes it: one number a line.
-bool IsRefusedLinesList(const std::string& osPath)
+// Whether a regular file of size bytes is a list of refused lines as the import writes it: one
+// number a line.
+bool IsRefusedLinesList(const CString& file, off_t size)
 {
-    const int fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
-    std::string bytes;
-    char buffer[8192];
-    ssize_t n;
-    while (bytes.size() <= (1u << 24) && (n = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, static_cast<size_t>(n));
-    ::close(fd);
+    CString bytes;
+    if (size <= 0 || size > (1 << 24) || ReadWholeFile(file, bytes) != READ_FILE_OK) return false;
     bool digit = false;
-    for (size_t i = 0; i < bytes.size(); ++i) {
+    for (int i = 0; i < bytes.GetLength(); ++i) {
         if (bytes[i] >= '0' && bytes[i] <= '9') {
             digit = true;
-        } else if (digit && bytes.compare(i, 2, "\r\n") == 0) {
+        } else if (digit && bytes[i] == '\r' && i + 1 < bytes.GetLength() && bytes[i + 1] == '\n') {
             digit = false;
             ++i;
         } else {
             return false;
         }
     }
-    return !bytes.empty() && !digit && bytes.size() <= (1u << 24);
+    return !digit;
 }
 
 // Writes the list beside the import file as a new regular file of its own, or over a list an
@@ -253,11 +246,11 @@ BOOL WriteRefusedLinesList(const CString& importFile, const CString& list, CStri
         const std::string osPath = ProfilePathFromName(listFile);
         struct stat st;
         SafeTarget target = SafeTarget::NewName;
+        listFile = CString(codepage::Utf8ToCp1252(osPath));
         if (::lstat(osPath.c_str(), &st) == 0) {
-            if (!S_ISREG(st.st_mode) || !IsRefusedLinesList(osPath)) continue;
+            if (!S_ISREG(st.st_mode) || !IsRefusedLinesList(listFile, st.st_size)) continue;
             target = SafeTarget::ReplaceName;
         }
-        listFile = CString(codepage::Utf8ToCp1252(osPath));
         CSafeFileWriter writer;
         if (writer.BeginOsPath(osPath, target) &&
             writer.Write(list.GetString(), static_cast<size_t>(list.GetLength())) && writer.Commit())

@@ -15,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -126,12 +124,8 @@ TEST_F(ShellDialogs, PasswordPromptKeepsTheLockOverDamagedSettings)
 {
     CGlobalDaten settings;
     ASSERT_TRUE(settings.SetStartPassword("Geheim"));
-    const std::filesystem::path path = m_tmp.Path("daten/data.ini");
-    const auto read = [&] {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const auto write = [&](const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+    const auto read = [&] { return m_tmp.ReadFile("daten/data.ini"); };
+    const auto write = [&](const std::string& text) { m_tmp.WriteFile("daten/data.ini", text); };
     const std::string sound = read();
     std::string damaged = sound;
     const size_t section = damaged.find("[GLOBAL]");
