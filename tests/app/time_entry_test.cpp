@@ -254,13 +254,16 @@ TEST_F(TimeEntry, OkRefusesATimeOverlappingAnotherEntryOfTheEmployeeAndNamesIt)
     const DWORD anna = AddEmployee("Anna Berger", FALSE);
     const DWORD otto = AddEmployee("Otto Kern", FALSE);
     const CDate d12(12, 3, 2012), d13(13, 3, 2012);
-    auto store = [](DWORD employee, CDate from, CTimeOfDay start, CDate to, CTimeOfDay end, LPCTSTR note) {
-        CZeitItem z;
+    auto span = [](CZeitItem& z, DWORD employee, CDate from, CTimeOfDay start, CDate to, CTimeOfDay end) {
         z.m_nEmployeeId = employee;
         z.m_dateFrom = from;
         z.m_timeFrom = start;
         z.m_dateTo = to;
         z.m_timeTo = end;
+    };
+    auto store = [&span](DWORD employee, CDate from, CTimeOfDay start, CDate to, CTimeOfDay end, LPCTSTR note) {
+        CZeitItem z;
+        span(z, employee, from, start, to, end);
         z.SetNote(note);
         EXPECT_TRUE(z.Insert());
         return z.GetRecordId();
@@ -298,11 +301,7 @@ TEST_F(TimeEntry, OkRefusesATimeOverlappingAnotherEntryOfTheEmployeeAndNamesIt)
         if (c.edited) {
             ASSERT_TRUE(entry.LoadById(c.edited));
         }
-        entry.m_nEmployeeId = c.employee;
-        entry.m_dateFrom = c.from;
-        entry.m_timeFrom = c.start;
-        entry.m_dateTo = c.to;
-        entry.m_timeTo = c.end;
+        span(entry, c.employee, c.from, c.start, c.to, c.end);
         CString shown;
         bool focusOnFrom = false;
         LaterOn<CZeitEditDlg>("the time entry", [&](CZeitEditDlg& dlg) {
