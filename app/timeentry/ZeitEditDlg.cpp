@@ -39,6 +39,7 @@ constexpr UINT kMinutesUnit = 170;
 constexpr UINT kDateMissing = 229;
 constexpr UINT kTimeMissing = 230;
 constexpr UINT kStartAfterEnd = 231;
+constexpr UINT kOverlap = 29980;  // "... vom %s bis %s bereits eine Arbeitszeit eingetragen: %s ..."
 
 constexpr COLORREF kPanelBack = 0xFFDCC0;
 constexpr COLORREF kPanelOff = 0xF0F0F0;
@@ -108,6 +109,22 @@ UINT CZeitEditDlg::CheckEntry(const CDate& dateVon, const CDate& dateBis, const 
         text = kStartAfterEnd;
     }
     if (pFocusId) *pFocusId = focus;
+    return text;
+}
+
+CString CZeitEditDlg::OverlapText(const CZeitItem& other)
+{
+    CString what = other.GetNote();
+    if (what.IsEmpty()) {
+        const int net = other.GetNetMinutes();
+        CLangString worked;
+        worked.Format(kWorkedText, net / 60, net % 60);
+        what = worked;
+    }
+    const CString from = other.m_dateFrom.Format() + " " + other.m_timeFrom.Format();
+    const CString to = other.m_dateTo.Format() + " " + other.m_timeTo.Format();
+    CLangString text;
+    text.Format(kOverlap, from.GetString(), to.GetString(), what.GetString());
     return text;
 }
 
@@ -268,6 +285,14 @@ void CZeitEditDlg::OnOK()
             if (CWnd* item = GetDlgItem(focus)) GotoDlgCtrl(item);
         return;
     }
+    // A time of one employee is worked once: two entries over it would pay it twice.
+    CZeitItem other;
+    if (FindOverlappingZeitItem(static_cast<DWORD>(m_nMitarbeiter), m_nOwnId, m_dateVon, m_timeVon, m_dateBis,
+                                m_timeBis, other)) {
+        ShowMessageBox(OverlapText(other), 0);
+        if (CWnd* item = GetDlgItem(kDateFrom)) GotoDlgCtrl(item);
+        return;
+    }
     EndDialog(IDOK);
 }
 
@@ -284,6 +309,7 @@ BOOL CZeitItem::Edit(CWnd* parent)
     dlg.m_strNotiz = m_strNote;
     dlg.m_nPause = m_nBreak;
     dlg.m_bPauseVorschlag = GetRecordId() == 0 ? 1 : 0;
+    dlg.m_nOwnId = GetRecordId();
     if (dlg.DoModal() != IDOK) return FALSE;
     m_dateFrom = dlg.m_dateVon;
     m_dateTo = dlg.m_dateBis;

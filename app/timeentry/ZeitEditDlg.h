@@ -9,6 +9,7 @@
 #include "core/values/TimeOfDay.h"
 
 class CTextWnd;
+class CZeitItem;
 
 class CZeitEditDlg : public CNewDialog
 {
@@ -25,11 +26,15 @@ public:
     int m_bPauseVorschlag = 0;  // break proposal armed (a new entry)
     CString m_strNotiz;
     int m_nPause = 0;  // break minutes; a negative number typed reads as 0
+    DWORD m_nOwnId = 0;  // record id of the entry edited, 0 for a new one
 
     // The check of OK on the fields: 0 when they may be stored, else the text to show and, in
     // *pFocusId, the control to go to (0: the focus stays).
     static UINT CheckEntry(const CDate& dateVon, const CDate& dateBis, const CTimeOfDay& timeVon,
                            const CTimeOfDay& timeBis, int* pFocusId);
+    // The refusal of OK for a span that shares time with the other entry of the same employee:
+    // its start, end and note (its worked time when it has none).
+    static CString OverlapText(const CZeitItem& other);
     // What minutes at a wage in cents per hour earn, in whole cents (64 bits: the product of
     // minutes and wage outgrows 32 bits long before the result does).
     static LONGLONG WageCents(int minutes, int centsPerHour);

@@ -271,3 +271,40 @@ BOOL CZeitItem::IsEqual(const CZeitItem& other) const
            m_nEmployeeId == other.m_nEmployeeId && m_bWage == other.m_bWage && m_nWage == other.m_nWage &&
            m_nBreak == other.m_nBreak;
 }
+
+namespace {
+
+// The moment of the first date and time lies before that of the second.
+bool IsBefore(const CDate& date, const CTimeOfDay& time, const CDate& otherDate, const CTimeOfDay& otherTime)
+{
+    return date < otherDate || (date == otherDate && time < otherTime);
+}
+
+bool CountsTime(const CDate& dateFrom, const CTimeOfDay& timeFrom, const CDate& dateTo, const CTimeOfDay& timeTo)
+{
+    return !dateFrom.IsEmpty() && !dateTo.IsEmpty() && !timeFrom.IsEmpty() && !timeTo.IsEmpty() &&
+           IsBefore(dateFrom, timeFrom, dateTo, timeTo);
+}
+
+}  // namespace
+
+BOOL FindOverlappingZeitItem(DWORD employeeId, DWORD ownId, const CDate& dateFrom, const CTimeOfDay& timeFrom,
+                             const CDate& dateTo, const CTimeOfDay& timeTo, CZeitItem& other)
+{
+    if (employeeId == 0 || !CountsTime(dateFrom, timeFrom, dateTo, timeTo)) return FALSE;
+    // An entry that starts after the end date starts after the end.
+    CPeriod upToEnd;
+    upToEnd.m_start = CDate();
+    upToEnd.m_end = dateTo;
+    while (other.GetNextOf(employeeId, upToEnd)) {
+        if (other.GetRecordId() == ownId ||
+            !CountsTime(other.m_dateFrom, other.m_timeFrom, other.m_dateTo, other.m_timeTo))
+            continue;
+        if (IsBefore(other.m_dateFrom, other.m_timeFrom, dateTo, timeTo) &&
+            IsBefore(dateFrom, timeFrom, other.m_dateTo, other.m_timeTo)) {
+            other.SkipToEnd();
+            return TRUE;
+        }
+    }
+    return FALSE;
+}

@@ -89,3 +89,10 @@ private:
     void LoadHead(const BYTE* head);
     void LoadTail(const BYTE* tail);
 };
+
+// The first other entry of the same employee (another record id than ownId) that shares time with
+// the span from its start to its end: TRUE with it in other. Spans that only touch share none, nor
+// does an empty span (start equal to end) or a stored one without both dates and times or with its
+// end before its start: neither counts a minute.
+BOOL FindOverlappingZeitItem(DWORD employeeId, DWORD ownId, const CDate& dateFrom, const CTimeOfDay& timeFrom,
+                             const CDate& dateTo, const CTimeOfDay& timeTo, CZeitItem& other);

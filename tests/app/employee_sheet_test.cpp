@@ -734,11 +734,11 @@ TEST_F(EmployeeSheet, TheNewRefusalBoxesShowTheirWholeTextInEveryLanguage)
 {
     const int oldLanguage = CurrentLanguage();
     ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
-    const char* names[] = {"card", "changed", "deleted", "entry", "overlap"};
-    CString german[5];
+    const char* names[] = {"card", "changed", "deleted", "entry", "overlap", "time_overlap"};
+    CString german[6];
     for (const int language : {0, 2, 3, 4}) {
         CurrentLanguage(language);
-        CString texts[5];
+        CString texts[6];
         CLangString t;
         t.Format(29975u, "4711", "Kurt Holz (3)");
         texts[0] = t;
@@ -748,7 +748,9 @@ TEST_F(EmployeeSheet, TheNewRefusalBoxesShowTheirWholeTextInEveryLanguage)
         }
         t.Format(29979u, "04.06.2012", "08.06.2012", "Pfingsten");
         texts[4] = t;
-        for (int i = 0; i < 5; ++i) {
+        t.Format(29980u, "12.03.2012 08:00 Uhr", "12.03.2012 12:00 Uhr", "Inventur");
+        texts[5] = t;
+        for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(std::to_string(language) + " " + names[i]);
             if (language == 0) german[i] = texts[i];
             else EXPECT_NE(texts[i], german[i]);

@@ -1,8 +1,10 @@
-// The manual time entry: the checks of OK, the worked time and wage while typing (64-bit wage
+// The manual time entry: the checks of OK (an overlap with another entry of the employee among
+// them), the worked time and wage while typing (64-bit wage
 // products), the break proposal, and what CZeitItem::Edit hands back to be stored.
 #include "app/timeentry/ZeitEditDlg.h"
 
 #include "controls/combos/BitmapCombo.h"
+#include "controls/messagebox/MyMessageBoxDlg.h"
 #include "core/groups/Pausenregeln.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/ZeitItem.h"
@@ -241,6 +243,92 @@ TEST_F(TimeEntry, AcrossMidnightWithWageAndTheWageFlagOff)
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(m_dlg.m_hWnd, kWage)));
     const QImage image = Render(::GetDlgItem(m_dlg.m_hWnd, kMoney));
     EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF, 0xF0F0F0u);
+}
+
+// A time of one employee is worked once: OK refuses a span sharing time with another entry of
+// the employee and names that one (its note, else its worked time); touching ends, the entry
+// itself and another employee's entries do not clash, and the employee checked is the one the
+// dialog holds.
+TEST_F(TimeEntry, OkRefusesATimeOverlappingAnotherEntryOfTheEmployeeAndNamesIt)
+{
+    const DWORD anna = AddEmployee("Anna Berger", FALSE);
+    const DWORD otto = AddEmployee("Otto Kern", FALSE);
+    const CDate d12(12, 3, 2012), d13(13, 3, 2012);
+    auto span = [](CZeitItem& z, DWORD employee, CDate from, CTimeOfDay start, CDate to, CTimeOfDay end) {
+        z.m_nEmployeeId = employee;
+        z.m_dateFrom = from;
+        z.m_timeFrom = start;
+        z.m_dateTo = to;
+        z.m_timeTo = end;
+    };
+    auto store = [&span](DWORD employee, CDate from, CTimeOfDay start, CDate to, CTimeOfDay end, LPCTSTR note) {
+        CZeitItem z;
+        span(z, employee, from, start, to, end);
+        z.SetNote(note);
+        EXPECT_TRUE(z.Insert());
+        return z.GetRecordId();
+    };
+    const DWORD morning = store(anna, d12, CTimeOfDay(8, 0), d12, CTimeOfDay(12, 0), "Inventur");
+    store(anna, d12, CTimeOfDay(22, 0), d13, CTimeOfDay(6, 0), "");  // the night shift, no note
+    store(anna, d12, CTimeOfDay(15, 0), d12, CTimeOfDay(15, 0), "Marke");  // counts no minute
+    store(otto, d12, CTimeOfDay(13, 0), d12, CTimeOfDay(17, 0), "Otto");
+    struct Case
+    {
+        const char* what;
+        DWORD edited;  // a stored entry edited, 0 a new one
+        DWORD employee;
+        CDate from;
+        CTimeOfDay start;
+        CDate to;
+        CTimeOfDay end;
+        std::vector<const char*> named;  // empty: OK ends the dialog
+    } cases[] = {
+        {"inside the morning", 0, anna, d12, CTimeOfDay(10, 0), d12, CTimeOfDay(14, 0),
+         {"Inventur", "12.03.2012 08:00 Uhr", "12.03.2012 12:00 Uhr"}},
+        {"into the night shift of the day before", 0, anna, d13, CTimeOfDay(5, 0), d13, CTimeOfDay(9, 0),
+         {"8 Stunde(n) 0 Minute(n)", "12.03.2012 22:00 Uhr", "13.03.2012 06:00 Uhr"}},
+        {"around the whole morning", 0, anna, d12, CTimeOfDay(7, 0), d12, CTimeOfDay(12, 30), {"Inventur"}},
+        {"the morning given to Otto", morning, otto, d12, CTimeOfDay(8, 0), d12, CTimeOfDay(14, 0), {"Otto"}},
+        {"touching ends", 0, anna, d12, CTimeOfDay(12, 0), d12, CTimeOfDay(22, 0), {}},
+        {"the morning itself, longer", morning, anna, d12, CTimeOfDay(7, 0), d12, CTimeOfDay(12, 30), {}},
+        {"Otto's afternoon", 0, anna, d12, CTimeOfDay(13, 0), d12, CTimeOfDay(17, 0), {}},
+        {"an empty span in the morning", 0, anna, d12, CTimeOfDay(9, 0), d12, CTimeOfDay(9, 0), {}},
+    };
+    bool pictured = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZeitItem entry;
+        if (c.edited) {
+            ASSERT_TRUE(entry.LoadById(c.edited));
+        }
+        span(entry, c.employee, c.from, c.start, c.to, c.end);
+        CString shown;
+        bool focusOnFrom = false;
+        LaterOn<CZeitEditDlg>("the time entry", [&](CZeitEditDlg& dlg) {
+            if (c.named.empty()) {
+                EndIfLeftOpen(dlg.m_hWnd, "the time entry");
+                ClickItem(dlg.m_hWnd, IDOK);
+                return;
+            }
+            LaterOn<CMyMessageBoxDlg>("the refusal", [&](CMyMessageBoxDlg& box) {
+                shown = box.m_strText;
+                if (!pictured) {
+                    EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("time_entry_overlap.png"))));
+                    pictured = true;
+                }
+                PressKey(Qt::Key_Return);
+            });
+            ClickItem(dlg.m_hWnd, IDOK);
+            focusOnFrom = ::GetFocus() == ::GetDlgItem(dlg.m_hWnd, kDateFrom);
+            dlg.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(entry.Edit(nullptr) != FALSE, c.named.empty());
+        ExpectNoStepWaiting();
+        if (c.named.empty()) continue;
+        EXPECT_TRUE(focusOnFrom);
+        EXPECT_NE(shown.Find("Zeiten \xFC" "berschneiden sich"), -1) << shown;
+        for (const char* name : c.named) EXPECT_NE(shown.Find(name), -1) << shown << " | " << name;
+    }
 }
 
 TEST_F(TimeEntry, EditHandsBackWhatOkConfirmsAndTheRecordFileKeepsIt)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -192,6 +193,75 @@ TEST(SafeFile, ASweepBetweenTheCreationAndTheLockLosesNoSave)
     const BOOL ok = WriteFileSafely(tmp.Path("data.ini").c_str(), CString("[GLOBAL]\r\nArbeitstage=31\r\n"));
     SetSafeFileMomentHook(old);
     EXPECT_EQ(1, g_sweptInGap) << "the sweep found the new file unlocked";
+    EXPECT_TRUE(ok);
+    EXPECT_EQ("[GLOBAL]\r\nArbeitstage=31\r\n", tmp.ReadFile("data.ini"));
+    EXPECT_EQ(std::vector<std::string>{"data.ini"}, Entries(tmp.Path()));
+}
+
+// A sweep that holds the writer's new file when the writer comes to lock it (it has taken the
+// file and not yet removed it): the writer leaves that file to the sweep and makes another, so
+// the removal, which comes before the writer's rename, costs no save.
+int g_sweepHolds[2] = {-1, -1};   // the sweep tells that it holds the file
+int g_sweepGoesOn[2] = {-1, -1};  // the writer lets it go on to remove it
+pid_t g_holdingSweep = -1;
+int g_holdingSweepRemoved = -1;
+
+bool ReadByte(int fd, int ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    return ::poll(&p, 1, ms) == 1 && ::read(fd, &c, 1) == 1;
+}
+
+void SweepWaitsWhileHolding(SafeFileMoment moment, const char*)
+{
+    if (moment != SafeFileMoment::Sweeping) return;
+    if (::write(g_sweepHolds[1], "h", 1) == 1) ReadByte(g_sweepGoesOn[0], 10000);
+}
+
+void HoldingSweepAtTheCreation(SafeFileMoment moment, const char*)
+{
+    if (moment != SafeFileMoment::Created || g_holdingSweep >= 0) return;
+    g_holdingSweep = ::fork();
+    if (g_holdingSweep == 0) {
+        SetSafeFileMomentHook(&SweepWaitsWhileHolding);
+        ::_exit(RemoveStaleTemporaryFiles(g_sweptFolder));
+    }
+    EXPECT_TRUE(ReadByte(g_sweepHolds[0], 10000)) << "the sweep did not take the new file within 10 s";
+}
+
+void LetTheSweepEnd()
+{
+    if (g_holdingSweep <= 0) return;
+    int status = 0;
+    if (::write(g_sweepGoesOn[1], "g", 1) == 1 && WaitOrKill(g_holdingSweep, status, 10000) && WIFEXITED(status))
+        g_holdingSweepRemoved = WEXITSTATUS(status);
+    g_holdingSweep = 0;
+}
+
+int RenameOnceTheSweepIsDone(const char* from, const char* to)
+{
+    LetTheSweepEnd();
+    return std::rename(from, to);
+}
+
+TEST(SafeFile, ANewFileASweepHoldsIsLeftToTheSweep)
+{
+    TempFolder tmp;
+    tmp.WriteFile("data.ini", "[GLOBAL]\r\nArbeitstage=0\r\n");
+    g_sweptFolder = tmp.Path();
+    g_holdingSweep = -1;
+    g_holdingSweepRemoved = -1;
+    ASSERT_EQ(0, ::pipe(g_sweepHolds));
+    ASSERT_EQ(0, ::pipe(g_sweepGoesOn));
+    const SafeFileMomentHook oldHook = SetSafeFileMomentHook(&HoldingSweepAtTheCreation);
+    const SafeRenameFunction oldRename = SetSafeRenameFunction(&RenameOnceTheSweepIsDone);
+    const BOOL ok = WriteFileSafely(tmp.Path("data.ini").c_str(), CString("[GLOBAL]\r\nArbeitstage=31\r\n"));
+    SetSafeRenameFunction(oldRename);
+    SetSafeFileMomentHook(oldHook);
+    LetTheSweepEnd();  // a writer that never came to its rename
+    for (int fd : {g_sweepHolds[0], g_sweepHolds[1], g_sweepGoesOn[0], g_sweepGoesOn[1]}) ::close(fd);
+    EXPECT_EQ(1, g_holdingSweepRemoved) << "the sweep removed the file it held";
     EXPECT_TRUE(ok);
     EXPECT_EQ("[GLOBAL]\r\nArbeitstage=31\r\n", tmp.ReadFile("data.ini"));
     EXPECT_EQ(std::vector<std::string>{"data.ini"}, Entries(tmp.Path()));

@@ -311,9 +311,10 @@ private:
 
 // The list of refused lines lies beside the import file, often in a shared exchange folder: it is
 // a new file of the program's own, never written through a link (the firm's file the link names
-// stays) nor over a file the program did not write (the next free name is taken), and again over
-// its own earlier list; its name follows the language. Where the folder takes no file, the box
-// names every line, and no file error comes first for a file the user never named.
+// stays) nor over a file the program did not write (the next free name is taken; a file of
+// numbers whose last line has no line end is not one of its lists), and again over its own
+// earlier list; its name follows the language. Where the folder takes no file, the box names
+// every line, and no file error comes first for a file the user never named.
 TEST_F(ImportDialog, TheListOfRefusedLinesIsANewFileOfItsOwn)
 {
     namespace fs = std::filesystem;
@@ -323,18 +324,20 @@ TEST_F(ImportDialog, TheListOfRefusedLinesIsANewFileOfItsOwn)
     WriteData("austausch/Lohnliste.xlsx", "PK\x03\x04 Lohnliste M\xE4rz");
     fs::create_symlink("Lohnliste.xlsx", folder + "/zeiten.csv.nicht-gelesen.txt");
     WriteData("austausch/zeiten.csv.nicht-gelesen-2.txt", "12\r\nNotizen der Firma\r\n");
+    WriteData("austausch/zeiten.csv.nicht-gelesen-3.txt", "4711\r\n4712");  // the firm's numbers, no line end
     const int right[kImportColumns] = {0, 1, 2, 3, 4, 5, -1};
     ImportResult result;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "first import" : "again: over its own list");
         const std::vector<CString> boxes = ImportWith(folder + "/zeiten.csv", right, result);
         ASSERT_EQ(2u, boxes.size());
-        EXPECT_NE(-1, boxes[1].Find((folder + "/zeiten.csv.nicht-gelesen-3.txt").c_str())) << boxes[1];
-        EXPECT_EQ(ManyRefusedList(), ReadData("austausch/zeiten.csv.nicht-gelesen-3.txt"));
+        EXPECT_NE(-1, boxes[1].Find((folder + "/zeiten.csv.nicht-gelesen-4.txt").c_str())) << boxes[1];
+        EXPECT_EQ(ManyRefusedList(), ReadData("austausch/zeiten.csv.nicht-gelesen-4.txt"));
         EXPECT_EQ("PK\x03\x04 Lohnliste M\xE4rz", ReadData("austausch/Lohnliste.xlsx"));
         EXPECT_TRUE(fs::is_symlink(folder + "/zeiten.csv.nicht-gelesen.txt"));
         EXPECT_EQ("12\r\nNotizen der Firma\r\n", ReadData("austausch/zeiten.csv.nicht-gelesen-2.txt"));
-        EXPECT_FALSE(fs::exists(folder + "/zeiten.csv.nicht-gelesen-4.txt"));
+        EXPECT_EQ("4711\r\n4712", ReadData("austausch/zeiten.csv.nicht-gelesen-3.txt"));
+        EXPECT_FALSE(fs::exists(folder + "/zeiten.csv.nicht-gelesen-5.txt"));
     }
 
     // In English.
@@ -350,7 +353,7 @@ TEST_F(ImportDialog, TheListOfRefusedLinesIsANewFileOfItsOwn)
     EXPECT_EQ(ManyRefusedList(), ReadData("austausch/zeiten.csv.not-read.txt"));
 
     // A folder that takes no new file.
-    fs::remove(folder + "/zeiten.csv.nicht-gelesen-3.txt");
+    fs::remove(folder + "/zeiten.csv.nicht-gelesen-4.txt");
     const CNoNewFiles closed(folder);
     if (!closed.IsSet()) GTEST_SKIP() << "the folder cannot be closed to new files here (no immutable flag)";
     boxes = ImportWith(folder + "/zeiten.csv", right, result);
@@ -358,7 +361,7 @@ TEST_F(ImportDialog, TheListOfRefusedLinesIsANewFileOfItsOwn)
     EXPECT_EQ(-1, boxes[0].Find("Dateifehler")) << boxes[0];
     EXPECT_NE(-1, boxes[1].Find("5996, 5998, 6000)")) << "every line named";
     EXPECT_EQ(-1, boxes[1].Find("...")) << boxes[1];
-    EXPECT_FALSE(fs::exists(folder + "/zeiten.csv.nicht-gelesen-3.txt"));
+    EXPECT_FALSE(fs::exists(folder + "/zeiten.csv.nicht-gelesen-4.txt"));
 
     // The box as the user sees it.
     LaterOn<CMyMessageBoxDlg>("the message box", [](CMyMessageBoxDlg& box) {

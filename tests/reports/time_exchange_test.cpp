@@ -792,6 +792,31 @@ TEST_F(TimeExchange, AMailedCopyStaysADayAndALaterHandOverRemovesIt)
         EXPECT_EQ(f.kept, std::filesystem::exists(m_tmp.Path("tmp/" + std::string(f.name)))) << f.name;
 }
 
+// A TMPDIR whose real path the mail program would have to quote (a blank, a letter beyond ASCII
+// behind a plain link) gives way to /tmp: the mail goes with its attachment all the same.
+TEST_F(TimeExchange, AMailedCopyGoesToTmpWhereTmpdirIsNotPlain)
+{
+    namespace fs = std::filesystem;
+    FillJune();
+    std::vector<std::string>& argv = CaptureMail();
+    fs::create_directory(m_tmp.Path("mit Leerzeichen"));
+    fs::create_directory(m_tmp.Path("B\xC3\xBC" "cher"));
+    fs::create_directory_symlink(m_tmp.Path("B\xC3\xBC" "cher"), m_tmp.Path("plain"));
+    const fs::path tmp = fs::canonical("/tmp");
+    for (const char* folder : {"mit Leerzeichen", "plain"}) {
+        SCOPED_TRACE(folder);
+        m_env.Set("TMPDIR", m_tmp.Path(folder).c_str());
+        argv.clear();
+        ASSERT_TRUE(ExportZeitItems(m_june, TRUE, 0));
+        ASSERT_EQ(5u, argv.size());
+        const fs::path copy(argv[3]);
+        ASSERT_EQ(tmp, copy.parent_path().parent_path()) << argv[3];
+        EXPECT_EQ(ReadData("export.txt"), ReadWhole(argv[3]));
+        // The copy in the user's /tmp goes with the test.
+        if (copy.parent_path().filename().string().rfind(kMailCopyPrefix, 0) == 0) fs::remove_all(copy.parent_path());
+    }
+}
+
 // The mail export through the real xdg-email to a stand-in mail program (StandInMailClient). An
 // address that would add a recipient or an attachment there reaches it as no recipient at all;
 // one with umlauts reaches it whole as the one recipient. The attachment is a copy of the export
