@@ -742,6 +742,18 @@ void PaintGrid(HWND h, HDC hdc, WindowRecord& rec, ListState& st)
     }
 }
 
+// A list without rows that has the focus marks the place of its first row, across its columns
+// (the whole width without any), so the focus shows on it too.
+void PaintEmptyFocus(HWND h, HDC hdc, const WindowRecord& rec, const ListState& st)
+{
+    RECT rc;
+    ::GetClientRect(h, &rc);
+    const int top = HeaderBottom(h, st);
+    const int width = TotalWidth(st);
+    RECT r{-st.hpos, top, width > 0 ? width - st.hpos : rc.right, top + std::max(1, RowHeight(rec, st))};
+    ::DrawFocusRect(hdc, &r);
+}
+
 void Paint(HWND h, WindowRecord& rec, ListState& st)
 {
     PAINTSTRUCT ps;
@@ -779,6 +791,7 @@ void Paint(HWND h, WindowRecord& rec, ListState& st)
         PaintRow(h, hdc, rec, st, i, focused);
     }
     if (st.exStyle & LVS_EX_GRIDLINES) PaintGrid(h, hdc, rec, st);  // over owner-drawn rows too
+    if (focused && Count(st) == 0) PaintEmptyFocus(h, hdc, rec, st);
     ::EndPaint(h, &ps);
 }
 
