@@ -126,6 +126,8 @@ void CNewListCtrl3::DrawRowFocus(const DRAWITEMSTRUCT& dis)
     else
         GetItemRect(row, &last, LVIR_LABEL);
     CRect frame(bounds.left, dis.rcItem.top, last.right, dis.rcItem.bottom);
+    // The grid, drawn over the rows, takes their last pixel row and column.
+    if (GetExtendedStyle() & LVS_EX_GRIDLINES) frame.DeflateRect(0, 0, 1, 1);
     ::DrawFocusRect(dis.hDC, &frame);
 }
 

@@ -127,17 +127,6 @@ TEST_F(SheetKeys, TheFocusShowsOnTheButtonsAndLeavesTheTownField)
     EXPECT_EQ(onCancel.copy(town), start.copy(town)) << "and shows it no more";
 }
 
-// The smallest rectangle holding every pixel outside the left-out place in which two pictures of
-// one window differ.
-QRect Differing(const QImage& a, const QImage& b, const QRect& leftOut)
-{
-    QRect r;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && !leftOut.contains(x, y)) r |= QRect(x, y, 1, 1);
-    return r;
-}
-
 // The button that holds the focus before: "Abbrechen", else "OK".
 HWND Away(HWND top)
 {
@@ -298,15 +287,7 @@ TEST_F(SheetKeys, AListTakingTheFocusWithoutACurrentRowMarksItsFirstRowAndSpaceT
             for (int row = 0; row < list->GetItemCount(); ++row)
                 if (list->GetItemState(row, LVIS_SELECTED)) still.push_back(row);
             EXPECT_EQ(still, selected) << "the selection changed";
-            CRect row0;
-            list->GetItemRect(0, &row0, LVIR_BOUNDS);
-            CRect frame;
-            list->GetWindowRect(&frame);
-            CPoint client(0, 0);
-            list->ClientToScreen(&client);
-            const QRect place = QRect(row0.left, row0.top, row0.Width(), row0.Height())
-                                    .translated(PlaceIn(top, list->m_hWnd).topLeft() +
-                                                QPoint(client.x - frame.left, client.y - frame.top));
+            const QRect place = RowPlaceInPicture(list->m_hWnd, 0).translated(PlaceIn(top, list->m_hWnd).topLeft());
             const QRect changed = Differing(off, on, AwayPlace(top));
             EXPECT_FALSE(changed.isEmpty()) << "no focus mark";
             EXPECT_TRUE(place.contains(changed)) << place.x() << "," << place.y() << " " << place.width() << "x"

@@ -721,6 +721,10 @@ void PaintRow(HWND h, HDC hdc, WindowRecord& rec, ListState& st, int i, bool foc
             PartRect(h, rec, st, i, -1, LVIR_BOUNDS, &r);
         else
             PartRect(h, rec, st, i, 0, LVIR_LABEL, &r);
+        if (st.exStyle & LVS_EX_GRIDLINES) {  // the grid is drawn over the rows' last pixels
+            --r.right;
+            --r.bottom;
+        }
         ::DrawFocusRect(hdc, &r);
     }
 }
