@@ -507,10 +507,7 @@ TEST_F(EmployeeView, TheTimeListWithTheFocusMarksItsCurrentRow)
     const QRect place = RowPlaceInPicture(list.m_hWnd, 1);
     EXPECT_TRUE(place.contains(changed));
     // The mark's lower edge shows above the grid line that ends the row.
-    int lower = 0;
-    for (int x = place.left(); x <= place.right(); ++x)
-        if (off.pixel(x, place.bottom() - 1) != on.pixel(x, place.bottom() - 1)) ++lower;
-    EXPECT_GT(lower, place.width() / 4);
+    EXPECT_GT(DifferingOnLine(off, on, place.bottom() - 1, place.left(), place.right()), place.width() / 4);
 }
 
 TEST_F(EmployeeView, TimeRowsAndSumsFollowTheShownColumns)

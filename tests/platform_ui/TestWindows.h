@@ -85,6 +85,15 @@ inline QRect Differing(const QImage& a, const QImage& b, const QRect& leftOut = 
     return r;
 }
 
+// How many pixels of the line y, from x first to x last, differ between two pictures.
+inline int DifferingOnLine(const QImage& a, const QImage& b, int y, int first, int last)
+{
+    int n = 0;
+    for (int x = first; x <= last; ++x)
+        if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+    return n;
+}
+
 // Where a row of a list view (LVIR_BOUNDS) lies in the list's own picture, its frame included.
 inline QRect RowPlaceInPicture(HWND list, int row)
 {
