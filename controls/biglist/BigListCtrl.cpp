@@ -160,6 +160,7 @@ void CBigListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 
     if (m_bBottomLine) pDC->FillSolidRect(area.left, area.bottom - 1, area.Width(), 1, kBottomLineColor);
     pDC->RestoreDC(saved);
+    if (lpDrawItemStruct->itemState & ODS_FOCUS) ::DrawFocusRect(lpDrawItemStruct->hDC, &area);
 }
 
 CString CBigListCtrl::GetPlainText(int row, int column)

@@ -93,6 +93,7 @@ void CNewListCtrl4::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         if (oldFont) pDC->SelectObject(oldFont);
     }
     pDC->RestoreDC(saved);
+    DrawRowFocus(*lpDrawItemStruct);
 }
 
 BOOL CNewListCtrl4::OnEraseBkgnd(CDC* pDC)

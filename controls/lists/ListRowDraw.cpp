@@ -111,6 +111,24 @@ void CNewListCtrl3::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         dc->LineTo(lastLabel.right - 5, bounds.top);
     }
     dc->RestoreDC(saved);
+    DrawRowFocus(dis);
+}
+
+void CNewListCtrl3::DrawRowFocus(const DRAWITEMSTRUCT& dis)
+{
+    if (!(dis.itemState & ODS_FOCUS)) return;
+    const int row = static_cast<int>(dis.itemID);
+    const int columns = std::max(GetColumnCount(), 1);
+    CRect bounds, last;
+    GetItemRect(row, &bounds, LVIR_BOUNDS);
+    if (columns > 1)
+        GetSubItemRect(row, columns - 1, LVIR_LABEL, last);
+    else
+        GetItemRect(row, &last, LVIR_LABEL);
+    CRect frame(bounds.left, dis.rcItem.top, last.right, dis.rcItem.bottom);
+    // The grid, drawn over the rows, takes their last pixel row and column.
+    if (GetExtendedStyle() & LVS_EX_GRIDLINES) frame.DeflateRect(0, 0, 1, 1);
+    ::DrawFocusRect(dis.hDC, &frame);
 }
 
 void CNewListCtrl3::DrawCell(CDC* dc, int row, int column, const ListRowLook& look, const CRect& label0,

@@ -72,6 +72,9 @@ protected:
     // One cell of an ordinary row in the row's colours.
     void DrawCell(CDC* pDC, int row, int column, const ListRowLook& look, const CRect& label0,
                   const CRect& icon0, const CRect& bounds);
+    // The keyboard focus of a drawn row, as the plain lists show it: a dotted frame round the
+    // row from its left edge to the right end of its last column, inside the grid lines.
+    void DrawRowFocus(const DRAWITEMSTRUCT& dis);
 
     CFont m_boldFont;
     CImageList m_checkImages;

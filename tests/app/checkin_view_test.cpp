@@ -381,6 +381,27 @@ TEST(CheckinViewMenu, OffersTheFramesCommands)
         EXPECT_NE(menu.GetMenuState(command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
 }
 
+// The list with the focus marks its current row, and nothing else of it changes.
+TEST_F(CheckinView, TheListWithTheFocusMarksItsCurrentRow)
+{
+    CCheckinDlg& view = Open();
+    const int row = RowOf(m_schmidt);
+    for (int r = 0; r < view.m_list.GetItemCount(); ++r) view.m_list.SetItemState(r, 0, LVIS_SELECTED);
+    view.m_list.SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    ::SetFocus(nullptr);
+    PumpPending();
+    const QImage off = Render(view.m_list.m_hWnd);
+    view.m_list.SetFocus();
+    PumpPending();
+    const QImage on = Render(view.m_list.m_hWnd);
+    on.save(QDir::current().filePath(QStringLiteral("checkin_list_focus.png")));
+    const QRect changed = Differing(off, on);
+    EXPECT_FALSE(changed.isEmpty()) << "no focus mark";
+    // The row is drawn out to the list's right edge.
+    const QRect place = RowPlaceInPicture(view.m_list.m_hWnd, row);
+    EXPECT_TRUE(QRect(0, place.top(), on.width(), place.height()).contains(changed));
+}
+
 TEST_F(CheckinView, RendersThreeEmployees)
 {
     CCheckinDlg& view = Open();

@@ -482,6 +482,34 @@ TEST_F(EmployeeView, TheCardShowsTheDefaultFieldsAndItsClicksActSafely)
     EXPECT_EQ("0815", std::string(card.m_strValues[6]));
 }
 
+// The time list with the focus marks its current row, and nothing else of it changes.
+TEST_F(EmployeeView, TheTimeListWithTheFocusMarksItsCurrentRow)
+{
+    const DWORD e = AddEmployee("Hans Müller", MA_HERR);
+    AddTime(e, CDate(2, 6, 2012), CTimeOfDay(9, 0), CTimeOfDay(9, 45));
+    AddTime(e, CDate(3, 6, 2012), CTimeOfDay(9, 0), CTimeOfDay(12, 0));
+    AddTime(e, CDate(4, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(16, 30), 30);
+    g_nCurrentMitarbeiter = static_cast<int>(e);
+    CMitarbeiterDlg& view = Open();
+    CListCtrl& list = view.m_listZeit;
+    ASSERT_EQ(3, list.GetItemCount());
+    for (int r = 0; r < list.GetItemCount(); ++r) list.SetItemState(r, 0, LVIS_SELECTED);
+    list.SetItemState(1, LVIS_FOCUSED, LVIS_FOCUSED);
+    ::SetFocus(nullptr);
+    PumpPending();
+    const QImage off = Render(list.m_hWnd);
+    list.SetFocus();
+    PumpPending();
+    const QImage on = Render(list.m_hWnd);
+    on.save(QDir::current().filePath(QStringLiteral("employee_time_list_focus.png")));
+    const QRect changed = Differing(off, on);
+    EXPECT_FALSE(changed.isEmpty()) << "no focus mark";
+    const QRect place = RowPlaceInPicture(list.m_hWnd, 1);
+    EXPECT_TRUE(place.contains(changed));
+    // The mark's lower edge shows above the grid line that ends the row.
+    EXPECT_GT(DifferingOnLine(off, on, place.bottom() - 1, place.left(), place.right()), place.width() / 4);
+}
+
 TEST_F(EmployeeView, TimeRowsAndSumsFollowTheShownColumns)
 {
     const DWORD e = AddEmployee("Hans Müller", MA_HERR);

@@ -1,8 +1,14 @@
 // The program's property sheets and dialogs at the keyboard: Tab leaves the page for the sheet's
 // own buttons and tabs, Ctrl+Tab turns the pages, Enter on a check box presses the default button,
-// the focus shows on the tab strip and on a list's current row.
+// the focus shows on the tab strip, on a list's current row, on an empty list and on the
+// calendar buttons, and Return on a calendar button confirms its dialog.
 #include "app/employeesheet/EmployeeSheet.h"
+#include "app/options/HolidaySheet.h"
 #include "app/options/OptionDialogs.h"
+#include "controls/calendar/KalenderDlg.h"
+#include "core/records/UrlaubItem.h"
+#include "core/records/ZeitItem.h"
+#include "reports/columns/ColumnDialogs.h"
 #include "core/groups/Gruppen.h"
 #include "reports/planner/PlanungDlg.h"
 #include "app/password/KennwortDlg.h"
@@ -119,17 +125,6 @@ TEST_F(SheetKeys, TheFocusShowsOnTheButtonsAndLeavesTheTownField)
     EXPECT_FALSE(ringed(ok));
     EXPECT_NE(inTown.copy(town), start.copy(town)) << "the town field showed the focus";
     EXPECT_EQ(onCancel.copy(town), start.copy(town)) << "and shows it no more";
-}
-
-// The smallest rectangle holding every pixel outside the left-out place in which two pictures of
-// one window differ.
-QRect Differing(const QImage& a, const QImage& b, const QRect& leftOut)
-{
-    QRect r;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && !leftOut.contains(x, y)) r |= QRect(x, y, 1, 1);
-    return r;
 }
 
 // The button that holds the focus before: "Abbrechen", else "OK".
@@ -257,6 +252,10 @@ TEST_F(SheetKeys, AListTakingTheFocusWithoutACurrentRowMarksItsFirstRowAndSpaceT
         {"groups", -1, false, [] { return EditGroupList(*GetMitarbeitergruppen(), nullptr); }},
         {"holidays", 0, false, [] { return EditFeiertage(nullptr); }},
         {"employee_groups", SHEET_PAGE_GROUPS, true, [&] { return EditMitarbeiter(nullptr, employee, SHEET_PAGE_GROUPS); }},
+        // Owner-drawn lists: the rows draw the mark themselves.
+        {"fields", -1, true, [] { return CListenSpaltenDlg(nullptr).DoModal() == IDOK; }},
+        {"employee_vacation", SHEET_PAGE_VACATION, false,
+         [&] { return EditMitarbeiter(nullptr, employee, SHEET_PAGE_VACATION); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog);
@@ -288,15 +287,7 @@ TEST_F(SheetKeys, AListTakingTheFocusWithoutACurrentRowMarksItsFirstRowAndSpaceT
             for (int row = 0; row < list->GetItemCount(); ++row)
                 if (list->GetItemState(row, LVIS_SELECTED)) still.push_back(row);
             EXPECT_EQ(still, selected) << "the selection changed";
-            CRect row0;
-            list->GetItemRect(0, &row0, LVIR_BOUNDS);
-            CRect frame;
-            list->GetWindowRect(&frame);
-            CPoint client(0, 0);
-            list->ClientToScreen(&client);
-            const QRect place = QRect(row0.left, row0.top, row0.Width(), row0.Height())
-                                    .translated(PlaceIn(top, list->m_hWnd).topLeft() +
-                                                QPoint(client.x - frame.left, client.y - frame.top));
+            const QRect place = RowPlaceInPicture(list->m_hWnd, 0).translated(PlaceIn(top, list->m_hWnd).topLeft());
             const QRect changed = Differing(off, on, AwayPlace(top));
             EXPECT_FALSE(changed.isEmpty()) << "no focus mark";
             EXPECT_TRUE(place.contains(changed)) << place.x() << "," << place.y() << " " << place.width() << "x"
@@ -306,6 +297,20 @@ TEST_F(SheetKeys, AListTakingTheFocusWithoutACurrentRowMarksItsFirstRowAndSpaceT
                 const BOOL ticked = list->GetCheck(0);
                 Key(Qt::Key_Space);
                 EXPECT_NE(list->GetCheck(0), ticked);
+            }
+            // Taking the focus again keeps the current row, and Space ticks that row's box.
+            if (list->GetItemCount() < 3) return;
+            Key(Qt::Key_Down);
+            Key(Qt::Key_Down);
+            ASSERT_EQ(list->GetNextItem(-1, LVNI_FOCUSED), 2);
+            ::SetFocus(Away(top));
+            list->SetFocus();
+            EXPECT_EQ(list->GetNextItem(-1, LVNI_FOCUSED), 2) << "the focus came back to another row";
+            if (c.boxes) {
+                const BOOL first = list->GetCheck(0), third = list->GetCheck(2);
+                Key(Qt::Key_Space);
+                EXPECT_EQ(list->GetCheck(0), first);
+                EXPECT_NE(list->GetCheck(2), third);
             }
         });
         c.run();
@@ -377,6 +382,114 @@ TEST_F(SheetKeys, EnterOnAFocusedCheckBoxPressesTheDefaultButtonAndLeavesTheBox)
     EXPECT_TRUE(settings.HasStartPassword());
     EXPECT_EQ(GetMode(settings, GetStationName()), 0);
     EXPECT_FALSE(AutostartEntryExists(GetAutostartFolder(), "Velmorant"));
+}
+
+// An empty list that takes the focus marks the place of its first row, and nothing else.
+TEST_F(SheetKeys, AnEmptyListShowsTheFocusWhereItsFirstRowWouldBe)
+{
+    InsideThenCancel([&] {
+        const HWND top = ActiveDialog();
+        const HWND page = ShownPage(top, 1);
+        ASSERT_NE(page, nullptr);
+        auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(page, 1015)));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetItemCount(), 0) << "the company days off of a new folder";
+        ::SetFocus(Away(top));
+        PumpPending();
+        const QImage off = Shown(top);
+        Key(Qt::Key_Tab, Qt::ShiftModifier);
+        for (int i = 0; i < 20 && ::GetFocus() != list->m_hWnd; ++i) Key(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(::GetFocus(), list->m_hWnd);
+        PumpPending();
+        const QImage on = Shown(top);
+        on.save(QDir::current().filePath(QStringLiteral("focus_empty_list_days_off.png")));
+        CHeaderCtrl* header = list->GetHeaderCtrl();
+        ASSERT_NE(header, nullptr);
+        const QRect place = PlaceIn(top, list->m_hWnd);
+        const QRect below = PlaceIn(top, header->m_hWnd);
+        const QRect firstRow(place.left(), below.bottom() + 1, place.width(), below.height() + 4);
+        const QRect changed = Differing(off, on, AwayPlace(top));
+        EXPECT_FALSE(changed.isEmpty()) << "no focus mark";
+        EXPECT_TRUE(firstRow.contains(changed)) << changed.x() << "," << changed.y() << " " << changed.width()
+                                                << "x" << changed.height();
+    });
+    EditFeiertage(nullptr);
+}
+
+// The calendar buttons beside the date fields: Tab from the field shows the focus on the button
+// alone, Space opens the calendar, Return there takes its date and gives the focus back to the
+// button, and Return on the button then confirms the dialog instead of opening the calendar again.
+TEST_F(SheetKeys, CalendarButtonsShowTheFocusSpaceOpensTheCalendarAndReturnConfirms)
+{
+    CMitarbeiter anna;
+    anna.m_strFields[MA_NAME] = "Anna Berger";
+    ASSERT_TRUE(anna.Insert());
+    CZeitItem entry;
+    entry.m_nEmployeeId = anna.GetRecordId();
+    CUrlaubItem absence;
+    absence.m_nEmployeeId = anna.GetRecordId();
+    absence.m_dateFrom = CDate(8, 5, 2017);
+    absence.m_dateTo = CDate(12, 5, 2017);
+    CBetriebsferienDlg dayOff;
+    dayOff.m_date = CDate(24, 12, 2026);
+    CMyZeitraumDlg period;
+    const struct
+    {
+        const char* dialog;
+        int field;   // the date field before the button
+        int button;
+        std::function<BOOL()> run;
+    } cases[] = {
+        {"time_entry", 1016, 1014, [&] { return entry.Edit(nullptr); }},
+        {"absence", 1041, 1013, [&] { return absence.Edit(nullptr); }},
+        {"day_off", 1138, 1013, [&] { return dayOff.DoModal() == IDOK; }},
+        {"period", 49153, 49155, [&] { return period.DoModal() == IDOK; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        int calendars = 0;
+        Later([&] {
+            const HWND top = ActiveDialog();
+            const HWND field = ::GetDlgItem(top, c.field), button = ::GetDlgItem(top, c.button);
+            ASSERT_TRUE(field && button);
+            if (c.field == 1016) {
+                // A time entry that OK takes: its date and times.
+                for (const auto& [id, text] : {std::pair{1016, "15.06.2012"}, {1017, "08:00"}, {1019, "16:30"}}) {
+                    ::SetWindowText(::GetDlgItem(top, id), text);
+                    ::SendMessage(top, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS),
+                                  reinterpret_cast<LPARAM>(::GetDlgItem(top, id)));
+                }
+            }
+            ::SetFocus(field);
+            PumpPending();
+            const QImage off = Shown(top);
+            Key(Qt::Key_Tab);
+            PumpPending();
+            ASSERT_EQ(::GetFocus(), button);
+            const QImage on = Shown(top);
+            on.save(QDir::current().filePath(QStringLiteral("focus_calendar_button_%1.png").arg(QString::fromLatin1(c.dialog))));
+            const QRect changed = Differing(off, on, PlaceIn(top, field).adjusted(-2, -2, 2, 2));
+            EXPECT_FALSE(changed.isEmpty()) << "no focus mark";
+            EXPECT_TRUE(PlaceIn(top, button).contains(changed));
+
+            LaterOn<CMyKalenderDlg>("the calendar", [&](CMyKalenderDlg& calendar) {
+                ++calendars;
+                EndIfLeftOpen(calendar.m_hWnd, "the calendar after Return");
+                Key(Qt::Key_Return);
+            });
+            Key(Qt::Key_Space);
+            EXPECT_EQ(calendars, 1);
+            EXPECT_EQ(::GetFocus(), button) << "the focus came back to the button";
+            EndIfLeftOpen(top, "the dialog after Return on the calendar button");
+            Key(Qt::Key_Return);
+        });
+        EXPECT_TRUE(c.run()) << "confirmed by Return";
+        EXPECT_EQ(calendars, 1);
+    }
+    EXPECT_EQ(entry.m_dateFrom, CDate(15, 6, 2012));
+    EXPECT_EQ(absence.m_dateFrom, CDate(8, 5, 2017));
+    EXPECT_EQ(absence.m_dateTo, CDate(12, 5, 2017));
+    EXPECT_EQ(dayOff.m_date, CDate(24, 12, 2026));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/window/internal/WindowRecord.h"
 
 #include <QImage>
+#include <algorithm>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -71,6 +72,39 @@ inline QImage Render(HWND h)
     img.fill(Qt::transparent);
     w->render(&img);
     return img;
+}
+
+// The smallest rectangle holding every pixel outside leftOut in which two pictures of one window
+// differ; empty when none does.
+inline QRect Differing(const QImage& a, const QImage& b, const QRect& leftOut = QRect())
+{
+    QRect r;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && !leftOut.contains(x, y)) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// How many pixels of the line y, from x first to x last, differ between two pictures.
+inline int DifferingOnLine(const QImage& a, const QImage& b, int y, int first, int last)
+{
+    int n = 0;
+    for (int x = first; x <= last; ++x)
+        if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+    return n;
+}
+
+// Where a row of a list view (LVIR_BOUNDS) lies in the list's own picture, its frame included.
+inline QRect RowPlaceInPicture(HWND list, int row)
+{
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    ::SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
+    RECT frame;
+    ::GetWindowRect(list, &frame);
+    POINT client{0, 0};
+    ::ClientToScreen(list, &client);
+    return QRect(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top)
+        .translated(client.x - frame.left, client.y - frame.top);
 }
 
 inline CRect R(int l, int t, int r, int b)

@@ -616,6 +616,20 @@ TEST_F(ListView, AReportWithCheckBoxesAndAGrid)
     EXPECT_EQ(darkInBox(row1), 0);
 }
 
+// The focus frame of a row shows whole: its lower edge lies above the grid line that ends the row.
+TEST_F(ListView, TheFocusFrameOfARowShowsInsideTheGrid)
+{
+    Make(0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT, 3);
+    list.SetItemState(1, LVIS_FOCUSED, LVIS_FOCUSED);
+    ::SetFocus(nullptr);
+    const QImage off = Render(list.m_hWnd);
+    list.SetFocus();
+    const QImage on = Render(list.m_hWnd);
+    const QRect place = RowPlaceInPicture(list.m_hWnd, 1);
+    EXPECT_TRUE(place.contains(Differing(off, on)));
+    EXPECT_GT(DifferingOnLine(off, on, place.bottom() - 1, place.left(), place.right()), place.width() / 4);
+}
+
 }  // namespace
 
 namespace {

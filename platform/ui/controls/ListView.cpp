@@ -721,6 +721,10 @@ void PaintRow(HWND h, HDC hdc, WindowRecord& rec, ListState& st, int i, bool foc
             PartRect(h, rec, st, i, -1, LVIR_BOUNDS, &r);
         else
             PartRect(h, rec, st, i, 0, LVIR_LABEL, &r);
+        if (st.exStyle & LVS_EX_GRIDLINES) {  // the grid is drawn over the rows' last pixels
+            --r.right;
+            --r.bottom;
+        }
         ::DrawFocusRect(hdc, &r);
     }
 }
@@ -740,6 +744,18 @@ void PaintGrid(HWND h, HDC hdc, WindowRecord& rec, ListState& st)
         const RECT span = ColumnSpan(st, c);
         FillSolid(hdc, RECT{span.right - 1, top, span.right, rc.bottom}, grid);
     }
+}
+
+// A list without rows that has the focus marks the place of its first row, across its columns
+// (the whole width without any), so the focus shows on it too.
+void PaintEmptyFocus(HWND h, HDC hdc, const WindowRecord& rec, const ListState& st)
+{
+    RECT rc;
+    ::GetClientRect(h, &rc);
+    const int top = HeaderBottom(h, st);
+    const int width = TotalWidth(st);
+    RECT r{-st.hpos, top, width > 0 ? width - st.hpos : rc.right, top + std::max(1, RowHeight(rec, st))};
+    ::DrawFocusRect(hdc, &r);
 }
 
 void Paint(HWND h, WindowRecord& rec, ListState& st)
@@ -779,6 +795,7 @@ void Paint(HWND h, WindowRecord& rec, ListState& st)
         PaintRow(h, hdc, rec, st, i, focused);
     }
     if (st.exStyle & LVS_EX_GRIDLINES) PaintGrid(h, hdc, rec, st);  // over owner-drawn rows too
+    if (focused && Count(st) == 0) PaintEmptyFocus(h, hdc, rec, st);
     ::EndPaint(h, &ps);
 }
 
