@@ -564,31 +564,8 @@ UINT CNewHtmlCtrl::OnGetDlgCode()
 
 void CNewHtmlCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    const bool scrolls = (GetStyle() & WS_VSCROLL) != 0;
-    UINT code = SB_ENDSCROLL;
-    switch (nChar) {
-        case VK_UP:
-            code = SB_LINEUP;
-            break;
-        case VK_DOWN:
-            code = SB_LINEDOWN;
-            break;
-        case VK_PRIOR:
-            code = SB_PAGEUP;
-            break;
-        case VK_NEXT:
-            code = SB_PAGEDOWN;
-            break;
-        case VK_HOME:
-            code = SB_TOP;
-            break;
-        case VK_END:
-            code = SB_BOTTOM;
-            break;
-        default:
-            break;
-    }
-    if (!scrolls || code == SB_ENDSCROLL) {
+    const UINT code = ScrollCodeOfKey(nChar);
+    if (!(GetStyle() & WS_VSCROLL) || code == SB_ENDSCROLL) {
         CButton::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }

@@ -16,9 +16,6 @@
 #include "tests/platform_ui/TestWindows.h"
 
 #include <QDir>
-#include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -575,16 +572,7 @@ TEST_F(ProgramMessageBox, ALongTextScrollsByKeysTheWheelAndTheTrack)
     auto track = [](CNewHtmlCtrl& page) {
         QScrollBar* bar = WidgetOf(page.m_hWnd)->findChild<QScrollBar*>();
         ASSERT_NE(bar, nullptr);
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.orientation = bar->orientation();
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = bar->sliderPosition();
-        opt.sliderValue = bar->value();
-        opt.pageStep = bar->pageStep();
-        opt.singleStep = bar->singleStep();
-        const QRect below = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddPage, bar);
+        const QRect below = ScrollBarPart(bar, QStyle::SC_ScrollBarAddPage);
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(below.center().x(), below.top() + 2));
     };
     const std::vector<Step> steps = {
