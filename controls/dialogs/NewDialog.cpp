@@ -89,8 +89,8 @@ void CNewDialog::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
 }
 
-CRect WidenedControlRect(const CRect& rect, int width, const std::vector<CRect>& siblings, const CRect& client,
-                         WidenSide side)
+CRect WidenedControlRect(const CRect& rect, int width, const std::vector<CRect>& siblings,
+                         const CRect& client, WidenSide side)
 {
     if (width <= rect.Width()) return rect;
     // The room: from lo to hi, never less than the control already takes.
@@ -131,7 +131,8 @@ WidenSide WidenSideOf(const CString& className, DWORD style)
 {
     if (className.CompareNoCase("Button") == 0) {
         const DWORD type = style & BS_TYPEMASK;
-        return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ? WidenSide::kRightThenLeft : WidenSide::kRight;
+        return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ? WidenSide::kRightThenLeft
+                                                                 : WidenSide::kRight;
     }
     if (className.CompareNoCase("Static") == 0) {
         const DWORD type = style & SS_TYPEMASK;

@@ -83,8 +83,8 @@ WidenSide WidenSideOf(const CString& className, DWORD style);
 // client area, growing as side says: it covers no sibling it did not overlap before, and stays
 // inside a sibling that holds it (a frame, the header box) and inside the client area, taking
 // what room there is when that is less than width.
-CRect WidenedControlRect(const CRect& rect, int width, const std::vector<CRect>& siblings, const CRect& client,
-                         WidenSide side);
+CRect WidenedControlRect(const CRect& rect, int width, const std::vector<CRect>& siblings,
+                         const CRect& client, WidenSide side);
 // Translates a control's text into the current language and widens it where the text grew
 // (WidenedControlWidth, WidenedControlRect).
 void TranslateDialogChild(CWnd* pDialog, CWnd* pChild, CDC& dc, BOOL bMainView, BOOL bStripTags);

@@ -332,7 +332,8 @@ TEST(ProgramTexts, NoWidenedControlCoversAnotherInAnyDialogOrLanguage)
         for (int language : {2, 3, 4}) {
             CurrentLanguage(language);
             const std::vector<CRect> shown = ControlRectsOf(id, owner);
-            const std::string where = "dialog " + std::to_string(id) + " (language " + std::to_string(language) + ")";
+            const std::string where =
+                "dialog " + std::to_string(id) + " (language " + std::to_string(language) + ")";
             ASSERT_EQ(shown.size(), german.size()) << where;
             const size_t controls = shown.size() - 1;
             const CRect& client = shown.back();
@@ -347,13 +348,13 @@ TEST(ProgramTexts, NoWidenedControlCoversAnotherInAnyDialogOrLanguage)
                     CRect before, now;
                     if (j == i || before.IntersectRect(&german[i], &german[j])) continue;
                     EXPECT_FALSE(now.IntersectRect(&shown[i], &shown[j]))
-                        << where << ": control " << i << " widened to " << shown[i].left << ".." << shown[i].right
-                        << " covers control " << j << " at " << shown[j].left << ".." << shown[j].right;
+                        << where << ": control " << i << " widened to " << shown[i].left << ".."
+                        << shown[i].right << " covers control " << j << " at " << shown[j].left << ".."
+                        << shown[j].right;
                 }
             }
             if (moved)
-                ControlRectsOf(id, owner,
-                               QStringLiteral("widened/dialog_%1_%2.png").arg(id).arg(language));
+                ControlRectsOf(id, owner, QStringLiteral("widened/dialog_%1_%2.png").arg(id).arg(language));
         }
     }
     owner.DestroyWindow();

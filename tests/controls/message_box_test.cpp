@@ -514,15 +514,42 @@ TEST_F(ProgramMessageBox, TheArrowsMoveAmongTheButtonsOnlyAndEnterAnswersTheBox)
         int result;   // of Enter then
     } const cases[] = {
         {"one button, Down", MB_OK, "Text", {Qt::Key_Down}, false, kMessageBoxFirstButtonId, IDOK},
-        {"one button, every arrow", MB_ICONINFORMATION, "<strong>Gespeichert</strong><br>Die Liste steht im Ordner.",
-         {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}, false, kMessageBoxFirstButtonId, IDOK},
-        {"one button beside a long text", MB_ICONINFORMATION, NumberedLines(60), {Qt::Key_Down, Qt::Key_Up}, false,
-         kMessageBoxFirstButtonId, IDOK},
+        {"one button, every arrow",
+         MB_ICONINFORMATION,
+         "<strong>Gespeichert</strong><br>Die Liste steht im Ordner.",
+         {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left},
+         false,
+         kMessageBoxFirstButtonId,
+         IDOK},
+        {"one button beside a long text",
+         MB_ICONINFORMATION,
+         NumberedLines(60),
+         {Qt::Key_Down, Qt::Key_Up},
+         false,
+         kMessageBoxFirstButtonId,
+         IDOK},
         {"a click on the text", MB_OK, "Text", {}, true, kMessageBoxPageId, IDOK},
-        {"two buttons, Right", MB_OKCANCEL, "Text", {Qt::Key_Right}, false, kMessageBoxSecondButtonId, IDCANCEL},
-        {"two buttons, Down twice", MB_OKCANCEL, "Text", {Qt::Key_Down, Qt::Key_Down}, false,
-         kMessageBoxFirstButtonId, IDOK},
-        {"three buttons, Left", MB_YESNOCANCEL, "Text", {Qt::Key_Left}, false, kMessageBoxThirdButtonId, IDCANCEL},
+        {"two buttons, Right",
+         MB_OKCANCEL,
+         "Text",
+         {Qt::Key_Right},
+         false,
+         kMessageBoxSecondButtonId,
+         IDCANCEL},
+        {"two buttons, Down twice",
+         MB_OKCANCEL,
+         "Text",
+         {Qt::Key_Down, Qt::Key_Down},
+         false,
+         kMessageBoxFirstButtonId,
+         IDOK},
+        {"three buttons, Left",
+         MB_YESNOCANCEL,
+         "Text",
+         {Qt::Key_Left},
+         false,
+         kMessageBoxThirdButtonId,
+         IDCANCEL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -564,8 +591,8 @@ TEST_F(ProgramMessageBox, ALongTextScrollsByKeysTheWheelAndTheTrack)
         return [delta](CNewHtmlCtrl& page) {
             QWidget* w = WidgetOf(page.m_hWnd);
             const QPointF at(w->width() / 3, w->height() / 2);
-            QWheelEvent notch(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
+            QWheelEvent notch(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(w, &notch);
         };
     };
@@ -622,12 +649,15 @@ TEST_F(ProgramMessageBox, ALongTextScrollsByKeysTheWheelAndTheTrack)
             s.act(*page);
             const int want = s.expected(line, pageStep, max);
             if (page->m_nScrollPos != want || page->GetScrollPos(SB_VERT) != want)
-                faults.push_back(std::string(s.what) + ": at " + std::to_string(page->m_nScrollPos) + ", bar at " +
-                                 std::to_string(page->GetScrollPos(SB_VERT)) + ", not " + std::to_string(want));
+                faults.push_back(std::string(s.what) + ": at " + std::to_string(page->m_nScrollPos) +
+                                 ", bar at " + std::to_string(page->GetScrollPos(SB_VERT)) + ", not " +
+                                 std::to_string(want));
             if (std::string(s.what) == "End") {
                 // The last line shows at the bottom of the picture.
-                lastLineShown = last.bottom <= page->m_nScrollPos + client.Height() && last.top >= page->m_nScrollPos;
-                EXPECT_TRUE(Render(dlg).save(QDir::current().filePath(QStringLiteral("message_box_long_end.png"))));
+                lastLineShown =
+                    last.bottom <= page->m_nScrollPos + client.Height() && last.top >= page->m_nScrollPos;
+                EXPECT_TRUE(
+                    Render(dlg).save(QDir::current().filePath(QStringLiteral("message_box_long_end.png"))));
             }
         }
         Key(Qt::Key_Return);

@@ -365,7 +365,8 @@ TEST_F(ImportDialog, TheListOfRefusedLinesIsANewFileOfItsOwn)
     // The box as the user sees it, read to its end by keys: Tab to the text, Ctrl+End.
     LaterOn<CMyMessageBoxDlg>("the message box", [](CMyMessageBoxDlg& box) {
         EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("import_every_refused.png"))));
-        auto* page = dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(box.m_hWnd, kMessageBoxPageId)));
+        auto* page = dynamic_cast<CNewHtmlCtrl*>(
+            CWnd::FromHandlePermanent(::GetDlgItem(box.m_hWnd, kMessageBoxPageId)));
         ASSERT_NE(page, nullptr);
         const QImage top = Render(page->m_hWnd);
         PressKey(Qt::Key_Tab);
