@@ -40,10 +40,6 @@ CString ClassNameOf(HWND h)
     return name;
 }
 
-// The dialog's header box (a hidden static marks it) and how far inside its frame its controls end.
-constexpr int kHeaderBoxId = 1000;
-constexpr int kHeaderBoxInset = 4;
-
 }  // namespace
 
 int WidenedControlWidth(CDC& dc, const CString& className, DWORD style, const CString& german,
@@ -93,6 +89,59 @@ void CNewDialog::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
 }
 
+CRect WidenedControlRect(const CRect& rect, int width, const std::vector<CRect>& siblings,
+                         const CRect& client, WidenSide side)
+{
+    if (width <= rect.Width()) return rect;
+    // The room: from lo to hi, never less than the control already takes.
+    int lo = std::min<int>(rect.left, client.left + kWidenedGap);
+    int hi = std::max<int>(rect.right, client.right - kWidenedGap);
+    for (const CRect& s : siblings) {
+        if (s.IsRectEmpty()) continue;
+        if (s.PtInRect(rect.TopLeft()) && rect.right <= s.right) {
+            // It holds the control (a frame, the header box): the control stays inside it.
+            lo = std::max<int>(lo, std::min<int>(rect.left, s.left + kWidenedGap));
+            hi = std::min<int>(hi, std::max<int>(rect.right, s.right - kWidenedGap));
+            continue;
+        }
+        CRect common;
+        if (common.IntersectRect(&s, &rect)) continue;  // overlapping as the template places them
+        if (s.top >= rect.bottom || s.bottom <= rect.top) continue;  // above or below
+        if (s.left >= rect.right) hi = std::min<int>(hi, std::max<int>(rect.right, s.left - kWidenedGap));
+        if (s.right <= rect.left) lo = std::max<int>(lo, std::min<int>(rect.left, s.right + kWidenedGap));
+    }
+    CRect out = rect;
+    switch (side) {
+        case WidenSide::kRight:
+            out.right = std::min<long>(hi, rect.left + width);
+            break;
+        case WidenSide::kRightThenLeft:
+            out.right = std::min<long>(hi, rect.left + width);
+            out.left = std::max<long>(lo, out.right - width);
+            break;
+        case WidenSide::kLeftThenRight:
+            out.left = std::max<long>(lo, rect.right - width);
+            out.right = std::min<long>(hi, out.left + width);
+            break;
+    }
+    return out;
+}
+
+WidenSide WidenSideOf(const CString& className, DWORD style)
+{
+    if (className.CompareNoCase("Button") == 0) {
+        const DWORD type = style & BS_TYPEMASK;
+        return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ? WidenSide::kRightThenLeft
+                                                                 : WidenSide::kRight;
+    }
+    if (className.CompareNoCase("Static") == 0) {
+        const DWORD type = style & SS_TYPEMASK;
+        if (type == SS_CENTER) return WidenSide::kRightThenLeft;
+        if (type == SS_RIGHT) return WidenSide::kLeftThenRight;
+    }
+    return WidenSide::kRight;
+}
+
 void TranslateDialogChild(CWnd* pDialog, CWnd* pChild, CDC& dc, BOOL bMainView, BOOL bStripTags)
 {
     CString german;
@@ -101,20 +150,26 @@ void TranslateDialogChild(CWnd* pDialog, CWnd* pChild, CDC& dc, BOOL bMainView, 
     CRect r;
     pChild->GetWindowRect(&r);
     pDialog->ScreenToClient(&r);
-    int width = WidenedControlWidth(dc, ClassNameOf(pChild->m_hWnd), pChild->GetStyle(), german,
-                                    translated, r, bMainView, bStripTags);
-    // A control inside the dialog's header box grows no further than the box's frame.
-    if (CWnd* box = width > 0 ? pDialog->GetDlgItem(kHeaderBoxId) : nullptr; box && box != pChild) {
-        CRect b;
-        box->GetWindowRect(&b);
-        pDialog->ScreenToClient(&b);
-        if (b.PtInRect(r.TopLeft()) && r.right <= b.right) {
-            width = std::min<int>(width, b.right - kHeaderBoxInset - r.left);
-            if (width <= r.Width()) width = 0;
+    const CString className = ClassNameOf(pChild->m_hWnd);
+    const int width =
+        WidenedControlWidth(dc, className, pChild->GetStyle(), german, translated, r, bMainView, bStripTags);
+    if (width > 0) {
+        std::vector<CRect> siblings;
+        for (CWnd* s = pDialog->GetWindow(GW_CHILD); s; s = s->GetWindow(GW_HWNDNEXT)) {
+            if (s == pChild) continue;
+            CRect sr;
+            s->GetWindowRect(&sr);
+            pDialog->ScreenToClient(&sr);
+            siblings.push_back(sr);
         }
+        CRect client;
+        pDialog->GetClientRect(&client);
+        const CRect widened =
+            WidenedControlRect(r, width, siblings, client, WidenSideOf(className, pChild->GetStyle()));
+        if (widened != r)
+            pChild->SetWindowPos(nullptr, widened.left, widened.top, widened.Width(), widened.Height(),
+                                 SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (width > 0)
-        pChild->SetWindowPos(nullptr, 0, 0, width, r.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (translated != german) pChild->SetWindowText(translated);
 }
 

@@ -8,6 +8,8 @@
 #include "platform/ui/afxwin.h"
 #include "platform/ui/gdi/Image.h"
 
+#include <vector>
+
 // Draws the old framed look of main views also on newer Windows (FALSE at start-up).
 extern BOOL g_bClassicLook;
 // Draws a line at the left edge of a main view without header box.
@@ -69,8 +71,22 @@ int WidenedControlWidth(CDC& dc, const CString& className, DWORD style, const CS
 BOOL DrawBackgroundPicture(CDC* pDC, CImage& image, const CRect& client);
 // Whether captions and control texts are translated (a language other than German is loaded).
 BOOL DialogTranslationOn();
+// How far a widened control keeps from its neighbours and from the edges of what holds it.
+inline constexpr int kWidenedGap = 4;
+// Which way a widened control grows: a text that begins at its left edge only rightwards, one
+// centred rightwards and then leftwards, one ending at its right edge leftwards and then rightwards.
+enum class WidenSide { kRight, kRightThenLeft, kLeftThenRight };
+// The way for a control of the class and style: push buttons and centred labels either way,
+// right-aligned labels leftwards first, all others rightwards.
+WidenSide WidenSideOf(const CString& className, DWORD style);
+// Where a control of rect stands widened to width among the rectangles of its siblings in the
+// client area, growing as side says: it covers no sibling it did not overlap before, and stays
+// inside a sibling that holds it (a frame, the header box) and inside the client area, taking
+// what room there is when that is less than width.
+CRect WidenedControlRect(const CRect& rect, int width, const std::vector<CRect>& siblings,
+                         const CRect& client, WidenSide side);
 // Translates a control's text into the current language and widens it where the text grew
-// (WidenedControlWidth).
+// (WidenedControlWidth, WidenedControlRect).
 void TranslateDialogChild(CWnd* pDialog, CWnd* pChild, CDC& dc, BOOL bMainView, BOOL bStripTags);
 // Paints an owner-drawn static as a note box: its text in textColor (grey when disabled) on fill,
 // in the control's font.

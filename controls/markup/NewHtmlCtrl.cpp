@@ -74,6 +74,9 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
+ON_WM_GETDLGCODE()
+ON_WM_KEYDOWN()
+ON_WM_MOUSEWHEEL()
 ON_MESSAGE(WM_SETTEXT, &CNewHtmlCtrl::OnSetText)
 END_MESSAGE_MAP()
 
@@ -439,6 +442,16 @@ void CNewHtmlCtrl::DecideScrollBar(int& fullWidth, int& fullHeight)
             ShowScrollBar(SB_VERT, FALSE);
         }
     }
+    // A page with more than it shows is read by keys, so Tab stops on it.
+    if (needBar) {
+        if (!(GetStyle() & WS_TABSTOP)) {
+            ModifyStyle(0, WS_TABSTOP);
+            m_bTabStopAdded = TRUE;
+        }
+    } else if (m_bTabStopAdded) {
+        ModifyStyle(WS_TABSTOP, 0);
+        m_bTabStopAdded = FALSE;
+    }
     m_bDecidingBar = FALSE;
 }
 
@@ -464,7 +477,7 @@ void CNewHtmlCtrl::UpdateScrollBar()
     SetScrollInfo(SB_VERT, &si, TRUE);
 }
 
-void CNewHtmlCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
+void CNewHtmlCtrl::EnsureLayout()
 {
     CString text;
     GetWindowText(text);
@@ -473,6 +486,11 @@ void CNewHtmlCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         m_laidOutText = text;
         Render();
     }
+}
+
+void CNewHtmlCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    EnsureLayout();
     if (!m_pageBitmap.GetSafeHandle()) return;
     CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
     CDC pageDC;
@@ -482,37 +500,83 @@ void CNewHtmlCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     CBitmap* old = pageDC.SelectObject(&m_pageBitmap);
     pDC->BitBlt(0, 0, client.Width(), client.Height(), &pageDC, 0, m_nScrollPos, SRCCOPY);
     pageDC.SelectObject(old);
+    if (lpDrawItemStruct->itemState & ODS_FOCUS) {
+        CRect focus = client;
+        focus.DeflateRect(1, 1);
+        pDC->DrawFocusRect(&focus);
+    }
 }
 
-void CNewHtmlCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
+int CNewHtmlCtrl::PageStep() const
 {
-    int pos = m_nScrollPos;
-    switch (nSBCode) {
-        case SB_LINEUP:
-            pos -= 1;
-            break;
-        case SB_LINEDOWN:
-            pos += 1;
-            break;
-        case SB_PAGEUP:
-            pos -= m_nLineStep;
-            break;
-        case SB_PAGEDOWN:
-            pos += m_nLineStep;
-            break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-            pos = static_cast<int>(nPos);
-            break;
-        default:
-            return;
-    }
+    CRect client;
+    GetClientRect(&client);
+    return std::max(m_nLineStep, static_cast<int>(client.Height()) - m_nLineStep);
+}
+
+void CNewHtmlCtrl::ScrollTo(int pos)
+{
+    EnsureLayout();
     pos = std::clamp(pos, 0, m_nScrollMax);
     if (pos == m_nScrollPos) return;
     m_nScrollPos = pos;
     SetScrollPos(SB_VERT, pos, TRUE);
     Invalidate(FALSE);
     UpdateWindow();
+}
+
+void CNewHtmlCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
+{
+    switch (nSBCode) {
+        case SB_LINEUP:
+            ScrollTo(m_nScrollPos - m_nLineStep);
+            break;
+        case SB_LINEDOWN:
+            ScrollTo(m_nScrollPos + m_nLineStep);
+            break;
+        case SB_PAGEUP:
+            ScrollTo(m_nScrollPos - PageStep());
+            break;
+        case SB_PAGEDOWN:
+            ScrollTo(m_nScrollPos + PageStep());
+            break;
+        case SB_TOP:
+            ScrollTo(0);
+            break;
+        case SB_BOTTOM:
+            ScrollTo(m_nScrollMax);
+            break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
+            ScrollTo(static_cast<int>(nPos));
+            break;
+        default:
+            break;
+    }
+}
+
+// Only a page with something to scroll takes the arrows; otherwise it is a text like a label,
+// never a stop for the arrows nor a button that Enter would press.
+UINT CNewHtmlCtrl::OnGetDlgCode()
+{
+    return (GetStyle() & WS_VSCROLL) ? DLGC_WANTARROWS : DLGC_STATIC;
+}
+
+void CNewHtmlCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const UINT code = ScrollCodeOfKey(nChar);
+    if (!(GetStyle() & WS_VSCROLL) || code == SB_ENDSCROLL) {
+        CButton::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    OnVScroll(code, 0, nullptr);
+}
+
+BOOL CNewHtmlCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    if (!(GetStyle() & WS_VSCROLL)) return CButton::OnMouseWheel(nFlags, zDelta, pt);
+    ScrollTo(m_nScrollPos - zDelta * 3 * m_nLineStep / WHEEL_DELTA);
+    return TRUE;
 }
 
 void CNewHtmlCtrl::OnSize(UINT nType, int cx, int cy)

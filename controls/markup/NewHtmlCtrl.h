@@ -1,7 +1,9 @@
 // CNewHtmlCtrl: a vertically scrollable page of the program's page mark-up (paragraphs, bold and
 // headline text, red text, rules, a highlighted band, tab and right-tab positions, pictures, web
 // and mail links, button areas). An owner-drawn button whose window text is the page; the page is
-// laid out into a bitmap only when the text, the size or the colour changed.
+// laid out into a bitmap only when the text, the size or the colour changed. A page taller than
+// the control is a Tab stop and scrolls by the arrows, Page Up/Down, Home/End and the wheel; a
+// page that fits is a text, no stop for the arrows and no button for Enter.
 #pragma once
 
 #include "controls/markup/MarkupLayout.h"
@@ -85,11 +87,20 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnDestroy();
     afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void PostNcDestroy() override;
     DECLARE_MESSAGE_MAP()
 
 private:
     void Render();
+    // Lays the window text out unless the page bitmap shows it already.
+    void EnsureLayout();
+    // A page: the client height less one line, at least one line.
+    int PageStep() const;
+    // Scrolls to pos (kept within 0 and the maximum) and repaints when it moved.
+    void ScrollTo(int pos);
     // Shows the scroll bar when the text does not fit at the width without it and hides it
     // otherwise; the full width and the text's height there come back.
     void DecideScrollBar(int& fullWidth, int& fullHeight);
@@ -100,4 +111,5 @@ private:
 
     BOOL m_bRendering = FALSE;
     BOOL m_bDecidingBar = FALSE;
+    BOOL m_bTabStopAdded = FALSE;  // WS_TABSTOP given for the scroll bar, taken away with it
 };

@@ -11,6 +11,7 @@
 #include "app/navbar/MyDlgBar.h"
 #include "app/options/OptionDlg.h"
 #include "app/shell/QuendalApp.h"
+#include "controls/dialogs/NewDialog.h"
 #include "controls/language/MySpracheDlg.h"
 #include "controls/launchers/Launchers.h"
 #include "controls/frame/MainChildFrame.h"
@@ -23,6 +24,7 @@
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
 #include "core/values/Period.h"
+#include "platform/base/Resources.h"
 #include "platform/base/Time.h"
 #include "reports/exchange/TimeExchange.h"
 #include "reports/planner/PlanungDlg.h"
@@ -280,6 +282,83 @@ TEST(ProgramTexts, TheOptionsDialogsFitTheirTranslatedTexts)
     for (const std::string& fault : TranslatedTemplateTextsThatDoNotFit(
              table, {140u, 151u, 152u, 153u, 159u, 195u, 207u, 216u, 219u, 220u, 221u, 222u, 223u}))
         ADD_FAILURE() << fault;
+}
+
+namespace {
+
+// The rectangles of a dialog's controls as CNewDialog sets it up in the current language, in
+// window order, the last one its client area; a picture of it is kept where one is named.
+std::vector<CRect> ControlRectsOf(UINT id, CWnd& owner, const QString& picture = QString())
+{
+    CNewDialog dlg(id, &owner);
+    std::vector<CRect> rects;
+    if (!dlg.Create(id, &owner)) return rects;
+    for (CWnd* c = dlg.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+        CRect r;
+        c->GetWindowRect(&r);
+        dlg.ScreenToClient(&r);
+        rects.push_back(r);
+    }
+    CRect client;
+    dlg.GetClientRect(&client);
+    rects.push_back(client);
+    if (!picture.isEmpty()) {
+        dlg.ShowWindow(SW_SHOW);
+        Render(dlg.m_hWnd).save(picture);
+    }
+    dlg.DestroyWindow();
+    return rects;
+}
+
+}  // namespace
+
+// No control of any dialog covers another in English, French or Spanish, nor leaves the dialog:
+// where a translation widens one, it takes the room beside it. The dialogs whose controls moved
+// are kept as pictures in the build folder (widened/).
+TEST(ProgramTexts, NoWidenedControlCoversAnotherInAnyDialogOrLanguage)
+{
+    LanguageScope scope;
+    ASSERT_TRUE(GetLanguageTable().Load(kLanguageFile.c_str()));
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED, 0, 0, 800, 600, nullptr, nullptr));
+    QDir().mkpath(QStringLiteral("widened"));
+    int dialogs = 0;
+    for (UINT id = 1; id <= 0xFFFF; ++id) {
+        if (!FindResourceEntry(RT_DIALOG, id)) continue;
+        CurrentLanguage(0);
+        const std::vector<CRect> german = ControlRectsOf(id, owner);
+        if (german.empty()) continue;
+        ++dialogs;
+        for (int language : {2, 3, 4}) {
+            CurrentLanguage(language);
+            const std::vector<CRect> shown = ControlRectsOf(id, owner);
+            const std::string where =
+                "dialog " + std::to_string(id) + " (language " + std::to_string(language) + ")";
+            ASSERT_EQ(shown.size(), german.size()) << where;
+            const size_t controls = shown.size() - 1;
+            const CRect& client = shown.back();
+            bool moved = false;
+            for (size_t i = 0; i < controls; ++i) {
+                if (shown[i] == german[i]) continue;
+                moved = true;
+                CRect inside;
+                inside.IntersectRect(&shown[i], &client);
+                EXPECT_EQ(inside, shown[i]) << where << ": control " << i << " widened out of the dialog";
+                for (size_t j = 0; j < controls; ++j) {
+                    CRect before, now;
+                    if (j == i || before.IntersectRect(&german[i], &german[j])) continue;
+                    EXPECT_FALSE(now.IntersectRect(&shown[i], &shown[j]))
+                        << where << ": control " << i << " widened to " << shown[i].left << ".."
+                        << shown[i].right << " covers control " << j << " at " << shown[j].left << ".."
+                        << shown[j].right;
+                }
+            }
+            if (moved)
+                ControlRectsOf(id, owner, QStringLiteral("widened/dialog_%1_%2.png").arg(id).arg(language));
+        }
+    }
+    owner.DestroyWindow();
+    EXPECT_GT(dialogs, 0);
 }
 
 // The dialogs of employees, times and absences show their whole texts in every language (the

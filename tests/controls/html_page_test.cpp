@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(HtmlPageTokens, TagsAreRecognisedWholeOrByTheirNumberedBeginning)
@@ -224,8 +226,9 @@ TEST_F(HtmlPage, ScrollBarFollowsThePageAndNewTextShowsItsTop)
     EXPECT_EQ(ctrl->m_nScrollMax, ctrl->m_pageRect.Height() - client.Height());
     EXPECT_EQ(ctrl->m_pageRect.Height(), ctrl->GetContentHeight());
 
+    // A page is the client height less a line.
     ctrl->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
-    EXPECT_EQ(ctrl->m_nScrollPos, ctrl->m_nLineStep);
+    EXPECT_EQ(ctrl->m_nScrollPos, std::min(ctrl->m_nScrollMax, client.Height() - ctrl->m_nLineStep));
     ctrl->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30000));
     EXPECT_EQ(ctrl->m_nScrollPos, ctrl->m_nScrollMax);
     ctrl->SetWindowText((lines + "neu").c_str());

@@ -172,6 +172,24 @@ TEST_F(Launchers, InformationShowsTitleAndVersionAndClosesOnOk)
     EXPECT_EQ(dlg.m_bmpHeader.GetSafeHandle(), nullptr);  // deleted with the window
 }
 
+// The information's text is no stop for the arrows: they leave the focus on its one button, and
+// Enter closes it.
+TEST_F(Launchers, InformationKeepsTheFocusOnItsButtonUnderTheArrows)
+{
+    CMyInfoDlg dlg;
+    std::vector<int> focus;
+    Later([&] {
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left}) {
+            QTest::keyClick(WidgetOf(::GetFocus()), key);
+            focus.push_back(::GetDlgCtrlID(::GetFocus()));
+        }
+        QTest::keyClick(WidgetOf(::GetFocus()), Qt::Key_Return);
+        EndIfLeftOpen(ActiveDialog(), "the information after Enter");
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(focus, std::vector<int>(4, IDCANCEL));
+}
+
 // The welcome page drawn as part of the whole dialog in one pass shows what the page drawn on
 // its own shows: every word, the last one too.
 TEST_F(Launchers, TheWelcomePageDrawsAllItsWordsWhenTheDialogIsDrawnInOnePass)

@@ -11,12 +11,14 @@
 #include "platform/base/WinError.h"
 #include "platform/ui/stddlg/StdDlgHooks.h"
 #include "tests/controls/DialogTestSupport.h"
+#include "tests/controls/ModalSteps.h"
 #include "tests/platform_ui/TestApp.h"
 #include "tests/platform_ui/TestWindows.h"
 
 #include <QDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,12 +158,6 @@ Shown Inspect(HWND dlg)
 HWND RunningBox()
 {
     return ::GetParent(::GetFocus());
-}
-
-// Runs step once the modal loop of the box has started.
-void Later(std::function<void()> step)
-{
-    QTimer::singleShot(0, std::move(step));
 }
 
 void Click(HWND dlg, int id)
@@ -479,4 +475,197 @@ TEST_F(ProgramMessageBox, EveryTypeShowsTheStandardButtonsAndEnterAnswersItsDefa
         EXPECT_EQ(types, std::vector<DWORD>(c.captions.size(), DWORD(BS_OWNERDRAW)));
         ASSERT_EQ(s.rects.size(), c.captions.size());
     }
+}
+
+namespace {
+
+CNewHtmlCtrl* PageOf(HWND dlg)
+{
+    return dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg, kMessageBoxPageId)));
+}
+
+// A title and the lines 1 to n, one a line, as the box naming refused lines shows them.
+CString NumberedLines(int n)
+{
+    CString text = "<strong>Nicht gelesen</strong>";
+    for (int i = 1; i <= n; ++i) {
+        CString line;
+        line.Format("<br>Zeile %d", i);
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+// The text of a box is no stop for the arrows and no button for Enter: in a one-button box the
+// arrows leave the focus (and the picture) on "OK", also beside a text that scrolls, and Enter
+// answers it, also after a click on the text; with more buttons the arrows move among them only.
+TEST_F(ProgramMessageBox, TheArrowsMoveAmongTheButtonsOnlyAndEnterAnswersTheBox)
+{
+    struct Case
+    {
+        const char* what;
+        UINT type;
+        CString text;
+        std::vector<Qt::Key> keys;
+        bool clickText;
+        int focusId;  // after the keys
+        int result;   // of Enter then
+    } const cases[] = {
+        {"one button, Down", MB_OK, "Text", {Qt::Key_Down}, false, kMessageBoxFirstButtonId, IDOK},
+        {"one button, every arrow",
+         MB_ICONINFORMATION,
+         "<strong>Gespeichert</strong><br>Die Liste steht im Ordner.",
+         {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left},
+         false,
+         kMessageBoxFirstButtonId,
+         IDOK},
+        {"one button beside a long text",
+         MB_ICONINFORMATION,
+         NumberedLines(60),
+         {Qt::Key_Down, Qt::Key_Up},
+         false,
+         kMessageBoxFirstButtonId,
+         IDOK},
+        {"a click on the text", MB_OK, "Text", {}, true, kMessageBoxPageId, IDOK},
+        {"two buttons, Right",
+         MB_OKCANCEL,
+         "Text",
+         {Qt::Key_Right},
+         false,
+         kMessageBoxSecondButtonId,
+         IDCANCEL},
+        {"two buttons, Down twice",
+         MB_OKCANCEL,
+         "Text",
+         {Qt::Key_Down, Qt::Key_Down},
+         false,
+         kMessageBoxFirstButtonId,
+         IDOK},
+        {"three buttons, Left",
+         MB_YESNOCANCEL,
+         "Text",
+         {Qt::Key_Left},
+         false,
+         kMessageBoxThirdButtonId,
+         IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int focusId = 0;
+        QImage before, after;
+        Later([&] {
+            HWND dlg = RunningBox();
+            before = Render(dlg);
+            if (c.clickText) Click(dlg, kMessageBoxPageId);
+            for (Qt::Key key : c.keys) Key(key);
+            focusId = ::GetDlgCtrlID(::GetFocus());
+            after = Render(dlg);
+            Key(Qt::Key_Return);
+            EndIfLeftOpen(dlg, "the box after Enter");
+        });
+        EXPECT_EQ(ShowMessageBox(c.text, c.type), c.result);
+        EXPECT_EQ(focusId, c.focusId);
+        if (c.focusId == kMessageBoxFirstButtonId && !c.keys.empty()) EXPECT_TRUE(before == after);
+        if (c.type == MB_ICONINFORMATION && c.keys.size() == 4)
+            EXPECT_TRUE(after.save(QDir::current().filePath(QStringLiteral("message_box_after_arrows.png"))));
+    }
+}
+
+// A text longer than the box is read by keys: Tab reaches it (its focus shows), the arrows move
+// it by a line, Page Up/Down by a page, Home/End to its ends; the wheel moves it by three lines
+// and a click in the track by a page. Enter still answers the box.
+TEST_F(ProgramMessageBox, ALongTextScrollsByKeysTheWheelAndTheTrack)
+{
+    struct Step
+    {
+        const char* what;
+        std::function<void(CNewHtmlCtrl&)> act;
+        std::function<int(int line, int page, int max)> expected;  // the scroll position after it
+    };
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [k, m](CNewHtmlCtrl&) { QTest::keyClick(WidgetOf(::GetFocus()), k, m); };
+    };
+    auto wheel = [](int delta) {
+        return [delta](CNewHtmlCtrl& page) {
+            QWidget* w = WidgetOf(page.m_hWnd);
+            const QPointF at(w->width() / 3, w->height() / 2);
+            QWheelEvent notch(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &notch);
+        };
+    };
+    auto track = [](CNewHtmlCtrl& page) {
+        QScrollBar* bar = WidgetOf(page.m_hWnd)->findChild<QScrollBar*>();
+        ASSERT_NE(bar, nullptr);
+        const QRect below = ScrollBarPart(bar, QStyle::SC_ScrollBarAddPage);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(below.center().x(), below.top() + 2));
+    };
+    const std::vector<Step> steps = {
+        {"Down", key(Qt::Key_Down), [](int line, int, int) { return line; }},
+        {"Page Down", key(Qt::Key_PageDown), [](int line, int page, int) { return line + page; }},
+        {"Up", key(Qt::Key_Up), [](int, int page, int) { return page; }},
+        {"Page Up", key(Qt::Key_PageUp), [](int, int, int) { return 0; }},
+        {"End", key(Qt::Key_End), [](int, int, int max) { return max; }},
+        {"Home", key(Qt::Key_Home), [](int, int, int) { return 0; }},
+        {"Ctrl+End", key(Qt::Key_End, Qt::ControlModifier), [](int, int, int max) { return max; }},
+        {"Ctrl+Home", key(Qt::Key_Home, Qt::ControlModifier), [](int, int, int) { return 0; }},
+        {"wheel down", wheel(-120), [](int line, int, int) { return 3 * line; }},
+        {"wheel up", wheel(120), [](int, int, int) { return 0; }},
+        {"a click in the track", track, [](int, int page, int) { return page; }},
+    };
+    std::vector<std::string> faults;
+    bool tabReachedText = false, focusShows = false, lastLineShown = false;
+    Later([&] {
+        HWND dlg = RunningBox();
+        CNewHtmlCtrl* page = PageOf(dlg);
+        if (!page) {
+            faults.push_back("no mark-up page");
+            Key(Qt::Key_Escape);
+            return;
+        }
+        const QImage unfocused = Render(page->m_hWnd);
+        Key(Qt::Key_Tab);
+        tabReachedText = ::GetFocus() == page->m_hWnd;
+        focusShows = Render(page->m_hWnd) != unfocused;
+        CRect client;
+        page->GetClientRect(&client);
+        // Where the last line stands on the page, from a fresh layout (it shows the top).
+        CMarkupLayout layout;
+        page->m_pLayout = &layout;
+        page->m_bLayoutValid = FALSE;
+        page->Invalidate();
+        Render(page->m_hWnd);
+        page->m_pLayout = nullptr;
+        CRect last;
+        for (const CMarkupPiece& p : layout)
+            if (p.kind == MarkupPieceKind::Word && p.text == "270") last = p.rect;
+        if (last.IsRectEmpty()) faults.push_back("the last line was not laid out");
+        const int line = page->m_nLineStep, pageStep = client.Height() - line, max = page->m_nScrollMax;
+        if (max <= pageStep + line) faults.push_back("the text is not longer than two pages");
+        for (const Step& s : steps) {
+            if (::GetFocus() != page->m_hWnd) break;
+            s.act(*page);
+            const int want = s.expected(line, pageStep, max);
+            if (page->m_nScrollPos != want || page->GetScrollPos(SB_VERT) != want)
+                faults.push_back(std::string(s.what) + ": at " + std::to_string(page->m_nScrollPos) +
+                                 ", bar at " + std::to_string(page->GetScrollPos(SB_VERT)) + ", not " +
+                                 std::to_string(want));
+            if (std::string(s.what) == "End") {
+                // The last line shows at the bottom of the picture.
+                lastLineShown =
+                    last.bottom <= page->m_nScrollPos + client.Height() && last.top >= page->m_nScrollPos;
+                EXPECT_TRUE(
+                    Render(dlg).save(QDir::current().filePath(QStringLiteral("message_box_long_end.png"))));
+            }
+        }
+        Key(Qt::Key_Return);
+        EndIfLeftOpen(dlg, "the box after Enter");
+    });
+    EXPECT_EQ(ShowMessageBox(NumberedLines(270), MB_ICONINFORMATION), IDOK);
+    EXPECT_TRUE(tabReachedText);
+    EXPECT_TRUE(focusShows);
+    EXPECT_TRUE(lastLineShown);
+    for (const std::string& f : faults) ADD_FAILURE() << f;
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,79 @@ TEST_F(TranslatedDialog, ShortControlsWidenToTheirTranslatedText)
         dlg.MapDialogRect(&hundred);
         EXPECT_EQ(Rect(15).Width(), hundred.Width());
         dlg.DestroyWindow();
+    }
+}
+
+// A widened control grows into the free room beside it: a push button or centred label rightwards
+// and leftwards for what its right neighbour leaves, a left-aligned text only rightwards, a
+// right-aligned one leftwards first; always inside what holds it and the dialog, never over a
+// control it did not overlap before.
+TEST(WidenedControl, TakesTheRoomBesideItAndCoversNoOtherControl)
+{
+    const CRect client(0, 0, 400, 300);
+    const CRect control(200, 100, 260, 114);
+    const CRect rightNeighbour(265, 100, 315, 114);
+    struct Case
+    {
+        const char* what;
+        WidenSide side;
+        int width;
+        std::vector<CRect> siblings;
+        CRect expected;
+    } const cases[] = {
+        {"free room on the right", WidenSide::kRightThenLeft, 100, {}, CRect(200, 100, 300, 114)},
+        {"a neighbour on the right: the rest leftwards",
+         WidenSide::kRightThenLeft,
+         100,
+         {rightNeighbour},
+         CRect(161, 100, 261, 114)},
+        {"neighbours on both sides: the room between",
+         WidenSide::kRightThenLeft,
+         100,
+         {rightNeighbour, CRect(150, 102, 180, 112)},
+         CRect(184, 100, 261, 114)},
+        {"no room at all",
+         WidenSide::kRightThenLeft,
+         100,
+         {CRect(262, 100, 300, 114), CRect(150, 100, 198, 114)},
+         control},
+        {"neighbours above and below",
+         WidenSide::kRightThenLeft,
+         100,
+         {CRect(265, 80, 315, 100), CRect(150, 114, 315, 130)},
+         CRect(200, 100, 300, 114)},
+        {"a control it overlapped already",
+         WidenSide::kRightThenLeft,
+         100,
+         {CRect(250, 105, 320, 110)},
+         CRect(200, 100, 300, 114)},
+        {"a frame holding it",
+         WidenSide::kRightThenLeft,
+         100,
+         {CRect(190, 90, 280, 130)},
+         CRect(194, 100, 276, 114)},
+        {"the dialog's edge", WidenSide::kRightThenLeft, 250, {}, CRect(146, 100, 396, 114)},
+        {"not wider than it is", WidenSide::kRightThenLeft, 60, {CRect(262, 100, 300, 114)}, control},
+        {"a left-aligned text keeps its left edge",
+         WidenSide::kRight,
+         100,
+         {rightNeighbour},
+         CRect(200, 100, 261, 114)},
+        {"a right-aligned text keeps its right edge",
+         WidenSide::kLeftThenRight,
+         100,
+         {},
+         CRect(160, 100, 260, 114)},
+        {"a right-aligned text at the dialog's edge",
+         WidenSide::kLeftThenRight,
+         300,
+         {},
+         CRect(4, 100, 304, 114)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CRect got = WidenedControlRect(control, c.width, c.siblings, client, c.side);
+        EXPECT_EQ(got, c.expected) << got.left << ".." << got.right;
     }
 }
 

@@ -5,8 +5,11 @@
 #include "platform/ui/window/internal/WindowRecord.h"
 
 #include <QImage>
-#include <algorithm>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,4 +122,19 @@ inline void PrintTo(const CRect& r, std::ostream* os)
 inline void PrintTo(const CPoint& p, std::ostream* os)
 {
     *os << "(" << p.x << ", " << p.y << ")";
+}
+
+// Where a part of a scroll bar (an arrow, the page area on either side, the thumb) lies on it.
+inline QRect ScrollBarPart(QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.pageStep = bar->pageStep();
+    opt.singleStep = bar->singleStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
 }

@@ -3,7 +3,6 @@
 
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -53,20 +52,7 @@ struct ScrollBars : ::testing::Test
         PumpPending();
     }
     QScrollBar* Bar() { return WidgetOf(win.m_hWnd)->findChild<QScrollBar*>(); }
-    QPoint Part(QStyle::SubControl part)
-    {
-        QScrollBar* bar = Bar();
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.orientation = bar->orientation();
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = bar->sliderPosition();
-        opt.sliderValue = bar->value();
-        opt.pageStep = bar->pageStep();
-        opt.singleStep = bar->singleStep();
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
-    }
+    QPoint Part(QStyle::SubControl part) { return ScrollBarPart(Bar(), part).center(); }
 };
 
 TEST_F(ScrollBars, ScrollInfoIsKeptWithThePositionInsideTheRange)

@@ -4,7 +4,9 @@
 #include "core/lang/LanguageTable.h"
 #include "core/records/ZeitItem.h"
 #include "core/ui/UiServices.h"
+#include "controls/markup/NewHtmlCtrl.h"
 #include "controls/messagebox/MessageBox.h"
+#include "controls/messagebox/MessageBoxIds.h"
 #include "controls/messagebox/MyMessageBoxDlg.h"
 #include "reports/exchange/ImportDlg.h"
 #include "tests/controls/ModalSteps.h"
@@ -363,12 +365,24 @@ TEST_F(ImportDialog, TheListOfRefusedLinesIsANewFileOfItsOwn)
     EXPECT_EQ(-1, boxes[1].Find("...")) << boxes[1];
     EXPECT_FALSE(fs::exists(folder + "/zeiten.csv.nicht-gelesen-4.txt"));
 
-    // The box as the user sees it.
+    // The box as the user sees it, read to its end by keys: Tab to the text, Ctrl+End.
     LaterOn<CMyMessageBoxDlg>("the message box", [](CMyMessageBoxDlg& box) {
         EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("import_every_refused.png"))));
+        auto* page = dynamic_cast<CNewHtmlCtrl*>(
+            CWnd::FromHandlePermanent(::GetDlgItem(box.m_hWnd, kMessageBoxPageId)));
+        ASSERT_NE(page, nullptr);
+        const QImage top = Render(page->m_hWnd);
+        PressKey(Qt::Key_Tab);
+        PressKey(Qt::Key_End, Qt::ControlModifier);
+        EXPECT_GT(page->m_nScrollMax, 0);
+        EXPECT_EQ(page->m_nScrollPos, page->m_nScrollMax);
+        const QImage end = Render(page->m_hWnd);
+        EXPECT_NE(top, end);
+        EXPECT_TRUE(end.save(QDir::current().filePath(QStringLiteral("import_every_refused_end.png"))));
         PressKey(Qt::Key_Return);
+        EndIfLeftOpen(box.m_hWnd, "the box after Enter");
     });
-    ::ShowMessageBox(boxes[1], MB_ICONINFORMATION);
+    EXPECT_EQ(IDOK, ::ShowMessageBox(boxes[1], MB_ICONINFORMATION));
 }
 
 }  // namespace

@@ -138,31 +138,8 @@ LRESULT CALLBACK BarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         case WM_KEYDOWN: {
-            UINT code;
-            switch (wParam) {
-                case VK_UP:
-                case VK_LEFT:
-                    code = SB_LINEUP;
-                    break;
-                case VK_DOWN:
-                case VK_RIGHT:
-                    code = SB_LINEDOWN;
-                    break;
-                case VK_PRIOR:
-                    code = SB_PAGEUP;
-                    break;
-                case VK_NEXT:
-                    code = SB_PAGEDOWN;
-                    break;
-                case VK_HOME:
-                    code = SB_TOP;
-                    break;
-                case VK_END:
-                    code = SB_BOTTOM;
-                    break;
-                default:
-                    return 0;
-            }
+            const UINT code = ScrollCodeOfKey(static_cast<UINT>(wParam));
+            if (code == SB_ENDSCROLL) return 0;
             SendToParent(h, code, 0);
             if (::IsWindow(h)) SendToParent(h, SB_ENDSCROLL, 0);
             return 0;
@@ -197,6 +174,28 @@ LRESULT CALLBACK BarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 }  // namespace
+
+UINT ScrollCodeOfKey(UINT vk)
+{
+    switch (vk) {
+        case VK_UP:
+        case VK_LEFT:
+            return SB_LINEUP;
+        case VK_DOWN:
+        case VK_RIGHT:
+            return SB_LINEDOWN;
+        case VK_PRIOR:
+            return SB_PAGEUP;
+        case VK_NEXT:
+            return SB_PAGEDOWN;
+        case VK_HOME:
+            return SB_TOP;
+        case VK_END:
+            return SB_BOTTOM;
+        default:
+            return SB_ENDSCROLL;
+    }
+}
 
 namespace platform::ui {
 

@@ -35,3 +35,7 @@ public:
     BOOL GetScrollInfo(LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
     int GetScrollLimit();
 };
+
+// The scroll code a key gives a scroll bar: Up/Left a line up, Down/Right a line down, Page Up
+// and Page Down a page, Home the top and End the bottom; SB_ENDSCROLL for any other key.
+UINT ScrollCodeOfKey(UINT vk);

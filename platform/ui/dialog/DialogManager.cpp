@@ -247,8 +247,15 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG msg)
                     if (code & DLGC_WANTARROWS) return FALSE;
                     const BOOL back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
                     const HWND group = GroupOwner(hDlg, focus);
+                    const HWND from = ControlHolding(group, focus);
+                    // A label or a text is no stop for the arrows: the move goes past it.
                     HWND next = ::GetNextDlgGroupItem(group, focus, back);
-                    if (!next || next == ControlHolding(group, focus)) return TRUE;
+                    for (size_t left = Controls(group).size(); next && next != from && left > 0; --left) {
+                        if (!(DlgCode(next) & DLGC_STATIC)) break;
+                        next = ::GetNextDlgGroupItem(group, next, back);
+                    }
+                    if (next && (DlgCode(next) & DLGC_STATIC)) return TRUE;
+                    if (!next || next == from) return TRUE;
                     DialogSetFocus(next);
                     // An automatic radio button is chosen by moving onto it.
                     const DWORD type = StyleOf(next) & BS_TYPEMASK;
