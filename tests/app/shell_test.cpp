@@ -11,6 +11,7 @@
 #include "core/lang/LanguageTable.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Station.h"
+#include "core/records/Mitarbeiter.h"
 #include "core/records/StartRecords.h"
 #include "core/store/VarBase.h"
 #include "core/ui/UiServices.h"
@@ -34,6 +35,7 @@
 #include <vector>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <future>
 #include <thread>
 
@@ -110,6 +112,7 @@ TEST_F(StartUp, AnExistingRecordFileIsLeftAsItIsAndLeftoversBesideItGo)
     SetDaten(m_tmp.Path());
     fs::create_directories(m_tmp.Path("daten"));
     m_tmp.WriteFile("daten/quendal.vdt", std::string(512, '\1'));
+    m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nOption=\r\n");
     m_tmp.WriteFile("daten/.quendal.vdt.quendal-tmp.aB3xYz", std::string(512, '\2'));
     fs::create_directories(m_tmp.Path("bilder"));
     m_tmp.WriteFile("bilder/.anna.jpg.quendal-tmp.Zz0901", "part of a picture");
@@ -435,6 +438,51 @@ TEST_F(StartUp, ARunningStationWritesNothingIntoSettingsDamagedUnderIt)
     }
     EXPECT_FALSE(PrepareStart(theTestApp()));
     EXPECT_EQ(1, MessagesShown());
+}
+
+// The same beside a record file that holds records, where the file is removed under the running
+// station or one of its lines is cut before its "=": the exit's write makes no new file and
+// heals no line, and the next start says what is wrong.
+TEST_F(StartUp, ARunningStationBesideRecordsWritesNothingIntoSettingsRemovedOrCutUnderIt)
+{
+    fs::create_directories(m_tmp.Path("daten"));
+    SetBaseFolder(m_tmp.Path().c_str());
+    g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
+    CMitarbeiter anna;
+    anna.m_strFields[2] = "Anna Berger";
+    ASSERT_TRUE(anna.Insert());
+    const std::string mode = "Mode_" + std::string(GetStationName()) + "=1\r\n";
+    const std::string sound = "[GLOBAL]\r\nOption=\r\n" + mode + "Bundesland=2\r\nLastChild=0\r\n";
+    m_env.Set("QUENDAL_DATEN", m_tmp.Path().c_str());
+    m_env.Set("QT_QPA_PLATFORM", "offscreen");
+    const std::string path = m_tmp.Path("daten/data.ini");
+    const std::pair<std::optional<std::string>, const char*> damaged[] = {
+        {std::nullopt, "Sie fehlt"},
+        {"[GLOBAL]\r\nOption=\r\n" + mode.substr(0, mode.find('=')) + "\r\nBundesland=2\r\nLastChild=0\r\n",
+         "Zeile 3 ist weder eine Einstellung"},
+    };
+    for (const auto& [bytes, reason] : damaged) {
+        SCOPED_TRACE(reason);
+        m_tmp.WriteFile("daten/data.ini", sound);
+        ASSERT_TRUE(RunProgramUntilTerminated(m_tmp.Path(), [&, bytes = bytes] {
+            // Past its start: it has filled in the holidays of its region.
+            for (int i = 0; i < 2000 && m_tmp.ReadFile("daten/data.ini").find("FeiertageNeu=") == std::string::npos; ++i)
+                ::usleep(10000);
+            ASSERT_NE(std::string::npos, m_tmp.ReadFile("daten/data.ini").find("FeiertageNeu="))
+                << "the running program did not store its holidays within 20 s";
+            if (bytes)
+                m_tmp.WriteFile("daten/data.ini", *bytes);
+            else
+                fs::remove(path);
+        }));
+        EXPECT_EQ(bytes.has_value(), fs::exists(path));
+        if (bytes) EXPECT_EQ(*bytes, m_tmp.ReadFile("daten/data.ini"));
+        GetRecordingUiServices().ClearCalls();
+        EXPECT_FALSE(PrepareStart(theTestApp()));
+        const auto calls = GetRecordingUiServices().TakeCalls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_GE(calls[0].text.Find(reason), 0) << calls[0].text.GetString();
+    }
 }
 
 // The toolkit's own dialogs take the language chosen, at start as the language setting says.
