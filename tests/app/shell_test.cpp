@@ -1,6 +1,7 @@
 // Start-up before the main frame, the version switch, the station name, the first view and the
 // accelerator rule.
 #include "app/shell/QuendalApp.h"
+#include "app/password/KennwortDlg.h"
 
 #include "controls/look/LookTables.h"
 #include "controls/messagebox/MessageBox.h"
@@ -252,6 +253,37 @@ TEST_F(StartUp, FirstViewByModeAndPassword)
         EXPECT_EQ(c.plan.bAskPassword, p.bAskPassword) << c.mode << c.password;
         EXPECT_EQ(c.plan.nSecondView, p.nSecondView) << c.mode << c.password << c.lastChild;
     }
+}
+
+// A terminal started with a start password keeps its lock by it when the file, still sound,
+// loses the password meanwhile (its key misspelt): leaving the check-in view asks for it.
+TEST_F(StartUp, TheLockGoesByThePasswordReadAtTheStart)
+{
+    // The file as another station wrote it.
+    SetBaseFolder(m_tmp.Path("andere").c_str());
+    fs::create_directories(m_tmp.Path("andere/daten"));
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword("Halle"));
+    const std::string written = m_tmp.ReadFile("andere/daten/data.ini");
+    SetDaten(m_tmp.Path());
+    fs::create_directories(m_tmp.Path("daten"));
+    m_tmp.WriteFile("daten/data.ini", written + "Mode_" + std::string(GetStationName().GetString()) + "=1\r\n");
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    const size_t key = written.find("Option=");
+    ASSERT_NE(std::string::npos, key) << written;
+    std::string misspelt = m_tmp.ReadFile("daten/data.ini");
+    misspelt.replace(misspelt.find("Option="), 6, "Optoin");
+    m_tmp.WriteFile("daten/data.ini", misspelt);
+
+    bool asked = false;
+    LaterOn<CDialog>("the password prompt", [&](CDialog& prompt) {
+        asked = true;
+        ::SetWindowText(::GetDlgItem(prompt.m_hWnd, 1099), "halle");
+        ClickItem(prompt.m_hWnd, IDOK);
+        EndIfLeftOpen(prompt.m_hWnd, "the password prompt");
+    });
+    EXPECT_TRUE(AskPassword(nullptr));
+    EXPECT_TRUE(asked);
+    ExpectNoStepWaiting();
 }
 
 // A base folder whose name the code page cannot spell is said and ends the start; no data
