@@ -2,6 +2,7 @@
 #include "app/password/KennwortDlg.h"
 #include "app/search/SuchenDlg.h"
 
+#include "controls/messagebox/MessageBox.h"
 #include "controls/messagebox/MyMessageBoxDlg.h"
 #include "core/files/Folders.h"
 #include "core/records/Mitarbeiter.h"
@@ -11,9 +12,11 @@
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/TestWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTimer>
 
 #include <filesystem>
@@ -185,6 +188,14 @@ TEST_F(ShellDialogs, PasswordPromptKeepsTheLockOverDamagedSettings)
                 ASSERT_TRUE(TakeSettingsRefusal(told));
                 EXPECT_GE(told.Find(path.c_str()), 0) << told;
                 EXPECT_GE(told.Find(reason), 0) << told;
+                if (bytes && bytes->find("GLOBALE") != std::string::npos) {
+                    // The report as the user sees it.
+                    LaterOn<CMyMessageBoxDlg>("the report", [](CMyMessageBoxDlg& box) {
+                        EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("damaged_settings.png"))));
+                        PressKey(Qt::Key_Return);
+                    });
+                    ShowMessageBox(told, MB_ICONSTOP);
+                }
             }
             EXPECT_EQ(bytes.value_or("(missing)"), std::filesystem::exists(path) ? Settings() : "(missing)");
             TakeSettingsRefusal(told);
