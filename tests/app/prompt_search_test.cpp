@@ -159,6 +159,7 @@ TEST_F(ShellDialogs, PasswordPromptKeepsTheLockOverDamagedSettings)
         {"Sie ist leer", std::string("\r\n")},
         {"abgeschnitten", std::string("[GLOBAL]\r\n")},
         {"Sie fehlt", std::nullopt},
+        {"Zeile 2 ist weder", sound.substr(0, sound.find("Option=") + 4)},
     };
     const auto damage = [&](const std::optional<std::string>& bytes) {
         if (bytes)
