@@ -85,10 +85,11 @@ CString ScrambleText(LPCTSTR text, int direction);
 
 inline constexpr const char* kStartPasswordKey = "Option";
 
-// Whether the shared settings file can be used as it stands, judged alike at the start and at
-// every write: CheckProfileSection, where a blank file and a section without a key are damaged
-// only beside a record file that holds records (a new data folder's file is blank, and one the
-// program wrote starts with the start password's key).
+// Whether the shared settings file can be used as it stands, judged alike at the start, at
+// every read and at every write: CheckProfileSection, where a missing or blank file and a
+// section without a key are damaged only beside a record file that holds records (a new data
+// folder's file is missing or blank, and one the program wrote starts with the start
+// password's key).
 ProfileCheck CheckSharedSettingsFile(const CString& path);
 // The same judgement of a snapshot taken under the writers' lock.
 ProfileCheck CheckSharedSettingsSnapshot(const CProfileFile& file, const CString& path);
