@@ -52,6 +52,7 @@ bench: build
 	$(BUILD)/bench/bench_records
 	$(BUILD)/bench/bench_ownermap
 	$(BUILD)/bench/bench_walk
+	$(BUILD)/bench/bench_settings_check
 	$(BUILD)/bench/bench_swipe
 	$(BUILD)/bench/bench_employees
 	$(BUILD)/bench/bench_reports

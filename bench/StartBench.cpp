@@ -81,6 +81,10 @@ std::optional<Folders> MakeFolders(int workingDays)
         CRecordFileWriter writer(f.base + "/daten/quendal.vdt");
         writer.AppendFirm(kEmployees, workingDays, 0);
         if (!writer.Finish()) return std::nullopt;
+        // A folder in use has its shared settings (missing beside records, they are damage).
+        std::ofstream shared(f.base + "/daten/data.ini", std::ios::binary);
+        shared << "[GLOBAL]\r\nOption=\r\n";
+        if (!shared) return std::nullopt;
     }
     if (!WriteSettings(f)) return std::nullopt;
     return f;

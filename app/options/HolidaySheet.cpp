@@ -334,7 +334,7 @@ BOOL EditFeiertage(CWnd* parent)
         settings.SetString(kHolidaysKey, text);
         // The store reports nothing: what it holds now is read back.
         stored = settings.GetString(kHolidaysKey, "\x01") == text;
-        if (!stored) ShowOptionMessageId(kIdsNotSaved, MB_ICONEXCLAMATION);
+        if (!stored && !settings.WasWriteRefused()) ShowOptionMessageId(kIdsNotSaved, MB_ICONEXCLAMATION);
     }
     if (!stored) {
         calendar.m_nRegion = region;

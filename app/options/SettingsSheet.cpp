@@ -621,6 +621,7 @@ BOOL RunBasicSettings(CWnd* parent)
              settings.GetString("Komma", "") == CString(comma) && left == printing.m_nRand[0] &&
              top == printing.m_nRand[1] && right == printing.m_nRand[2] && bottom == printing.m_nRand[3];
     for (int i = 0; i < 3; ++i) stored = stored && GetZusatz(settings, i) == fields.m_strZusatz[i];
-    if (!stored) ShowOptionMessageId(kIdsNotSaved, MB_ICONEXCLAMATION);
+    // A write refused over damaged settings is told once, with its cause, at the next idle time.
+    if (!stored && !settings.WasWriteRefused()) ShowOptionMessageId(kIdsNotSaved, MB_ICONEXCLAMATION);
     return TRUE;
 }

@@ -186,6 +186,6 @@ BOOL EditStationSettings(CWnd* parent)
     ApplyAutostart(dlg.m_bAutostart);
     // The store reports nothing: what it holds now is read back.
     if (GetMode(settings, GetStationName()) == dlg.m_nMode) return TRUE;
-    ShowOptionMessageId(kIdsNotSaved, MB_ICONEXCLAMATION);
+    if (!settings.WasWriteRefused()) ShowOptionMessageId(kIdsNotSaved, MB_ICONEXCLAMATION);
     return FALSE;
 }

@@ -10,13 +10,14 @@ constexpr int kEdit = 1099;
 constexpr UINT kWrongPasswordText = 209;
 constexpr UINT kDamagedPasswordText = 29983;
 
-// The start password lives in the shared settings: a file that does not give its section whole
-// would read as "no password" and open the lock. Says what is wrong, naming the file.
+// The start password lives in the shared settings: a damaged file that this station never read
+// sound gives no password to check against, and the lock stays. Says what is wrong, naming the
+// file. (A station that read it sound checks against what it read last.)
 BOOL SettingsGiveThePassword(CGlobalDaten& settings)
 {
     const CString path = settings.GetFileName();
     const ProfileCheck check = CheckSharedSettingsFile(path);
-    if (check.problem == ProfileProblem::None) return TRUE;
+    if (check.problem == ProfileProblem::None || settings.HasReadSoundSettings()) return TRUE;
     ShowMessageBox(SharedSettingsProblemText(path, check, SettingsUse::Password), MB_ICONSTOP);
     return FALSE;
 }
@@ -35,24 +36,22 @@ void CKennwortDlg::OnOK()
 {
     if (!UpdateData(TRUE)) return;
     CGlobalDaten settings;
-    if (!SettingsGiveThePassword(settings)) {
-        EndDialog(IDCANCEL);
-        return;
-    }
-    if (settings.CheckStartPassword(m_strKennwort)) {
+    if (settings.CheckStartPasswordAgainst(m_strStored, m_strKennwort)) {
         EndDialog(IDOK);
         return;
     }
-    ShowMessageBoxId(settings.IsStartPasswordDamaged() ? kDamagedPasswordText : kWrongPasswordText, 0);
+    ShowMessageBoxId(CGlobalDaten::IsStoredPasswordDamaged(m_strStored) ? kDamagedPasswordText : kWrongPasswordText, 0);
     if (CWnd* edit = GetDlgItem(kEdit)) SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit->m_hWnd), TRUE);
 }
 
 BOOL AskPassword(CWnd* pParent)
 {
     CGlobalDaten settings;
+    const CString stored = settings.GetLockPassword();
     if (!SettingsGiveThePassword(settings)) return FALSE;
-    if (!settings.HasStartPassword()) return TRUE;
+    if (stored.IsEmpty()) return TRUE;
     CKennwortDlg dlg(pParent);
+    dlg.m_strStored = stored;
     return dlg.DoModal() == IDOK;
 }
 

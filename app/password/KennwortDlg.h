@@ -11,17 +11,19 @@ public:
     explicit CKennwortDlg(CWnd* pParent = nullptr);
 
     CString m_strKennwort;  // as typed
+    CString m_strStored;    // the stored password compared with, taken before the prompt opened
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    // Ends with IDOK only for the start password (letter case aside); otherwise text 209 and the
-    // focus back in the edit field, as often as the user tries. Shared settings damaged meanwhile
-    // are told and end the prompt with IDCANCEL.
+    // Ends with IDOK only for the stored password (letter case aside), whatever the file says
+    // meanwhile; otherwise text 209 and the focus back in the edit field, as often as the user
+    // tries.
     void OnOK() override;
 };
 
-// TRUE when no start password is set or the user gave it; FALSE when the prompt was cancelled
-// or the shared settings do not give their section whole (told, naming the file: the lock stays).
+// TRUE when no start password is set (CGlobalDaten::GetLockPassword) or the user gave it; FALSE
+// when the prompt was cancelled or the shared settings are damaged and were never read sound
+// (told, naming the file: the lock stays).
 BOOL AskPassword(CWnd* pParent);
 // This station's mode ("Mode_<station>"): 0 normal, 1 check-in/out terminal.
 int GetMode(CGlobalDaten& settings, LPCTSTR station);

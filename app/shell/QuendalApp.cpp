@@ -142,11 +142,11 @@ BOOL MakeDataFolder()
     return TRUE;
 }
 
-// The shared settings, when the file exists, must give their section whole: the program does
-// not run on the defaults in their place (no start password, no terminal mode, no card reader).
-// What is wrong is said, naming the file, and the start ends; the file is not touched. A missing
-// file, or a blank one beside a record file without records, is a new data folder's. A file
-// that passes gets the start password's key as its first line.
+// The shared settings must give their section whole: the program does not run on the defaults
+// in their place (no start password, no terminal mode, no card reader). What is wrong is said,
+// naming the file, and the start ends; the file is not touched. A missing or blank file beside a
+// record file without records is a new data folder's. A file that passes gets the start
+// password's key as its first line, and its password is the one the lock goes by.
 BOOL CheckSharedSettings()
 {
     CGlobalDaten settings;
@@ -154,6 +154,7 @@ BOOL CheckSharedSettings()
     const ProfileCheck check = CheckSharedSettingsFile(path);
     if (check.problem == ProfileProblem::None) {
         settings.PutStartPasswordKeyFirst();
+        settings.KeepStartPasswordForLock();
         return TRUE;
     }
     if (check.problem == ProfileProblem::Unreadable) {
@@ -456,13 +457,18 @@ BOOL CQuendalApp::PreTranslateMessage(MSG* pMsg)
     return HandleStartRead(*this, pMsg) || TranslateShellKey(*this, pMsg) || CWinApp::PreTranslateMessage(pMsg);
 }
 
-BOOL CQuendalApp::OnIdle(LONG lCount)
+void RunShellIdle(CWinApp& app, LONG lCount)
 {
-    UpdateShellFrame(*this);
+    UpdateShellFrame(app);
     if (lCount == 0) {
         ShowPendingStoreDamage();
         ShowPendingSettingsRefusal();
     }
+}
+
+BOOL CQuendalApp::OnIdle(LONG lCount)
+{
+    RunShellIdle(*this, lCount);
     return CWinApp::OnIdle(lCount);
 }
 

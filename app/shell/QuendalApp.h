@@ -99,6 +99,10 @@ CShellFrame* GetShellFrame(CWinApp& app);
 BOOL TranslateShellKey(CWinApp& app, MSG* pMsg);
 // Idle time: the current view enables and refreshes its controls.
 void UpdateShellFrame(CWinApp& app);
+// The program's idle time (CQuendalApp::OnIdle before the library's): UpdateShellFrame, and at
+// the first idle call of a pause the pending reports of a damaged record file and of damaged
+// shared settings.
+void RunShellIdle(CWinApp& app, LONG lCount);
 // Posted to the user-interface thread when the start-up read of the record file has ended, and
 // sent to every window of the main window once its results have been taken over.
 inline constexpr UINT WM_START_READ_ENDED = WM_USER + 130;

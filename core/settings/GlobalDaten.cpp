@@ -11,7 +11,9 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -98,42 +100,92 @@ bool RecordsBeside(const CString& settingsPath)
 
 ProfileCheck Judged(ProfileCheck check, const CString& path)
 {
-    if ((check.problem == ProfileProblem::Blank || check.problem == ProfileProblem::NoKeys) && !RecordsBeside(path))
+    const ProfileProblem p = check.problem;
+    if ((p == ProfileProblem::Blank || p == ProfileProblem::NoKeys || p == ProfileProblem::Missing) &&
+        !RecordsBeside(path))
         check.problem = ProfileProblem::None;
     return check;
 }
 
+bool NameMissing(const std::string& osPath)
+{
+    struct stat st;
+    return ::lstat(osPath.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// A damaged file, as it was met (a read, a refused write): told once, until the file reads or
+// takes a write again.
 std::mutex g_refusalMutex;
-CString g_refusedFile;  // told, until a write to it goes through
+CString g_toldFile;
 CString g_refusalText;  // waiting to be shown
 bool g_refusalPending = false;
 
-void NoteRefusal(const CString& path, const ProfileCheck& check)
+void NoteDamage(const CString& path, const ProfileCheck& check, SettingsUse use)
 {
     std::lock_guard<std::mutex> guard(g_refusalMutex);
-    if (g_refusedFile == path) return;
-    g_refusedFile = path;
-    g_refusalText = SharedSettingsProblemText(path, check, SettingsUse::Write);
+    if (g_toldFile == path) return;
+    g_toldFile = path;
+    g_refusalText = SharedSettingsProblemText(path, check, use);
     g_refusalPending = true;
 }
 
-void NoteWritten(const CString& path)
+void NoteSound(const CString& path)
 {
     std::lock_guard<std::mutex> guard(g_refusalMutex);
-    if (g_refusedFile == path) g_refusedFile.Empty();
+    if (g_toldFile == path) g_toldFile.Empty();
+}
+
+// The settings last read from a sound file: while the file is damaged, they are what this
+// station reads, so that it books, counts and shows by the firm's rules, not by the defaults.
+std::mutex g_soundMutex;
+CString g_soundPath;
+std::shared_ptr<const CProfileFile> g_sound;
+
+// The start password this station keeps its lock by, with its file: the one read at the start,
+// or set through the program since.
+CString g_lockPath;
+CString g_lockPassword;
+
+std::shared_ptr<const CProfileFile> ReadSettings(const CString& path)
+{
+    auto file = std::make_shared<CProfileFile>();
+    const BOOL loaded = file->Load(ProfilePathFromName(path));
+    const ProfileCheck check = loaded && !file->WasMissing() ? Judged(file->CheckSection(kSection), path)
+                                                             : CheckSharedSettingsFile(path);
+    {
+        std::lock_guard<std::mutex> guard(g_soundMutex);
+        if (check.problem != ProfileProblem::None) {
+            if (g_sound && g_soundPath == path) {
+                NoteDamage(path, check, SettingsUse::Read);
+                return g_sound;
+            }
+            return file;
+        }
+        g_soundPath = path;
+        g_sound = file;
+    }
+    NoteSound(path);
+    return file;
 }
 
 }  // namespace
 
 ProfileCheck CheckSharedSettingsFile(const CString& path)
 {
-    return Judged(CheckProfileSection(ProfilePathFromName(path), kSection), path);
+    const std::string osPath = ProfilePathFromName(path);
+    ProfileCheck check = CheckProfileSection(osPath, kSection);
+    if (check.problem == ProfileProblem::None && NameMissing(osPath)) check.problem = ProfileProblem::Missing;
+    return Judged(check, path);
 }
 
 ProfileCheck CheckSharedSettingsSnapshot(const CProfileFile& file, const CString& path)
 {
-    if (file.WasMissing()) return ProfileCheck();
-    return Judged(file.CheckSection(kSection), path);
+    ProfileCheck check;
+    if (file.WasMissing())
+        check.problem = ProfileProblem::Missing;
+    else
+        check = file.CheckSection(kSection);
+    return Judged(check, path);
 }
 
 CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, SettingsUse use)
@@ -163,6 +215,14 @@ CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check
     case ProfileProblem::NoSection:
         reason.LoadString(kNoSectionReason);
         break;
+    case ProfileProblem::Missing:
+        reason = TranslateText("Sie fehlt, obwohl die Datendatei Einträge enthält.");
+        break;
+    case ProfileProblem::BrokenLine:
+        reason.Format(TranslateText("Zeile %d ist weder eine Einstellung mit \"=\" noch ein Kommentar (sie ist "
+                                    "abgeschnitten).").GetString(),
+                      check.line);
+        break;
     case ProfileProblem::NoKeys:
         reason = TranslateText("Ihr Abschnitt [GLOBAL] enthält keine Einstellung, obwohl die Datendatei "
                                "Einträge enthält (die Datei ist abgeschnitten).");
@@ -186,13 +246,23 @@ CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check
                           "Sie sie berichtigen.")
                 .GetString(),
             path.GetString(), reason.GetString());
+    } else if (use == SettingsUse::Read) {
+        text.Format(
+            TranslateText("<strong>Einstellungen beschädigt</strong><br>Die Einstellungsdatei %s kann nicht "
+                          "gelesen werden: %s Diese Station arbeitet mit den Einstellungen weiter, die sie "
+                          "zuletzt aus der Datei gelesen hat; Änderungen werden nicht gespeichert, bis die Datei "
+                          "berichtigt ist. Bitte stellen Sie die Datei aus einer Datensicherung wieder her oder "
+                          "lassen Sie sie berichtigen.")
+                .GetString(),
+            path.GetString(), reason.GetString());
     } else {
         text.Format(
             TranslateText("<strong>Einstellungen nicht gespeichert</strong><br>Die Einstellungsdatei %s kann nicht "
                           "gelesen werden: %s Die Änderung wurde nicht gespeichert, damit Kennwort, "
                           "Terminalbetrieb und Kartenleser darin erhalten bleiben; die Datei bleibt unverändert. "
-                          "Bitte stellen Sie die Datei aus einer Datensicherung wieder her oder lassen Sie sie "
-                          "berichtigen.")
+                          "Bis dahin arbeitet diese Station mit den Einstellungen weiter, die sie zuletzt aus der "
+                          "Datei gelesen hat. Bitte stellen Sie die Datei aus einer Datensicherung wieder her oder "
+                          "lassen Sie sie berichtigen.")
                 .GetString(),
             path.GetString(), reason.GetString());
     }
@@ -237,7 +307,10 @@ CString ScrambleText(LPCTSTR text, int direction)
     return out;
 }
 
-CGlobalDaten::CGlobalDaten() : m_bAbsolutePath(FALSE), m_strFileName("data.ini"), m_strSection("GLOBAL") {}
+CGlobalDaten::CGlobalDaten()
+    : m_bAbsolutePath(FALSE), m_strFileName("data.ini"), m_strSection("GLOBAL"), m_bWriteRefused(FALSE)
+{
+}
 
 CGlobalDaten::~CGlobalDaten() = default;
 
@@ -249,11 +322,16 @@ CString CGlobalDaten::GetFileName()
 
 CString CGlobalDaten::GetString(LPCTSTR key, LPCTSTR defaultValue)
 {
-    CString value;
-    LPTSTR buffer = value.GetBuffer(kBufferSize);
-    GetPrivateProfileString(m_strSection, key, defaultValue, buffer, kBufferSize, GetFileName());
-    value.ReleaseBuffer();
-    return value;
+    const std::shared_ptr<const CProfileFile> file = ReadSettings(GetFileName());
+    std::string value;
+    if (auto found = file->GetValue(m_strSection.GetString(), key ? key : "")) {
+        value = *found;
+    } else {
+        value = defaultValue ? defaultValue : "";
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+    }
+    if (value.size() > kBufferSize - 1) value.resize(kBufferSize - 1);
+    return CString(value.c_str());
 }
 
 void CGlobalDaten::SetString(LPCTSTR key, LPCTSTR value)
@@ -265,12 +343,15 @@ void CGlobalDaten::SetString(LPCTSTR key, LPCTSTR value)
         return refused.problem == ProfileProblem::None;
     });
     if (written) {
-        NoteWritten(path);
+        NoteSound(path);
         return;
     }
     // Not written: refused, or the file could not be opened (a folder, a link to nothing...).
-    if (refused.problem == ProfileProblem::None) refused = CheckSharedSettingsFile(path);
-    if (refused.problem != ProfileProblem::None) NoteRefusal(path, refused);
+    if (refused.problem == ProfileProblem::None || refused.problem == ProfileProblem::Missing)
+        refused = CheckSharedSettingsFile(path);
+    if (refused.problem == ProfileProblem::None) return;
+    m_bWriteRefused = TRUE;
+    NoteDamage(path, refused, SettingsUse::Write);
 }
 
 BOOL CGlobalDaten::PutStartPasswordKeyFirst()
@@ -374,13 +455,21 @@ BOOL CGlobalDaten::HasStartPassword()
 
 BOOL CGlobalDaten::IsStartPasswordDamaged()
 {
-    const CString stored = GetString(kStartPasswordKey, "");
+    return IsStoredPasswordDamaged(GetString(kStartPasswordKey, ""));
+}
+
+BOOL CGlobalDaten::IsStoredPasswordDamaged(const CString& stored)
+{
     return IsPasswordHash(stored) && !HashParametersAllowed(stored);
 }
 
 BOOL CGlobalDaten::CheckStartPassword(LPCTSTR text)
 {
-    CString stored = GetString(kStartPasswordKey, "");
+    return CheckStartPasswordAgainst(GetString(kStartPasswordKey, ""), text);
+}
+
+BOOL CGlobalDaten::CheckStartPasswordAgainst(const CString& stored, LPCTSTR text)
+{
     if (stored.IsEmpty()) return TRUE;
     CString typed = Lower(text);
     if (IsPasswordHash(stored)) {
@@ -388,25 +477,49 @@ BOOL CGlobalDaten::CheckStartPassword(LPCTSTR text)
         return crypto_pwhash_str_verify(stored, typed, static_cast<unsigned long long>(typed.GetLength())) ==
                0;
     }
-    // The older scrambled form: checked once as such, then replaced by a hash.
+    // The older scrambled form: checked once as such, then replaced by a hash while the file
+    // still holds it.
     if (ScrambleText(stored, 0) != typed) return FALSE;
-    SetStartPassword(typed);
+    if (GetString(kStartPasswordKey, "") == stored) SetStartPassword(typed);
     return TRUE;
+}
+
+CString CGlobalDaten::GetLockPassword()
+{
+    const CString stored = GetString(kStartPasswordKey, "");
+    if (!stored.IsEmpty()) return stored;
+    std::lock_guard<std::mutex> guard(g_soundMutex);
+    return g_lockPath == GetFileName() ? g_lockPassword : CString();
+}
+
+void CGlobalDaten::KeepStartPasswordForLock()
+{
+    const CString stored = GetString(kStartPasswordKey, "");
+    std::lock_guard<std::mutex> guard(g_soundMutex);
+    g_lockPath = GetFileName();
+    g_lockPassword = stored;
+}
+
+BOOL CGlobalDaten::HasReadSoundSettings()
+{
+    std::lock_guard<std::mutex> guard(g_soundMutex);
+    return g_sound && g_soundPath == GetFileName();
 }
 
 BOOL CGlobalDaten::SetStartPassword(LPCTSTR text)
 {
     CString typed = Lower(text);
-    if (typed.IsEmpty()) {
-        SetString(kStartPasswordKey, "");
-        return GetString(kStartPasswordKey, "").IsEmpty();
-    }
-    if (!SodiumReady()) return FALSE;
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, typed, static_cast<unsigned long long>(typed.GetLength()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+    char hash[crypto_pwhash_STRBYTES] = {};
+    if (!typed.IsEmpty() &&
+        (!SodiumReady() || crypto_pwhash_str_alg(hash, typed, static_cast<unsigned long long>(typed.GetLength()),
+                                                 crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                 crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0))
         return FALSE;
     SetString(kStartPasswordKey, hash);
-    return GetString(kStartPasswordKey, "") == hash;
+    if (m_bWriteRefused || GetString(kStartPasswordKey, "") != hash) return FALSE;
+    // Changed through the program: the lock goes by the new password from now on.
+    std::lock_guard<std::mutex> guard(g_soundMutex);
+    g_lockPath = GetFileName();
+    g_lockPassword = hash;
+    return TRUE;
 }

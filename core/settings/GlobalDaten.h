@@ -17,11 +17,16 @@ public:
     // The stored text of the key, or the default when the file or key is missing (at most 8095
     // characters).
     virtual CString GetString(LPCTSTR key, LPCTSTR defaultValue);
-    // Writes at once; the outcome is not reported. A file that exists but does not give its
-    // section whole (CheckSharedSettingsFile) is not written: the write waits as a report that
-    // the program shows once (ShowPendingSettingsRefusal), so that a damaged file is never
-    // healed into one that starts every station on the defaults.
+    // While the file is damaged (CheckSharedSettingsFile), the settings are read from the last
+    // snapshot this station read while it was sound, and that is told once (as a refused write).
+    // Writes at once; the outcome is not reported. A damaged file is not written: the write
+    // waits as a report that the program shows once (ShowPendingSettingsRefusal), so that a
+    // damaged file is never healed into one that starts every station on the defaults.
     virtual void SetString(LPCTSTR key, LPCTSTR value);
+    // A write through this object was refused because the file is damaged (and told so).
+    BOOL WasWriteRefused() const { return m_bWriteRefused; }
+    // This station has read the file while it was sound, during this run.
+    BOOL HasReadSoundSettings();
 
     // An empty or missing text gives the default; any other text its leading number (0 without
     // digits).
@@ -48,10 +53,19 @@ public:
     // TRUE when the text is the password (letter case aside), or when none is set. A damaged
     // hash accepts no text.
     BOOL CheckStartPassword(LPCTSTR text);
+    // The same against a stored value taken before (the prompt's, read before it opened).
+    BOOL CheckStartPasswordAgainst(const CString& stored, LPCTSTR text);
+    static BOOL IsStoredPasswordDamaged(const CString& stored);
+    // The stored password a lock is checked against: the file's, or, where it holds none (its
+    // key lost or misspelt), the one kept at the start or set through the program since, so
+    // that a lock never opens because the file changed under the station.
+    CString GetLockPassword();
+    void KeepStartPasswordForLock();
     // TRUE when the stored hash cannot be checked: not of the form SetStartPassword writes, or
     // with a cost above the one it uses (a damaged or planted setting); it is never computed.
     BOOL IsStartPasswordDamaged();
-    // FALSE when the hash could not be made or the file not written.
+    // FALSE when the hash could not be made or the file not written; once written, it is the
+    // password the lock goes by.
     BOOL SetStartPassword(LPCTSTR text);
     // Makes the start password's key the section's first line (with the empty value, no
     // password, when it is missing), so that a file cut after any key still holds it; the start
@@ -62,6 +76,7 @@ protected:
     BOOL m_bAbsolutePath;
     CString m_strFileName;
     CString m_strSection;
+    BOOL m_bWriteRefused;
 };
 
 // Scrambles (direction 1) or unscrambles (0) a text with the program's keyless scramble of
@@ -70,20 +85,23 @@ CString ScrambleText(LPCTSTR text, int direction);
 
 inline constexpr const char* kStartPasswordKey = "Option";
 
-// Whether the shared settings file can be used as it stands, judged alike at the start and at
-// every write: CheckProfileSection, where a blank file and a section without a key are damaged
-// only beside a record file that holds records (a new data folder's file is blank, and one the
-// program wrote starts with the start password's key).
+// Whether the shared settings file can be used as it stands, judged alike at the start, at
+// every read and at every write: CheckProfileSection, where a missing or blank file and a
+// section without a key are damaged only beside a record file that holds records (a new data
+// folder's file is missing or blank, and one the program wrote starts with the start
+// password's key).
 ProfileCheck CheckSharedSettingsFile(const CString& path);
 // The same judgement of a snapshot taken under the writers' lock.
 ProfileCheck CheckSharedSettingsSnapshot(const CProfileFile& file, const CString& path);
-// Where a damaged file was met: at the start (the program ends), at a write while it runs (the
-// write is not made), at the password prompt (the lock stays).
-enum class SettingsUse { Start, Write, Password };
-// What is wrong, for the user, naming the file: text 29984 at the start, the refused write's or
-// the kept lock's text while it runs. A file that cannot be opened or read: the file-error box.
+// Where a damaged file was met: at the start (the program ends), at a read while it runs (the
+// last sound snapshot is read), at a write while it runs (the write is not made), at the
+// password prompt of a station that never read it sound (the lock stays).
+enum class SettingsUse { Start, Read, Write, Password };
+// What is wrong, for the user, naming the file: text 29984 at the start, the text of settings read from the last sound snapshot, of a refused write or of the kept
+// lock while it runs. A file that cannot be opened or read: the file-error box.
 CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, SettingsUse use);
-// A refused write's report, once per file until a write to it goes through again: taken (and
+// The report of a damaged file met by a read or a refused write, once per file until it reads
+// sound or a write to it goes through again: taken (and
 // shown) at the program's idle time, not inside the writer's caller (a view or frame being
 // destroyed, an exit at the end of the session).
 BOOL TakeSettingsRefusal(CString& text);

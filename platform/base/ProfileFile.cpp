@@ -421,13 +421,6 @@ bool PathIsFile(const std::string& path, int fd)
            open.st_dev == now.st_dev;
 }
 
-// Removes a file that this write created, but only while the path still names it: once another
-// writer has renamed its file over it, the path is that writer's.
-void RemoveCreated(const std::string& path, int fd)
-{
-    if (PathIsFile(path, fd)) ::unlink(path.c_str());
-}
-
 }  // namespace
 
 BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CProfileFile&)>& change)
@@ -440,14 +433,21 @@ BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CP
         path = resolved;
 
     int fd = -1;
-    bool created = false;
     for (int attempt = 0;; ++attempt) {
-        created = false;
         fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0 && errno == ENOENT) {
-            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            created = fd >= 0;
-            if (fd < 0 && errno == EEXIST && attempt < 100) continue;
+            // No file yet: it comes into being whole under its name, so that no reader ever
+            // finds it empty; a writer that made it first wins, and this one starts again on it.
+            CProfileFile file;
+            file.m_bMissing = TRUE;
+            if (!change(file)) return TRUE;
+            CSafeFileWriter writer;
+            const std::string newText = file.ToText();
+            if (writer.BeginOsPath(path, SafeTarget::NewName) && writer.Write(newText.data(), newText.size()) &&
+                writer.Commit())
+                return TRUE;
+            if (GetLastError() == ERROR_FILE_EXISTS && attempt < 100) continue;
+            return FALSE;
         }
         if (fd < 0) {
             platform::SetLastErrorFromErrno(errno, path.c_str());
@@ -466,8 +466,7 @@ BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CP
             ::close(fd);
             return FALSE;
         }
-        // Another writer may have replaced the file while we waited: lock the new one. The file
-        // we opened (even one we created) is no longer at the path, so nothing is removed.
+        // Another writer may have replaced the file while we waited: lock the new one.
         if (PathIsFile(path, fd)) break;
         ::close(fd);
         if (attempt >= 100) {
@@ -484,9 +483,7 @@ BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CP
     }
     CProfileFile file;
     file.Parse(text);
-    file.m_bMissing = created;
     if (!change(file)) {
-        if (created) RemoveCreated(path, fd);
         ::close(fd);
         return TRUE;
     }
@@ -496,11 +493,6 @@ BOOL CProfileFile::Update(const std::string& pathIn, const std::function<bool(CP
     const std::string newText = file.ToText();
     const bool ok =
         writer.BeginOsPath(path) && writer.Write(newText.data(), newText.size()) && writer.Commit();
-    if (!ok && created) {
-        const DWORD error = GetLastError();
-        RemoveCreated(path, fd);
-        SetLastError(error);
-    }
     ::close(fd);
     return ok ? TRUE : FALSE;
 }
@@ -535,8 +527,18 @@ ProfileCheck CProfileFile::CheckSection(const std::string& section) const
         if (!same) check.name = m_lines[i].name;
         return check;
     }
+    // A line cut before its "=" would read as a missing key: its default in place of the value.
     bool keys = false;
-    for (int i = header + 1; i < SectionEnd(header); ++i) keys = keys || m_lines[i].kind == 2;
+    const int end = SectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        keys = keys || m_lines[i].kind == 2;
+        if (m_lines[i].kind != 0) continue;
+        const std::string t = Trim(m_lines[i].text);
+        if (t.empty() || t[0] == ';') continue;
+        check.problem = ProfileProblem::BrokenLine;
+        check.line = i + 1;
+        return check;
+    }
     if (!keys) check.problem = ProfileProblem::NoKeys;
     return check;
 }

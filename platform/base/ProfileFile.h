@@ -5,7 +5,9 @@
 // reads the file, every write goes to the disk at once. A write rewrites the whole file through a
 // temporary file in the same folder with the old file's mode, flushed, then renamed over it; a
 // failed rename keeps the old file and is reported. Writers on one file are serialised by an
-// open-file-description lock on the file they replace. Line breaks in a written section, key or
+// open-file-description lock on the file they replace; a missing file is made whole under its
+// name (never empty in the meantime), and a writer that finds it made first starts again on it.
+// Line breaks in a written section, key or
 // value are removed, so a value can never create a second key. Files are read and written as
 // bytes (cp1252; a file that starts with the UTF-8 or a UTF-16 byte-order mark is read as such
 // and written back as cp1252); lines end in CR LF on writing, CR LF, LF or CR on reading. An
@@ -46,18 +48,21 @@ enum class ProfileProblem {
     SecondSection, // the section opened a second time (line)
     OtherSection,  // a section of another name beside it (line, name)
     NoKeys,        // the section without a single key
+    BrokenLine,    // a line in the section that is no key with "=", no comment, not blank (line)
+    Missing,       // no file of that name (only where the caller takes that for damage)
 };
 struct ProfileCheck
 {
     ProfileProblem problem = ProfileProblem::None;
-    int line = 0;      // ZeroByte, SecondSection, OtherSection: the line, from 1
+    int line = 0;      // ZeroByte, SecondSection, OtherSection, BrokenLine: the line, from 1
     DWORD error = 0;   // Unreadable: the system's error
     std::string name;  // OtherSection: its name; DanglingLink: the link's target
 };
 // Whether a profile file of one section that exists gives that section whole; the profile
 // functions read a file that does not as missing (or as far as they find the section), so a
 // caller that must not run on defaults asks first. A missing file is no problem; whether a blank
-// file or one without keys is one, the caller decides.
+// file or one without keys is one (or a missing one, Missing), the caller decides. The check
+// takes time in proportion to the file's length.
 ProfileCheck CheckProfileSection(const std::string& osPath, const std::string& section);
 
 // The text of a profile file's bytes: after a UTF-8 or UTF-16 byte-order mark decoded to

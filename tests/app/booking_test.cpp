@@ -181,6 +181,52 @@ TEST_F(Booking, CheckInStampsTodayRoundedAfterTheWindow)
     EXPECT_TRUE(other.GetCheckinDate().IsEmpty());
 }
 
+// Shared settings damaged under a running station: it books by the firm's rules it last read
+// from the sound file, not by the defaults (unrounded, a 5 s window, 20 vacation days), and
+// says so once, naming the file.
+TEST_F(Booking, SettingsDamagedUnderTheStationBookByTheRulesLastReadSound)
+{
+    const std::string sound = "[GLOBAL]\r\nOption=\r\nAnmeldenRunden=1\r\nAnmeldenRundenTyp=0\r\n"
+                              "AnmeldenRundenMinuten=15\r\nCheckinSekunden=1\r\nJahresurlaub=27\r\n";
+    const std::string path = m_tmp.Path("daten/data.ini");
+    const std::pair<const char*, std::string> damaged[] = {
+        {"the section line misspelt", "[GLOBALE]" + sound.substr(8)},
+        {"a key line cut", sound.substr(0, sound.find("=15"))},
+        {"the file gone", ""},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        m_tmp.WriteFile("daten/data.ini", sound);
+        const DWORD id = AddEmployee("Berger", "17");
+        ASSERT_EQ(27, CGlobalDaten().GetInt("Jahresurlaub", 20));  // read while sound
+        if (bytes.empty())
+            std::filesystem::remove(path);
+        else
+            m_tmp.WriteFile("daten/data.ini", bytes);
+        GetRecordingUiServices().ClearCalls();
+
+        SetTestClock(2012, 6, 15, 7, 46, 0);
+        CMitarbeiter m;
+        ASSERT_TRUE(m.LoadById(id));
+        ASSERT_TRUE(m.CheckIn(nullptr));
+        EXPECT_EQ(8 * 60, m.m_timeCheckIn.GetTotalMinutes());
+        ASSERT_FALSE(m_confirm.prompts.empty());
+        EXPECT_EQ(1, m_confirm.prompts.back().seconds);
+        CMitarbeiter added;
+        added.PrepareNew();
+        ASSERT_EQ(1, static_cast<int>(added.m_aEntitlement.GetSize()));
+        EXPECT_EQ(27u, static_cast<unsigned>(added.m_aEntitlement[0]));
+
+        ShowPendingSettingsRefusal();
+        ShowPendingSettingsRefusal();
+        const std::vector<UiCall> told = Messages();
+        ASSERT_EQ(1u, told.size());
+        EXPECT_GE(told[0].text.Find(path.c_str()), 0) << told[0].text.GetString();
+        EXPECT_GE(told[0].text.Find("zuletzt aus der Datei gelesen"), 0) << told[0].text.GetString();
+        EXPECT_EQ(bytes, std::filesystem::exists(path) ? m_tmp.ReadFile("daten/data.ini") : std::string());
+    }
+}
+
 TEST_F(Booking, NoWindowWhenItIsOffOrHasNoSeconds)
 {
     const DWORD id = AddEmployee("Berger", "17");

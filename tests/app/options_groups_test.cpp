@@ -103,6 +103,7 @@ TEST_F(Holidays, OkWithoutChangesKeepsTheTextAndCancelAfterApplyRestoresIt)
 // were when the sheet opened (here the defaults, as nothing can be read).
 TEST_F(Holidays, AChoiceThatCannotBeStoredIsReportedAndNotInEffect)
 {
+    std::filesystem::remove(DataPath("data.ini"));
     std::filesystem::create_directory(DataPath("data.ini"));  // a folder where the file belongs
     CHolidayCalendar defaults;
     defaults.Parse("");
@@ -112,7 +113,11 @@ TEST_F(Holidays, AChoiceThatCannotBeStoredIsReportedAndNotInEffect)
         ClickItem(Sheet()->m_hWnd, IDOK);
     });
     EXPECT_FALSE(EditFeiertage(nullptr));
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29920)});
+    // Told once with its cause at the idle time, not by a box that blames the write access.
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    CString told;
+    ASSERT_TRUE(TakeSettingsRefusal(told));
+    EXPECT_GE(told.Find("ein Ordner"), 0) << told;
     EXPECT_EQ(GetHolidayCalendar()->Format(), defaults.Format());
 }
 
@@ -413,13 +418,16 @@ TEST_F(Station, EachStationKeepsItsOwnMode)
     EXPECT_EQ(GetMode(settings, "BUERO"), 0);
     EXPECT_TRUE(Boxes().empty());
 
-    // Settings that cannot be read hold no start password: terminal mode is not taken.
+    // Settings that cannot be written (a folder in their place): the mode is not stored, and
+    // that is told once with its cause at the idle time.
     std::filesystem::remove(DataPath("data.ini"));
     std::filesystem::create_directory(DataPath("data.ini"));
-    GetRecordingUiServices().QueueAnswer(IDCANCEL);
-    EXPECT_TRUE(Run(false, true));
+    EXPECT_FALSE(Run(false, true));
     EXPECT_EQ(GetMode(settings, "BUERO"), 0);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29948)});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    CString told;
+    ASSERT_TRUE(TakeSettingsRefusal(told));
+    EXPECT_GE(told.Find("ein Ordner"), 0) << told;
 }
 
 // Terminal mode locks the station only with a start password: without one the dialog says so

@@ -2,6 +2,7 @@
 // once, the password fields, the range checks, and the break rules with their dialog.
 #include "app/options/OptionDialogs.h"
 #include "app/options/SettingsSheet.h"
+#include "app/shell/QuendalApp.h"
 #include "core/groups/Pausenregeln.h"
 #include "core/records/WorkingDays.h"
 #include "core/settings/GlobalDaten.h"
@@ -214,12 +215,54 @@ TEST_F(BasicSettings, PasswordFieldsStartEmptyAndEmptyMeansUnchanged)
     EXPECT_FALSE(CGlobalDaten().HasStartPassword());
 }
 
-// A settings file that cannot be written is reported.
-TEST_F(BasicSettings, ReportsSettingsThatCouldNotBeWritten)
+// A pause of the program's message loop: its idle time runs.
+void RunIdleTime()
 {
-    std::filesystem::create_directory(DataPath("data.ini"));  // a folder where the file belongs
-    ASSERT_TRUE(Run([] {}));
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Text(29920)});
+    int calls = 0;
+    theTestApp().onIdle = [&calls](LONG n) {
+        RunShellIdle(theTestApp(), n);
+        if (++calls == 3) ::PostQuitMessage(0);
+        return TRUE;
+    };
+    theTestApp().Run();
+    theTestApp().onIdle = nullptr;
+}
+
+// A settings file that cannot be written, being damaged or a folder in its place: the sheet's
+// OK over it is told once, at the program's idle time, with its cause and the file's name; no
+// box blames the data folder's write access, and a later change is not told again.
+TEST_F(BasicSettings, ASettingsFileThatCannotBeWrittenIsToldOnceWithItsCause)
+{
+    const std::string path = DataPath("data.ini");
+    const std::pair<const char*, const char*> damaged[] = {
+        {"[GLOBALE]\r\nOption=\r\nJahresurlaub=27\r\n", "keinen Abschnitt"},
+        {nullptr, "ein Ordner"},
+    };
+    for (const auto& [bytes, reason] : damaged) {
+        SCOPED_TRACE(reason);
+        std::filesystem::remove_all(path);
+        m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nOption=\r\nJahresurlaub=27\r\n");
+        EXPECT_EQ(27, CGlobalDaten().GetInt("Jahresurlaub", 20));
+        std::filesystem::remove(path);
+        if (bytes)
+            m_tmp.WriteFile("daten/data.ini", bytes);
+        else
+            std::filesystem::create_directory(path);
+        for (int change = 0; change < 2; ++change) {
+            ASSERT_TRUE(Run([] {}));
+            EXPECT_EQ(std::vector<std::string>{}, Boxes()) << "the sheet's own box";
+            RunIdleTime();
+            const std::vector<std::string> told = Boxes();
+            if (change > 0) {
+                EXPECT_EQ(std::vector<std::string>{}, told) << "told once";
+                continue;
+            }
+            ASSERT_EQ(1u, told.size());
+            EXPECT_NE(std::string::npos, told[0].find(path)) << told[0];
+            EXPECT_NE(std::string::npos, told[0].find(reason)) << told[0];
+        }
+        if (bytes) EXPECT_EQ(bytes, ReadData("data.ini"));
+    }
 }
 
 // ---- break rules --------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "app/password/KennwortDlg.h"
 #include "app/search/SuchenDlg.h"
 
+#include "controls/messagebox/MessageBox.h"
 #include "controls/messagebox/MyMessageBoxDlg.h"
 #include "core/files/Folders.h"
 #include "core/records/Mitarbeiter.h"
@@ -11,10 +12,18 @@
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/TestWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTimer>
+
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -47,6 +56,24 @@ protected:
             PressKey(Qt::Key_Return);
         });
     }
+    // Runs call, failing the test at once (and ending the dialogs) when any dialog comes in
+    // front meanwhile: nothing would answer it.
+    static BOOL NoDialogWhile(const char* what, const std::function<BOOL()>& call)
+    {
+        auto running = std::make_shared<bool>(true);
+        const std::string name = what;
+        QTimer::singleShot(0, [running, name] {
+            if (!*running || !ActiveDialog()) return;
+            ADD_FAILURE() << name << ": no dialog expected, but \"" << static_cast<const char*>(TextOf(ActiveDialog()))
+                          << "\" came in front";
+            EndOpenDialogs();
+        });
+        const BOOL result = call();
+        *running = false;
+        return result;
+    }
+    std::string Settings() const { return m_tmp.ReadFile("daten/data.ini"); }
+    void Save(const std::string& text) const { m_tmp.WriteFile("daten/data.ini", text); }
     static void Type(HWND prompt, const char* text)
     {
         ::SetWindowText(::GetDlgItem(prompt, kEdit), text);
@@ -70,8 +97,7 @@ protected:
 
 TEST_F(ShellDialogs, PasswordPromptRightWrongAndCancel)
 {
-    EXPECT_TRUE(AskPassword(nullptr));  // none set: no dialog at all
-    EXPECT_EQ(nullptr, ActiveDialog());
+    EXPECT_TRUE(NoDialogWhile("the prompt without a password", [] { return AskPassword(nullptr); }));
 
     CGlobalDaten settings;
     ASSERT_TRUE(settings.SetStartPassword("Geheim"));
@@ -117,44 +143,107 @@ TEST_F(ShellDialogs, PasswordPromptTellsADamagedSetting)
     EXPECT_GE(boxes[0].Find("Kennwort besch\xE4" "digt"), 0) << boxes[0];
 }
 
-// Shared settings damaged under a running station would read as "no password": the prompt
-// says so, naming the file, and the lock stays, whether the file was damaged before the prompt
-// or while it is open. The file is left as it is.
+// Shared settings damaged under a running station (beside records): the prompt checks against
+// the password the station last read sound, so the lock opens only for it, whether the file was
+// damaged before the prompt or while it is open. The damage is told once, naming the file, and
+// the file is left as it is.
 TEST_F(ShellDialogs, PasswordPromptKeepsTheLockOverDamagedSettings)
 {
-    CGlobalDaten settings;
-    ASSERT_TRUE(settings.SetStartPassword("Geheim"));
-    const auto read = [&] { return m_tmp.ReadFile("daten/data.ini"); };
-    const auto write = [&](const std::string& text) { m_tmp.WriteFile("daten/data.ini", text); };
-    const std::string sound = read();
-    std::string damaged = sound;
-    const size_t section = damaged.find("[GLOBAL]");
-    ASSERT_NE(std::string::npos, section) << sound;
-    damaged.replace(section, 8, "[GLOBALE]");
+    Save("[GLOBAL]\r\nOption=\r\n");
+    AddEmployee("Anna Berger", "7", MA_FRAU);
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword("Geheim"));
+    const std::string sound = Settings();
+    const std::string path = m_tmp.Path("daten/data.ini");
+    const std::pair<const char*, std::optional<std::string>> damaged[] = {
+        {"keinen Abschnitt", "[GLOBALE]" + sound.substr(8)},
+        {"Sie ist leer", std::string("\r\n")},
+        {"abgeschnitten", std::string("[GLOBAL]\r\n")},
+        {"Sie fehlt", std::nullopt},
+        {"Zeile 2 ist weder", sound.substr(0, sound.find("Option=") + 4)},
+    };
+    const auto damage = [&](const std::optional<std::string>& bytes) {
+        if (bytes)
+            Save(*bytes);
+        else
+            std::filesystem::remove(path);
+    };
+    for (const bool whileOpen : {false, true}) {
+        for (const auto& [reason, bytes] : damaged) {
+            SCOPED_TRACE(std::string(reason) + (whileOpen ? ", while the prompt is open" : ""));
+            Save(sound);
+            ASSERT_TRUE(CGlobalDaten().HasStartPassword());
+            boxes.clear();
+            if (!whileOpen) damage(bytes);
+            LaterOn<CKennwortDlg>("the password prompt", [&, bytes = bytes](CKennwortDlg& prompt) {
+                if (whileOpen) damage(bytes);
+                AnswerBoxLater();
+                Type(prompt.m_hWnd, "irgendwas");
+                Type(prompt.m_hWnd, "geheim");
+                EndIfLeftOpen(prompt.m_hWnd, "the password prompt");
+            });
+            EXPECT_TRUE(AskPassword(nullptr));
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_GE(boxes[0].Find("Kennwort falsch"), 0) << boxes[0];
+            CString told;
+            if (!whileOpen) {
+                ASSERT_TRUE(TakeSettingsRefusal(told));
+                EXPECT_GE(told.Find(path.c_str()), 0) << told;
+                EXPECT_GE(told.Find(reason), 0) << told;
+                if (bytes && bytes->find("GLOBALE") != std::string::npos) {
+                    // The report as the user sees it.
+                    LaterOn<CMyMessageBoxDlg>("the report", [](CMyMessageBoxDlg& box) {
+                        EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("damaged_settings.png"))));
+                        PressKey(Qt::Key_Return);
+                    });
+                    ShowMessageBox(told, MB_ICONSTOP);
+                }
+            }
+            EXPECT_EQ(bytes.value_or("(missing)"), std::filesystem::exists(path) ? Settings() : "(missing)");
+            TakeSettingsRefusal(told);
+        }
+    }
+}
 
-    write(damaged);
+// A damaged file this station never read sound gives no password to check against: the prompt
+// says so, naming the file, and the lock stays.
+TEST_F(ShellDialogs, PasswordPromptOnSettingsNeverReadSoundKeepsTheLock)
+{
+    SetBaseFolder(m_tmp.Path("nie").c_str());
+    std::filesystem::create_directories(m_tmp.Path("nie/daten"));
+    m_tmp.WriteFile("nie/daten/data.ini", "[GLOBALE]\r\nOption=$argon2id$v=19$m=65536,t=2,p=1$x$y\r\n");
     AnswerBoxLater();
     EXPECT_FALSE(AskPassword(nullptr));
     ASSERT_EQ(1u, boxes.size());
+    EXPECT_GE(boxes[0].Find(m_tmp.Path("nie/daten/data.ini").c_str()), 0) << boxes[0];
+    EXPECT_GE(boxes[0].Find("die Sperre bleibt bestehen"), 0) << boxes[0];
+}
 
-    write(sound);
-    LaterOn<CKennwortDlg>("the password prompt", [&](CKennwortDlg& prompt) {
-        write(damaged);
-        AnswerBoxLater();
-        Type(prompt.m_hWnd, "irgendwas");
-    });
-    EXPECT_FALSE(AskPassword(nullptr));
-    ASSERT_EQ(2u, boxes.size());
-    for (const CString& text : boxes) {
-        EXPECT_GE(text.Find("data.ini"), 0) << text;
-        EXPECT_GE(text.Find("die Sperre bleibt bestehen"), 0) << text;
+// The lock goes by the password the station has, when the file, sound, says no password
+// meanwhile (its key misspelt, its line gone); a password changed through the program counts.
+TEST_F(ShellDialogs, TheLockKeepsItsPasswordWhenTheFileLosesIt)
+{
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword("Geheim"));
+    const std::string sound = Settings();
+    const size_t key = sound.find("Option=");
+    ASSERT_NE(std::string::npos, key) << sound;
+    std::string lost = sound;
+    lost.erase(key, sound.find('\n', key) + 1 - key);
+    for (const std::string& bytes : {sound.substr(0, key) + "Optoin" + sound.substr(key + 6), lost + "LastID=1\r\n"}) {
+        SCOPED_TRACE(bytes);
+        Save(bytes);
+        boxes.clear();
+        LaterOn<CKennwortDlg>("the password prompt", [&](CKennwortDlg& prompt) {
+            AnswerBoxLater();
+            Type(prompt.m_hWnd, "");
+            Type(prompt.m_hWnd, "GEHEIM");
+            EndIfLeftOpen(prompt.m_hWnd, "the password prompt");
+        });
+        EXPECT_TRUE(AskPassword(nullptr));
+        EXPECT_EQ(1u, boxes.size()) << "the empty entry refused";
     }
-    EXPECT_EQ(damaged, read());
-
-    write(sound);
-    LaterOn<CKennwortDlg>("the password prompt", [](CKennwortDlg& prompt) { Type(prompt.m_hWnd, "geheim"); });
-    EXPECT_TRUE(AskPassword(nullptr));
-    EXPECT_EQ(2u, boxes.size());
+    Save(sound);
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword(""));
+    EXPECT_TRUE(NoDialogWhile("the prompt once the password was removed", [] { return AskPassword(nullptr); }));
 }
 
 TEST_F(ShellDialogs, SearchEndsByItselfSaysWhenNothingIsFoundAndListsSeveral)

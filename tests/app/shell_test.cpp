@@ -1,6 +1,7 @@
 // Start-up before the main frame, the version switch, the station name, the first view and the
 // accelerator rule.
 #include "app/shell/QuendalApp.h"
+#include "app/password/KennwortDlg.h"
 
 #include "controls/look/LookTables.h"
 #include "controls/messagebox/MessageBox.h"
@@ -11,6 +12,7 @@
 #include "core/lang/LanguageTable.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Station.h"
+#include "core/records/Mitarbeiter.h"
 #include "core/records/StartRecords.h"
 #include "core/store/VarBase.h"
 #include "core/ui/UiServices.h"
@@ -34,6 +36,7 @@
 #include <vector>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <future>
 #include <thread>
 
@@ -110,6 +113,7 @@ TEST_F(StartUp, AnExistingRecordFileIsLeftAsItIsAndLeftoversBesideItGo)
     SetDaten(m_tmp.Path());
     fs::create_directories(m_tmp.Path("daten"));
     m_tmp.WriteFile("daten/quendal.vdt", std::string(512, '\1'));
+    m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nOption=\r\n");
     m_tmp.WriteFile("daten/.quendal.vdt.quendal-tmp.aB3xYz", std::string(512, '\2'));
     fs::create_directories(m_tmp.Path("bilder"));
     m_tmp.WriteFile("bilder/.anna.jpg.quendal-tmp.Zz0901", "part of a picture");
@@ -249,6 +253,37 @@ TEST_F(StartUp, FirstViewByModeAndPassword)
         EXPECT_EQ(c.plan.bAskPassword, p.bAskPassword) << c.mode << c.password;
         EXPECT_EQ(c.plan.nSecondView, p.nSecondView) << c.mode << c.password << c.lastChild;
     }
+}
+
+// A terminal started with a start password keeps its lock by it when the file, still sound,
+// loses the password meanwhile (its key misspelt): leaving the check-in view asks for it.
+TEST_F(StartUp, TheLockGoesByThePasswordReadAtTheStart)
+{
+    // The file as another station wrote it.
+    SetBaseFolder(m_tmp.Path("andere").c_str());
+    fs::create_directories(m_tmp.Path("andere/daten"));
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword("Halle"));
+    const std::string written = m_tmp.ReadFile("andere/daten/data.ini");
+    SetDaten(m_tmp.Path());
+    fs::create_directories(m_tmp.Path("daten"));
+    m_tmp.WriteFile("daten/data.ini", written + "Mode_" + std::string(GetStationName().GetString()) + "=1\r\n");
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    const size_t key = written.find("Option=");
+    ASSERT_NE(std::string::npos, key) << written;
+    std::string misspelt = m_tmp.ReadFile("daten/data.ini");
+    misspelt.replace(misspelt.find("Option="), 6, "Optoin");
+    m_tmp.WriteFile("daten/data.ini", misspelt);
+
+    bool asked = false;
+    LaterOn<CDialog>("the password prompt", [&](CDialog& prompt) {
+        asked = true;
+        ::SetWindowText(::GetDlgItem(prompt.m_hWnd, 1099), "halle");
+        ClickItem(prompt.m_hWnd, IDOK);
+        EndIfLeftOpen(prompt.m_hWnd, "the password prompt");
+    });
+    EXPECT_TRUE(AskPassword(nullptr));
+    EXPECT_TRUE(asked);
+    ExpectNoStepWaiting();
 }
 
 // A base folder whose name the code page cannot spell is said and ends the start; no data
@@ -435,6 +470,51 @@ TEST_F(StartUp, ARunningStationWritesNothingIntoSettingsDamagedUnderIt)
     }
     EXPECT_FALSE(PrepareStart(theTestApp()));
     EXPECT_EQ(1, MessagesShown());
+}
+
+// The same beside a record file that holds records, where the file is removed under the running
+// station or one of its lines is cut before its "=": the exit's write makes no new file and
+// heals no line, and the next start says what is wrong.
+TEST_F(StartUp, ARunningStationBesideRecordsWritesNothingIntoSettingsRemovedOrCutUnderIt)
+{
+    fs::create_directories(m_tmp.Path("daten"));
+    SetBaseFolder(m_tmp.Path().c_str());
+    g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
+    CMitarbeiter anna;
+    anna.m_strFields[2] = "Anna Berger";
+    ASSERT_TRUE(anna.Insert());
+    const std::string mode = "Mode_" + std::string(GetStationName()) + "=1\r\n";
+    const std::string sound = "[GLOBAL]\r\nOption=\r\n" + mode + "Bundesland=2\r\nLastChild=0\r\n";
+    m_env.Set("QUENDAL_DATEN", m_tmp.Path().c_str());
+    m_env.Set("QT_QPA_PLATFORM", "offscreen");
+    const std::string path = m_tmp.Path("daten/data.ini");
+    const std::pair<std::optional<std::string>, const char*> damaged[] = {
+        {std::nullopt, "Sie fehlt"},
+        {"[GLOBAL]\r\nOption=\r\n" + mode.substr(0, mode.find('=')) + "\r\nBundesland=2\r\nLastChild=0\r\n",
+         "Zeile 3 ist weder eine Einstellung"},
+    };
+    for (const auto& [bytes, reason] : damaged) {
+        SCOPED_TRACE(reason);
+        m_tmp.WriteFile("daten/data.ini", sound);
+        ASSERT_TRUE(RunProgramUntilTerminated(m_tmp.Path(), [&, bytes = bytes] {
+            // Past its start: it has filled in the holidays of its region.
+            for (int i = 0; i < 2000 && m_tmp.ReadFile("daten/data.ini").find("FeiertageNeu=") == std::string::npos; ++i)
+                ::usleep(10000);
+            ASSERT_NE(std::string::npos, m_tmp.ReadFile("daten/data.ini").find("FeiertageNeu="))
+                << "the running program did not store its holidays within 20 s";
+            if (bytes)
+                m_tmp.WriteFile("daten/data.ini", *bytes);
+            else
+                fs::remove(path);
+        }));
+        EXPECT_EQ(bytes.has_value(), fs::exists(path));
+        if (bytes) EXPECT_EQ(*bytes, m_tmp.ReadFile("daten/data.ini"));
+        GetRecordingUiServices().ClearCalls();
+        EXPECT_FALSE(PrepareStart(theTestApp()));
+        const auto calls = GetRecordingUiServices().TakeCalls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_GE(calls[0].text.Find(reason), 0) << calls[0].text.GetString();
+    }
 }
 
 // The toolkit's own dialogs take the language chosen, at start as the language setting says.

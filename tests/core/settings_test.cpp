@@ -165,6 +165,69 @@ TEST_F(SettingsTest, AWriteIntoSettingsWhoseSectionCannotBeReadIsNotMadeAndIsTol
     EXPECT_FALSE(TakeSettingsRefusal(text));
 }
 
+// Settings damaged under a running station are read as the station last read them sound, never
+// as the defaults: the section line misspelt, a line cut before its "=", the file blank, cut to
+// its section line or gone, beside a record file that holds records. That is told once, naming
+// the file and the damage, and the writes meanwhile are refused without a second box. Once the
+// file reads sound again, it is read, and a new damage is told anew.
+TEST_F(SettingsTest, DamagedSettingsReadAsLastReadSoundAndAreToldOnce)
+{
+    m_tmp.WriteFile("daten/quendal.vdt", std::string(512, '\1'));  // records beside
+    const std::string path = m_tmp.Path("daten/data.ini");
+    const std::string com = "MagCOM_" + std::string(GetStationName().GetString()) + "=2\r\n";
+    const std::string sound = "[GLOBAL]\r\nOption=\r\nAnmeldenRundenMinuten=15\r\n" + com + "Jahresurlaub=27\r\n";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;  // empty: the file removed
+        const char* reason;
+    } cases[] = {
+        {"the section line misspelt", "[GLOBLA]" + sound.substr(8), "keinen Abschnitt"},
+        {"a line cut before its =", "[GLOBAL]\r\nOption=\r\nAnmeldenRundenMinuten=15\r\nMagCOM_\r\nJahresurlaub=27\r\n",
+         "Zeile 4 ist weder eine Einstellung"},
+        {"blank", "\r\n", "leer"},
+        {"cut to its section line", "[GLOBAL]\r\n", "abgeschnitten"},
+        {"gone", "", "Sie fehlt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_tmp.WriteFile("daten/data.ini", sound);
+        EXPECT_EQ(2, GetMagCOM(m_settings));
+        if (c.bytes.empty())
+            std::filesystem::remove(path);
+        else
+            m_tmp.WriteFile("daten/data.ini", c.bytes);
+        GetRecordingUiServices().ClearCalls();
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(15, CGlobalDaten().GetInt("AnmeldenRundenMinuten", 5));
+            EXPECT_EQ(2, GetMagCOM(m_settings));
+            EXPECT_EQ(27, m_settings.GetInt("Jahresurlaub", 20));
+            ShowPendingSettingsRefusal();
+        }
+        // A write meanwhile is refused and not told again, here or at the next idle time.
+        CGlobalDaten writer;
+        writer.SetInt("AnmeldenRundenMinuten", 10);
+        EXPECT_TRUE(writer.WasWriteRefused());
+        ShowPendingSettingsRefusal();
+        writer.SetInt("LastChild", 1);
+        ShowPendingSettingsRefusal();
+        EXPECT_EQ(15, m_settings.GetInt("AnmeldenRundenMinuten", 5));
+        const auto calls = GetRecordingUiServices().TakeCalls();
+        ASSERT_EQ(1u, calls.size()) << "told once";
+        EXPECT_GE(calls[0].text.Find("Einstellungen besch\xE4" "digt"), 0) << calls[0].text.GetString();
+        EXPECT_GE(calls[0].text.Find(path.c_str()), 0) << calls[0].text.GetString();
+        EXPECT_GE(calls[0].text.Find(c.reason), 0) << calls[0].text.GetString();
+        EXPECT_EQ(!c.bytes.empty(), std::filesystem::exists(path));
+        if (!c.bytes.empty()) EXPECT_EQ(c.bytes, File());
+
+        // Mended, by another station: read as it now stands.
+        m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nOption=\r\nAnmeldenRundenMinuten=30\r\n");
+        EXPECT_EQ(30, m_settings.GetInt("AnmeldenRundenMinuten", 5));
+        EXPECT_EQ(0, GetMagCOM(m_settings));
+        EXPECT_FALSE(CGlobalDaten().WasWriteRefused());
+    }
+}
+
 // The start password's key first: a file cut after any of its keys keeps it, and one without it
 // (an older file: no password) gets it empty. Nothing else of the file changes.
 TEST_F(SettingsTest, TheStartPasswordsKeyIsPutFirst)

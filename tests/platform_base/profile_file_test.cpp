@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +140,10 @@ TEST(ProfileFile, ReadsEveryLineEndAndByteOrderMarkAndTellsAnUnreadableSection)
         {"a stray section line before the password", "[GLOBAL]\r\nLastChild=1\r\n[Notiz]\r\nOption=$argon2id$x\r\n",
          ProfileProblem::OtherSection, 3},
         {"a stray section line before the section", "[Notiz]\r\n[GLOBAL]\r\nOption=\r\n", ProfileProblem::OtherSection, 1},
+        // A key's line cut before its "=" would read as a missing key, its default in its place.
+        {"a line cut before its =", "[GLOBAL]\r\nOption=\r\nMagCOM_KASSE\r\nLastChild=0\r\n", ProfileProblem::BrokenLine, 3},
+        {"the last line cut", "[GLOBAL]\r\nOption=\r\nAnmeldenRundenMin", ProfileProblem::BrokenLine, 3},
+        {"comments and blank lines", "[GLOBAL]\r\n; Kasse\r\n  \t\r\nOption=\r\n\r\n ;x\r\n", ProfileProblem::None, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,6 +154,45 @@ TEST(ProfileFile, ReadsEveryLineEndAndByteOrderMarkAndTellsAnUnreadableSection)
     }
     tmp.WriteFile("data.ini", "[GLOBAL]\r\nOption=\r\n[Notiz]\r\n");
     EXPECT_EQ("Notiz", CheckProfileSection(tmp.Path("data.ini"), "GLOBAL").name);
+}
+
+namespace {
+
+std::string g_newFile;
+std::vector<std::string> g_seenAtCreation;
+
+void NoteWhatReadersSee(SafeFileMoment moment, const char*)
+{
+    if (moment != SafeFileMoment::Created) return;
+    struct stat st;
+    g_seenAtCreation.push_back(::stat(g_newFile.c_str(), &st) == 0 ? "a file of " + std::to_string(st.st_size) + " bytes"
+                                                                  : "no file");
+    // Another station's start makes the file first.
+    if (g_seenAtCreation.size() == 1) {
+        std::FILE* other = std::fopen((g_newFile + ".other").c_str(), "wb");
+        std::fputs("[GLOBAL]\r\nLastChild=5\r\n", other);
+        std::fclose(other);
+        std::rename((g_newFile + ".other").c_str(), g_newFile.c_str());
+    }
+}
+
+}  // namespace
+
+// A file that is not there yet comes into being whole: while its first writer makes it, a
+// reader (another station starting) finds no file, never an empty one; a writer that finds it
+// made by another meanwhile writes into that one, and neither key is lost.
+TEST(ProfileFile, AMissingFileIsNeverSeenHalfMade)
+{
+    TempFolder tmp;
+    g_newFile = tmp.Path("data.ini");
+    g_seenAtCreation.clear();
+    const SafeFileMomentHook old = SetSafeFileMomentHook(&NoteWhatReadersSee);
+    const BOOL written = WritePrivateProfileString("GLOBAL", "Option", "", g_newFile.c_str());
+    SetSafeFileMomentHook(old);
+    ASSERT_TRUE(written);
+    ASSERT_FALSE(g_seenAtCreation.empty());
+    EXPECT_EQ("no file", g_seenAtCreation[0]);
+    EXPECT_EQ("[GLOBAL]\r\nLastChild=5\r\nOption=\r\n", tmp.ReadFile("data.ini"));
 }
 
 // A name that exists is no missing file, whatever keeps it from being opened: it is told with
@@ -274,13 +319,6 @@ TEST(ProfileFile, FailedRenameKeepsTheOldFileAndIsReported)
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(tmp.Path())) entries += e.exists() ? 1 : 0;
     EXPECT_EQ(1, entries) << "the temporary file is removed";
-
-    // A new file whose rename fails is not left behind empty.
-    SetSafeRenameFunction(&FailingRename);
-    ok = WritePrivateProfileString("S", "k", "v", tmp.Path("b.ini").c_str());
-    SetSafeRenameFunction(old);
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(std::filesystem::exists(tmp.Path("b.ini")));
 }
 
 TEST(ProfileFile, MissingFolderFailsAndDeletingFromAMissingFileCreatesNothing)

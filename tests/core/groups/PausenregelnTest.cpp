@@ -101,8 +101,8 @@ TEST_F(BreakRules, FailedRenameKeepsTheOldFile)
     SetSafeRenameFunction(old);
     EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError());
     EXPECT_EQ("1,2,3,4\r\n", ReadData("pausen.txt"));
-    // No temporary file is left behind.
-    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(m_tmp.Path("daten")), {}));
+    // No temporary file is left behind: the rules and the settings file.
+    EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(m_tmp.Path("daten")), {}));
 }
 
 // A file that exists but cannot be read keeps the rules in memory and is never replaced by the

@@ -31,6 +31,9 @@ protected:
         SetBaseFolder(m_tmp.Path().c_str());
         std::filesystem::create_directory(m_tmp.Path("daten"));
         std::filesystem::create_directory(m_tmp.Path("bilder"));
+        // The shared settings as the start leaves them: once the folder holds records, a
+        // missing file is damage, which takes no write.
+        m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nOption=\r\n");
         g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
         SetTestClock(2012, 6, 15, 10, 0, 0);
         CurrentLanguage(0);
