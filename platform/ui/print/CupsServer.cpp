@@ -20,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kAnswerSeconds = kAnswerMs / 1000.0;
 
 // Which server last failed to answer, and when: the calls of one print command wait for it once.
+// The print dialog asks from threads of its own, hence the lock.
+std::mutex g_silenceMutex;
 std::string g_silentServer;
 Clock::time_point g_lastSilence;
 constexpr auto kSilenceKept = std::chrono::seconds(2);
@@ -107,13 +109,22 @@ CString FromUtf8(const char* text)
 
 bool SilenceRemembered(const std::string& server)
 {
+    std::lock_guard lock(g_silenceMutex);
     return server == g_silentServer && g_silenceClock() - g_lastSilence < kSilenceKept;
 }
 
 void RememberSilence(const std::string& server)
 {
+    std::lock_guard lock(g_silenceMutex);
     g_silentServer = server;
     g_lastSilence = g_silenceClock();
+}
+
+// A server that answered again is asked again at once.
+void ForgetSilence(const std::string& server)
+{
+    std::lock_guard lock(g_silenceMutex);
+    if (server == g_silentServer) g_silentServer.clear();
 }
 
 struct Listing
@@ -124,13 +135,13 @@ struct Listing
 
 }  // namespace
 
-Reply ListQueues(Queues& queues)
+Reply ListQueues(Queues& queues, Ask ask, const std::string& serverName)
 {
     queues = Queues{};
     // The server the user's settings name on this thread (CUPS_SERVER, client.conf, a
     // cupsSetServer of this thread).
-    const std::string server = cupsServer();
-    if (SilenceRemembered(server)) return Reply::Silent;
+    const std::string server = serverName.empty() ? std::string(cupsServer()) : serverName;
+    if (ask == Ask::UnlessJustSilent && SilenceRemembered(server)) return Reply::Silent;
     auto call = std::make_shared<Call<Listing>>();
     std::thread([call, server] {
         Listing listing;
@@ -151,13 +162,17 @@ Reply ListQueues(Queues& queues)
     }).detach();
     Listing listing;
     if (!call->Wait(listing)) listing.reply = Reply::Silent;
-    if (listing.reply == Reply::Silent) RememberSilence(server);
+    if (listing.reply == Reply::Silent)
+        RememberSilence(server);
+    else
+        ForgetSilence(server);
     queues = std::move(listing.queues);
     return listing.reply;
 }
 
 SilenceClock SetSilenceClock(SilenceClock clock)
 {
+    std::lock_guard lock(g_silenceMutex);
     const SilenceClock old = g_silenceClock;
     g_silenceClock = clock ? clock : &Clock::now;
     return old;

@@ -28,12 +28,19 @@ struct Queues
     std::vector<CString> names;  // with their instances ("name/instance")
     CString defaultName;         // the user's default (lpoptions, LPDEST, PRINTER, the server's)
 };
+// Whether a server that did not answer a moment ago is asked again.
+enum class Ask {
+    UnlessJustSilent,  // the calls of one print command: taken as silent without asking
+    Anew,              // a new action of the user: the server may be back
+};
 // The queues, asked on a connection of its own; given up after kAnswerMs without an answer.
-Reply ListQueues(Queues& queues);
+// Any thread may ask; server is the server's name, empty for the one cupsServer() names on the
+// calling thread.
+Reply ListQueues(Queues& queues, Ask ask = Ask::UnlessJustSilent, const std::string& server = {});
 
 // A server that did not answer is taken as silent, without asking, for two seconds by this
-// clock, so that the calls of one print command wait for it once. Test hook: another clock
-// (null: the steady clock); returns the one set before.
+// clock, so that the calls of one print command wait for it once (Ask::Anew asks all the same).
+// Test hook: another clock (null: the steady clock); returns the one set before.
 using SilenceClock = std::chrono::steady_clock::time_point (*)();
 SilenceClock SetSilenceClock(SilenceClock clock);
 
