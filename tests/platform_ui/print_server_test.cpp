@@ -527,7 +527,8 @@ TEST_F(PrintServer, ASilentServerWhileTheDialogIsOpenCostsSecondsPerAction)
 
 // A printer chosen while the server is silent is shown as waiting, not with the type of the
 // printer before, and taken as soon as the server answers: its two-sided printing can be chosen,
-// and the copies and two-sided printing set then are what the job carries.
+// and the copies and two-sided printing set then are what the job carries. Copies set while it
+// waits, printed the moment the server is back, stay too.
 TEST_F(PrintServer, APrinterChosenWhileTheServerIsSilentIsTakenOnceItAnswers)
 {
     if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no two-sided driver file (package cups-filters)";
@@ -536,34 +537,43 @@ TEST_F(PrintServer, APrinterChosenWhileTheServerIsSilentIsTakenOnceItAnswers)
     start.driver = "winspool";
     start.device = "roh";
     HGLOBAL names = platform::ui::print::AllocDevNames(start, false);
-    CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
-    dlg.m_pd.hDevNames = names;
-    OnDialog([&](QPrintDialog& d) {
-        const QString rawType = TypeShown(d);
-        server.Pause();
-        Within("another printer", [&] { Choose(d, "laser"); });
-        EXPECT_TRUE(Told({"Druckserver antwortet nicht", "'laser'"}));
-        EXPECT_NE(rawType, TypeShown(d));
-        server.Resume();
-        const auto resumed = steady_clock::now();
-        auto* duplex = d.findChild<QRadioButton*>(QStringLiteral("duplexLong"));
-        ASSERT_TRUE(duplex);
-        EXPECT_TRUE(PumpUntil([&] { return duplex->isEnabled(); }, 2500)) << "two-sided printing offered";
-        PumpUntil([&] { return steady_clock::now() - resumed > milliseconds(2500); }, 3000);
-        EXPECT_TRUE(TypeShown(d).contains(QStringLiteral("PDF"))) << TypeShown(d).toStdString();
-        d.grab().save(QStringLiteral("print_dialog_printer_taken.png"));
-        duplex->setChecked(true);
-        if (auto* copies = d.findChild<QSpinBox*>(QStringLiteral("copies"))) copies->setValue(3);
-        ClickPrint(d);
-    });
-    ASSERT_EQ(IDOK, dlg.DoModal());
-    EXPECT_EQ(CString("laser"), dlg.GetDeviceName());
-    ASSERT_TRUE(dlg.GetPrinterDC());
-    EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
-    ASSERT_TRUE(server.WaitForRawJobs(1));
-    const QString options = TestPrintServer::OptionsOf(server.RawJobs().back());
-    for (const char* o : {"copies=3", "sides=two-sided-long-edge"})
-        EXPECT_TRUE(options.contains(QString::fromLatin1(o))) << o << " in " << options.toStdString();
+    for (const bool waited : {true, false}) {
+        SCOPED_TRACE(waited ? "set once taken" : "set while waiting");
+        CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+        dlg.m_pd.hDevNames = names;
+        OnDialog([&](QPrintDialog& d) {
+            const QString rawType = TypeShown(d);
+            server.Pause();
+            ForgetSilence();
+            Within("another printer", [&] { Choose(d, "laser"); });
+            EXPECT_TRUE(Told({"Druckserver antwortet nicht", "'laser'"}));
+            EXPECT_NE(rawType, TypeShown(d));
+            auto* copies = d.findChild<QSpinBox*>(QStringLiteral("copies"));
+            ASSERT_TRUE(copies);
+            server.Resume();
+            if (waited) {
+                const auto resumed = steady_clock::now();
+                auto* duplex = d.findChild<QRadioButton*>(QStringLiteral("duplexLong"));
+                ASSERT_TRUE(duplex);
+                EXPECT_TRUE(PumpUntil([&] { return duplex->isEnabled(); }, 2500)) << "two-sided printing offered";
+                PumpUntil([&] { return steady_clock::now() - resumed > milliseconds(2500); }, 3000);
+                EXPECT_TRUE(TypeShown(d).contains(QStringLiteral("PDF"))) << TypeShown(d).toStdString();
+                d.grab().save(QStringLiteral("print_dialog_printer_taken.png"));
+                duplex->setChecked(true);
+            }
+            copies->setValue(3);
+            ClickPrint(d);
+        });
+        ASSERT_EQ(IDOK, dlg.DoModal());
+        EXPECT_EQ(CString("laser"), dlg.GetDeviceName());
+        ASSERT_TRUE(dlg.GetPrinterDC());
+        const int before = static_cast<int>(server.RawJobs().size());
+        EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
+        ASSERT_TRUE(server.WaitForRawJobs(before + 1));
+        const QString options = TestPrintServer::OptionsOf(server.RawJobs().back());
+        EXPECT_TRUE(options.contains(QStringLiteral("copies=3"))) << options.toStdString();
+        if (waited) EXPECT_TRUE(options.contains(QStringLiteral("sides=two-sided-long-edge"))) << options.toStdString();
+    }
     ::GlobalFree(names);
 }
 
