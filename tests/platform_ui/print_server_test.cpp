@@ -647,4 +647,56 @@ TEST_F(PrintServer, ACancelWhileTheDialogWaitsForTheServerCancels)
     EXPECT_FALSE(server.WaitForRawJobs(1, 500));
 }
 
+// Grey chosen through the driver's own colour choice under the properties: the job asks for grey
+// both ways and its page is grey.
+TEST_F(PrintServer, GreyChosenInTheDriversPropertiesPrintsGrey)
+{
+    if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no driver file with a colour choice (package cups-filters)";
+    ASSERT_TRUE(server.AddCaptureQueue(QStringLiteral("laser"), kDuplexDriver));
+    platform::ui::print::PrinterChoice start;
+    start.driver = "winspool";
+    start.device = "laser";
+    HGLOBAL names = platform::ui::print::AllocDevNames(start, false);
+    CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+    dlg.m_pd.hDevNames = names;
+    bool chosen = false;
+    OnDialog([&](QPrintDialog& d) {
+        // The properties, once they show: the driver's grey, and OK.
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* properties = qobject_cast<QDialog*>(w);
+                if (!properties || properties == &d || !properties->isVisible()) continue;
+                for (auto* choice : properties->findChildren<QComboBox*>()) {
+                    const int grey = choice->findText(QStringLiteral("Black and White"));
+                    if (grey < 0) continue;
+                    choice->setCurrentIndex(grey);
+                    chosen = true;
+                }
+                properties->accept();
+            }
+        });
+        user.start(50);
+        Within("the properties", [&] { d.findChild<QAbstractButton*>(QStringLiteral("properties"))->click(); }, seconds(20));
+        user.stop();
+        ClickPrint(d);
+    });
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(chosen);
+    ASSERT_TRUE(dlg.GetPrinterDC());
+    EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
+    ASSERT_TRUE(server.WaitForRawJobs(1));
+    const QString job = server.RawJobs().back();
+    const QString options = TestPrintServer::OptionsOf(job);
+    for (const char* o : {"ColorModel=grayscale", "print-color-mode=monochrome"})
+        EXPECT_TRUE(options.contains(QString::fromLatin1(o))) << o << " in " << options.toStdString();
+    const QString png = job + QStringLiteral("-page");
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), QStringLiteral("-singlefile"), job, png});
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const QColor middle = page.pixelColor(page.width() / 2, page.height() / 2);
+    EXPECT_LT(std::abs(middle.blue() - middle.red()), 10) << middle.name().toStdString();
+    ::GlobalFree(names);
+}
+
 }  // namespace
