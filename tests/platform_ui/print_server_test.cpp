@@ -34,6 +34,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -645,6 +646,48 @@ TEST_F(PrintServer, ACancelWhileTheDialogWaitsForTheServerCancels)
         ForgetSilence();
     }
     EXPECT_FALSE(server.WaitForRawJobs(1, 500));
+}
+
+// The server falls silent in the moment between the dialog's own question and the toolkit's: the
+// change of printer still costs seconds, the printer waits for the server as one chosen while it
+// was silent, and is taken once it answers.
+TEST_F(PrintServer, ASilentServerDuringTheToolkitsOwnLookupCostsSeconds)
+{
+    if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no two-sided driver file (package cups-filters)";
+    ASSERT_TRUE(server.AddCaptureQueue(QStringLiteral("laser"), kDuplexDriver));
+    platform::ui::print::PrinterChoice start;
+    start.driver = "winspool";
+    start.device = "roh";
+    HGLOBAL names = platform::ui::print::AllocDevNames(start, false);
+    CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+    dlg.m_pd.hDevNames = names;
+    OnDialog([&](QPrintDialog& d) {
+        bool frozen = false;
+        const auto old = platform::ui::print::cups::SetToolkitCallHook([&] {
+            if (std::exchange(frozen, true)) return;
+            server.Pause();
+        });
+        const auto t = steady_clock::now();
+        Within("another printer", [&] { Choose(d, "laser"); }, seconds(15));
+        const auto took = duration_cast<milliseconds>(steady_clock::now() - t);
+        std::cout << "the change of printer took " << took.count() << " ms" << std::endl;
+        EXPECT_LT(took, seconds(7));
+        platform::ui::print::cups::SetToolkitCallHook(old);
+        EXPECT_TRUE(frozen);
+        EXPECT_TRUE(Told({"Druckserver antwortet nicht", "'laser'"}));
+        EXPECT_TRUE(TypeShown(d).contains(QStringLiteral("Druckserver"))) << TypeShown(d).toStdString();
+        server.Resume();
+        auto* duplex = d.findChild<QRadioButton*>(QStringLiteral("duplexLong"));
+        ASSERT_TRUE(duplex);
+        EXPECT_TRUE(PumpUntil([&] { return duplex->isEnabled(); }, 5000)) << "the printer taken";
+        ClickPrint(d);
+    });
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(CString("laser"), dlg.GetDeviceName());
+    ASSERT_TRUE(dlg.GetPrinterDC());
+    EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
+    EXPECT_TRUE(server.WaitForRawJobs(1));
+    ::GlobalFree(names);
 }
 
 // Grey chosen through the driver's own colour choice under the properties: the job asks for grey

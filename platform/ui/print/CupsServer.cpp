@@ -7,9 +7,16 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <cups/cups.h>
+#include <dirent.h>
 #include <memory>
 #include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 
 namespace platform::ui::print::cups {
@@ -127,6 +134,40 @@ void ForgetSilence(const std::string& server)
     if (server == g_silentServer) g_silentServer.clear();
 }
 
+ToolkitCallHook g_toolkitCallHook;
+
+// Whether a socket is connected to the server: its socket path, or the server's port.
+bool ConnectedTo(int fd, const std::string& server)
+{
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return false;
+    if (peer.ss_family == AF_UNIX) {
+        const auto* un = reinterpret_cast<const sockaddr_un*>(&peer);
+        return !server.empty() && server[0] == '/' && server == un->sun_path;
+    }
+    if (server.empty() || server[0] == '/') return false;
+    if (peer.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port) == ippPort();
+    if (peer.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_port) == ippPort();
+    return false;
+}
+
+// Shuts down every connection of the process to the server; a call waiting on one fails.
+void ShutConnections(const std::string& server)
+{
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds) return;
+    const int own = dirfd(fds);
+    while (const dirent* e = readdir(fds)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        const int fd = std::atoi(e->d_name);
+        if (fd != own && ConnectedTo(fd, server)) shutdown(fd, SHUT_RDWR);
+    }
+    closedir(fds);
+}
+
 struct Listing
 {
     Reply reply = Reply::Answered;
@@ -175,6 +216,40 @@ SilenceClock SetSilenceClock(SilenceClock clock)
     std::lock_guard lock(g_silenceMutex);
     const SilenceClock old = g_silenceClock;
     g_silenceClock = clock ? clock : &Clock::now;
+    return old;
+}
+
+bool BoundedToolkitCall(const std::function<void()>& call)
+{
+    const std::string server = cupsServer();
+    if (g_toolkitCallHook) g_toolkitCallHook();
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false, cut = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (returned.wait_for(lock, std::chrono::milliseconds(kAnswerMs), [&] { return done; })) return;
+        // libcups may connect anew and wait again: each new connection is shut down as well.
+        while (!done) {
+            cut = true;
+            ShutConnections(server);
+            returned.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; });
+        }
+    });
+    call();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_all();
+    watchdog.join();
+    return !cut;
+}
+
+ToolkitCallHook SetToolkitCallHook(ToolkitCallHook hook)
+{
+    ToolkitCallHook old = std::move(g_toolkitCallHook);
+    g_toolkitCallHook = std::move(hook);
     return old;
 }
 

@@ -179,20 +179,11 @@ public:
                 print::cups::Queues queues;
                 switch (AskServer(queues)) {
                     case Check::Cancelled: return;
-                    case Check::Silent:
-                        m_printerPending = true;
-                        ShowPending();
-                        m_probeTimer.start();
-                        Tell(German() ? "Der Druckserver antwortet nicht. Der Drucker '%1' wird übernommen, sobald er "
-                                        "wieder antwortet."
-                                      : "The print server does not answer. The printer '%1' is taken as soon as it "
-                                        "answers again.",
-                             m_printers->currentText());
-                        return;
+                    case Check::Silent: WaitForPrinter(); return;
                     case Check::Answered:
                         m_printerPending = false;
                         m_probeTimer.stop();
-                        ChangePrinter(index);
+                        if (!ChangePrinter(index)) WaitForPrinter();
                         return;
                 }
             });
@@ -203,17 +194,16 @@ public:
                 print::cups::Queues queues;
                 switch (AskServer(queues)) {
                     case Check::Cancelled: return;
-                    case Check::Silent:
-                        Tell(German() ? "Der Druckserver antwortet nicht; die Eigenschaften des Druckers können jetzt "
-                                        "nicht gezeigt werden. Bitte versuchen Sie es später noch einmal."
-                                      : "The print server does not answer; the printer's properties cannot be shown "
-                                        "now. Please try again later.");
-                        return;
+                    case Check::Silent: break;
                     case Check::Answered:
-                        TakeShownPrinter(queues);
+                        if (!TakeShownPrinter(queues)) break;
                         QMetaObject::invokeMethod(m_printWidget, "_q_btnPropertiesClicked", Qt::DirectConnection);
                         return;
                 }
+                Tell(German() ? "Der Druckserver antwortet nicht; die Eigenschaften des Druckers können jetzt nicht "
+                                "gezeigt werden. Bitte versuchen Sie es später noch einmal."
+                              : "The print server does not answer; the printer's properties cannot be shown now. "
+                                "Please try again later.");
             });
         }
         // A printer waiting for the server is taken as soon as the server answers.
@@ -236,7 +226,11 @@ public:
                 return;
             case Check::Answered: break;
         }
-        TakeShownPrinter(queues);
+        if (!TakeShownPrinter(queues)) {
+            m_serverSilent = true;
+            done(QDialog::Rejected);
+            return;
+        }
         QPrintDialog::accept();
     }
     void done(int result) override
@@ -306,33 +300,55 @@ private:
             return m_probe->reply != print::cups::Reply::Silent;
         }();
         m_probe.reset();
-        if (answered) TakePendingPrinter();
+        if (answered) TakePendingPrinter();  // asked again at the next tick should it wait again
     }
-    void ChangePrinter(int index)
+    // The printer chosen waits for the server, and the user is told.
+    void WaitForPrinter()
     {
-        QMetaObject::invokeMethod(m_printWidget, "_q_printerChanged", Qt::DirectConnection, Q_ARG(int, index));
+        m_printerPending = true;
+        ShowPending();
+        m_probeTimer.start();
+        Tell(German() ? "Der Druckserver antwortet nicht. Der Drucker '%1' wird übernommen, sobald er wieder antwortet."
+                      : "The print server does not answer. The printer '%1' is taken as soon as it answers again.",
+             m_printers->currentText());
     }
-    // The printer a change waited for; the copies the user set meanwhile stay.
-    void TakePendingPrinter()
+    // The toolkit's own change of printer; false when the server fell silent during it.
+    bool ChangePrinter(int index)
     {
-        if (!m_printerPending || !m_printers) return;
+        m_checking = true;
+        const bool answered = print::cups::BoundedToolkitCall([&] {
+            QMetaObject::invokeMethod(m_printWidget, "_q_printerChanged", Qt::DirectConnection, Q_ARG(int, index));
+        });
+        m_checking = false;
+        return answered;
+    }
+    // The printer a change waited for; the copies the user set meanwhile stay. False when the
+    // server fell silent meanwhile: the printer waits again.
+    bool TakePendingPrinter()
+    {
+        if (!m_printerPending || !m_printers) return true;
         m_printerPending = false;
         m_probeTimer.stop();
         auto* copies = findChild<QSpinBox*>(QStringLiteral("copies"));
         const int count = copies ? copies->value() : 0;
-        ChangePrinter(m_printers->currentIndex());
+        const bool answered = ChangePrinter(m_printers->currentIndex());
         if (copies) copies->setValue(count);
+        if (answered) return true;
+        m_printerPending = true;
+        ShowPending();
+        m_probeTimer.start();
+        return false;
     }
     // The printer shown is the one that prints: one waiting for the server, or one the dialog
-    // did not take because it was not there and is there again, is taken now.
-    void TakeShownPrinter(const print::cups::Queues& queues)
+    // did not take because it was not there and is there again, is taken now; false as above.
+    bool TakeShownPrinter(const print::cups::Queues& queues)
     {
-        if (!m_printers || printer()->outputFormat() != QPrinter::NativeFormat) return;
+        if (!m_printers || printer()->outputFormat() != QPrinter::NativeFormat) return true;
         const CString shown = FromQString(ShownPrinter());
         if (!m_printerPending && printer()->printerName() != ShownPrinter() &&
             std::find(queues.names.begin(), queues.names.end(), shown) != queues.names.end())
             m_printerPending = true;
-        TakePendingPrinter();
+        return TakePendingPrinter();
     }
 
     HWND m_owner;

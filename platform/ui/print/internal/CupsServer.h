@@ -6,6 +6,7 @@
 #include "platform/base/CString.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,5 +57,15 @@ struct Submission
 // the server stops answering is given up after kAnswerMs without progress (reply Silent); a job
 // it made meanwhile is cancelled. The file may go once this returns.
 Submission SubmitFile(const CString& queue, const QString& file, const CString& title, const Options& options);
+
+// Runs a call of the toolkit that asks the server through libcups' connection of the calling
+// thread, which waits without a bound. Should the call not have returned kAnswerMs after it
+// began, the process's connections to the server are shut down until it returns, so that libcups
+// fails and returns. False when it had to be cut off so.
+bool BoundedToolkitCall(const std::function<void()>& call);
+// Test hook: run at the start of each such call, before the toolkit asks (null: none); returns
+// the one set before.
+using ToolkitCallHook = std::function<void()>;
+ToolkitCallHook SetToolkitCallHook(ToolkitCallHook hook);
 
 }  // namespace platform::ui::print::cups
