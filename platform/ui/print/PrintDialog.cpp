@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <cups/cups.h>
 #include <memory>
@@ -246,6 +247,9 @@ private:
     {
         const std::shared_ptr<ServerProbe> probe = ServerProbe::Start();
         bool cancelled = false;
+        // Before the dialog shows (the toolkit choosing its first printer) there is nothing to
+        // cancel, and no other loop runs inside its opening.
+        while (!isVisible() && !probe->Done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!probe->Done()) {
             m_checking = true;
             QEventLoop loop;
