@@ -112,6 +112,16 @@ protected:
         }
         return false;
     }
+    // The dialog's flags as the program's print commands pass them.
+    static constexpr DWORD kDialogFlags = PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE;
+    // Device names that open the dialog on a queue; the caller frees them.
+    static HGLOBAL NamesOf(const char* queue)
+    {
+        platform::ui::print::PrinterChoice start;
+        start.driver = "winspool";
+        start.device = queue;
+        return platform::ui::print::AllocDevNames(start, false);
+    }
     static QString TypeShown(QPrintDialog& d)
     {
         auto* type = d.findChild<QLabel*>(QStringLiteral("type"));
@@ -534,13 +544,10 @@ TEST_F(PrintServer, APrinterChosenWhileTheServerIsSilentIsTakenOnceItAnswers)
 {
     if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no two-sided driver file (package cups-filters)";
     ASSERT_TRUE(server.AddCaptureQueue(QStringLiteral("laser"), kDuplexDriver));
-    platform::ui::print::PrinterChoice start;
-    start.driver = "winspool";
-    start.device = "roh";
-    HGLOBAL names = platform::ui::print::AllocDevNames(start, false);
+    HGLOBAL names = NamesOf("roh");
     for (const bool waited : {true, false}) {
         SCOPED_TRACE(waited ? "set once taken" : "set while waiting");
-        CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+        CPrintDialog dlg(FALSE, kDialogFlags);
         dlg.m_pd.hDevNames = names;
         OnDialog([&](QPrintDialog& d) {
             const QString rawType = TypeShown(d);
@@ -584,7 +591,7 @@ TEST_F(PrintServer, APrinterGoneWhenChosenIsNamedAndNothingPrintsElsewhere)
 {
     ASSERT_TRUE(server.AddCaptureQueue(QStringLiteral("Laser")));
     ASSERT_TRUE(server.Admin({QStringLiteral("-d"), QStringLiteral("roh")}));
-    CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+    CPrintDialog dlg(FALSE, kDialogFlags);
     OnDialog([&](QPrintDialog& d) {
         EXPECT_EQ(QStringLiteral("roh"), ShownQueue(d));
         EXPECT_TRUE(server.Admin({QStringLiteral("-x"), QStringLiteral("Laser")}));
@@ -626,7 +633,7 @@ TEST_F(PrintServer, ACancelWhileTheDialogWaitsForTheServerCancels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+        CPrintDialog dlg(FALSE, kDialogFlags);
         OnDialog([&](QPrintDialog& d) {
             server.Pause();
             ForgetSilence();
@@ -655,11 +662,8 @@ TEST_F(PrintServer, ASilentServerDuringTheToolkitsOwnLookupCostsSeconds)
 {
     if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no two-sided driver file (package cups-filters)";
     ASSERT_TRUE(server.AddCaptureQueue(QStringLiteral("laser"), kDuplexDriver));
-    platform::ui::print::PrinterChoice start;
-    start.driver = "winspool";
-    start.device = "roh";
-    HGLOBAL names = platform::ui::print::AllocDevNames(start, false);
-    CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+    HGLOBAL names = NamesOf("roh");
+    CPrintDialog dlg(FALSE, kDialogFlags);
     dlg.m_pd.hDevNames = names;
     OnDialog([&](QPrintDialog& d) {
         bool frozen = false;
@@ -696,11 +700,8 @@ TEST_F(PrintServer, GreyChosenInTheDriversPropertiesPrintsGrey)
 {
     if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no driver file with a colour choice (package cups-filters)";
     ASSERT_TRUE(server.AddCaptureQueue(QStringLiteral("laser"), kDuplexDriver));
-    platform::ui::print::PrinterChoice start;
-    start.driver = "winspool";
-    start.device = "laser";
-    HGLOBAL names = platform::ui::print::AllocDevNames(start, false);
-    CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+    HGLOBAL names = NamesOf("laser");
+    CPrintDialog dlg(FALSE, kDialogFlags);
     dlg.m_pd.hDevNames = names;
     bool chosen = false;
     OnDialog([&](QPrintDialog& d) {
