@@ -691,6 +691,24 @@ TEST_F(PrintServer, ASilentServerDuringTheToolkitsOwnLookupCostsSeconds)
     ASSERT_TRUE(dlg.GetPrinterDC());
     EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
     EXPECT_TRUE(server.WaitForRawJobs(1));
+
+    // The same moment when printing: the toolkit's own last question is cut off as well, and the
+    // dialog ends as the server's silence.
+    CPrintDialog again(FALSE, kDialogFlags);
+    again.m_pd.hDevNames = names;
+    steady_clock::duration took{};
+    OnDialog([&](QPrintDialog& d) {
+        const auto old = platform::ui::print::cups::SetToolkitCallHook([&] { server.Pause(); });
+        const auto t = steady_clock::now();
+        Within("printing", [&] { ClickPrint(d); }, seconds(15));
+        took = steady_clock::now() - t;
+        platform::ui::print::cups::SetToolkitCallHook(old);
+    });
+    EXPECT_EQ(IDCANCEL, again.DoModal());
+    EXPECT_LT(took, seconds(7));
+    EXPECT_EQ(PDERR_SERVERSILENT, CommDlgExtendedError());
+    EXPECT_EQ(nullptr, again.GetPrinterDC());
+    server.Resume();
     ::GlobalFree(names);
 }
 

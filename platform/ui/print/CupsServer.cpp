@@ -243,6 +243,7 @@ bool BoundedToolkitCall(const std::function<void()>& call)
     }
     returned.notify_all();
     watchdog.join();
+    if (cut) RememberSilence(server);
     return !cut;
 }
 

@@ -232,7 +232,8 @@ public:
             done(QDialog::Rejected);
             return;
         }
-        QPrintDialog::accept();
+        // The toolkit asks the server once more; cut off, nothing is printed.
+        if (!print::cups::BoundedToolkitCall([&] { QPrintDialog::accept(); })) m_serverSilent = true;
     }
     void done(int result) override
     {

@@ -61,7 +61,7 @@ Submission SubmitFile(const CString& queue, const QString& file, const CString& 
 // Runs a call of the toolkit that asks the server through libcups' connection of the calling
 // thread, which waits without a bound. Should the call not have returned kAnswerMs after it
 // began, the process's connections to the server are shut down until it returns, so that libcups
-// fails and returns. False when it had to be cut off so.
+// fails and returns. False when it had to be cut off so (the server then counts as silent).
 bool BoundedToolkitCall(const std::function<void()>& call);
 // Test hook: run at the start of each such call, before the toolkit asks (null: none); returns
 // the one set before.
