@@ -153,6 +153,15 @@ public:
         return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     bool Admin(const QStringList& args) { return Run(QStringLiteral("lpadmin"), args); }
+    // Another queue whose device writes its jobs beside the raw queue's (RawJobs), with the
+    // driver file ppd unless it is empty.
+    bool AddCaptureQueue(const QString& name, const QString& ppd = {})
+    {
+        QStringList args{QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                         QStringLiteral("capture:") + QDir(m_dir.path()).filePath(QStringLiteral("out"))};
+        if (!ppd.isEmpty()) args << QStringLiteral("-P") << ppd;
+        return Admin(args);
+    }
 
     bool HasPdfQueue() const { return m_noPdfQueue.isEmpty(); }
     // Why there is no "pdf" queue.

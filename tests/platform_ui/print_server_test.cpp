@@ -1,12 +1,15 @@
 // Printing onto a real print server the test starts itself: a refused job is seen with the
 // server's reason, the dialog's choices reach the job and its page choices are hidden, colour is
-// asked for, a silent server costs seconds and says so, the default printer is asked anew, and a
-// printer removed after the choice gives no context.
+// asked for, a silent server costs seconds and says so, the default printer is asked anew, a
+// printer removed after the choice or before it gives no context, a printer chosen while the
+// server is silent is taken with the choices made after it, and a cancel while the dialog waits
+// for the server cancels.
 #include "PrintServer.h"
 #include "TestApp.h"
 #include "platform/base/WinError.h"
 #include "platform/ui/print/internal/CupsServer.h"
 #include "platform/ui/print/internal/PrinterDevice.h"
+#include "platform/ui/stddlg/StdDlgHooks.h"
 #include "platform/ui/text/internal/QtText.h"
 
 #include <QAbstractButton>
@@ -15,17 +18,26 @@
 #include <QComboBox>
 #include <QSpinBox>
 #include <QGroupBox>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <iostream>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -33,11 +45,12 @@ using platform::ui::FromQString;
 using platform::ui::ToQString;
 using namespace std::chrono;
 
-// The clock by which the layer remembers a silent server, moved on by the test.
-steady_clock::duration g_passed{};
+// The clock by which the layer remembers a silent server, moved on by the test (and read by the
+// dialog's threads).
+std::atomic<steady_clock::rep> g_passed{0};
 steady_clock::time_point Later()
 {
-    return steady_clock::now() + g_passed;
+    return steady_clock::now() + steady_clock::duration(g_passed.load());
 }
 
 class PrintServer : public ::testing::Test
@@ -45,8 +58,12 @@ class PrintServer : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_passed = {};
+        g_passed = 0;
         m_oldClock = platform::ui::print::cups::SetSilenceClock(&Later);
+        m_oldBoxHook = platform::ui::SetMessageBoxHook([this](const platform::ui::MessageBoxRequest& r) {
+            boxes.push_back(r.text.GetString());
+            return IDOK;
+        });
         QString why;
         if (!server.Start(why)) GTEST_SKIP() << "no print server of the test's own: " << why.toStdString();
     }
@@ -54,11 +71,73 @@ protected:
     {
         platform::ui::SetPrintDialogHook(nullptr);
         server.Stop();
+        platform::ui::SetMessageBoxHook(std::move(m_oldBoxHook));
         platform::ui::print::cups::SetSilenceClock(m_oldClock);
         theTestApp().Reset();
     }
     // Time enough passes for the layer to forget that the server was silent.
-    static void ForgetSilence() { g_passed += seconds(3); }
+    static void ForgetSilence() { g_passed += steady_clock::duration(seconds(3)).count(); }
+    // Runs an action of the dialog; one that has not returned within the bound fails naming it,
+    // and the server answers again so that it returns.
+    bool Within(const char* what, const std::function<void()>& action, seconds bound = seconds(10))
+    {
+        std::mutex mutex;
+        std::condition_variable returned;
+        bool done = false, late = false;
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            if (!returned.wait_for(lock, bound, [&] { return done; })) {
+                late = true;
+                ADD_FAILURE() << what << " did not return within " << bound.count() << " s";
+                server.Resume();
+            }
+        });
+        action();
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        returned.notify_all();
+        watchdog.join();
+        return !late;
+    }
+    // Whether a box shown since the last call says all the parts; the boxes are taken.
+    bool Told(std::initializer_list<const char*> parts)
+    {
+        const std::vector<std::string> shown = std::exchange(boxes, {});
+        for (const std::string& box : shown) {
+            bool all = true;
+            for (const char* part : parts) all = all && box.find(part) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    }
+    // The dialog's flags as the program's print commands pass them.
+    static constexpr DWORD kDialogFlags = PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE;
+    // Device names that open the dialog on a queue; the caller frees them.
+    static HGLOBAL NamesOf(const char* queue)
+    {
+        platform::ui::print::PrinterChoice start;
+        start.driver = "winspool";
+        start.device = queue;
+        return platform::ui::print::AllocDevNames(start, false);
+    }
+    static QString TypeShown(QPrintDialog& d)
+    {
+        auto* type = d.findChild<QLabel*>(QStringLiteral("type"));
+        return type ? type->text() : QString();
+    }
+    static QString ShownQueue(QPrintDialog& d)
+    {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        return printers ? printers->currentText() : QString();
+    }
+    static void Choose(QPrintDialog& d, const char* queue)
+    {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        if (!printers) return ADD_FAILURE() << "no printer list";
+        printers->setCurrentIndex(printers->findText(QString::fromLatin1(queue)));
+    }
     // Runs step on the toolkit's print dialog once it shows.
     static void OnDialog(std::function<void(QPrintDialog&)> step)
     {
@@ -122,8 +201,12 @@ protected:
     }
 
     TestPrintServer server;
+    std::vector<std::string> boxes;  // the texts of the message boxes shown
     platform::ui::print::cups::SilenceClock m_oldClock = nullptr;
+    platform::ui::MessageBoxHook m_oldBoxHook;
 };
+
+const QString kDuplexDriver = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
 
 // A queue that takes no jobs: EndDoc fails with the server's reason instead of losing the job
 // without a word; the same job on the accepting queue arrives whole.
@@ -390,9 +473,10 @@ TEST_F(PrintServer, APrinterRemovedAfterTheChoiceGivesNoContext)
 }
 
 // The server falls silent while the toolkit's dialog is open: choosing another printer and the
-// properties each cost seconds, not the toolkit's unbounded waits, and the properties stay
-// closed; once the server answers again, printing prints on the printer chosen meanwhile. A
-// print command while it is silent ends the dialog within seconds as the server's silence.
+// properties each cost seconds, not the toolkit's unbounded waits, each is told, and the
+// properties stay closed; once the server answers again, printing at once prints on the printer
+// chosen meanwhile. A print command while it is silent ends the dialog within seconds as the
+// server's silence.
 TEST_F(PrintServer, ASilentServerWhileTheDialogIsOpenCostsSecondsPerAction)
 {
     ASSERT_TRUE(server.Admin({QStringLiteral("-p"), QStringLiteral("zweiter"), QStringLiteral("-E"), QStringLiteral("-v"),
@@ -401,11 +485,6 @@ TEST_F(PrintServer, ASilentServerWhileTheDialogIsOpenCostsSecondsPerAction)
     start.driver = "winspool";
     start.device = "zweiter";
     HGLOBAL names = platform::ui::print::AllocDevNames(start, false);
-    const auto within = [](const std::function<void()>& action) {
-        const auto t = steady_clock::now();
-        action();
-        return steady_clock::now() - t < seconds(10);
-    };
     {
         CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
         dlg.m_pd.hDevNames = names;
@@ -424,17 +503,15 @@ TEST_F(PrintServer, ASilentServerWhileTheDialogIsOpenCostsSecondsPerAction)
             closer.start(50);
             auto* properties = d.findChild<QAbstractButton*>(QStringLiteral("properties"));
             ASSERT_TRUE(properties);
-            EXPECT_TRUE(within([&] { properties->click(); })) << "the properties";
+            Within("the properties", [&] { properties->click(); });
             closer.stop();
-            ForgetSilence();
-            auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
-            ASSERT_TRUE(printers);
-            EXPECT_TRUE(within([&] { printers->setCurrentIndex(printers->findText(QStringLiteral("roh"))); }))
-                << "another printer";
+            EXPECT_TRUE(Told({"Druckserver antwortet nicht", "Eigenschaften"}));
+            Within("another printer", [&] { Choose(d, "roh"); });
+            EXPECT_TRUE(Told({"Druckserver antwortet nicht", "'roh'"}));
             d.grab().save(QStringLiteral("print_dialog_silent_server.png"));
+            // Printing a moment after the server is back asks it again.
             server.Resume();
-            ForgetSilence();
-            ClickPrint(d);
+            Within("printing", [&] { ClickPrint(d); });
         });
         ASSERT_EQ(IDOK, dlg.DoModal());
         EXPECT_FALSE(propertiesShown);
@@ -446,19 +523,241 @@ TEST_F(PrintServer, ASilentServerWhileTheDialogIsOpenCostsSecondsPerAction)
     {
         CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
         dlg.m_pd.hDevNames = names;
-        steady_clock::time_point clicked;
         OnDialog([&](QPrintDialog& d) {
             server.Pause();
             ForgetSilence();
-            clicked = steady_clock::now();
-            ClickPrint(d);
+            Within("printing while silent", [&] { ClickPrint(d); });
         });
         EXPECT_EQ(IDCANCEL, dlg.DoModal());
-        EXPECT_LT(steady_clock::now() - clicked, seconds(10)) << "printing";
         EXPECT_EQ(PDERR_SERVERSILENT, CommDlgExtendedError());
         EXPECT_EQ(nullptr, dlg.GetPrinterDC());
         server.Resume();
     }
+    ::GlobalFree(names);
+}
+
+// A printer chosen while the server is silent is shown as waiting, not with the type of the
+// printer before, and taken as soon as the server answers: its two-sided printing can be chosen,
+// and the copies and two-sided printing set then are what the job carries. Copies set while it
+// waits, printed the moment the server is back, stay too.
+TEST_F(PrintServer, APrinterChosenWhileTheServerIsSilentIsTakenOnceItAnswers)
+{
+    if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no two-sided driver file (package cups-filters)";
+    ASSERT_TRUE(server.AddCaptureQueue(QStringLiteral("laser"), kDuplexDriver));
+    HGLOBAL names = NamesOf("roh");
+    for (const bool waited : {true, false}) {
+        SCOPED_TRACE(waited ? "set once taken" : "set while waiting");
+        CPrintDialog dlg(FALSE, kDialogFlags);
+        dlg.m_pd.hDevNames = names;
+        OnDialog([&](QPrintDialog& d) {
+            const QString rawType = TypeShown(d);
+            server.Pause();
+            ForgetSilence();
+            Within("another printer", [&] { Choose(d, "laser"); });
+            EXPECT_TRUE(Told({"Druckserver antwortet nicht", "'laser'"}));
+            EXPECT_NE(rawType, TypeShown(d));
+            auto* copies = d.findChild<QSpinBox*>(QStringLiteral("copies"));
+            ASSERT_TRUE(copies);
+            server.Resume();
+            if (waited) {
+                const auto resumed = steady_clock::now();
+                auto* duplex = d.findChild<QRadioButton*>(QStringLiteral("duplexLong"));
+                ASSERT_TRUE(duplex);
+                EXPECT_TRUE(PumpUntil([&] { return duplex->isEnabled(); }, 2500)) << "two-sided printing offered";
+                PumpUntil([&] { return steady_clock::now() - resumed > milliseconds(2500); }, 3000);
+                EXPECT_TRUE(TypeShown(d).contains(QStringLiteral("PDF"))) << TypeShown(d).toStdString();
+                d.grab().save(QStringLiteral("print_dialog_printer_taken.png"));
+                duplex->setChecked(true);
+            }
+            copies->setValue(3);
+            ClickPrint(d);
+        });
+        ASSERT_EQ(IDOK, dlg.DoModal());
+        EXPECT_EQ(CString("laser"), dlg.GetDeviceName());
+        ASSERT_TRUE(dlg.GetPrinterDC());
+        const int before = static_cast<int>(server.RawJobs().size());
+        EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
+        ASSERT_TRUE(server.WaitForRawJobs(before + 1));
+        const QString options = TestPrintServer::OptionsOf(server.RawJobs().back());
+        EXPECT_TRUE(options.contains(QStringLiteral("copies=3"))) << options.toStdString();
+        if (waited) EXPECT_TRUE(options.contains(QStringLiteral("sides=two-sided-long-edge"))) << options.toStdString();
+    }
+    ::GlobalFree(names);
+}
+
+// A printer that is gone when the user chooses it (still in the dialog's list): OK without a
+// context naming that printer, and nothing goes to the printer shown before.
+TEST_F(PrintServer, APrinterGoneWhenChosenIsNamedAndNothingPrintsElsewhere)
+{
+    ASSERT_TRUE(server.AddCaptureQueue(QStringLiteral("Laser")));
+    ASSERT_TRUE(server.Admin({QStringLiteral("-d"), QStringLiteral("roh")}));
+    CPrintDialog dlg(FALSE, kDialogFlags);
+    OnDialog([&](QPrintDialog& d) {
+        EXPECT_EQ(QStringLiteral("roh"), ShownQueue(d));
+        EXPECT_TRUE(server.Admin({QStringLiteral("-x"), QStringLiteral("Laser")}));
+        Choose(d, "Laser");
+        ClickPrint(d);
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(CString("Laser"), dlg.GetDeviceName());
+    EXPECT_EQ(nullptr, dlg.GetPrinterDC());
+    EXPECT_EQ(PDERR_CREATEICFAILURE, CommDlgExtendedError());
+    if (HDC hdc = dlg.GetPrinterDC()) PrintPages(hdc, 1);
+    EXPECT_FALSE(server.WaitForRawJobs(1, 1000));
+}
+
+// Esc, the close button or "Cancel" while the dialog waits for a silent server to print cancel
+// the dialog, also when the server answers a moment later.
+TEST_F(PrintServer, ACancelWhileTheDialogWaitsForTheServerCancels)
+{
+    struct Case
+    {
+        const char* name;
+        // The user's input and where it goes, made here and posted from another thread.
+        std::function<std::pair<QObject*, QEvent*>(QPrintDialog&)> cancel;
+    };
+    const Case cases[] = {
+        {"Esc", [](QPrintDialog& d) {
+             return std::pair<QObject*, QEvent*>(&d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+         }},
+        {"close", [](QPrintDialog& d) { return std::pair<QObject*, QEvent*>(&d, new QCloseEvent); }},
+        {"Cancel", [](QPrintDialog& d) {
+             QObject* cancel = nullptr;
+             for (auto* box : d.findChildren<QDialogButtonBox*>())
+                 if (QPushButton* b = box->button(QDialogButtonBox::Cancel)) cancel = b;
+             EXPECT_TRUE(cancel);
+             return std::pair<QObject*, QEvent*>(cancel ? cancel : &d,
+                                                 new QMouseEvent(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPrintDialog dlg(FALSE, kDialogFlags);
+        OnDialog([&](QPrintDialog& d) {
+            server.Pause();
+            ForgetSilence();
+            const auto [target, input] = c.cancel(d);
+            std::thread user([&, target = target, input = input] {
+                std::this_thread::sleep_for(milliseconds(500));
+                QCoreApplication::postEvent(target, input);
+                std::this_thread::sleep_for(milliseconds(1500));
+                server.Resume();
+            });
+            Within("printing", [&] { ClickPrint(d); });
+            user.join();
+        });
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_EQ(0u, CommDlgExtendedError());
+        EXPECT_EQ(nullptr, dlg.GetPrinterDC());
+        ForgetSilence();
+    }
+    EXPECT_FALSE(server.WaitForRawJobs(1, 500));
+}
+
+// The server falls silent in the moment between the dialog's own question and the toolkit's: the
+// change of printer still costs seconds, the printer waits for the server as one chosen while it
+// was silent, and is taken once it answers.
+TEST_F(PrintServer, ASilentServerDuringTheToolkitsOwnLookupCostsSeconds)
+{
+    if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no two-sided driver file (package cups-filters)";
+    ASSERT_TRUE(server.AddCaptureQueue(QStringLiteral("laser"), kDuplexDriver));
+    HGLOBAL names = NamesOf("roh");
+    CPrintDialog dlg(FALSE, kDialogFlags);
+    dlg.m_pd.hDevNames = names;
+    OnDialog([&](QPrintDialog& d) {
+        bool frozen = false;
+        const auto old = platform::ui::print::cups::SetToolkitCallHook([&] {
+            if (std::exchange(frozen, true)) return;
+            server.Pause();
+        });
+        const auto t = steady_clock::now();
+        Within("another printer", [&] { Choose(d, "laser"); }, seconds(15));
+        const auto took = duration_cast<milliseconds>(steady_clock::now() - t);
+        std::cout << "the change of printer took " << took.count() << " ms" << std::endl;
+        EXPECT_LT(took, seconds(7));
+        platform::ui::print::cups::SetToolkitCallHook(old);
+        EXPECT_TRUE(frozen);
+        EXPECT_TRUE(Told({"Druckserver antwortet nicht", "'laser'"}));
+        EXPECT_TRUE(TypeShown(d).contains(QStringLiteral("Druckserver"))) << TypeShown(d).toStdString();
+        server.Resume();
+        auto* duplex = d.findChild<QRadioButton*>(QStringLiteral("duplexLong"));
+        ASSERT_TRUE(duplex);
+        EXPECT_TRUE(PumpUntil([&] { return duplex->isEnabled(); }, 5000)) << "the printer taken";
+        ClickPrint(d);
+    });
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(CString("laser"), dlg.GetDeviceName());
+    ASSERT_TRUE(dlg.GetPrinterDC());
+    EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
+    EXPECT_TRUE(server.WaitForRawJobs(1));
+
+    // The same moment when printing: the toolkit's own last question is cut off as well, and the
+    // dialog ends as the server's silence.
+    CPrintDialog again(FALSE, kDialogFlags);
+    again.m_pd.hDevNames = names;
+    steady_clock::duration took{};
+    OnDialog([&](QPrintDialog& d) {
+        const auto old = platform::ui::print::cups::SetToolkitCallHook([&] { server.Pause(); });
+        const auto t = steady_clock::now();
+        Within("printing", [&] { ClickPrint(d); }, seconds(15));
+        took = steady_clock::now() - t;
+        platform::ui::print::cups::SetToolkitCallHook(old);
+    });
+    EXPECT_EQ(IDCANCEL, again.DoModal());
+    EXPECT_LT(took, seconds(7));
+    EXPECT_EQ(PDERR_SERVERSILENT, CommDlgExtendedError());
+    EXPECT_EQ(nullptr, again.GetPrinterDC());
+    server.Resume();
+    ::GlobalFree(names);
+}
+
+// Grey chosen through the driver's own colour choice under the properties: the job asks for grey
+// both ways and its page is grey.
+TEST_F(PrintServer, GreyChosenInTheDriversPropertiesPrintsGrey)
+{
+    if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no driver file with a colour choice (package cups-filters)";
+    ASSERT_TRUE(server.AddCaptureQueue(QStringLiteral("laser"), kDuplexDriver));
+    HGLOBAL names = NamesOf("laser");
+    CPrintDialog dlg(FALSE, kDialogFlags);
+    dlg.m_pd.hDevNames = names;
+    bool chosen = false;
+    OnDialog([&](QPrintDialog& d) {
+        // The properties, once they show: the driver's grey, and OK.
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* properties = qobject_cast<QDialog*>(w);
+                if (!properties || properties == &d || !properties->isVisible()) continue;
+                for (auto* choice : properties->findChildren<QComboBox*>()) {
+                    const int grey = choice->findText(QStringLiteral("Black and White"));
+                    if (grey < 0) continue;
+                    choice->setCurrentIndex(grey);
+                    chosen = true;
+                }
+                properties->accept();
+            }
+        });
+        user.start(50);
+        Within("the properties", [&] { d.findChild<QAbstractButton*>(QStringLiteral("properties"))->click(); }, seconds(20));
+        user.stop();
+        ClickPrint(d);
+    });
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(chosen);
+    ASSERT_TRUE(dlg.GetPrinterDC());
+    EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
+    ASSERT_TRUE(server.WaitForRawJobs(1));
+    const QString job = server.RawJobs().back();
+    const QString options = TestPrintServer::OptionsOf(job);
+    for (const char* o : {"ColorModel=grayscale", "print-color-mode=monochrome"})
+        EXPECT_TRUE(options.contains(QString::fromLatin1(o))) << o << " in " << options.toStdString();
+    const QString png = job + QStringLiteral("-page");
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), QStringLiteral("-singlefile"), job, png});
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const QColor middle = page.pixelColor(page.width() / 2, page.height() / 2);
+    EXPECT_LT(std::abs(middle.blue() - middle.red()), 10) << middle.name().toStdString();
     ::GlobalFree(names);
 }
 

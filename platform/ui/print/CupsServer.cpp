@@ -7,9 +7,16 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <cups/cups.h>
+#include <dirent.h>
 #include <memory>
 #include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 
 namespace platform::ui::print::cups {
@@ -20,6 +27,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kAnswerSeconds = kAnswerMs / 1000.0;
 
 // Which server last failed to answer, and when: the calls of one print command wait for it once.
+// The print dialog asks from threads of its own, hence the lock.
+std::mutex g_silenceMutex;
 std::string g_silentServer;
 Clock::time_point g_lastSilence;
 constexpr auto kSilenceKept = std::chrono::seconds(2);
@@ -107,13 +116,56 @@ CString FromUtf8(const char* text)
 
 bool SilenceRemembered(const std::string& server)
 {
+    std::lock_guard lock(g_silenceMutex);
     return server == g_silentServer && g_silenceClock() - g_lastSilence < kSilenceKept;
 }
 
 void RememberSilence(const std::string& server)
 {
+    std::lock_guard lock(g_silenceMutex);
     g_silentServer = server;
     g_lastSilence = g_silenceClock();
+}
+
+// A server that answered again is asked again at once.
+void ForgetSilence(const std::string& server)
+{
+    std::lock_guard lock(g_silenceMutex);
+    if (server == g_silentServer) g_silentServer.clear();
+}
+
+ToolkitCallHook g_toolkitCallHook;
+
+// Whether a socket is connected to the server: its socket path, or the server's port.
+bool ConnectedTo(int fd, const std::string& server)
+{
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return false;
+    if (peer.ss_family == AF_UNIX) {
+        const auto* un = reinterpret_cast<const sockaddr_un*>(&peer);
+        return !server.empty() && server[0] == '/' && server == un->sun_path;
+    }
+    if (server.empty() || server[0] == '/') return false;
+    if (peer.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port) == ippPort();
+    if (peer.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_port) == ippPort();
+    return false;
+}
+
+// Shuts down every connection of the process to the server; a call waiting on one fails.
+void ShutConnections(const std::string& server)
+{
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds) return;
+    const int own = dirfd(fds);
+    while (const dirent* e = readdir(fds)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        const int fd = std::atoi(e->d_name);
+        if (fd != own && ConnectedTo(fd, server)) shutdown(fd, SHUT_RDWR);
+    }
+    closedir(fds);
 }
 
 struct Listing
@@ -124,13 +176,13 @@ struct Listing
 
 }  // namespace
 
-Reply ListQueues(Queues& queues)
+Reply ListQueues(Queues& queues, Ask ask, const std::string& serverName)
 {
     queues = Queues{};
     // The server the user's settings name on this thread (CUPS_SERVER, client.conf, a
     // cupsSetServer of this thread).
-    const std::string server = cupsServer();
-    if (SilenceRemembered(server)) return Reply::Silent;
+    const std::string server = serverName.empty() ? std::string(cupsServer()) : serverName;
+    if (ask == Ask::UnlessJustSilent && SilenceRemembered(server)) return Reply::Silent;
     auto call = std::make_shared<Call<Listing>>();
     std::thread([call, server] {
         Listing listing;
@@ -151,15 +203,54 @@ Reply ListQueues(Queues& queues)
     }).detach();
     Listing listing;
     if (!call->Wait(listing)) listing.reply = Reply::Silent;
-    if (listing.reply == Reply::Silent) RememberSilence(server);
+    if (listing.reply == Reply::Silent)
+        RememberSilence(server);
+    else
+        ForgetSilence(server);
     queues = std::move(listing.queues);
     return listing.reply;
 }
 
 SilenceClock SetSilenceClock(SilenceClock clock)
 {
+    std::lock_guard lock(g_silenceMutex);
     const SilenceClock old = g_silenceClock;
     g_silenceClock = clock ? clock : &Clock::now;
+    return old;
+}
+
+bool BoundedToolkitCall(const std::function<void()>& call)
+{
+    const std::string server = cupsServer();
+    if (g_toolkitCallHook) g_toolkitCallHook();
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false, cut = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (returned.wait_for(lock, std::chrono::milliseconds(kAnswerMs), [&] { return done; })) return;
+        // libcups may connect anew and wait again: each new connection is shut down as well.
+        while (!done) {
+            cut = true;
+            ShutConnections(server);
+            returned.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; });
+        }
+    });
+    call();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_all();
+    watchdog.join();
+    if (cut) RememberSilence(server);
+    return !cut;
+}
+
+ToolkitCallHook SetToolkitCallHook(ToolkitCallHook hook)
+{
+    ToolkitCallHook old = std::move(g_toolkitCallHook);
+    g_toolkitCallHook = std::move(hook);
     return old;
 }
 

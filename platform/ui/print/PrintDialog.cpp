@@ -7,15 +7,30 @@
 #include "platform/ui/stddlg/internal/StdModal.h"
 #include "platform/ui/window/Wnd.h"
 
+#include "platform/ui/text/internal/QtText.h"
+
 #include <QAbstractButton>
 #include <QAbstractPrintDialog>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSpinBox>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <cups/cups.h>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace platform::ui {
 
@@ -48,21 +63,108 @@ private:
     QDialog& m_dialog;
 };
 
-bool ServerAnswers()
+bool German()
 {
-    print::cups::Queues queues;
-    return print::cups::ListQueues(queues) != print::cups::Reply::Silent;
+    return std::strcmp(AfxGetUiLanguage(), "de") == 0;
 }
 
+// The server asked off this thread, as a new action of the user asks it.
+struct ServerProbe
+{
+    std::mutex mutex;
+    bool done = false;
+    print::cups::Reply reply = print::cups::Reply::Silent;
+    print::cups::Queues queues;
+
+    static std::shared_ptr<ServerProbe> Start()
+    {
+        auto probe = std::make_shared<ServerProbe>();
+        std::thread([probe, server = std::string(cupsServer())] {
+            print::cups::Queues queues;
+            const print::cups::Reply reply = print::cups::ListQueues(queues, print::cups::Ask::Anew, server);
+            std::lock_guard lock(probe->mutex);
+            probe->reply = reply;
+            probe->queues = std::move(queues);
+            probe->done = true;
+        }).detach();
+        return probe;
+    }
+    bool Done()
+    {
+        std::lock_guard lock(mutex);
+        return done;
+    }
+};
+
+// While the dialog waits for the server, the user may only cancel it (Esc, the close button,
+// "Abbrechen"); every other input to the program waits with it.
+class CancelOnlyFilter : public QObject
+{
+public:
+    CancelOnlyFilter(QDialog& dialog, QEventLoop& loop) : m_dialog(dialog), m_loop(loop)
+    {
+        for (auto* box : dialog.findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QDialogButtonBox::RejectRole) m_cancel = b;
+        qApp->installEventFilter(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~CancelOnlyFilter() override
+    {
+        QApplication::restoreOverrideCursor();
+        qApp->removeEventFilter(this);
+    }
+    bool Cancelled() const { return m_cancelled; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) Cancel();
+                return true;
+            case QEvent::Close:
+                if (watched == &m_dialog) Cancel();
+                return watched == &m_dialog;
+            case QEvent::MouseButtonPress:
+                if (m_cancel && watched == m_cancel) Cancel();
+                return true;
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+                return true;
+            default: return false;
+        }
+    }
+
+private:
+    void Cancel()
+    {
+        m_cancelled = true;
+        m_loop.quit();
+    }
+    QDialog& m_dialog;
+    QEventLoop& m_loop;
+    QAbstractButton* m_cancel = nullptr;
+    bool m_cancelled = false;
+};
+
 // The toolkit's dialog asks the print server on this thread, without a bound, when the printer
-// changes, for the printer's properties and for printing. Each of these asks the server in
-// bounded time first, and the dialog does not ask a server that did not answer: a printer chosen
-// meanwhile is taken once the server answers again, the properties stay closed, and printing
-// ends the dialog as the server's silence.
+// changes, for the printer's properties and for printing. Each of these asks the server first,
+// off this thread and in bounded time, and the dialog does not ask a server that did not
+// answer: a printer chosen meanwhile is shown as waiting and taken as soon as the server answers
+// (asked again and again meanwhile), the properties stay closed, and each is told; printing ends
+// the dialog as the server's silence. A cancel while the dialog waits cancels it.
 class ServerGatedDialog : public QPrintDialog
 {
 public:
-    explicit ServerGatedDialog(QPrinter* printer) : QPrintDialog(printer)
+    enum class Check { Answered, Silent, Cancelled };
+
+    ServerGatedDialog(QPrinter* printer, HWND owner) : QPrintDialog(printer), m_owner(owner)
     {
         for (QWidget* w : findChildren<QWidget*>()) {
             if (std::strcmp(w->metaObject()->className(), "QUnixPrintWidget") == 0) m_printWidget = w;
@@ -74,49 +176,194 @@ public:
         if (m_printers && QObject::disconnect(m_printers, SIGNAL(currentIndexChanged(int)), m_printWidget,
                                               SLOT(_q_printerChanged(int)))) {
             QObject::connect(m_printers, &QComboBox::currentIndexChanged, this, [this](int index) {
-                m_printerPending = !ServerAnswers();
-                if (!m_printerPending) ChangePrinter(index);
+                if (m_checking) return;
+                print::cups::Queues queues;
+                switch (AskServer(queues)) {
+                    case Check::Cancelled: return;
+                    case Check::Silent: WaitForPrinter(); return;
+                    case Check::Answered:
+                        m_printerPending = false;
+                        m_probeTimer.stop();
+                        if (!ChangePrinter(index)) WaitForPrinter();
+                        return;
+                }
             });
         }
         if (properties &&
             QObject::disconnect(properties, SIGNAL(clicked()), m_printWidget, SLOT(_q_btnPropertiesClicked()))) {
             QObject::connect(properties, &QAbstractButton::clicked, this, [this] {
-                if (!ServerAnswers()) return;
-                TakePendingPrinter();
-                QMetaObject::invokeMethod(m_printWidget, "_q_btnPropertiesClicked", Qt::DirectConnection);
+                print::cups::Queues queues;
+                switch (AskServer(queues)) {
+                    case Check::Cancelled: return;
+                    case Check::Silent: break;
+                    case Check::Answered:
+                        if (!TakeShownPrinter(queues)) break;
+                        QMetaObject::invokeMethod(m_printWidget, "_q_btnPropertiesClicked", Qt::DirectConnection);
+                        return;
+                }
+                Tell(German() ? "Der Druckserver antwortet nicht; die Eigenschaften des Druckers können jetzt nicht "
+                                "gezeigt werden. Bitte versuchen Sie es später noch einmal."
+                              : "The print server does not answer; the printer's properties cannot be shown now. "
+                                "Please try again later.");
             });
         }
+        // A printer waiting for the server is taken as soon as the server answers.
+        m_probeTimer.setInterval(200);
+        QObject::connect(&m_probeTimer, &QTimer::timeout, this, [this] { Probe(); });
     }
     // Whether printing ended the dialog because the server did not answer.
     bool ServerSilent() const { return m_serverSilent; }
+    // The queue the dialog shows as chosen (empty where it shows none).
+    QString ShownPrinter() const { return m_printers ? m_printers->currentText() : QString(); }
 
     void accept() override
     {
-        if (!ServerAnswers()) {
+        print::cups::Queues queues;
+        switch (AskServer(queues)) {
+            case Check::Cancelled: return;
+            case Check::Silent:
+                m_serverSilent = true;
+                done(QDialog::Rejected);
+                return;
+            case Check::Answered: break;
+        }
+        if (!TakeShownPrinter(queues)) {
             m_serverSilent = true;
             done(QDialog::Rejected);
             return;
         }
-        TakePendingPrinter();
-        QPrintDialog::accept();
+        // The toolkit asks the server once more; cut off, nothing is printed.
+        if (!print::cups::BoundedToolkitCall([&] { QPrintDialog::accept(); })) m_serverSilent = true;
+    }
+    void done(int result) override
+    {
+        m_probeTimer.stop();
+        m_probe.reset();
+        QPrintDialog::done(result);
     }
 
 private:
-    void ChangePrinter(int index)
+    // Asks the server, the window kept responsive for a cancel only; a cancel ends the dialog.
+    Check AskServer(print::cups::Queues& queues)
     {
-        QMetaObject::invokeMethod(m_printWidget, "_q_printerChanged", Qt::DirectConnection, Q_ARG(int, index));
+        const std::shared_ptr<ServerProbe> probe = ServerProbe::Start();
+        bool cancelled = false;
+        // Before the dialog shows (the toolkit choosing its first printer) there is nothing to
+        // cancel, and no other loop runs inside its opening.
+        while (!isVisible() && !probe->Done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!probe->Done()) {
+            m_checking = true;
+            QEventLoop loop;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+                if (probe->Done()) loop.quit();
+            });
+            tick.start(10);
+            CancelOnlyFilter filter(*this, loop);
+            if (!probe->Done()) loop.exec();
+            cancelled = filter.Cancelled();
+            m_checking = false;
+        }
+        if (cancelled) {
+            done(QDialog::Rejected);
+            return Check::Cancelled;
+        }
+        std::lock_guard lock(probe->mutex);
+        if (probe->reply == print::cups::Reply::Silent) return Check::Silent;
+        queues = probe->queues;
+        return Check::Answered;
     }
-    void TakePendingPrinter()
+    void Tell(const char* text, const QString& name = {})
     {
-        if (!m_printerPending || !m_printers) return;
+        QString message = QString::fromUtf8(text);
+        if (!name.isNull()) message = message.arg(name);
+        ::MessageBox(m_owner, FromQString(message), German() ? "Drucken" : "Print", MB_OK | MB_ICONEXCLAMATION);
+    }
+    void ShowPending()
+    {
+        if (auto* location = m_printWidget->findChild<QLabel*>(QStringLiteral("location"))) location->clear();
+        auto* type = m_printWidget->findChild<QLabel*>(QStringLiteral("type"));
+        if (!type) return;
+        type->setText(QString::fromUtf8(German() ? "Wartet auf den Druckserver" : "Waiting for the print server"));
+        // The label does not grow with its text; the dialog grows to show it whole.
+        type->setMinimumWidth(type->fontMetrics().horizontalAdvance(type->text()));
+        if (layout()) layout()->activate();
+        if (width() < sizeHint().width()) resize(sizeHint().width(), height());
+        type->setMinimumWidth(0);
+    }
+    void Probe()
+    {
+        if (m_checking) return;
+        if (!m_printerPending) {
+            m_probeTimer.stop();
+            return;
+        }
+        if (!m_probe) m_probe = ServerProbe::Start();
+        if (!m_probe->Done()) return;
+        const bool answered = [&] {
+            std::lock_guard lock(m_probe->mutex);
+            return m_probe->reply != print::cups::Reply::Silent;
+        }();
+        m_probe.reset();
+        if (answered) TakePendingPrinter();  // asked again at the next tick should it wait again
+    }
+    // The printer chosen waits for the server, and the user is told.
+    void WaitForPrinter()
+    {
+        m_printerPending = true;
+        ShowPending();
+        m_probeTimer.start();
+        Tell(German() ? "Der Druckserver antwortet nicht. Der Drucker '%1' wird übernommen, sobald er wieder antwortet."
+                      : "The print server does not answer. The printer '%1' is taken as soon as it answers again.",
+             m_printers->currentText());
+    }
+    // The toolkit's own change of printer; false when the server fell silent during it.
+    bool ChangePrinter(int index)
+    {
+        m_checking = true;
+        const bool answered = print::cups::BoundedToolkitCall([&] {
+            QMetaObject::invokeMethod(m_printWidget, "_q_printerChanged", Qt::DirectConnection, Q_ARG(int, index));
+        });
+        m_checking = false;
+        return answered;
+    }
+    // The printer a change waited for; the copies the user set meanwhile stay. False when the
+    // server fell silent meanwhile: the printer waits again.
+    bool TakePendingPrinter()
+    {
+        if (!m_printerPending || !m_printers) return true;
         m_printerPending = false;
-        ChangePrinter(m_printers->currentIndex());
+        m_probeTimer.stop();
+        auto* copies = findChild<QSpinBox*>(QStringLiteral("copies"));
+        const int count = copies ? copies->value() : 0;
+        const bool answered = ChangePrinter(m_printers->currentIndex());
+        if (copies) copies->setValue(count);
+        if (answered) return true;
+        m_printerPending = true;
+        ShowPending();
+        m_probeTimer.start();
+        return false;
+    }
+    // The printer shown is the one that prints: one waiting for the server, or one the dialog
+    // did not take because it was not there and is there again, is taken now; false as above.
+    bool TakeShownPrinter(const print::cups::Queues& queues)
+    {
+        if (!m_printers || printer()->outputFormat() != QPrinter::NativeFormat) return true;
+        const CString shown = FromQString(ShownPrinter());
+        if (!m_printerPending && printer()->printerName() != ShownPrinter() &&
+            std::find(queues.names.begin(), queues.names.end(), shown) != queues.names.end())
+            m_printerPending = true;
+        return TakePendingPrinter();
     }
 
+    HWND m_owner;
     QWidget* m_printWidget = nullptr;
     QComboBox* m_printers = nullptr;
+    QTimer m_probeTimer;
+    std::shared_ptr<ServerProbe> m_probe;
     bool m_printerPending = false;
     bool m_serverSilent = false;
+    bool m_checking = false;
 };
 
 print::PrinterChoice ChoiceOf(const PrintDialogAnswer& a)
@@ -136,11 +383,25 @@ void WarnNoPrinter(HWND owner, DWORD flags)
 {
     g_extendedError = PDERR_NODEFAULTPRN;
     if (flags & PD_NOWARNING) return;
-    const bool german = std::strcmp(AfxGetUiLanguage(), "de") == 0;
+    const bool german = German();
     ::MessageBox(owner,
                  german ? "Es ist kein Drucker eingerichtet. Bitte richten Sie einen Drucker ein, bevor Sie drucken."
                         : "No printer is installed. Please install a printer before you print.",
                  german ? "Drucken" : "Print", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Whether the driver's own colour model, chosen under the properties, is a grey one. The toolkit
+// takes only a model named "Gray" as grey; drivers name theirs "grayscale", "Gray", "KGray",
+// "Mono" and so on.
+bool DriverChoosesGrey(const std::string& options)
+{
+    for (const QString& line : QString::fromStdString(options).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1String("ColorModel="))) continue;
+        const QString model = line.mid(line.indexOf(QLatin1Char('=')) + 1).toLower();
+        return model.contains(QLatin1String("gray")) || model.contains(QLatin1String("grey")) ||
+               model.startsWith(QLatin1String("mono")) || model == QLatin1String("black");
+    }
+    return false;
 }
 
 enum class Asked { Chosen, Cancelled, ServerSilent };
@@ -159,7 +420,7 @@ Asked AskUser(const PrintDialogRequest& request, const print::PrinterChoice& sta
         fallback.copies = start.copies;
         if (!print::ConfigurePrinter(printer, fallback)) return Asked::Cancelled;
     }
-    ServerGatedDialog dialog(&printer);
+    ServerGatedDialog dialog(&printer, request.owner);
     PageChoicesHider hider(dialog);
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize |
                                                        QAbstractPrintDialog::PrintCollateCopies;
@@ -171,6 +432,10 @@ Asked AskUser(const PrintDialogRequest& request, const print::PrinterChoice& sta
     if (dialog.ServerSilent()) return Asked::ServerSilent;
     if (!ok) return Asked::Cancelled;
     chosen = print::ChoiceOf(printer);
+    // The job goes to the printer the dialog shows, never to another one the toolkit kept (for
+    // one that was gone when chosen); one gone gives no context.
+    if (printer.outputFormat() == QPrinter::NativeFormat && !dialog.ShownPrinter().isEmpty())
+        chosen.device = FromQString(dialog.ShownPrinter());
     // The dialog does not hand every choice it shows to the printer object: colour and two-sided
     // printing are taken from its buttons. It sets its colour buttons from each printer's
     // default (grey for a queue without a driver file) and shows them only while they are the
@@ -183,6 +448,8 @@ Asked AskUser(const PrintDialogRequest& request, const print::PrinterChoice& sta
     if (colourChoice && !colourChoice->isHidden()) {
         if (checked("grayscale")) chosen.color = DMCOLOR_MONOCHROME;
         if (checked("color")) chosen.color = DMCOLOR_COLOR;
+    } else if (DriverChoosesGrey(chosen.options)) {
+        chosen.color = DMCOLOR_MONOCHROME;
     }
     if (checked("noDuplex")) chosen.duplex = DMDUP_SIMPLEX;
     if (checked("duplexLong")) chosen.duplex = DMDUP_VERTICAL;

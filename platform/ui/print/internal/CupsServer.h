@@ -6,6 +6,7 @@
 #include "platform/base/CString.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,12 +29,19 @@ struct Queues
     std::vector<CString> names;  // with their instances ("name/instance")
     CString defaultName;         // the user's default (lpoptions, LPDEST, PRINTER, the server's)
 };
+// Whether a server that did not answer a moment ago is asked again.
+enum class Ask {
+    UnlessJustSilent,  // the calls of one print command: taken as silent without asking
+    Anew,              // a new action of the user: the server may be back
+};
 // The queues, asked on a connection of its own; given up after kAnswerMs without an answer.
-Reply ListQueues(Queues& queues);
+// Any thread may ask; server is the server's name, empty for the one cupsServer() names on the
+// calling thread.
+Reply ListQueues(Queues& queues, Ask ask = Ask::UnlessJustSilent, const std::string& server = {});
 
 // A server that did not answer is taken as silent, without asking, for two seconds by this
-// clock, so that the calls of one print command wait for it once. Test hook: another clock
-// (null: the steady clock); returns the one set before.
+// clock, so that the calls of one print command wait for it once (Ask::Anew asks all the same).
+// Test hook: another clock (null: the steady clock); returns the one set before.
 using SilenceClock = std::chrono::steady_clock::time_point (*)();
 SilenceClock SetSilenceClock(SilenceClock clock);
 
@@ -49,5 +57,15 @@ struct Submission
 // the server stops answering is given up after kAnswerMs without progress (reply Silent); a job
 // it made meanwhile is cancelled. The file may go once this returns.
 Submission SubmitFile(const CString& queue, const QString& file, const CString& title, const Options& options);
+
+// Runs a call of the toolkit that asks the server through libcups' connection of the calling
+// thread, which waits without a bound. Should the call not have returned kAnswerMs after it
+// began, the process's connections to the server are shut down until it returns, so that libcups
+// fails and returns. False when it had to be cut off so (the server then counts as silent).
+bool BoundedToolkitCall(const std::function<void()>& call);
+// Test hook: run at the start of each such call, before the toolkit asks (null: none); returns
+// the one set before.
+using ToolkitCallHook = std::function<void()>;
+ToolkitCallHook SetToolkitCallHook(ToolkitCallHook hook);
 
 }  // namespace platform::ui::print::cups
