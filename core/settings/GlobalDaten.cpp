@@ -150,7 +150,7 @@ std::shared_ptr<const CProfileFile> ReadSettings(const CString& path)
 {
     auto file = std::make_shared<CProfileFile>();
     const BOOL loaded = file->Load(ProfilePathFromName(path));
-    const ProfileCheck check = loaded && !file->WasMissing() ? Judged(file->CheckSection(kSection), path)
+    const ProfileCheck check = loaded && !file->WasMissing() ? CheckSharedSettingsSnapshot(*file, path)
                                                              : CheckSharedSettingsFile(path);
     {
         std::lock_guard<std::mutex> guard(g_soundMutex);

@@ -219,15 +219,9 @@ public:
     void accept() override
     {
         print::cups::Queues queues;
-        switch (AskServer(queues)) {
-            case Check::Cancelled: return;
-            case Check::Silent:
-                m_serverSilent = true;
-                done(QDialog::Rejected);
-                return;
-            case Check::Answered: break;
-        }
-        if (!TakeShownPrinter(queues)) {
+        const Check check = AskServer(queues);
+        if (check == Check::Cancelled) return;
+        if (check == Check::Silent || !TakeShownPrinter(queues)) {
             m_serverSilent = true;
             done(QDialog::Rejected);
             return;
