@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -234,6 +236,41 @@ TEST_F(HtmlPage, ScrollBarFollowsThePageAndNewTextShowsItsTop)
     ctrl->SetWindowText((lines + "neu").c_str());
     Render(ctrl->m_hWnd);
     EXPECT_EQ(ctrl->m_nScrollPos, 0);
+}
+
+// The page is a Tab stop while its text needs the bar, and no longer once the text fits again, by
+// new text or by a larger control; a Tab stop the page had of its own stays.
+TEST_F(HtmlPage, APageIsATabStopOnlyWhileItsTextNeedsTheBarUnlessItWasOne)
+{
+    std::string lines;
+    for (int i = 0; i < 20; ++i) lines += "Zeile<br>";
+    struct Case
+    {
+        const char* what;
+        bool ownTabStop;
+        std::function<void(CNewHtmlCtrl&)> fit;
+    };
+    auto shortText = [](CNewHtmlCtrl& page) { page.SetWindowText("Eine Zeile"); };
+    const Case cases[] = {
+        {"new text that fits", false, shortText},
+        {"a control tall enough", false,
+         [](CNewHtmlCtrl& page) { page.SetWindowPos(nullptr, 0, 0, 200, 390, SWP_NOMOVE | SWP_NOZORDER); }},
+        {"a Tab stop of its own", true, shortText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctrl->SetWindowPos(nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER);
+        ctrl->SetWindowText("");
+        ctrl->ModifyStyle(c.ownTabStop ? 0 : WS_TABSTOP, c.ownTabStop ? WS_TABSTOP : 0);
+        ctrl->SetWindowText(lines.c_str());
+        Render(ctrl->m_hWnd);
+        ASSERT_TRUE(ctrl->GetStyle() & WS_VSCROLL);
+        EXPECT_TRUE(ctrl->GetStyle() & WS_TABSTOP);
+        c.fit(*ctrl);
+        Render(ctrl->m_hWnd);
+        ASSERT_FALSE(ctrl->GetStyle() & WS_VSCROLL);
+        EXPECT_EQ(c.ownTabStop, (ctrl->GetStyle() & WS_TABSTOP) != 0);
+    }
 }
 
 TEST_F(HtmlPage, LayingOutInsidePaintNeverStartsAnotherLayout)

@@ -699,6 +699,42 @@ TEST_F(Dialogs, ArrowsMoveInsideAGroupAndMnemonicsReachTheirControl)
     dlg.DestroyWindow();
 }
 
+// A form as most dialogs are: one group of fields with their labels between them; the arrows go
+// from field to field past the labels, also round the ends, and stay on a field whose group holds
+// only labels besides it.
+TEST_F(Dialogs, ArrowsPassTheLabelsBetweenTheFieldsOfAGroup)
+{
+    DIALOG_TEMPLATE_MODEL t =
+        Template("Formular", 200, 100,
+                 {Item("Static", "&Name:", -1, SS_LEFT, 5, 5, 30, 8),
+                  Item("Button", "Eins", 501, BS_AUTOCHECKBOX | WS_TABSTOP, 40, 5, 50, 10),
+                  Item("Static", "Ort:", -1, SS_LEFT, 5, 20, 30, 8),
+                  Item("Button", "Zwei", 502, BS_AUTOCHECKBOX | WS_TABSTOP, 40, 20, 50, 10),
+                  Item("Static", "Hinweis", -1, SS_LEFT, 5, 35, 60, 8),
+                  Item("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 90, 80, 50, 14),
+                  Item("Static", "Anmerkung", -1, SS_LEFT, 5, 80, 60, 8)});
+    t.style |= WS_VISIBLE;
+    struct Case
+    {
+        int from;
+        Qt::Key key;
+        const char* name;
+        int to;
+    };
+    const Case cases[] = {
+        {501, Qt::Key_Down, "Down", 502}, {502, Qt::Key_Right, "Right", 501}, {501, Qt::Key_Up, "Up", 502},
+        {502, Qt::Key_Left, "Left", 501}, {IDOK, Qt::Key_Down, "Down", IDOK}, {IDOK, Qt::Key_Up, "Up", IDOK},
+    };
+    CKeysDlg dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+    for (const Case& c : cases) {
+        dlg.GetDlgItem(c.from)->SetFocus();
+        Key(c.key);
+        EXPECT_EQ(c.to, FocusId()) << c.name << " from " << c.from;
+    }
+    dlg.DestroyWindow();
+}
+
 TEST_F(Dialogs, EnterPressesTheDefaultButtonOrTheFocusedOne)
 {
     CKeysDlg dlg;

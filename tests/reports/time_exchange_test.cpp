@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +31,82 @@
 #include <vector>
 
 namespace {
+
+// /tmp for a test of what falls back to it. Where a mount namespace can be made (as root), the
+// test's thread gets one of its own whose /tmp is a folder of the test, the test's own folder
+// bound in again where it lay, so the real /tmp is never touched; the thread goes back to the
+// namespace it came from at the end. Elsewhere /tmp is the real one, and every folder recorded
+// as made there is removed at the end, whatever the test's outcome.
+class StandInTmp
+{
+public:
+    explicit StandInTmp(const TempFolder& test) : m_folder(test.Path("stand-in-tmp"))
+    {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::create_directory(m_folder, ec);
+        test.WriteFile("reachable", "x");
+        if (ec || ::geteuid() != 0) return;
+        const int outside = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
+        if (outside < 0) return;
+        if (::unshare(CLONE_NEWNS) != 0) {
+            ::close(outside);
+            return;
+        }
+        m_outside = outside;
+        bool bound = ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        // The test's folder under the name it is used by and under its real path.
+        const fs::path real = fs::canonical(test.Path(), ec);
+        std::vector<fs::path> names{fs::path(test.Path())};
+        if (real != names.front()) names.push_back(real);
+        for (const fs::path& at : names) {
+            const fs::path below = at.lexically_relative("/tmp");
+            if (!bound || below.empty() || below == "." || *below.begin() == "..") continue;
+            fs::create_directories(m_folder / below, ec);
+            bound = !ec && ::mount(real.c_str(), (m_folder / below).c_str(), nullptr, MS_BIND, nullptr) == 0;
+        }
+        bound = bound && ::mount(m_folder.c_str(), "/tmp", nullptr, MS_BIND | MS_REC, nullptr) == 0;
+        m_own = bound && fs::exists(test.Path("reachable"), ec) && fs::exists(real / "reachable", ec);
+        if (!m_own) Leave();
+    }
+    ~StandInTmp()
+    {
+        Leave();
+        std::error_code ec;
+        for (const std::filesystem::path& folder : m_made) std::filesystem::remove_all(folder, ec);
+    }
+    StandInTmp(const StandInTmp&) = delete;
+    StandInTmp& operator=(const StandInTmp&) = delete;
+
+    // True when /tmp is the test's folder, not the real one.
+    bool Own() const { return m_own; }
+    const std::filesystem::path& Folder() const { return m_folder; }
+    // A folder made in the real /tmp (a mailed copy's): removed at the end.
+    void Made(const std::filesystem::path& folder)
+    {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (!m_own && folder.filename().string().rfind(kMailCopyPrefix, 0) == 0 &&
+            folder.parent_path() == fs::canonical("/tmp", ec))
+            m_made.push_back(folder);
+    }
+
+private:
+    void Leave()
+    {
+        if (m_outside < 0) return;
+        if (::setns(m_outside, CLONE_NEWNS) != 0)
+            ADD_FAILURE() << "cannot leave the namespace of the stand-in /tmp";
+        ::close(m_outside);
+        m_outside = -1;
+        m_own = false;
+    }
+
+    std::filesystem::path m_folder;
+    int m_outside = -1;
+    bool m_own = false;
+    std::vector<std::filesystem::path> m_made;
+};
 
 std::string ReadWhole(const std::string& path)
 {
@@ -802,18 +881,22 @@ TEST_F(TimeExchange, AMailedCopyGoesToTmpWhereTmpdirIsNotPlain)
     fs::create_directory(m_tmp.Path("mit Leerzeichen"));
     fs::create_directory(m_tmp.Path("B\xC3\xBC" "cher"));
     fs::create_directory_symlink(m_tmp.Path("B\xC3\xBC" "cher"), m_tmp.Path("plain"));
+    StandInTmp standIn(m_tmp);
     const fs::path tmp = fs::canonical("/tmp");
     for (const char* folder : {"mit Leerzeichen", "plain"}) {
         SCOPED_TRACE(folder);
         m_env.Set("TMPDIR", m_tmp.Path(folder).c_str());
         argv.clear();
         ASSERT_TRUE(ExportZeitItems(m_june, TRUE, 0));
+        if (argv.size() > 3) standIn.Made(fs::path(argv[3]).parent_path());
         ASSERT_EQ(5u, argv.size());
         const fs::path copy(argv[3]);
         ASSERT_EQ(tmp, copy.parent_path().parent_path()) << argv[3];
         EXPECT_EQ(ReadData("export.txt"), ReadWhole(argv[3]));
-        // The copy in the user's /tmp goes with the test.
-        if (copy.parent_path().filename().string().rfind(kMailCopyPrefix, 0) == 0) fs::remove_all(copy.parent_path());
+        if (standIn.Own()) {
+            EXPECT_TRUE(fs::exists(standIn.Folder() / copy.parent_path().filename() / copy.filename()))
+                << argv[3];
+        }
     }
 }
 
