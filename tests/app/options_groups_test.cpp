@@ -328,6 +328,7 @@ protected:
     {
         Later([=] {
             HWND dlg = ActiveDialog();
+            EndWhatStaysInFrontOf(dlg, "the station dialog");
             SetChecked(dlg, 1105, autostart);
             ClickItem(dlg, terminal ? 1099 : 1102);
             PumpPending();
