@@ -20,8 +20,9 @@ public:
     // While the file is damaged (CheckSharedSettingsFile), the settings are read from the last
     // snapshot this station read while it was sound, and that is told once (as a refused write).
     // Writes at once; the outcome is not reported. A damaged file is not written: the write
-    // waits as a report that the program shows once (ShowPendingSettingsRefusal), so that a
-    // damaged file is never healed into one that starts every station on the defaults.
+    // waits as a report that the program shows once (ShowPendingSettingsRefusal), or that the
+    // dialog whose OK asked for it tells at once (TellUnsavedChange), so that a damaged file is
+    // never healed into one that starts every station on the defaults.
     virtual void SetString(LPCTSTR key, LPCTSTR value);
     // A write through this object was refused because the file is damaged (and told so).
     BOOL WasWriteRefused() const { return m_bWriteRefused; }
