@@ -450,7 +450,7 @@ TEST_F(MainWindow, AnIdleTerminalOverDamagedSettingsGoesByThePasswordSetSinceAtA
     ASSERT_NE(nullptr, frame);
     ASSERT_TRUE(g_bTerminalLock);
     ASSERT_TRUE(InChildProcess([] { return CGlobalDaten().SetStartPassword("neu") != FALSE; }));
-    QTest::qWait(static_cast<int>(kCardReaderCheckMs) + 1000);  // idle: only the frame's own timers run
+    QTest::qWait(2 * static_cast<int>(kCardReaderCheckMs));  // idle: only the frame's own timers run
     const std::string path = m_tmp.Path("daten/data.ini");
     std::string damaged = m_tmp.ReadFile("daten/data.ini");
     ASSERT_EQ(0u, damaged.find("[GLOBAL]")) << damaged;
