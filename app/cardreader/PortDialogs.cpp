@@ -155,5 +155,5 @@ BOOL ChooseCardReaderPort(CWnd* pParent)
     }
     SetMagCOM(settings, dlg.m_nPort);
     if (dlg.m_nPort > 0) reader.Open(dlg.m_nPort, FALSE);
-    return TRUE;
+    return TellUnsavedChange(settings);
 }

@@ -184,6 +184,7 @@ void CMitarbeiterDlg::OnFields()
     GetFields(settings, kinds);
     if (!GetEmployeeViewDialogs().editFields(kinds, this)) return;
     SetFields(settings, kinds);
+    TellUnsavedChange(settings);
     SetupFieldCard();
     ReloadCurrent();
 }

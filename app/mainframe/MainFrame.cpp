@@ -162,13 +162,16 @@ LRESULT CMainFrame::OnCardNumber(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// A lost card reader is opened again; the check-in/out view shows whether it is there.
+// A lost card reader is opened again; the check-in/out view shows whether it is there. The
+// shared settings are read again where they changed (in modal loops too), so that the copy an
+// idle station works with over a damaged file is the firm's current one.
 void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent != kCardReaderTimer) {
         CNewFrame::OnTimer(nIDEvent);
         return;
     }
+    CGlobalDaten().ReadAgainIfChanged();
     CheckCardReader();
     if (m_nCurrentView == kCheckInView && m_pChildFrame)
         if (auto* view = dynamic_cast<CCheckinDlg*>(m_pChildFrame->m_pView)) view->ShowReaderState();

@@ -150,5 +150,5 @@ BOOL EditCheckinOptions(CWnd* pParent)
     for (const Key& key : kKeys) dlg.*key.member = settings.GetInt(key.name, key.defaultValue);
     if (dlg.DoModal() != IDOK) return FALSE;
     for (const Key& key : kKeys) settings.SetInt(key.name, dlg.*key.member);
-    return TRUE;
+    return TellUnsavedChange(settings);
 }

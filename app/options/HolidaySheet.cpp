@@ -40,7 +40,6 @@ constexpr UINT kIdsNo = 246;  // + the repeat flag: 247 "Ja"
 constexpr UINT kIdsDeleteDaysOff = 248;
 constexpr UINT kIdsHolidayColumns = 261;
 constexpr UINT kIdsDayOffColumns = 1288;
-constexpr UINT kIdsNotSaved = 29920;
 
 CNewListCtrl3* TakeList(CWnd* page, CNewListCtrl3& own)
 {
@@ -333,8 +332,7 @@ BOOL EditFeiertage(CWnd* parent)
         const CString text = calendar.Format();
         settings.SetString(kHolidaysKey, text);
         // The store reports nothing: what it holds now is read back.
-        stored = settings.GetString(kHolidaysKey, "\x01") == text;
-        if (!stored && !settings.WasWriteRefused()) ShowOptionMessageId(kIdsNotSaved, MB_ICONEXCLAMATION);
+        stored = TellUnsavedChange(settings, settings.GetString(kHolidaysKey, "\x01") == text);
     }
     if (!stored) {
         calendar.m_nRegion = region;

@@ -45,7 +45,6 @@ constexpr UINT kIdsMinutes = 170;
 constexpr UINT kIdsPasswordMismatch = 210;
 constexpr UINT kIdsComma = 257;
 constexpr UINT kIdsPoint = 258;
-constexpr UINT kIdsNotSaved = 29920;
 constexpr UINT kIdsRange = 29921;
 constexpr UINT kIdsNoWorkDay = 29926;
 constexpr UINT kIdsPasswordMissing = 29927;
@@ -621,7 +620,6 @@ BOOL RunBasicSettings(CWnd* parent)
              settings.GetString("Komma", "") == CString(comma) && left == printing.m_nRand[0] &&
              top == printing.m_nRand[1] && right == printing.m_nRand[2] && bottom == printing.m_nRand[3];
     for (int i = 0; i < 3; ++i) stored = stored && GetZusatz(settings, i) == fields.m_strZusatz[i];
-    // A write refused over damaged settings is told once, with its cause, at the next idle time.
-    if (!stored && !settings.WasWriteRefused()) ShowOptionMessageId(kIdsNotSaved, MB_ICONEXCLAMATION);
+    TellUnsavedChange(settings, stored);
     return TRUE;
 }

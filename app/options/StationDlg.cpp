@@ -24,7 +24,6 @@ constexpr int kNormalCheck = 1102;
 constexpr int kTerminalCheck = 1099;
 constexpr int kStationPanel = 1004;
 constexpr COLORREF kPanelColor = 0xFFDCC0;
-constexpr UINT kIdsNotSaved = 29920;
 constexpr UINT kIdsTerminalNeedsPassword = 29948;
 constexpr const char* kRegistryPath = "HKEY_CURRENT_USER/Software/Tessavolmark/Velmorant/Velmorant";
 constexpr const char* kDefaultName = "Velmorant";
@@ -185,7 +184,5 @@ BOOL EditStationSettings(CWnd* parent)
     // A shortcut that cannot be made or removed is not reported; the mode is stored regardless.
     ApplyAutostart(dlg.m_bAutostart);
     // The store reports nothing: what it holds now is read back.
-    if (GetMode(settings, GetStationName()) == dlg.m_nMode) return TRUE;
-    if (!settings.WasWriteRefused()) ShowOptionMessageId(kIdsNotSaved, MB_ICONEXCLAMATION);
-    return FALSE;
+    return TellUnsavedChange(settings, GetMode(settings, GetStationName()) == dlg.m_nMode);
 }

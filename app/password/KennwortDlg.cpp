@@ -36,6 +36,9 @@ void CKennwortDlg::OnOK()
 {
     if (!UpdateData(TRUE)) return;
     CGlobalDaten settings;
+    // The password as it stands now: one replaced at another station while the prompt was open
+    // opens nothing (over a damaged file, the last one read sound).
+    if (settings.HasReadSoundSettings()) m_strStored = settings.GetLockPassword();
     if (settings.CheckStartPasswordAgainst(m_strStored, m_strKennwort)) {
         EndDialog(IDOK);
         return;

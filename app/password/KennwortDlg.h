@@ -11,7 +11,7 @@ public:
     explicit CKennwortDlg(CWnd* pParent = nullptr);
 
     CString m_strKennwort;  // as typed
-    CString m_strStored;    // the stored password compared with, taken before the prompt opened
+    CString m_strStored;    // the stored password compared with: taken as the prompt opens, again at OK
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

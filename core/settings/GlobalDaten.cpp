@@ -85,6 +85,7 @@ constexpr const char* kSection = "GLOBAL";
 constexpr UINT kUnreadableSettingsText = 29984;
 constexpr UINT kNoSectionReason = 29985;
 constexpr UINT kZeroByteReason = 29986;
+constexpr UINT kNotSavedText = 29920;
 
 // The record file beside the settings holds records (blocks beyond its header): the data
 // folder is in use, so its settings cannot be a new folder's.
@@ -135,25 +136,59 @@ void NoteSound(const CString& path)
     if (g_toldFile == path) g_toldFile.Empty();
 }
 
+// What a stat tells of the file: a write by any station (a new file put in place, or one
+// written where it stands) changes it.
+struct FileStamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modified = 0, changed = 0;  // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& osPath)
+{
+    FileStamp stamp;
+    struct stat st;
+    if (::stat(osPath.c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.changed = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
 // The settings last read from a sound file: while the file is damaged, they are what this
 // station reads, so that it books, counts and shows by the firm's rules, not by the defaults.
 std::mutex g_soundMutex;
 CString g_soundPath;
 std::shared_ptr<const CProfileFile> g_sound;
+// The file as it stood before the last read of it, sound or not (ReadAgainIfChanged).
+CString g_seenPath;
+FileStamp g_seen;
 
 // The start password this station keeps its lock by, with its file: the one read at the start,
-// or set through the program since.
+// set through the program since, or found in a sound read of the file since (set or removed at
+// another station); only a sound file without the key leaves it as it is.
 CString g_lockPath;
 CString g_lockPassword;
 
 std::shared_ptr<const CProfileFile> ReadSettings(const CString& path)
 {
+    const std::string osPath = ProfilePathFromName(path);
+    const FileStamp before = StampOf(osPath);
     auto file = std::make_shared<CProfileFile>();
-    const BOOL loaded = file->Load(ProfilePathFromName(path));
+    const BOOL loaded = file->Load(osPath);
     const ProfileCheck check = loaded && !file->WasMissing() ? CheckSharedSettingsSnapshot(*file, path)
                                                              : CheckSharedSettingsFile(path);
     {
         std::lock_guard<std::mutex> guard(g_soundMutex);
+        g_seenPath = path;
+        g_seen = before;
         if (check.problem != ProfileProblem::None) {
             if (g_sound && g_soundPath == path) {
                 NoteDamage(path, check, SettingsUse::Read);
@@ -163,6 +198,8 @@ std::shared_ptr<const CProfileFile> ReadSettings(const CString& path)
         }
         g_soundPath = path;
         g_sound = file;
+        if (g_lockPath == path)
+            if (auto stored = file->GetValue(kSection, kStartPasswordKey)) g_lockPassword = stored->c_str();
     }
     NoteSound(path);
     return file;
@@ -308,7 +345,8 @@ CString ScrambleText(LPCTSTR text, int direction)
 }
 
 CGlobalDaten::CGlobalDaten()
-    : m_bAbsolutePath(FALSE), m_strFileName("data.ini"), m_strSection("GLOBAL"), m_bWriteRefused(FALSE)
+    : m_bAbsolutePath(FALSE), m_strFileName("data.ini"), m_strSection("GLOBAL"), m_bWriteRefused(FALSE),
+      m_bWriteFailed(FALSE)
 {
 }
 
@@ -349,9 +387,33 @@ void CGlobalDaten::SetString(LPCTSTR key, LPCTSTR value)
     // Not written: refused, or the file could not be opened (a folder, a link to nothing...).
     if (refused.problem == ProfileProblem::None || refused.problem == ProfileProblem::Missing)
         refused = CheckSharedSettingsFile(path);
-    if (refused.problem == ProfileProblem::None) return;
+    if (refused.problem == ProfileProblem::None) {
+        m_bWriteFailed = TRUE;
+        return;
+    }
+    if (!m_bWriteRefused) m_refusal = refused;
     m_bWriteRefused = TRUE;
     NoteDamage(path, refused, SettingsUse::Write);
+}
+
+BOOL TellUnsavedChange(CGlobalDaten& settings, BOOL stored)
+{
+    if (settings.m_bWriteRefused) {
+        const CString path = settings.GetFileName();
+        {
+            // Told now: the report of the same file waiting for idle time would say it twice.
+            std::lock_guard<std::mutex> guard(g_refusalMutex);
+            if (g_toldFile == path) g_refusalPending = false;
+        }
+        GetUiServices().ShowMessageBox(SharedSettingsProblemText(path, settings.m_refusal, SettingsUse::Write),
+                                       MB_ICONSTOP);
+        return FALSE;
+    }
+    if (stored && !settings.m_bWriteFailed) return TRUE;
+    CLangString text;
+    text.LoadString(kNotSavedText);
+    GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
+    return FALSE;
 }
 
 BOOL CGlobalDaten::PutStartPasswordKeyFirst()
@@ -498,6 +560,17 @@ void CGlobalDaten::KeepStartPasswordForLock()
     std::lock_guard<std::mutex> guard(g_soundMutex);
     g_lockPath = GetFileName();
     g_lockPassword = stored;
+}
+
+void CGlobalDaten::ReadAgainIfChanged()
+{
+    const CString path = GetFileName();
+    {
+        const FileStamp now = StampOf(ProfilePathFromName(path));
+        std::lock_guard<std::mutex> guard(g_soundMutex);
+        if (g_seenPath == path && g_seen == now) return;
+    }
+    ReadSettings(path);
 }
 
 BOOL CGlobalDaten::HasReadSoundSettings()

@@ -20,13 +20,19 @@ public:
     // While the file is damaged (CheckSharedSettingsFile), the settings are read from the last
     // snapshot this station read while it was sound, and that is told once (as a refused write).
     // Writes at once; the outcome is not reported. A damaged file is not written: the write
-    // waits as a report that the program shows once (ShowPendingSettingsRefusal), so that a
-    // damaged file is never healed into one that starts every station on the defaults.
+    // waits as a report that the program shows once (ShowPendingSettingsRefusal), or that the
+    // dialog whose OK asked for it tells at once (TellUnsavedChange), so that a damaged file is
+    // never healed into one that starts every station on the defaults.
     virtual void SetString(LPCTSTR key, LPCTSTR value);
     // A write through this object was refused because the file is damaged (and told so).
     BOOL WasWriteRefused() const { return m_bWriteRefused; }
     // This station has read the file while it was sound, during this run.
     BOOL HasReadSoundSettings();
+    // Reads the file again when a stat says it changed since it was last read (by any object):
+    // the running program does so at idle time, so that the last sound snapshot is never older
+    // than a few seconds while the file reads sound, and damage never brings back settings
+    // replaced since.
+    void ReadAgainIfChanged();
 
     // An empty or missing text gives the default; any other text its leading number (0 without
     // digits).
@@ -77,6 +83,9 @@ protected:
     CString m_strFileName;
     CString m_strSection;
     BOOL m_bWriteRefused;
+    BOOL m_bWriteFailed;     // not written, the file sound (it could not be opened or replaced)
+    ProfileCheck m_refusal;  // why the first refused write was refused
+    friend BOOL TellUnsavedChange(CGlobalDaten& settings, BOOL stored);
 };
 
 // Scrambles (direction 1) or unscrambles (0) a text with the program's keyless scramble of
@@ -106,3 +115,8 @@ CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check
 // destroyed, an exit at the end of the session).
 BOOL TakeSettingsRefusal(CString& text);
 void ShowPendingSettingsRefusal();
+// After the writes a user asked for (an OK in a settings dialog; stored FALSE where what was read
+// back differs): a write refused over a damaged file is told now, every time, with its cause
+// (and is not told again at idle time); any other failure with the "not saved" box. TRUE when
+// nothing was refused or failed. Writes nobody asked for are told once (ShowPendingSettingsRefusal).
+BOOL TellUnsavedChange(CGlobalDaten& settings, BOOL stored = TRUE);

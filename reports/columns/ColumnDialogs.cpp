@@ -165,5 +165,6 @@ BOOL EditTimeListColumns(CWnd* parent)
         SetListenColor(settings, i, dlg.m_nTimeColor[i]);
     }
     for (int i = 0; i < 4; ++i) SetListen2Color(settings, i, dlg.m_nAbsenceColor[i]);
+    TellUnsavedChange(settings);
     return TRUE;
 }

@@ -661,6 +661,7 @@ void CJournalDlg::OnColumns()
         SetJournalFeld(settings, i, dlg.m_bVisible[i]);
         SetJournalColor(settings, i, dlg.m_nColor[i]);
     }
+    TellUnsavedChange(settings);
     SetupColumns();
     FillList();
     UpdateFooter();

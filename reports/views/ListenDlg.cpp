@@ -291,6 +291,7 @@ void CListenDlg::OnFields()
     for (int i = 0; i < kListFields; ++i) dlg.m_bField[i] = GetMitarbeiterListenFeld(settings, i);
     if (dlg.DoModal() != IDOK) return;
     for (int i = 0; i < kListFields; ++i) SetMitarbeiterListenFeld(settings, i, dlg.m_bField[i]);
+    TellUnsavedChange(settings);
     SetupColumns();
     FillList();
 }

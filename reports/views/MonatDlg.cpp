@@ -343,6 +343,7 @@ void CMonatDlg::OnColumns()
         SetArbeitFeld(settings, j, dlg.m_bVisible[j]);
         SetArbeitColor(settings, j, dlg.m_nColor[j]);
     }
+    TellUnsavedChange(settings);
     SetupColumns();
     FillList();
     UpdateFooter();

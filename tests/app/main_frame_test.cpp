@@ -24,6 +24,7 @@
 #include "core/store/VarBase.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
+#include "tests/platform_base/ChildWait.h"
 #include "tests/platform_base/PtyPair.h"
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
@@ -432,6 +433,42 @@ TEST_F(MainWindow, ALockedTerminalAsksThePasswordForEveryWayAwayFromCheckingIn)
     Command(frame, 32775);
     EXPECT_EQ(10, m_prompts);
     EXPECT_EQ(0, frame->m_nCurrentView);
+}
+
+// An idle locked terminal keeps its copy of the settings current while the file reads sound: a
+// password another station (a second process) set is the one its lock goes by once the file is
+// damaged, never the one the terminal started with.
+TEST_F(MainWindow, AnIdleTerminalOverDamagedSettingsGoesByThePasswordSetSinceAtAnotherStation)
+{
+    {
+        CGlobalDaten settings;
+        ASSERT_TRUE(settings.SetStartPassword("alt"));
+        settings.SetInt(StationKey("Mode_%s"), 1);
+        settings.KeepStartPasswordForLock();  // as the start does
+    }
+    CMainFrame* frame = Start();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(g_bTerminalLock);
+    ASSERT_TRUE(InChildProcess([] { return CGlobalDaten().SetStartPassword("neu") != FALSE; }));
+    QTest::qWait(2 * static_cast<int>(kCardReaderCheckMs));  // idle: only the frame's own timers run
+    const std::string path = m_tmp.Path("daten/data.ini");
+    std::string damaged = m_tmp.ReadFile("daten/data.ini");
+    ASSERT_EQ(0u, damaged.find("[GLOBAL]")) << damaged;
+    damaged.insert(7, "E");
+    m_tmp.WriteFile("daten/data.ini", damaged);
+
+    AnswerPrompt("alt", true);
+    Command(frame, 32779);
+    EXPECT_EQ(1, m_prompts);
+    EXPECT_EQ(1, m_boxes) << "the password replaced at the other station opened the lock";
+    EXPECT_TRUE(g_bTerminalLock);
+    AnswerPrompt("neu");
+    Command(frame, 32779);
+    EXPECT_EQ(2, m_prompts);
+    EXPECT_FALSE(g_bTerminalLock);
+    EXPECT_EQ(damaged, m_tmp.ReadFile("daten/data.ini"));
+    CString told;
+    TakeSettingsRefusal(told);
 }
 
 // A start password: the options view stands behind the prompt; the right password shows the

@@ -113,11 +113,10 @@ TEST_F(Holidays, AChoiceThatCannotBeStoredIsReportedAndNotInEffect)
         ClickItem(Sheet()->m_hWnd, IDOK);
     });
     EXPECT_FALSE(EditFeiertage(nullptr));
-    // Told once with its cause at the idle time, not by a box that blames the write access.
-    EXPECT_EQ(Boxes(), std::vector<std::string>{});
-    CString told;
-    ASSERT_TRUE(TakeSettingsRefusal(told));
-    EXPECT_GE(told.Find("ein Ordner"), 0) << told;
+    // Told at once with its cause, not by a box that blames the write access.
+    const std::vector<std::string> told = Boxes();
+    ASSERT_EQ(1u, told.size());
+    EXPECT_NE(told[0].find("ein Ordner"), std::string::npos) << told[0];
     EXPECT_EQ(GetHolidayCalendar()->Format(), defaults.Format());
 }
 
@@ -329,6 +328,7 @@ protected:
     {
         Later([=] {
             HWND dlg = ActiveDialog();
+            EndWhatStaysInFrontOf(dlg, "the station dialog");
             SetChecked(dlg, 1105, autostart);
             ClickItem(dlg, terminal ? 1099 : 1102);
             PumpPending();
@@ -419,15 +419,34 @@ TEST_F(Station, EachStationKeepsItsOwnMode)
     EXPECT_TRUE(Boxes().empty());
 
     // Settings that cannot be written (a folder in their place): the mode is not stored, and
-    // that is told once with its cause at the idle time.
+    // the OK says so at once with its cause, each time.
     std::filesystem::remove(DataPath("data.ini"));
     std::filesystem::create_directory(DataPath("data.ini"));
-    EXPECT_FALSE(Run(false, true));
-    EXPECT_EQ(GetMode(settings, "BUERO"), 0);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{});
-    CString told;
-    ASSERT_TRUE(TakeSettingsRefusal(told));
-    EXPECT_GE(told.Find("ein Ordner"), 0) << told;
+    for (int ok = 0; ok < 2; ++ok) {
+        EXPECT_FALSE(Run(false, true));
+        EXPECT_EQ(GetMode(settings, "BUERO"), 0);
+        const std::vector<std::string> told = Boxes();
+        ASSERT_EQ(1u, told.size());
+        EXPECT_NE(told[0].find("ein Ordner"), std::string::npos) << told[0];
+    }
+    CString pending;
+    EXPECT_FALSE(TakeSettingsRefusal(pending)) << "told again at idle time: " << pending;
+
+    // The box as the user sees it.
+    InstallWindowUiServices();
+    bool shown = false;
+    Later([&] {
+        HWND dlg = ActiveDialog();
+        LaterOn<CMyMessageBoxDlg>("the refusal at OK", [&](CMyMessageBoxDlg& box) {
+            shown = true;
+            SavePng(box.m_hWnd, "options_station_not_saved.png");
+            PressKey(Qt::Key_Return);
+        });
+        ClickItem(dlg, IDOK);
+        EndIfLeftOpen(dlg, "the station dialog");
+    });
+    EXPECT_FALSE(EditStationSettings(nullptr));
+    EXPECT_TRUE(shown);
 }
 
 // Terminal mode locks the station only with a start password: without one the dialog says so

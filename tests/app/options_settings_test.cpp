@@ -228,10 +228,11 @@ void RunIdleTime()
     theTestApp().onIdle = nullptr;
 }
 
-// A settings file that cannot be written, being damaged or a folder in its place: the sheet's
-// OK over it is told once, at the program's idle time, with its cause and the file's name; no
-// box blames the data folder's write access, and a later change is not told again.
-TEST_F(BasicSettings, ASettingsFileThatCannotBeWrittenIsToldOnceWithItsCause)
+// A settings file that cannot be written, being damaged or a folder in its place: what the user
+// asked for at OK (vacation days, a start password) is refused and told at that moment, every
+// time, with its cause and the file's name, never by a box that blames the data folder's write
+// access; nothing more comes at idle time, nor for a later write nobody asked for.
+TEST_F(BasicSettings, ASettingsFileThatCannotBeWrittenIsToldAtEachOkWithItsCause)
 {
     const std::string path = DataPath("data.ini");
     const std::pair<const char*, const char*> damaged[] = {
@@ -248,19 +249,31 @@ TEST_F(BasicSettings, ASettingsFileThatCannotBeWrittenIsToldOnceWithItsCause)
             m_tmp.WriteFile("daten/data.ini", bytes);
         else
             std::filesystem::create_directory(path);
-        for (int change = 0; change < 2; ++change) {
-            ASSERT_TRUE(Run([] {}));
-            EXPECT_EQ(std::vector<std::string>{}, Boxes()) << "the sheet's own box";
-            RunIdleTime();
+        for (const bool password : {false, true}) {
+            SCOPED_TRACE(password ? "a start password" : "25 vacation days");
+            std::string shown;
+            ASSERT_TRUE(Run([&] {
+                HWND page = Page(0);
+                EXPECT_EQ(0, ItemText(page, kVacation).Find("27")) << "the last sound copy";
+                if (password) {
+                    ::SetWindowText(::GetDlgItem(page, kPassword), "Halle");
+                    ::SetWindowText(::GetDlgItem(page, kPassword2), "Halle");
+                } else {
+                    Type(page, kVacation, "25");
+                }
+            }));
             const std::vector<std::string> told = Boxes();
-            if (change > 0) {
-                EXPECT_EQ(std::vector<std::string>{}, told) << "told once";
-                continue;
-            }
-            ASSERT_EQ(1u, told.size());
+            ASSERT_EQ(1u, told.size()) << "told at the OK";
             EXPECT_NE(std::string::npos, told[0].find(path)) << told[0];
             EXPECT_NE(std::string::npos, told[0].find(reason)) << told[0];
+            EXPECT_NE(std::string::npos, told[0].find("nicht gespeichert")) << told[0];
+            RunIdleTime();
+            EXPECT_EQ(std::vector<std::string>{}, Boxes()) << "told twice";
         }
+        EXPECT_FALSE(CGlobalDaten().HasStartPassword());
+        CGlobalDaten().SetInt("LastID", 3);  // nobody asked for it: the user knows already
+        RunIdleTime();
+        EXPECT_EQ(std::vector<std::string>{}, Boxes());
         if (bytes) EXPECT_EQ(bytes, ReadData("data.ini"));
     }
 }

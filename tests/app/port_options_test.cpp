@@ -438,6 +438,30 @@ TEST_F(CheckinOptions, OpensOnTheDefaultsAndWritesBackEveryKey)
     for (const auto& [key, value] : want) EXPECT_EQ(after.GetInt(key, -99), value) << key;
 }
 
+// An OK over settings damaged since they were read stores nothing and says so at once, with the
+// cause and the file's name; the file stays as it is.
+TEST_F(CheckinOptions, AnOkOverDamagedSettingsIsToldAtOnceWithItsCause)
+{
+    m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nOption=\r\nCheckinSekunden=7\r\n");
+    EXPECT_EQ(CGlobalDaten().GetInt("CheckinSekunden", -1), 7);
+    const std::string damaged = "[GLOBALE]\r\nOption=\r\nCheckinSekunden=7\r\n";
+    m_tmp.WriteFile("daten/data.ini", damaged);
+    CString shown;
+    Later([&] {
+        HWND h = ActiveDialog();
+        shown = ItemText(h, 1054);
+        ::SetDlgItemText(h, 1054, "12");
+        ClickItem(h, IDOK);
+    });
+    EXPECT_FALSE(EditCheckinOptions(nullptr));
+    EXPECT_EQ(shown, "7 Sekunde(n)");
+    const std::vector<CString> told = ShownTexts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_GE(told[0].Find("keinen Abschnitt"), 0) << told[0].GetString();
+    EXPECT_GE(told[0].Find(m_tmp.Path("daten/data.ini").c_str()), 0) << told[0].GetString();
+    EXPECT_EQ(m_tmp.ReadFile("daten/data.ini"), damaged);
+}
+
 // The confirmation window's seconds are bounded: the options refuse more than a minute and keep
 // the dialog open, and a larger stored value is read as a minute, so that the window at an
 // unattended terminal still confirms itself.

@@ -9,6 +9,7 @@
 #include "core/settings/GlobalDaten.h"
 #include "core/store/VarBase.h"
 #include "tests/controls/ModalSteps.h"
+#include "tests/platform_base/ChildWait.h"
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
 #include "tests/platform_ui/TestApp.h"
@@ -244,6 +245,40 @@ TEST_F(ShellDialogs, TheLockKeepsItsPasswordWhenTheFileLosesIt)
     Save(sound);
     ASSERT_TRUE(CGlobalDaten().SetStartPassword(""));
     EXPECT_TRUE(NoDialogWhile("the prompt once the password was removed", [] { return AskPassword(nullptr); }));
+}
+
+// A password set or removed at another station (a second process on the folder) is the one the
+// lock goes by: while the prompt is open, once the file later loses its key, and once removed.
+TEST_F(ShellDialogs, APasswordReplacedAtAnotherStationNeverOpensTheLock)
+{
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword("alt"));
+    const auto setThere = [](const char* password) {
+        return InChildProcess([password] { return CGlobalDaten().SetStartPassword(password) != FALSE; });
+    };
+    // The prompt refuses "alt" (its box answered), then opens for "neu".
+    const auto oldRefusedNewTaken = [&](const char* when, const std::function<void()>& meanwhile) {
+        boxes.clear();
+        LaterOn<CKennwortDlg>("the password prompt", [&, when](CKennwortDlg& prompt) {
+            meanwhile();
+            AnswerBoxLater();
+            Type(prompt.m_hWnd, "alt");
+            ASSERT_EQ(1u, boxes.size()) << "\"alt\" opened the lock " << when;
+            EXPECT_GE(boxes[0].Find("Kennwort falsch"), 0) << boxes[0];
+            Type(prompt.m_hWnd, "neu");
+            EndIfLeftOpen(prompt.m_hWnd, "the password prompt");
+        });
+        EXPECT_TRUE(AskPassword(nullptr)) << when;
+    };
+    oldRefusedNewTaken("while the prompt was open", [&] { ASSERT_TRUE(setThere("neu")); });
+
+    std::string lost = Settings();
+    lost.replace(lost.find("Option="), 6, "Optoin");
+    Save(lost);
+    oldRefusedNewTaken("once the file lost the key", [] {});
+
+    ASSERT_TRUE(setThere(""));
+    EXPECT_TRUE(NoDialogWhile("the prompt once another station removed the password",
+                              [] { return AskPassword(nullptr); }));
 }
 
 TEST_F(ShellDialogs, SearchEndsByItselfSaysWhenNothingIsFoundAndListsSeveral)

@@ -69,6 +69,38 @@ inline void EndIfLeftOpen(HWND dlg, const char* what, std::function<std::string(
     });
 }
 
+// While dlg shows during its test: a dialog that stays in front of it for limitMs (a box or a
+// sheet its step opened and nothing answers) fails the test, naming both, and is ended, so that
+// the step's loop returns.
+inline void EndWhatStaysInFrontOf(HWND dlg, const char* what, int limitMs = 2000)
+{
+    auto* poll = new QTimer;
+    auto since = std::make_shared<QElapsedTimer>();
+    const QPointer<QWidget> shown = WidgetOf(dlg);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = what;
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        if (!shown || !shown->isVisible() || ::testing::UnitTest::GetInstance()->current_test_info() != test) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
+        const HWND active = ActiveDialog();
+        auto* front = active == dlg ? nullptr : dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(active));
+        if (!front) {
+            since->invalidate();
+        } else if (!since->isValid()) {
+            since->start();
+        } else if (since->elapsed() > limitMs) {
+            ADD_FAILURE() << "\"" << static_cast<const char*>(TextOf(active)) << "\" came in front of " << name
+                          << " and stayed " << limitMs << " ms unanswered";
+            front->EndDialog(IDCANCEL);
+            since->invalidate();
+        }
+    });
+    poll->start(20);
+}
+
 // The steps of LaterOn still waiting for their window, with what they wait for.
 inline std::vector<std::pair<QTimer*, std::string>>& WaitingSteps()
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <csignal>
+#include <functional>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,4 +18,15 @@ inline bool WaitOrKill(pid_t child, int& status, int ms)
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
     return false;
+}
+
+// Runs work in a forked child process (another station on the same folder, say) and waits for
+// it at most ms; TRUE when it ended in time and work returned true.
+inline bool InChildProcess(const std::function<bool()>& work, int ms = 30000)
+{
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) ::_exit(work() ? 0 : 1);
+    int status = 0;
+    return WaitOrKill(child, status, ms) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
