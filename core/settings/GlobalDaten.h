@@ -19,11 +19,14 @@ public:
     virtual CString GetString(LPCTSTR key, LPCTSTR defaultValue);
     // While the file is damaged (CheckSharedSettingsFile), the settings are read from the last
     // snapshot this station read while it was sound, and that is told once (as a refused write).
-    // Writes at once; the outcome is not reported. A damaged file is not written: the write
+    // Writes at once; the outcome is not returned. A damaged file is not written: the write
     // waits as a report that the program shows once (ShowPendingSettingsRefusal), so that a
-    // damaged file is never healed into one that starts every station on the defaults.
+    // damaged file is never healed into one that starts every station on the defaults. A write
+    // the system refuses (ProfileProblem::Unwritable, with its error) is reported the same way,
+    // also while the file is a new folder's, not there yet.
     virtual void SetString(LPCTSTR key, LPCTSTR value);
-    // A write through this object was refused because the file is damaged (and told so).
+    // A write through this object was refused because the file is damaged or the system would
+    // not write it (and told so).
     BOOL WasWriteRefused() const { return m_bWriteRefused; }
     // This station has read the file while it was sound, during this run.
     BOOL HasReadSoundSettings();
@@ -98,7 +101,8 @@ ProfileCheck CheckSharedSettingsSnapshot(const CProfileFile& file, const CString
 // password prompt of a station that never read it sound (the lock stays).
 enum class SettingsUse { Start, Read, Write, Password };
 // What is wrong, for the user, naming the file: text 29984 at the start, the text of settings read from the last sound snapshot, of a refused write or of the kept
-// lock while it runs. A file that cannot be opened or read: the file-error box.
+// lock while it runs. A file that cannot be opened or read: the file-error box; one the system
+// would not write (Unwritable): text 29940 with the system's cause.
 CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, SettingsUse use);
 // The report of a damaged file met by a read or a refused write, once per file until it reads
 // sound or a write to it goes through again: taken (and
