@@ -5,6 +5,7 @@
 #include "core/lang/LangString.h"
 #include "core/lang/LanguageTable.h"
 #include "core/store/RecordBuffer.h"
+#include "core/store/VarBase.h"
 #include "core/ui/UiServices.h"
 #include "platform/base/codepage.h"
 
@@ -86,6 +87,9 @@ constexpr UINT kUnreadableSettingsText = 29984;
 constexpr UINT kNoSectionReason = 29985;
 constexpr UINT kZeroByteReason = 29986;
 constexpr UINT kNotSavedText = 29920;
+constexpr UINT kUnwritableSettingsText = 29940;
+constexpr UINT kFileSystemRefusalReason = 29941;
+constexpr UINT kUnendedLineReason = 29942;
 
 // The record file beside the settings holds records (blocks beyond its header): the data
 // folder is in use, so its settings cannot be a new folder's.
@@ -256,6 +260,10 @@ CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check
         reason = TranslateText("Sie fehlt, obwohl die Datendatei Einträge enthält.");
         break;
     case ProfileProblem::BrokenLine:
+        if (check.unended) {
+            reason.Format(kUnendedLineReason, check.line);
+            break;
+        }
         reason.Format(TranslateText("Zeile %d ist weder eine Einstellung mit \"=\" noch ein Kommentar (sie ist "
                                     "abgeschnitten).").GetString(),
                       check.line);
@@ -271,6 +279,17 @@ CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check
         reason.Format(TranslateText("Zeile %d beginnt einen fremden Abschnitt [%s].").GetString(), check.line,
                       check.name.c_str());
         break;
+    case ProfileProblem::Unwritable: {
+        // What the system refused; a refusal without a cause of its own is the folder's file system's.
+        const int cause = CFileException::OsErrorToException(static_cast<LONG>(check.error));
+        if (cause == CFileException::genericException)
+            reason.LoadString(kFileSystemRefusalReason);
+        else
+            reason = FileErrorCauseText(cause);
+        CLangString text;
+        text.Format(kUnwritableSettingsText, path.GetString(), reason.GetString(), static_cast<unsigned long>(check.error));
+        return text;
+    }
     }
     CLangString text;
     if (use == SettingsUse::Start) {
@@ -345,8 +364,7 @@ CString ScrambleText(LPCTSTR text, int direction)
 }
 
 CGlobalDaten::CGlobalDaten()
-    : m_bAbsolutePath(FALSE), m_strFileName("data.ini"), m_strSection("GLOBAL"), m_bWriteRefused(FALSE),
-      m_bWriteFailed(FALSE)
+    : m_bAbsolutePath(FALSE), m_strFileName("data.ini"), m_strSection("GLOBAL"), m_bWriteRefused(FALSE)
 {
 }
 
@@ -384,12 +402,15 @@ void CGlobalDaten::SetString(LPCTSTR key, LPCTSTR value)
         NoteSound(path);
         return;
     }
+    const DWORD error = GetLastError();
     // Not written: refused, or the file could not be opened (a folder, a link to nothing...).
     if (refused.problem == ProfileProblem::None || refused.problem == ProfileProblem::Missing)
         refused = CheckSharedSettingsFile(path);
+    // A file the check finds sound (or a new folder's, not there yet) that the system would not
+    // write: the file system's refusal, with its cause.
     if (refused.problem == ProfileProblem::None) {
-        m_bWriteFailed = TRUE;
-        return;
+        refused.problem = ProfileProblem::Unwritable;
+        refused.error = error;
     }
     if (!m_bWriteRefused) m_refusal = refused;
     m_bWriteRefused = TRUE;
@@ -409,7 +430,7 @@ BOOL TellUnsavedChange(CGlobalDaten& settings, BOOL stored)
                                        MB_ICONSTOP);
         return FALSE;
     }
-    if (stored && !settings.m_bWriteFailed) return TRUE;
+    if (stored) return TRUE;
     CLangString text;
     text.LoadString(kNotSavedText);
     GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);

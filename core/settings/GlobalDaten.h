@@ -19,12 +19,15 @@ public:
     virtual CString GetString(LPCTSTR key, LPCTSTR defaultValue);
     // While the file is damaged (CheckSharedSettingsFile), the settings are read from the last
     // snapshot this station read while it was sound, and that is told once (as a refused write).
-    // Writes at once; the outcome is not reported. A damaged file is not written: the write
+    // Writes at once; the outcome is not returned. A damaged file is not written: the write
     // waits as a report that the program shows once (ShowPendingSettingsRefusal), or that the
     // dialog whose OK asked for it tells at once (TellUnsavedChange), so that a damaged file is
-    // never healed into one that starts every station on the defaults.
+    // never healed into one that starts every station on the defaults. A write the system
+    // refuses (ProfileProblem::Unwritable, with its error) is reported the same way, also while
+    // the file is a new folder's, not there yet.
     virtual void SetString(LPCTSTR key, LPCTSTR value);
-    // A write through this object was refused because the file is damaged (and told so).
+    // A write through this object was refused because the file is damaged or the system would
+    // not write it (and told so).
     BOOL WasWriteRefused() const { return m_bWriteRefused; }
     // This station has read the file while it was sound, during this run.
     BOOL HasReadSoundSettings();
@@ -83,7 +86,6 @@ protected:
     CString m_strFileName;
     CString m_strSection;
     BOOL m_bWriteRefused;
-    BOOL m_bWriteFailed;     // not written, the file sound (it could not be opened or replaced)
     ProfileCheck m_refusal;  // why the first refused write was refused
     friend BOOL TellUnsavedChange(CGlobalDaten& settings, BOOL stored);
 };
@@ -107,7 +109,8 @@ ProfileCheck CheckSharedSettingsSnapshot(const CProfileFile& file, const CString
 // password prompt of a station that never read it sound (the lock stays).
 enum class SettingsUse { Start, Read, Write, Password };
 // What is wrong, for the user, naming the file: text 29984 at the start, the text of settings read from the last sound snapshot, of a refused write or of the kept
-// lock while it runs. A file that cannot be opened or read: the file-error box.
+// lock while it runs. A file that cannot be opened or read: the file-error box; one the system
+// would not write (Unwritable): text 29940 with the system's cause.
 CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, SettingsUse use);
 // The report of a damaged file met by a read or a refused write, once per file until it reads
 // sound or a write to it goes through again: taken (and
@@ -116,7 +119,8 @@ CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check
 BOOL TakeSettingsRefusal(CString& text);
 void ShowPendingSettingsRefusal();
 // After the writes a user asked for (an OK in a settings dialog; stored FALSE where what was read
-// back differs): a write refused over a damaged file is told now, every time, with its cause
-// (and is not told again at idle time); any other failure with the "not saved" box. TRUE when
+// back differs): a refused write (a damaged file, or one the system would not write) is told now,
+// every time, with its cause (and is not told again at idle time); a read-back that differs with
+// the "not saved" box. TRUE when
 // nothing was refused or failed. Writes nobody asked for are told once (ShowPendingSettingsRefusal).
 BOOL TellUnsavedChange(CGlobalDaten& settings, BOOL stored = TRUE);

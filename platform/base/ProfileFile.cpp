@@ -92,6 +92,8 @@ std::string FindNoCase(const std::string& folder, const std::string& name)
 
 std::mutex g_writeMutex;
 
+thread_local unsigned long long t_linesStepped = 0;
+
 constexpr off_t kLockOffset = static_cast<off_t>(1) << 62;
 
 void SetErrorFromErrno(int err)
@@ -227,12 +229,14 @@ void CProfileFile::Parse(const std::string& bytes)
         if (nl == std::string::npos) break;
         pos = nl + (text.compare(nl, 2, "\r\n") == 0 ? 2 : 1);
     }
+    m_bLastLineUnended = !text.empty() && text.back() != '\n' && text.back() != '\r';
 }
 
 BOOL CProfileFile::Load(const std::string& path)
 {
     m_lines.clear();
     m_bMissing = FALSE;
+    m_bLastLineUnended = false;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
@@ -257,7 +261,7 @@ BOOL CProfileFile::Load(const std::string& path)
 int CProfileFile::FindSection(const std::string& section) const
 {
     std::string want = Trim(section);
-    for (size_t i = 0; i < m_lines.size(); ++i)
+    for (size_t i = 0; i < m_lines.size(); ++i, ++t_linesStepped)
         if (m_lines[i].kind == 1 && NamesEqual(m_lines[i].name, want)) return static_cast<int>(i);
     return -1;
 }
@@ -265,7 +269,7 @@ int CProfileFile::FindSection(const std::string& section) const
 int CProfileFile::SectionEnd(int header) const
 {
     size_t i = static_cast<size_t>(header) + 1;
-    while (i < m_lines.size() && m_lines[i].kind != 1) ++i;
+    for (; i < m_lines.size() && m_lines[i].kind != 1; ++i) ++t_linesStepped;
     return static_cast<int>(i);
 }
 
@@ -273,9 +277,14 @@ int CProfileFile::FindKey(int header, const std::string& key) const
 {
     std::string want = Trim(key);
     int end = SectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
+    for (int i = header + 1; i < end; ++i, ++t_linesStepped)
         if (m_lines[i].kind == 2 && NamesEqual(m_lines[i].name, want)) return i;
     return -1;
+}
+
+unsigned long long CProfileFile::LinesStepped()
+{
+    return t_linesStepped;
 }
 
 std::vector<std::string> CProfileFile::GetSectionNames() const
@@ -537,6 +546,14 @@ ProfileCheck CProfileFile::CheckSection(const std::string& section) const
         if (t.empty() || t[0] == ';') continue;
         check.problem = ProfileProblem::BrokenLine;
         check.line = i + 1;
+        return check;
+    }
+    // The writer ends every line: a last line of the section without its end was cut, maybe
+    // right after its "=" or inside its value (a section line alone is judged as without keys).
+    if (m_bLastLineUnended && end - 1 > header && !Trim(m_lines[end - 1].text).empty()) {
+        check.problem = ProfileProblem::BrokenLine;
+        check.line = end;
+        check.unended = true;
         return check;
     }
     if (!keys) check.problem = ProfileProblem::NoKeys;

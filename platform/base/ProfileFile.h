@@ -48,21 +48,25 @@ enum class ProfileProblem {
     SecondSection, // the section opened a second time (line)
     OtherSection,  // a section of another name beside it (line, name)
     NoKeys,        // the section without a single key
-    BrokenLine,    // a line in the section that is no key with "=", no comment, not blank (line)
+    BrokenLine,    // a line in the section that is no key with "=", no comment, not blank (line);
+                   // also the file's last line without its line end (line, unended)
     Missing,       // no file of that name (only where the caller takes that for damage)
+    Unwritable,    // the file could not be written (error; only where a write reports it)
 };
 struct ProfileCheck
 {
     ProfileProblem problem = ProfileProblem::None;
     int line = 0;      // ZeroByte, SecondSection, OtherSection, BrokenLine: the line, from 1
-    DWORD error = 0;   // Unreadable: the system's error
+    bool unended = false;  // BrokenLine: the file's last line, whole but without a line end
+    DWORD error = 0;   // Unreadable, Unwritable: the system's error
     std::string name;  // OtherSection: its name; DanglingLink: the link's target
 };
 // Whether a profile file of one section that exists gives that section whole; the profile
 // functions read a file that does not as missing (or as far as they find the section), so a
-// caller that must not run on defaults asks first. A missing file is no problem; whether a blank
-// file or one without keys is one (or a missing one, Missing), the caller decides. The check
-// takes time in proportion to the file's length.
+// caller that must not run on defaults asks first. The profile writer ends every line, so a
+// last line without its line end is a cut file here (the readers still take it). A missing file
+// is no problem; whether a blank file or one without keys is one (or a missing one, Missing),
+// the caller decides. The check takes time in proportion to the file's length.
 ProfileCheck CheckProfileSection(const std::string& osPath, const std::string& section);
 
 // The text of a profile file's bytes: after a UTF-8 or UTF-16 byte-order mark decoded to
@@ -109,6 +113,9 @@ public:
 
     // Case folding of the engine (cp1252), for callers that compare names the same way.
     static bool NamesEqual(const std::string& a, const std::string& b);
+    // How many lines this thread's lookups of sections and keys have stepped over, for tests
+    // that keep a check or a read in proportion to the file's length.
+    static unsigned long long LinesStepped();
 
 private:
     struct Line
@@ -126,6 +133,7 @@ private:
 
     std::vector<Line> m_lines;
     BOOL m_bMissing = FALSE;
+    bool m_bLastLineUnended = false;  // the text ends inside its last line
 };
 
 // The file name of a profile call as a path on this system: cp1252 to UTF-8, and an existing

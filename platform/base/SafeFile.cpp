@@ -19,8 +19,15 @@
 
 namespace {
 
+int RenameNoReplace(const char* from, const char* to)
+{
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
 std::atomic<SafeRenameFunction> g_rename{&std::rename};
 std::atomic<SafeSyncFunction> g_sync{&::fsync};
+std::atomic<SafeFreeNameFunction> g_renameNoReplace{&RenameNoReplace};
+std::atomic<SafeFreeNameFunction> g_link{&::link};
 std::atomic<SafeFileMomentHook> g_momentHook{nullptr};
 
 void AtMoment(SafeFileMoment moment, const std::string& osPath)
@@ -102,15 +109,79 @@ bool PathNamesFile(const std::string& path, int fd)
            open.st_dev == now.st_dev;
 }
 
-// Renames from to a name that must be free; false with errno EEXIST when it is taken. A folder
-// that cannot rename without replacing takes a hard link, then the temporary name goes.
+// The lock that every writer of a new file under one name holds while it places it, on
+// ".<name>.quendal-tmp.create" beside it. Its holder removes it once the file is in place; a
+// writer that waited for it finds it gone from its name and takes the one there now. One that a
+// killed writer left is of the temporary form, so a sweep removes it with the others.
+class CreatorsLock
+{
+public:
+    explicit CreatorsLock(const std::string& target)
+    {
+        const std::string folder = FolderOf(target);
+        m_path = folder + "." + target.substr(folder.size()) + kSafeFileTemporaryMarker + kSafeFileCreatorsLockSuffix;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (m_fd < 0) return;
+            struct flock lock{};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            int locked;
+            while ((locked = ::fcntl(m_fd, F_OFD_SETLKW, &lock)) != 0 && errno == EINTR) {
+            }
+            // A folder without locks places without it, as its rewrites do.
+            if (locked != 0 && errno != ENOLCK && errno != EINVAL && errno != EOPNOTSUPP) {
+                const int err = errno;
+                ::close(m_fd);
+                m_fd = -1;
+                errno = err;
+                return;
+            }
+            if (PathNamesFile(m_path, m_fd)) return;
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        errno = EAGAIN;
+    }
+    ~CreatorsLock()
+    {
+        if (m_fd < 0) return;
+        ::unlink(m_path.c_str());
+        ::close(m_fd);
+    }
+    CreatorsLock(const CreatorsLock&) = delete;
+    CreatorsLock& operator=(const CreatorsLock&) = delete;
+    // False with errno set when it could not be taken.
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
+
+// Puts from under the name to only while that is free; false with errno EEXIST when it is taken.
+// Under the creators' lock: by a rename that keeps a taken name, else by a hard link (the
+// temporary name then removed), else, on a file system that has neither, by a plain rename once
+// the name is seen free. The lock keeps every other writer of a new file out in between, and a
+// rewrite only ever replaces a file that is there, so that rename replaces nothing either.
 bool PlaceUnderFreeName(const std::string& from, const std::string& to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    const CreatorsLock lock(to);
+    if (!lock.Held()) return false;
+    if (g_renameNoReplace.load()(from.c_str(), to.c_str()) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
+    if (g_link.load()(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT) return false;
+    return g_rename.load()(from.c_str(), to.c_str()) == 0;
 }
 
 bool IsSuffixChar(char c)
@@ -130,7 +201,9 @@ std::string NewTemporaryPath(const std::string& osPath)
     const std::string folder = FolderOf(osPath);
     const std::string base = osPath.substr(folder.size());
     for (;;) {
-        std::string path = folder + "." + base + kSafeFileTemporaryMarker + UniqueSuffix();
+        const std::string suffix = UniqueSuffix();
+        if (suffix == kSafeFileCreatorsLockSuffix) continue;
+        std::string path = folder + "." + base + kSafeFileTemporaryMarker + suffix;
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0) return path;
     }
@@ -185,6 +258,16 @@ SafeRenameFunction SetSafeRenameFunction(SafeRenameFunction function)
 SafeSyncFunction SetSafeSyncFunction(SafeSyncFunction function)
 {
     return g_sync.exchange(function ? function : &::fsync);
+}
+
+SafeFreeNameFunction SetSafeRenameNoReplaceFunction(SafeFreeNameFunction function)
+{
+    return g_renameNoReplace.exchange(function ? function : &RenameNoReplace);
+}
+
+SafeFreeNameFunction SetSafeLinkFunction(SafeFreeNameFunction function)
+{
+    return g_link.exchange(function ? function : &::link);
 }
 
 SafeFileMomentHook SetSafeFileMomentHook(SafeFileMomentHook hook)

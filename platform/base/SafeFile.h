@@ -75,6 +75,9 @@ ReadFileResult ReadWholeFile(LPCTSTR path, CString& bytes);
 bool TryLockWholeFile(int fd);
 // The temporary files' names: ".", the target's name, this marker, six letters or digits.
 inline constexpr const char* kSafeFileTemporaryMarker = ".quendal-tmp.";
+// The six letters of the one name of that form that is no temporary file: the lock that the
+// writers of a new file under one name hold while they place it (".<name>.quendal-tmp.create").
+inline constexpr const char* kSafeFileCreatorsLockSuffix = "create";
 // A name beside osPath in the temporary files' form that is not taken yet.
 std::string NewTemporaryPath(const std::string& osPath);
 // Whether a file name has the form of this writer's temporary files (".<name>.quendal-tmp.XXXXXX").
@@ -93,6 +96,12 @@ using SafeRenameFunction = int (*)(const char* from, const char* to);
 SafeRenameFunction SetSafeRenameFunction(SafeRenameFunction function);
 using SafeSyncFunction = int (*)(int fd);
 SafeSyncFunction SetSafeSyncFunction(SafeSyncFunction function);
+// The two calls that put a new file under a name only while it is free (renameat2 with
+// RENAME_NOREPLACE, link); tests replace them to stand for a file system that has neither (exFAT,
+// FAT, many network shares). Null restores the default; each returns the function it replaces.
+using SafeFreeNameFunction = int (*)(const char* from, const char* to);
+SafeFreeNameFunction SetSafeRenameNoReplaceFunction(SafeFreeNameFunction function);
+SafeFreeNameFunction SetSafeLinkFunction(SafeFreeNameFunction function);
 // The two moments at which a writer and a sweep meet, for tests that widen them: a writer has
 // created its temporary file and not locked it yet; a sweep holds a leftover and is about to
 // remove it. Null removes the hook; the answer is the one it replaces.

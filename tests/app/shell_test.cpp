@@ -19,6 +19,7 @@
 #include "platform/base/System.h"
 #include "platform/ui/app/Accelerators.h"
 #include "tests/platform_base/ChildWait.h"
+#include "tests/platform_base/ExFatMount.h"
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
 #include "tests/controls/ModalSteps.h"
@@ -35,6 +36,7 @@
 #include <utility>
 #include <vector>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <future>
@@ -348,6 +350,7 @@ TEST_F(StartUp, SharedSettingsWhoseSectionCannotBeReadAreSaidAndEndTheStart)
         {"Option=$argon2id$v=19$m=65536,t=2,p=1$x$y\r\nMode_KASSE=1\r\n", "keinen Abschnitt [GLOBAL]"},
         {"[GLOBL]\r\nOption=x\r\n", "keinen Abschnitt [GLOBAL]"},
         {std::string("[GLOBAL]\r\n\0Option=x\r\n", 21), "Zeile 2 enth\xE4lt ein Nullzeichen"},
+        {"[GLOBAL]\r\nOption=\r\nMode_KASSE2=1\r\nMagCOM_KASSE2=", "Zeile 4, die letzte der Datei, endet ohne Zeilenende"},
     };
     // The start ends with one box that names the file and the reason.
     auto expectSaid = [&](const std::string& reason) {
@@ -424,6 +427,39 @@ TEST_F(StartUp, SharedSettingsWhoseSectionCannotBeReadAreSaidAndEndTheStart)
         PressKey(Qt::Key_Return);
     });
     ::ShowMessageBox(calls[0].text, MB_ICONSTOP);
+}
+
+// The program itself on a new data folder on an exFAT file system (no hard links, no rename that
+// keeps a taken name, as many shared folders): what its first session stores is in data.ini,
+// and the next start beside the records booked meanwhile finds it sound and starts.
+TEST_F(StartUp, OnExFatTheFirstSessionsSettingsAreThereForTheNextStart)
+{
+    ExFatMount exfat;
+    if (!exfat.Skipped().empty()) GTEST_SKIP() << exfat.Skipped();
+    m_env.Set("QUENDAL_DATEN", exfat.Path().c_str());
+    m_env.Set("QT_QPA_PLATFORM", "offscreen");
+    auto settingsText = [&] {
+        std::ifstream in(exfat.Path("daten/data.ini"), std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    ASSERT_TRUE(RunProgramUntilTerminated(exfat.Path()));
+    // The start's password key and what its exit stored.
+    const std::string settings = settingsText();
+    EXPECT_EQ(0u, settings.find("[GLOBAL]\r\nOption=\r\n")) << settings;
+    EXPECT_NE(std::string::npos, settings.find("\r\nLastChild=")) << settings;
+
+    SetBaseFolder(exfat.Path().c_str());
+    g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
+    CMitarbeiter anna;
+    anna.m_strFields[2] = "Anna Berger";
+    ASSERT_TRUE(anna.Insert());
+    SetDaten(exfat.Path());
+    EXPECT_TRUE(PrepareStart(theTestApp()));
+    EXPECT_EQ(0, MessagesShown());
+    EndStartRead();
+    DropStartRecords();
+    g_VarBase.m_strPath = m_oldRecordFile;
+    SetBaseFolder(m_oldBase);
 }
 
 // The program itself, on shared settings saved by an editor as UTF-16 with CR line ends: this

@@ -5,17 +5,23 @@
 #include "core/settings/Station.h"
 #include "core/ui/UiServices.h"
 
+#include "tests/platform_base/ExFatMount.h"
+#include "tests/platform_base/FreeNameShim.h"
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+int g_renameError = 0;
 
 class SettingsTest : public ::testing::Test
 {
@@ -78,11 +84,16 @@ TEST_F(SettingsTest, AFileWithAUtf8ByteOrderMarkKeepsItsSettings)
     EXPECT_EQ("[GLOBAL]\r\nJahresurlaub=25\r\nZusatz0=Gr\xF6\xDF" "e\r\nLastID=3\r\n", File());
 }
 
-TEST_F(SettingsTest, MissingFolderReadsDefaultsAndWritesSilently)
+// A data folder gone (a share no longer there) reads as defaults; a write into it cannot be made
+// and is told, naming the file.
+TEST_F(SettingsTest, MissingFolderReadsDefaultsAndAWriteIsTold)
 {
     std::filesystem::remove_all(m_tmp.Path("daten"));
     EXPECT_EQ("d", std::string(m_settings.GetString("Waehrung", "d")));
     m_settings.SetInt("LastID", 3);
+    CString text;
+    ASSERT_TRUE(TakeSettingsRefusal(text));
+    EXPECT_GE(text.Find(m_tmp.Path("daten/data.ini").c_str()), 0) << text.GetString();
     EXPECT_EQ(0, m_settings.GetInt("LastID", 0));
     int days[7];
     m_settings.GetBitArray("Arbeitstage", days, 7, TRUE);
@@ -165,6 +176,95 @@ TEST_F(SettingsTest, AWriteIntoSettingsWhoseSectionCannotBeReadIsNotMadeAndIsTol
     EXPECT_FALSE(TakeSettingsRefusal(text));
 }
 
+int FailingRename(const char*, const char*)
+{
+    errno = g_renameError;
+    return -1;
+}
+
+// Where the data folder's file system has neither hard links nor a rename that keeps a taken
+// name, the first session's settings are written all the same, and a later start beside records
+// finds them sound. Where a write cannot be made at all, that is told with the file and the
+// system's cause, in a new folder as beside records.
+TEST_F(SettingsTest, SettingsAreWrittenWithoutHardLinksAndAWriteTheSystemRefusesIsTold)
+{
+    const std::string path = m_tmp.Path("daten/data.ini");
+    {
+        WithoutFreeNameCalls exfat;
+        m_settings.SetInt("Jahresurlaub", 25);
+        CGlobalDaten().SetInt("Mode_KASSE2", 1);
+        EXPECT_FALSE(m_settings.WasWriteRefused());
+    }
+    m_tmp.WriteFile("daten/quendal.vdt", std::string(512, '\1'));  // the session booked
+    EXPECT_EQ(ProfileProblem::None, CheckSharedSettingsFile(path.c_str()).problem);
+    EXPECT_EQ("[GLOBAL]\r\nJahresurlaub=25\r\nMode_KASSE2=1\r\n", File());
+    CString text;
+    EXPECT_FALSE(TakeSettingsRefusal(text));
+
+    struct Case
+    {
+        const char* what;
+        bool records;  // else a new folder, the file not there yet
+        int error;     // what the rename answers
+        const char* reason;
+    } cases[] = {
+        {"a new folder, the rename not supported either", false, EOPNOTSUPP, "Das Dateisystem des Datenordners"},
+        {"a new folder, the rename refused", false, EACCES, "Zugriff verweigert"},
+        {"beside records, the rewrite refused", true, EPERM, "Zugriff verweigert"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        std::filesystem::remove(m_tmp.Path("daten/quendal.vdt"));
+        if (c.records) {
+            m_tmp.WriteFile("daten/quendal.vdt", std::string(512, '\1'));
+            Store("Option=\r\nJahresurlaub=25\r\n");
+        }
+        const std::string before = c.records ? File() : std::string();
+        EXPECT_EQ(c.records ? 25 : 20, m_settings.GetInt("Jahresurlaub", 20));  // read sound
+        g_renameError = c.error;
+        WithoutFreeNameCalls exfat;
+        const SafeRenameFunction old = SetSafeRenameFunction(&FailingRename);
+        CGlobalDaten writer;
+        writer.SetInt("Jahresurlaub", 30);
+        SetSafeRenameFunction(old);
+        EXPECT_TRUE(writer.WasWriteRefused());
+        ASSERT_TRUE(TakeSettingsRefusal(text));
+        EXPECT_GE(text.Find("Einstellungen nicht gespeichert"), 0) << text.GetString();
+        EXPECT_GE(text.Find(path.c_str()), 0) << text.GetString();
+        EXPECT_GE(text.Find("kann nicht geschrieben werden"), 0) << text.GetString();
+        EXPECT_GE(text.Find(c.reason), 0) << text.GetString();
+        EXPECT_EQ(c.records, std::filesystem::exists(path));
+        if (c.records) EXPECT_EQ(before, File());
+        EXPECT_EQ(c.records ? 2 : 0, std::distance(std::filesystem::directory_iterator(m_tmp.Path("daten")), {}))
+            << "no temporary file and no writers' lock left";
+    }
+}
+
+// The same on a real exFAT file system: a new data folder there keeps its first session's
+// settings, and the next start beside the records it booked finds them sound.
+TEST_F(SettingsTest, OnExFatTheFirstSessionsSettingsAreKept)
+{
+    ExFatMount exfat;
+    if (!exfat.Skipped().empty()) GTEST_SKIP() << exfat.Skipped();
+    SetBaseFolder(exfat.Path().c_str());
+    std::filesystem::create_directory(exfat.Path("daten"));
+    const std::string path = exfat.Path("daten/data.ini");
+    EXPECT_EQ(ProfileProblem::None, CheckSharedSettingsFile(path.c_str()).problem);
+    m_settings.SetInt("Jahresurlaub", 25);
+    ASSERT_TRUE(m_settings.SetStartPassword("geheim"));
+    CGlobalDaten().SetInt("Mode_KASSE2", 1);
+    EXPECT_FALSE(m_settings.WasWriteRefused());
+    CString text;
+    EXPECT_FALSE(TakeSettingsRefusal(text));
+    std::ofstream(exfat.Path("daten/quendal.vdt"), std::ios::binary) << std::string(512, '\1');
+    EXPECT_EQ(ProfileProblem::None, CheckSharedSettingsFile(path.c_str()).problem);
+    EXPECT_EQ(25, CGlobalDaten().GetInt("Jahresurlaub", 20));
+    EXPECT_TRUE(CGlobalDaten().CheckStartPassword("geheim"));
+    EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(exfat.Path("daten")), {}));
+    SetBaseFolder(m_tmp.Path().c_str());
+}
+
 // Settings damaged under a running station are read as the station last read them sound, never
 // as the defaults: the section line misspelt, a line cut before its "=", the file blank, cut to
 // its section line or gone, beside a record file that holds records. That is told once, naming
@@ -187,6 +287,8 @@ TEST_F(SettingsTest, DamagedSettingsReadAsLastReadSoundAndAreToldOnce)
          "Zeile 4 ist weder eine Einstellung"},
         {"blank", "\r\n", "leer"},
         {"cut to its section line", "[GLOBAL]\r\n", "abgeschnitten"},
+        {"cut right after a key's =", sound.substr(0, sound.find('=', sound.find("MagCOM_")) + 1),
+         "Zeile 4, die letzte der Datei, endet ohne Zeilenende"},
         {"gone", "", "Sie fehlt"},
     };
     for (const Case& c : cases) {

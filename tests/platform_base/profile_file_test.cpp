@@ -2,11 +2,15 @@
 #include "platform/base/SafeFile.h"
 #include "platform/base/WinError.h"
 
+#include "tests/platform_base/ChildWait.h"
+#include "tests/platform_base/ExFatMount.h"
+#include "tests/platform_base/FreeNameShim.h"
 #include "tests/platform_base/TempFolder.h"
 #include "tests/platform_base/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,11 +112,17 @@ TEST(ProfileFile, ReadsEveryLineEndAndByteOrderMarkAndTellsAnUnreadableSection)
         EXPECT_EQ("1", Read("GLOBAL", "Mode_KASSE", "", f));
         EXPECT_EQ("1", Read("GLOBAL", "\xC4" "feld", "", f));
         EXPECT_EQ("x", Read("GLOBAL", "Last", "", f));
-        EXPECT_EQ(ProfileProblem::None, CheckProfileSection(f, "GLOBAL").problem);
+        // The readers take a last line without its line end; the check calls it cut, as the
+        // writer ends every line.
+        const ProfileCheck unended = CheckProfileSection(f, "GLOBAL");
+        EXPECT_EQ(ProfileProblem::BrokenLine, unended.problem);
+        EXPECT_EQ(5, unended.line);
+        EXPECT_TRUE(unended.unended);
         // A write keeps every key and leaves one line per key.
         ASSERT_TRUE(WritePrivateProfileString("GLOBAL", "Neu", "2", f.c_str()));
         EXPECT_EQ("[GLOBAL]\r\nOption=geheim\r\nMode_KASSE=1\r\n\xE4" "Feld=1\r\nLast=x\r\nNeu=2\r\n",
                   tmp.ReadFile("data.ini"));
+        EXPECT_EQ(ProfileProblem::None, CheckProfileSection(f, "GLOBAL").problem);
     }
     // A lone surrogate is one unknown character; the line end after it still ends the line.
     tmp.WriteFile("data.ini", Utf16("[GLOBAL]\r\nA=x", false, std::string("\xD8\x3D\x00\x0D\x00\x0A", 6)) +
@@ -143,6 +154,12 @@ TEST(ProfileFile, ReadsEveryLineEndAndByteOrderMarkAndTellsAnUnreadableSection)
         // A key's line cut before its "=" would read as a missing key, its default in its place.
         {"a line cut before its =", "[GLOBAL]\r\nOption=\r\nMagCOM_KASSE\r\nLastChild=0\r\n", ProfileProblem::BrokenLine, 3},
         {"the last line cut", "[GLOBAL]\r\nOption=\r\nAnmeldenRundenMin", ProfileProblem::BrokenLine, 3},
+        // The writer ends every line: a last line without its end lost what followed.
+        {"cut right after a key's =", "[GLOBAL]\r\nOption=\r\nMode_KASSE2=1\r\nMagCOM_KASSE2=", ProfileProblem::BrokenLine, 4},
+        {"cut inside a value", "[GLOBAL]\r\nOption=\r\nJahresurlaub=2", ProfileProblem::BrokenLine, 3},
+        {"cut between CR and LF", "[GLOBAL]\r\nOption=\r\nJahresurlaub=25\r", ProfileProblem::None, 0},
+        {"blanks after the last line end", "[GLOBAL]\r\nOption=\r\n  ", ProfileProblem::None, 0},
+        {"the section line alone, without its end", "[GLOBAL]", ProfileProblem::NoKeys, 0},
         {"comments and blank lines", "[GLOBAL]\r\n; Kasse\r\n  \t\r\nOption=\r\n\r\n ;x\r\n", ProfileProblem::None, 0},
     };
     for (const Case& c : cases) {
@@ -154,6 +171,25 @@ TEST(ProfileFile, ReadsEveryLineEndAndByteOrderMarkAndTellsAnUnreadableSection)
     }
     tmp.WriteFile("data.ini", "[GLOBAL]\r\nOption=\r\n[Notiz]\r\n");
     EXPECT_EQ("Notiz", CheckProfileSection(tmp.Path("data.ini"), "GLOBAL").name);
+}
+
+// The shared settings are checked at every read of a setting: the check, like a read, steps over
+// each line of the file a bounded number of times, never once per line for every line.
+TEST(ProfileFile, TheCheckStepsOverEachLineAsOftenAsAReadDoes)
+{
+    TempFolder tmp;
+    constexpr int kKeys = 20000;
+    std::string text = "[GLOBAL]\r\n";
+    for (int i = 0; i < kKeys; ++i) text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    tmp.WriteFile("data.ini", text);
+    unsigned long long before = CProfileFile::LinesStepped();
+    EXPECT_EQ(ProfileProblem::None, CheckProfileSection(tmp.Path("data.ini"), "GLOBAL").problem);
+    const unsigned long long check = CProfileFile::LinesStepped() - before;
+    before = CProfileFile::LinesStepped();
+    EXPECT_EQ("19999", Read("GLOBAL", "Key19999", "", tmp.Path("data.ini")));
+    const unsigned long long read = CProfileFile::LinesStepped() - before;
+    EXPECT_LE(read, 3u * (kKeys + 1));
+    EXPECT_LE(check, read) << "lines stepped over by the check, against a read of the last key";
 }
 
 namespace {
@@ -181,18 +217,25 @@ void NoteWhatReadersSee(SafeFileMoment moment, const char*)
 // A file that is not there yet comes into being whole: while its first writer makes it, a
 // reader (another station starting) finds no file, never an empty one; a writer that finds it
 // made by another meanwhile writes into that one, and neither key is lost.
+// Also on a file system without a rename that keeps a taken name and without hard links.
 TEST(ProfileFile, AMissingFileIsNeverSeenHalfMade)
 {
-    TempFolder tmp;
-    g_newFile = tmp.Path("data.ini");
-    g_seenAtCreation.clear();
-    const SafeFileMomentHook old = SetSafeFileMomentHook(&NoteWhatReadersSee);
-    const BOOL written = WritePrivateProfileString("GLOBAL", "Option", "", g_newFile.c_str());
-    SetSafeFileMomentHook(old);
-    ASSERT_TRUE(written);
-    ASSERT_FALSE(g_seenAtCreation.empty());
-    EXPECT_EQ("no file", g_seenAtCreation[0]);
-    EXPECT_EQ("[GLOBAL]\r\nLastChild=5\r\nOption=\r\n", tmp.ReadFile("data.ini"));
+    for (const bool freeNameCalls : {true, false}) {
+        SCOPED_TRACE(freeNameCalls ? "the folder's own calls" : "no rename without replace, no link");
+        std::optional<WithoutFreeNameCalls> shim;
+        if (!freeNameCalls) shim.emplace();
+        TempFolder tmp;
+        g_newFile = tmp.Path("data.ini");
+        g_seenAtCreation.clear();
+        const SafeFileMomentHook old = SetSafeFileMomentHook(&NoteWhatReadersSee);
+        const BOOL written = WritePrivateProfileString("GLOBAL", "Option", "", g_newFile.c_str());
+        SetSafeFileMomentHook(old);
+        ASSERT_TRUE(written);
+        ASSERT_FALSE(g_seenAtCreation.empty());
+        EXPECT_EQ("no file", g_seenAtCreation[0]);
+        EXPECT_EQ("[GLOBAL]\r\nLastChild=5\r\nOption=\r\n", tmp.ReadFile("data.ini"));
+        EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(tmp.Path()), {}));
+    }
 }
 
 // A name that exists is no missing file, whatever keeps it from being opened: it is told with
@@ -345,11 +388,9 @@ TEST(ProfileFile, FindsAFileWhoseNameDiffersInCase)
     EXPECT_EQ("[GLOBAL]\r\nk=new\r\n", tmp.ReadFile("Daten/neu.ini"));
 }
 
-// Stations that write different keys at the same time lose none of them.
-TEST(ProfileFile, ConcurrentWritersFromTwoProcessesLoseNoKey)
+// Two processes write 40 keys each into one file at the same time.
+void TwoWritersLoseNoKey(const std::string& f)
 {
-    TempFolder tmp;
-    const std::string f = tmp.Path("data.ini");
     constexpr int kKeys = 40;
     pid_t pids[2];
     for (int p = 0; p < 2; ++p) {
@@ -366,7 +407,7 @@ TEST(ProfileFile, ConcurrentWritersFromTwoProcessesLoseNoKey)
     }
     for (pid_t pid : pids) {
         int status = 0;
-        ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+        ASSERT_TRUE(WaitOrKill(pid, status, 60000)) << "a writer did not end within 60 s";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     for (int p = 0; p < 2; ++p)
@@ -376,20 +417,42 @@ TEST(ProfileFile, ConcurrentWritersFromTwoProcessesLoseNoKey)
         }
 }
 
-// Writers that all find the file missing race to create it: whoever loses the creation must not
-// remove the file another writer has put in its place. Many rounds, each on a new file.
-TEST(ProfileFile, WritersRacingToCreateTheFileLoseNoKey)
+// Stations that write different keys at the same time lose none of them.
+TEST(ProfileFile, ConcurrentWritersFromTwoProcessesLoseNoKey)
 {
     TempFolder tmp;
-    constexpr int kWriters = 6, kRounds = 60, kKeys = 1;
+    TwoWritersLoseNoKey(tmp.Path("data.ini"));
+}
+
+// Six writers that all find the file missing race to create it, round after round, each round
+// on a new file r<n>.ini in folder: whoever loses the creation must neither remove nor replace
+// the file another has put in its place, and a reader meanwhile finds no file or a whole one,
+// never a part of one.
+void WritersRaceToCreate(const std::string& folder, int rounds)
+{
+    constexpr int kWriters = 6;
     // Without flushes to the disk: quicker rounds, and a narrower window for the others.
     struct NoSync
     {
         SafeSyncFunction old = SetSafeSyncFunction([](int) { return 0; });
         ~NoSync() { SetSafeSyncFunction(old); }
     } noSync;
-    for (int round = 0; round < kRounds; ++round) {
-        const std::string f = tmp.Path("r" + std::to_string(round) + ".ini");
+    auto round = [&](int n) { return folder + "/r" + std::to_string(n) + ".ini"; };
+    int stop[2];
+    ASSERT_EQ(0, ::pipe(stop));
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        ::close(stop[1]);
+        int parts = 0;
+        for (pollfd p{stop[0], POLLIN, 0}; ::poll(&p, 1, 0) == 0;)
+            for (int n = 0; n < rounds; ++n)
+                if (CheckProfileSection(round(n), "GLOBAL").problem != ProfileProblem::None) ++parts;
+        ::_exit(parts > 100 ? 100 : parts);
+    }
+    ::close(stop[0]);
+    for (int n = 0; n < rounds; ++n) {
+        const std::string f = round(n);
         int start[2];
         ASSERT_EQ(0, ::pipe(start));
         pid_t pids[kWriters];
@@ -401,29 +464,61 @@ TEST(ProfileFile, WritersRacingToCreateTheFileLoseNoKey)
                 char c;
                 while (::read(start[0], &c, 1) < 0 && errno == EINTR) {
                 }
-                bool ok = true;
-                for (int i = 0; i < kKeys; ++i) {
-                    std::string key = "P" + std::to_string(p) + "K" + std::to_string(i);
-                    ok = WritePrivateProfileString("GLOBAL", key.c_str(), "1", f.c_str()) && ok;
-                }
-                ::_exit(ok ? 0 : 1);
+                const std::string key = "P" + std::to_string(p);
+                ::_exit(WritePrivateProfileString("GLOBAL", key.c_str(), "1", f.c_str()) ? 0 : 1);
             }
         }
         ::close(start[0]);
         ::close(start[1]);  // all start at once
         for (pid_t pid : pids) {
             int status = 0;
-            ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+            ASSERT_TRUE(WaitOrKill(pid, status, 60000)) << "a writer did not end within 60 s";
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
-        for (int p = 0; p < kWriters; ++p)
-            for (int i = 0; i < kKeys; ++i) {
-                std::string key = "P" + std::to_string(p) + "K" + std::to_string(i);
-                ASSERT_EQ("1", Read("GLOBAL", key.c_str(), "", f)) << key << " in round " << round;
-            }
+        for (int p = 0; p < kWriters; ++p) {
+            const std::string key = "P" + std::to_string(p);
+            ASSERT_EQ("1", Read("GLOBAL", key.c_str(), "", f)) << key << " in round " << n;
+        }
     }
-    // Nothing but the files is left in the folder.
-    EXPECT_EQ(kRounds, std::distance(std::filesystem::directory_iterator(tmp.Path()), {}));
+    ::close(stop[1]);
+    int status = 0;
+    ASSERT_TRUE(WaitOrKill(reader, status, 10000)) << "the reader did not end within 10 s";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "times the reader found a part of a file";
+    // Nothing but the files is left in the folder: no temporary file, no writers' lock.
+    EXPECT_EQ(rounds, std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// Also where the folder's file system has neither a rename that keeps a taken name nor hard
+// links (exFAT, FAT, many network shares), as link answers there.
+TEST(ProfileFile, WritersRacingToCreateTheFileLoseNoKey)
+{
+    const struct
+    {
+        const char* what;
+        int linkError;  // 0: the folder's own calls
+    } systems[] = {
+        {"this folder's file system", 0},
+        {"no rename without replace, link refused (EPERM)", EPERM},
+        {"no rename without replace, link not supported (EOPNOTSUPP)", EOPNOTSUPP},
+    };
+    for (const auto& system : systems) {
+        SCOPED_TRACE(system.what);
+        TempFolder tmp;
+        std::optional<WithoutFreeNameCalls> shim;
+        if (system.linkError) shim.emplace(system.linkError);
+        WritersRaceToCreate(tmp.Path(), 60);
+    }
+}
+
+// The same on a real exFAT file system, and stations rewriting the file there lose no key.
+TEST(ProfileFile, OnExFatTheFileIsMadeWholeAndRewritesLoseNoKey)
+{
+    ExFatMount exfat;
+    if (!exfat.Skipped().empty()) GTEST_SKIP() << exfat.Skipped();
+    WritersRaceToCreate(exfat.Path(), 20);
+    TwoWritersLoseNoKey(exfat.Path("r0.ini"));
+    EXPECT_EQ(20, std::distance(std::filesystem::directory_iterator(exfat.Path()), {}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/base/WinError.h"
 
 #include "ChildWait.h"
+#include "FreeNameShim.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,26 +68,32 @@ TEST(SafeFile, ReplacesTheFileKeepingItsModeAndLeavesNothingElse)
               Entries(tmp.Path()));
 }
 
-// A name given to be replaced as it stands, or only while it is free.
+// A name given to be replaced as it stands, or only while it is free: also on a file system
+// without a rename that keeps a taken name and without hard links.
 TEST(SafeFile, ANameReplacedAsItStandsOrOnlyWhileItIsFree)
 {
-    TempFolder tmp;
-    tmp.WriteFile("firm.xlsx", "firm");
-    std::filesystem::create_symlink("firm.xlsx", tmp.Path("link.txt"));
-    auto write = [&](const std::string& name, SafeTarget target) {
-        CSafeFileWriter writer;
-        return writer.BeginOsPath(tmp.Path(name), target) && writer.Write("list", 4) && writer.Commit();
-    };
-    EXPECT_FALSE(write("link.txt", SafeTarget::NewName));
-    EXPECT_EQ(ERROR_FILE_EXISTS, GetLastError());
-    EXPECT_TRUE(std::filesystem::is_symlink(tmp.Path("link.txt")));
-    EXPECT_TRUE(write("new.txt", SafeTarget::NewName));
-    EXPECT_EQ("list", tmp.ReadFile("new.txt"));
-    EXPECT_TRUE(write("link.txt", SafeTarget::ReplaceName));
-    EXPECT_FALSE(std::filesystem::is_symlink(tmp.Path("link.txt")));
-    EXPECT_EQ("list", tmp.ReadFile("link.txt"));
-    EXPECT_EQ("firm", tmp.ReadFile("firm.xlsx"));
-    EXPECT_EQ((std::vector<std::string>{"firm.xlsx", "link.txt", "new.txt"}), Entries(tmp.Path()));
+    for (const bool freeNameCalls : {true, false}) {
+        SCOPED_TRACE(freeNameCalls ? "the folder's own calls" : "no rename without replace, no link");
+        std::optional<WithoutFreeNameCalls> shim;
+        if (!freeNameCalls) shim.emplace();
+        TempFolder tmp;
+        tmp.WriteFile("firm.xlsx", "firm");
+        std::filesystem::create_symlink("firm.xlsx", tmp.Path("link.txt"));
+        auto write = [&](const std::string& name, SafeTarget target) {
+            CSafeFileWriter writer;
+            return writer.BeginOsPath(tmp.Path(name), target) && writer.Write("list", 4) && writer.Commit();
+        };
+        EXPECT_FALSE(write("link.txt", SafeTarget::NewName));
+        EXPECT_EQ(ERROR_FILE_EXISTS, GetLastError());
+        EXPECT_TRUE(std::filesystem::is_symlink(tmp.Path("link.txt")));
+        EXPECT_TRUE(write("new.txt", SafeTarget::NewName));
+        EXPECT_EQ("list", tmp.ReadFile("new.txt"));
+        EXPECT_TRUE(write("link.txt", SafeTarget::ReplaceName));
+        EXPECT_FALSE(std::filesystem::is_symlink(tmp.Path("link.txt")));
+        EXPECT_EQ("list", tmp.ReadFile("link.txt"));
+        EXPECT_EQ("firm", tmp.ReadFile("firm.xlsx"));
+        EXPECT_EQ((std::vector<std::string>{"firm.xlsx", "link.txt", "new.txt"}), Entries(tmp.Path()));
+    }
 }
 
 std::vector<std::string> g_steps;
