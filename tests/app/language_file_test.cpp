@@ -33,6 +33,8 @@
 #include "core/store/VarBase.h"
 #include "core/text/Tokenizer.h"
 #include "core/ui/UiServices.h"
+#include "core/lang/Language.h"
+#include "platform/ui/menu/internal/MenuTable.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/controls/TemplateTextFit.h"
@@ -152,6 +154,74 @@ TEST(ProgramTexts, TheLanguageFileReadsBackAsTheSourceSays)
     EXPECT_NE(-1, text.Find("Welcome to Velmorant.")) << text.GetString();
     ASSERT_TRUE(text.LoadString(32935));
     EXPECT_STREQ("Choose language\nLanguage", text);
+}
+
+namespace {
+
+struct MenuLevelItem
+{
+    CString german, translated;
+};
+
+// The items of one level of a menu, German and translated, and the levels below it.
+void CollectMenuLevels(HMENU german, HMENU translated, const std::string& path,
+                       std::vector<std::pair<std::string, std::vector<MenuLevelItem>>>& levels)
+{
+    std::vector<MenuLevelItem> items;
+    const int count = ::GetMenuItemCount(german);
+    for (int i = 0; i < count; ++i) {
+        if (::GetMenuState(german, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) continue;
+        char a[200] = {}, b[200] = {};
+        ::GetMenuString(german, static_cast<UINT>(i), a, sizeof a, MF_BYPOSITION);
+        ::GetMenuString(translated, static_cast<UINT>(i), b, sizeof b, MF_BYPOSITION);
+        items.push_back({a, b});
+        if (HMENU sub = ::GetSubMenu(german, i))
+            CollectMenuLevels(sub, ::GetSubMenu(translated, i), path + " > " + a, levels);
+    }
+    levels.emplace_back(path, std::move(items));
+}
+
+}  // namespace
+
+// In every language a letter of a menu reaches its own item: two items of one level whose German
+// letters differ have different letters in the translation too (where the German texts share
+// one, the translation may as well), and an item with a letter in German keeps one. The menus
+// are translated from the made language file by the program's own call, and the letters are
+// those the menus themselves answer.
+TEST(ProgramTexts, NoTwoItemsOfAMenuShareALetterTheirGermanTextsDoNotShare)
+{
+    LanguageScope scope;
+    ASSERT_TRUE(GetLanguageTable().Load(kLanguageFile.c_str()));
+    const std::vector<UINT> ids = ListResourceIds(RT_MENU);
+    ASSERT_GT(ids.size(), 10u);
+    for (int language : {2, 3, 4}) {
+        SCOPED_TRACE(lang::kColumnTags[language]);
+        for (UINT id : ids) {
+            CMenu german, translated;
+            ASSERT_TRUE(german.LoadMenu(id)) << id;
+            ASSERT_TRUE(translated.LoadMenu(id)) << id;
+            CurrentLanguage(language);
+            TranslateMenu(&translated);
+            CurrentLanguage(0);
+            std::vector<std::pair<std::string, std::vector<MenuLevelItem>>> levels;
+            CollectMenuLevels(german.m_hMenu, translated.m_hMenu, "menu " + std::to_string(id), levels);
+            for (const auto& [path, items] : levels)
+                for (size_t a = 0; a < items.size(); ++a) {
+                    const MenuLevelItem& x = items[a];
+                    const unsigned char gx = platform::ui::MenuMnemonic(x.german.GetString());
+                    const unsigned char tx = platform::ui::MenuMnemonic(x.translated.GetString());
+                    EXPECT_TRUE(!gx || tx) << path << ": \"" << x.translated.GetString() << "\" has no letter";
+                    for (size_t b = a + 1; b < items.size(); ++b) {
+                        const MenuLevelItem& y = items[b];
+                        if (gx == platform::ui::MenuMnemonic(y.german.GetString())) continue;
+                        EXPECT_FALSE(tx && tx == platform::ui::MenuMnemonic(y.translated.GetString()))
+                            << path << ": \"" << x.translated.GetString() << "\" and \""
+                            << y.translated.GetString() << "\" share their letter (\""
+                            << x.german.GetString() << "\", \"" << y.german.GetString() << "\")";
+                    }
+                }
+        }
+    }
 }
 
 // Every href and src of the manual's pages names a file; every folder the program opens exists.
