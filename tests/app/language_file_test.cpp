@@ -35,16 +35,20 @@
 #include "core/ui/UiServices.h"
 #include "core/lang/Language.h"
 #include "platform/ui/menu/internal/MenuTable.h"
+#include "platform/ui/menu/internal/PopupMenu.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/controls/TemplateTextFit.h"
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/StepScript.h"
 #include "tests/platform_ui/TestWindows.h"
 #include "tools/lang/LangCatalog.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -594,6 +598,57 @@ TEST_P(TranslatedProgram, ShowsNoGermanTextInTheMainWindowAndItsViews)
 }
 
 // A change of the language reaches the status bar's key indicators at once: back to German here.
+// By keyboard in the language: Alt and the letter of the employee view's View menu open it, and
+// the letter of each view's item shows that view (L reached "Set columns" before "List").
+TEST_P(TranslatedProgram, TheLettersOfTheViewMenuReachTheirViews)
+{
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    const auto command = [frame](UINT id) {
+        frame->SendMessage(WM_COMMAND, id);
+        PumpPending();
+    };
+    const auto letterKey = [](const char* text) {
+        const unsigned char c = platform::ui::MenuMnemonic(text);
+        return c >= 'A' && c <= 'Z' ? Qt::Key(Qt::Key_A + (c - 'A')) : Qt::Key_unknown;
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* w = WidgetOf(::GetFocus());
+        QTest::keyClick(w ? w : QApplication::focusWidget(), k, mods);
+    };
+    for (UINT view : {32809u, 32884u, 32853u, 32823u, 32777u, 32779u, 32860u}) {
+        command(view);
+        const int expected = frame->m_nCurrentView;
+        command(32775);  // the employee view, whose View menu has the most items
+        const int employees = frame->m_nCurrentView;
+        ASSERT_NE(expected, employees) << view;
+        const HMENU bar = ::GetMenu(frame->m_hWnd);
+        int viewMenuItem = -1;
+        HMENU viewMenu = nullptr;
+        for (int i = 0; i < ::GetMenuItemCount(bar) && !viewMenu; ++i) {
+            HMENU sub = ::GetSubMenu(bar, i);
+            if (sub && ::GetMenuState(sub, view, MF_BYCOMMAND) != static_cast<UINT>(-1)) viewMenu = sub, viewMenuItem = i;
+        }
+        ASSERT_NE(nullptr, viewMenu) << view;
+        char barText[64] = {}, itemText[64] = {};
+        ::GetMenuString(bar, static_cast<UINT>(viewMenuItem), barText, sizeof barText, MF_BYPOSITION);
+        ::GetMenuString(viewMenu, view, itemText, sizeof itemText, MF_BYCOMMAND);
+        SCOPED_TRACE(std::string(barText) + " > " + itemText);
+        const Qt::Key open = letterKey(barText), pick = letterKey(itemText);
+        ASSERT_NE(open, Qt::Key_unknown);
+        ASSERT_NE(pick, Qt::Key_unknown);
+        StepScript keys;
+        keys.Then([&] { return platform::ui::PopupMenuLevelCount() == 1 && platform::ui::PopupMenuOfLevel(0) == viewMenu; },
+                  [&] { key(pick); });
+        EXPECT_TRUE(keys.Run([&] { key(open, Qt::AltModifier); })) << "the menu did not open, or the letter left it open";
+        if (platform::ui::PopupMenuLevelCount() > 0) ::EndMenu();
+        PumpPending();
+        EXPECT_EQ(frame->m_nCurrentView, expected) << "the letter did not reach its view";
+    }
+}
+
 TEST_P(TranslatedProgram, TheKeyIndicatorsFollowAChangeOfTheLanguage)
 {
     ASSERT_TRUE(StartMainWindow(theTestApp()));
