@@ -641,7 +641,16 @@ TEST_P(TranslatedProgram, TheLettersOfTheViewMenuReachTheirViews)
         ASSERT_NE(pick, Qt::Key_unknown);
         StepScript keys;
         keys.Then([&] { return platform::ui::PopupMenuLevelCount() == 1 && platform::ui::PopupMenuOfLevel(0) == viewMenu; },
-                  [&] { key(pick); });
+                  [&] {
+                      if (view == 32809u) {
+                          QWidget* w = platform::ui::PopupMenuWidget(0);
+                          QImage shown(w->size(), QImage::Format_ARGB32);
+                          w->render(&shown);
+                          shown.save(QDir::current().filePath(
+                              QStringLiteral("view_menu_%1.png").arg(QString::fromLatin1(lang::kColumnTags[GetParam()]))));
+                      }
+                      key(pick);
+                  });
         EXPECT_TRUE(keys.Run([&] { key(open, Qt::AltModifier); })) << "the menu did not open, or the letter left it open";
         if (platform::ui::PopupMenuLevelCount() > 0) ::EndMenu();
         PumpPending();
