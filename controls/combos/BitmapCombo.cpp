@@ -148,9 +148,10 @@ void CBitmapCombo::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         if (oldFont) pDC->SelectObject(oldFont);
     }
 
-    // The layer draws the focused closed field in one pass with ODS_FOCUS.
+    // The layer draws the focused closed field in one pass with ODS_FOCUS, as item -1 while
+    // nothing is chosen: the focus shows there too.
     const bool focus = (dis.itemAction & ODA_FOCUS) ||
-                       ((dis.itemAction & ODA_DRAWENTIRE) && (dis.itemState & ODS_FOCUS) && item_id >= 0);
+                       ((dis.itemAction & ODA_DRAWENTIRE) && (dis.itemState & ODS_FOCUS));
     if (focus) {
         CRect r = item;
         r.left += images ? kImageBox - 1 : kTextIndent - 1;

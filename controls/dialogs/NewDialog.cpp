@@ -8,6 +8,7 @@
 #include "core/text/Look.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 BOOL g_bClassicLook = FALSE;
 BOOL g_bViewEdgeLine = TRUE;
@@ -127,12 +128,31 @@ CRect WidenedControlRect(const CRect& rect, int width, const std::vector<CRect>&
     return out;
 }
 
-WidenSide WidenSideOf(const CString& className, DWORD style)
+namespace {
+
+// Whether a control above or below rect, beside it in the same column, ends where it ends.
+bool SharesRightEdgeInColumn(const CRect& rect, const std::vector<CRect>& siblings)
+{
+    for (const CRect& s : siblings) {
+        if (s.IsRectEmpty() || std::abs(s.right - rect.right) > 1) continue;
+        if (s.top < rect.bottom && s.bottom > rect.top) continue;  // in its row, or holding it
+        if (s.left < rect.right && s.right > rect.left) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+WidenSide WidenSideOf(const CString& className, DWORD style, const CRect& rect, const std::vector<CRect>& siblings)
 {
     if (className.CompareNoCase("Button") == 0) {
         const DWORD type = style & BS_TYPEMASK;
-        return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ? WidenSide::kRightThenLeft
-                                                                 : WidenSide::kRight;
+        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)
+            return SharesRightEdgeInColumn(rect, siblings) ? WidenSide::kLeftThenRight : WidenSide::kRightThenLeft;
+        if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
+            type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
+            return WidenSide::kRightThenLeft;
+        return WidenSide::kRight;
     }
     if (className.CompareNoCase("Static") == 0) {
         const DWORD type = style & SS_TYPEMASK;
@@ -165,7 +185,7 @@ void TranslateDialogChild(CWnd* pDialog, CWnd* pChild, CDC& dc, BOOL bMainView, 
         CRect client;
         pDialog->GetClientRect(&client);
         const CRect widened =
-            WidenedControlRect(r, width, siblings, client, WidenSideOf(className, pChild->GetStyle()));
+            WidenedControlRect(r, width, siblings, client, WidenSideOf(className, pChild->GetStyle(), r, siblings));
         if (widened != r)
             pChild->SetWindowPos(nullptr, widened.left, widened.top, widened.Width(), widened.Height(),
                                  SWP_NOZORDER | SWP_NOACTIVATE);

@@ -76,9 +76,12 @@ inline constexpr int kWidenedGap = 4;
 // Which way a widened control grows: a text that begins at its left edge only rightwards, one
 // centred rightwards and then leftwards, one ending at its right edge leftwards and then rightwards.
 enum class WidenSide { kRight, kRightThenLeft, kLeftThenRight };
-// The way for a control of the class and style: push buttons and centred labels either way,
-// right-aligned labels leftwards first, all others rightwards.
-WidenSide WidenSideOf(const CString& className, DWORD style);
+// The way for a control of the class and style at rect among its siblings: a push button keeps
+// the right edge of its column (a control above or below it ending where it ends) and grows
+// leftwards first, else rightwards first; check boxes, radio buttons and centred labels grow
+// rightwards first and then leftwards (a text cut at the dialog's edge is worse than a box out of
+// line), right-aligned labels leftwards first, all others only rightwards.
+WidenSide WidenSideOf(const CString& className, DWORD style, const CRect& rect, const std::vector<CRect>& siblings);
 // Where a control of rect stands widened to width among the rectangles of its siblings in the
 // client area, growing as side says: it covers no sibling it did not overlap before, and stays
 // inside a sibling that holds it (a frame, the header box) and inside the client area, taking

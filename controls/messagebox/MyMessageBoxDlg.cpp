@@ -126,6 +126,22 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
     return FALSE;
 }
 
+// Page Up/Down and Home/End (with or without Ctrl), which no button uses, scroll a text that
+// scrolls wherever the focus is in the box; the arrows stay with the buttons.
+BOOL CMyMessageBoxDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && m_hWnd && ::IsChild(m_hWnd, pMsg->hwnd)) {
+        const UINT vk = static_cast<UINT>(pMsg->wParam);
+        CWnd* page = GetDlgItem(kMessageBoxPageId);
+        if ((vk == VK_PRIOR || vk == VK_NEXT || vk == VK_HOME || vk == VK_END) && page &&
+            pMsg->hwnd != page->m_hWnd && (page->GetStyle() & WS_VSCROLL)) {
+            page->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+            return TRUE;
+        }
+    }
+    return CNewDialog::PreTranslateMessage(pMsg);
+}
+
 int CMyMessageBoxDlg::DefaultButtonId() const
 {
     if (m_nType & MB_DEFBUTTON2) return kMessageBoxSecondButtonId;

@@ -15,6 +15,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     afx_msg void OnFirstButton();
     afx_msg void OnSecondButton();
     afx_msg void OnThirdButton();

@@ -45,11 +45,12 @@ void CNewCheckBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     pDC->SetBkColor(m_backColor);
     pDC->SetTextColor(textColor);
     pDC->DrawText(text, &textRect, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
-    // The keyboard focus: a dotted frame around the text.
+    // The keyboard focus: a dotted frame around the text, a column of background between them
+    // on either side (the first and the last letter may fill their advance to its edge).
     if ((lpDrawItemStruct->itemState & ODS_FOCUS) && !text.IsEmpty()) {
         CRect inked = textRect;
         pDC->DrawText(text, &inked, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP | DT_CALCRECT);
-        inked.InflateRect(1, 0);
+        inked.InflateRect(2, 0);
         inked.IntersectRect(&inked, &client);
         pDC->DrawFocusRect(&inked);
     }

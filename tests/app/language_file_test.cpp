@@ -33,16 +33,22 @@
 #include "core/store/VarBase.h"
 #include "core/text/Tokenizer.h"
 #include "core/ui/UiServices.h"
+#include "core/lang/Language.h"
+#include "platform/ui/menu/internal/MenuTable.h"
+#include "platform/ui/menu/internal/PopupMenu.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/controls/TemplateTextFit.h"
 #include "tests/platform_base/ScopedEnv.h"
 #include "tests/platform_base/TempFolder.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/platform_ui/StepScript.h"
 #include "tests/platform_ui/TestWindows.h"
 #include "tools/lang/LangCatalog.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -152,6 +158,74 @@ TEST(ProgramTexts, TheLanguageFileReadsBackAsTheSourceSays)
     EXPECT_NE(-1, text.Find("Welcome to Velmorant.")) << text.GetString();
     ASSERT_TRUE(text.LoadString(32935));
     EXPECT_STREQ("Choose language\nLanguage", text);
+}
+
+namespace {
+
+struct MenuLevelItem
+{
+    CString german, translated;
+};
+
+// The items of one level of a menu, German and translated, and the levels below it.
+void CollectMenuLevels(HMENU german, HMENU translated, const std::string& path,
+                       std::vector<std::pair<std::string, std::vector<MenuLevelItem>>>& levels)
+{
+    std::vector<MenuLevelItem> items;
+    const int count = ::GetMenuItemCount(german);
+    for (int i = 0; i < count; ++i) {
+        if (::GetMenuState(german, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) continue;
+        char a[200] = {}, b[200] = {};
+        ::GetMenuString(german, static_cast<UINT>(i), a, sizeof a, MF_BYPOSITION);
+        ::GetMenuString(translated, static_cast<UINT>(i), b, sizeof b, MF_BYPOSITION);
+        items.push_back({a, b});
+        if (HMENU sub = ::GetSubMenu(german, i))
+            CollectMenuLevels(sub, ::GetSubMenu(translated, i), path + " > " + a, levels);
+    }
+    levels.emplace_back(path, std::move(items));
+}
+
+}  // namespace
+
+// In every language a letter of a menu reaches its own item: two items of one level whose German
+// letters differ have different letters in the translation too (where the German texts share
+// one, the translation may as well), and an item with a letter in German keeps one. The menus
+// are translated from the made language file by the program's own call, and the letters are
+// those the menus themselves answer.
+TEST(ProgramTexts, NoTwoItemsOfAMenuShareALetterTheirGermanTextsDoNotShare)
+{
+    LanguageScope scope;
+    ASSERT_TRUE(GetLanguageTable().Load(kLanguageFile.c_str()));
+    const std::vector<UINT> ids = ListResourceIds(RT_MENU);
+    ASSERT_GT(ids.size(), 10u);
+    for (int language : {2, 3, 4}) {
+        SCOPED_TRACE(lang::kColumnTags[language]);
+        for (UINT id : ids) {
+            CMenu german, translated;
+            ASSERT_TRUE(german.LoadMenu(id)) << id;
+            ASSERT_TRUE(translated.LoadMenu(id)) << id;
+            CurrentLanguage(language);
+            TranslateMenu(&translated);
+            CurrentLanguage(0);
+            std::vector<std::pair<std::string, std::vector<MenuLevelItem>>> levels;
+            CollectMenuLevels(german.m_hMenu, translated.m_hMenu, "menu " + std::to_string(id), levels);
+            for (const auto& [path, items] : levels)
+                for (size_t a = 0; a < items.size(); ++a) {
+                    const MenuLevelItem& x = items[a];
+                    const unsigned char gx = platform::ui::MenuMnemonic(x.german.GetString());
+                    const unsigned char tx = platform::ui::MenuMnemonic(x.translated.GetString());
+                    EXPECT_TRUE(!gx || tx) << path << ": \"" << x.translated.GetString() << "\" has no letter";
+                    for (size_t b = a + 1; b < items.size(); ++b) {
+                        const MenuLevelItem& y = items[b];
+                        if (gx == platform::ui::MenuMnemonic(y.german.GetString())) continue;
+                        EXPECT_FALSE(tx && tx == platform::ui::MenuMnemonic(y.translated.GetString()))
+                            << path << ": \"" << x.translated.GetString() << "\" and \""
+                            << y.translated.GetString() << "\" share their letter (\""
+                            << x.german.GetString() << "\", \"" << y.german.GetString() << "\")";
+                    }
+                }
+        }
+    }
 }
 
 // Every href and src of the manual's pages names a file; every folder the program opens exists.
@@ -524,6 +598,66 @@ TEST_P(TranslatedProgram, ShowsNoGermanTextInTheMainWindowAndItsViews)
 }
 
 // A change of the language reaches the status bar's key indicators at once: back to German here.
+// By keyboard in the language: Alt and the letter of the employee view's View menu open it, and
+// the letter of each view's item shows that view (L reached "Set columns" before "List").
+TEST_P(TranslatedProgram, TheLettersOfTheViewMenuReachTheirViews)
+{
+    ASSERT_TRUE(StartMainWindow(theTestApp()));
+    PumpPending();
+    auto* frame = dynamic_cast<CMainFrame*>(theTestApp().m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    const auto command = [frame](UINT id) {
+        frame->SendMessage(WM_COMMAND, id);
+        PumpPending();
+    };
+    const auto letterKey = [](const char* text) {
+        const unsigned char c = platform::ui::MenuMnemonic(text);
+        return c >= 'A' && c <= 'Z' ? Qt::Key(Qt::Key_A + (c - 'A')) : Qt::Key_unknown;
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* w = WidgetOf(::GetFocus());
+        QTest::keyClick(w ? w : QApplication::focusWidget(), k, mods);
+    };
+    for (UINT view : {32809u, 32884u, 32853u, 32823u, 32777u, 32779u, 32860u}) {
+        command(view);
+        const int expected = frame->m_nCurrentView;
+        command(32775);  // the employee view, whose View menu has the most items
+        const int employees = frame->m_nCurrentView;
+        ASSERT_NE(expected, employees) << view;
+        const HMENU bar = ::GetMenu(frame->m_hWnd);
+        int viewMenuItem = -1;
+        HMENU viewMenu = nullptr;
+        for (int i = 0; i < ::GetMenuItemCount(bar) && !viewMenu; ++i) {
+            HMENU sub = ::GetSubMenu(bar, i);
+            if (sub && ::GetMenuState(sub, view, MF_BYCOMMAND) != static_cast<UINT>(-1)) viewMenu = sub, viewMenuItem = i;
+        }
+        ASSERT_NE(nullptr, viewMenu) << view;
+        char barText[64] = {}, itemText[64] = {};
+        ::GetMenuString(bar, static_cast<UINT>(viewMenuItem), barText, sizeof barText, MF_BYPOSITION);
+        ::GetMenuString(viewMenu, view, itemText, sizeof itemText, MF_BYCOMMAND);
+        SCOPED_TRACE(std::string(barText) + " > " + itemText);
+        const Qt::Key open = letterKey(barText), pick = letterKey(itemText);
+        ASSERT_NE(open, Qt::Key_unknown);
+        ASSERT_NE(pick, Qt::Key_unknown);
+        StepScript keys;
+        keys.Then([&] { return platform::ui::PopupMenuLevelCount() == 1 && platform::ui::PopupMenuOfLevel(0) == viewMenu; },
+                  [&] {
+                      if (view == 32809u) {
+                          QWidget* w = platform::ui::PopupMenuWidget(0);
+                          QImage shown(w->size(), QImage::Format_ARGB32);
+                          w->render(&shown);
+                          shown.save(QDir::current().filePath(
+                              QStringLiteral("view_menu_%1.png").arg(QString::fromLatin1(lang::kColumnTags[GetParam()]))));
+                      }
+                      key(pick);
+                  });
+        EXPECT_TRUE(keys.Run([&] { key(open, Qt::AltModifier); })) << "the menu did not open, or the letter left it open";
+        if (platform::ui::PopupMenuLevelCount() > 0) ::EndMenu();
+        PumpPending();
+        EXPECT_EQ(frame->m_nCurrentView, expected) << "the letter did not reach its view";
+    }
+}
+
 TEST_P(TranslatedProgram, TheKeyIndicatorsFollowAChangeOfTheLanguage)
 {
     ASSERT_TRUE(StartMainWindow(theTestApp()));

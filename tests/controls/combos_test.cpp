@@ -12,6 +12,7 @@
 #include "tests/platform_ui/TestApp.h"
 #include "tests/platform_ui/TestWindows.h"
 
+#include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -229,6 +230,40 @@ TEST_F(Combos, LoadImagesReplacesTheListAndSetsTheItemHeight)
     EXPECT_EQ(combo->m_imageList.GetImageCount(), 7);
     ASSERT_TRUE(combo->LoadImages(IDB_LANGUAGE_FLAGS, 16));
     EXPECT_EQ(combo->m_imageList.GetImageCount(), 7) << "replaced, not appended";
+}
+
+// The focus shows in the closed field whether or not an item is chosen: an empty combo (no items,
+// or none chosen yet, as the time entry's employee combo opens) is a stop that is seen.
+TEST_F(Combos, TheFocusShowsInTheFieldAlsoWithNothingChosen)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> items;
+        int chosen;
+    } const cases[] = {
+        {"no items", {}, -1},
+        {"items, none chosen", {"Aufbau", "Buchhaltung"}, -1},
+        {"an item chosen", {"Aufbau", "Buchhaltung"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill(c.items);
+        combo->SetCurSel(c.chosen);
+        ::SetFocus(::GetDlgItem(dlg->m_hWnd, kPlainListId));
+        const QImage unfocused = Render(combo->m_hWnd);
+        ::SetFocus(combo->m_hWnd);
+        const QImage focused = Render(combo->m_hWnd);
+        // Inside the field, away from the frame the style draws and the arrow.
+        const int arrow = ::GetSystemMetrics(SM_CXVSCROLL);
+        int changed = 0;
+        for (int y = 3; y < focused.height() - 3; ++y)
+            for (int x = 3; x < focused.width() - 3 - arrow; ++x)
+                if (focused.pixel(x, y) != unfocused.pixel(x, y)) ++changed;
+        EXPECT_GT(changed, 20);
+        if (c.chosen < 0 && !c.items.empty())
+            EXPECT_TRUE(focused.save(QDir::current().filePath(QStringLiteral("combo_focus_nothing_chosen.png"))));
+    }
 }
 
 // The letter keys: the next item after the selection, wrapping, whose text without its tags

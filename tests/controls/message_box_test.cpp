@@ -669,3 +669,70 @@ TEST_F(ProgramMessageBox, ALongTextScrollsByKeysTheWheelAndTheTrack)
     EXPECT_TRUE(lastLineShown);
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }
+
+// The long box opens with the focus on its buttons: the keys no button uses (Page Up/Down,
+// Home/End, also with Ctrl) scroll the text from there, and the focus stays on the button they
+// were pressed on; the arrows still move among the buttons and leave the text where it is.
+TEST_F(ProgramMessageBox, TheKeysNoButtonUsesScrollALongTextFromTheButtons)
+{
+    struct Step
+    {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<int(int page, int max, int before)> expected;  // the scroll position after it
+        int focusId;
+    };
+    const std::vector<Step> steps = {
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier, [](int page, int, int) { return page; },
+         kMessageBoxFirstButtonId},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, [](int, int max, int) { return max; },
+         kMessageBoxFirstButtonId},
+        {"Right", Qt::Key_Right, Qt::NoModifier, [](int, int, int before) { return before; },
+         kMessageBoxSecondButtonId},
+        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, [](int page, int max, int) { return max - page; },
+         kMessageBoxSecondButtonId},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, [](int, int, int) { return 0; },
+         kMessageBoxSecondButtonId},
+        {"End", Qt::Key_End, Qt::NoModifier, [](int, int max, int) { return max; }, kMessageBoxSecondButtonId},
+        {"Down", Qt::Key_Down, Qt::NoModifier, [](int, int, int before) { return before; },
+         kMessageBoxFirstButtonId},
+        {"Home", Qt::Key_Home, Qt::NoModifier, [](int, int, int) { return 0; }, kMessageBoxFirstButtonId},
+    };
+    std::vector<std::string> faults;
+    int openedOn = 0;
+    Later([&] {
+        HWND dlg = RunningBox();
+        CNewHtmlCtrl* page = PageOf(dlg);
+        openedOn = ::GetDlgCtrlID(::GetFocus());
+        if (!page) {
+            faults.push_back("no mark-up page");
+            Key(Qt::Key_Escape);
+            return;
+        }
+        Render(dlg);  // lays the text out
+        CRect client;
+        page->GetClientRect(&client);
+        const int pageStep = client.Height() - page->m_nLineStep, max = page->m_nScrollMax;
+        if (max <= pageStep) faults.push_back("the text is not longer than a page");
+        for (const Step& s : steps) {
+            const int before = page->m_nScrollPos;
+            QTest::keyClick(WidgetOf(::GetFocus()), s.key, s.modifiers);
+            const int want = s.expected(pageStep, max, before);
+            if (page->m_nScrollPos != want || page->GetScrollPos(SB_VERT) != want)
+                faults.push_back(std::string(s.what) + ": at " + std::to_string(page->m_nScrollPos) + ", bar at " +
+                                 std::to_string(page->GetScrollPos(SB_VERT)) + ", not " + std::to_string(want));
+            if (::GetDlgCtrlID(::GetFocus()) != s.focusId)
+                faults.push_back(std::string(s.what) + ": the focus went to " +
+                                 std::to_string(::GetDlgCtrlID(::GetFocus())));
+            if (std::string(s.what) == "Ctrl+End")
+                EXPECT_TRUE(
+                    Render(dlg).save(QDir::current().filePath(QStringLiteral("message_box_end_from_button.png"))));
+        }
+        Key(Qt::Key_Escape);
+        EndIfLeftOpen(dlg, "the box after Escape");
+    });
+    EXPECT_EQ(ShowMessageBox(NumberedLines(270), MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+    EXPECT_EQ(openedOn, kMessageBoxFirstButtonId);
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}

@@ -197,6 +197,52 @@ TEST(WidenedControl, TakesTheRoomBesideItAndCoversNoOtherControl)
     }
 }
 
+// The side a widened control grows to, by its kind and style and the column it stands in: a text
+// that begins at the control's left edge keeps it, a push button grows leftwards from the right
+// edge its column shares (the browse and next buttons of the import), else rightwards and then
+// leftwards, as a check box does where the room on its right is short, and a right-aligned label
+// keeps the right edge by the field it names.
+TEST(WidenedControl, GrowsToTheSideItsKindStyleAndColumnKeep)
+{
+    const CRect rect(248, 108, 302, 122);
+    const CRect above(248, 90, 302, 104);      // the same column, both edges
+    const CRect endingAbove(200, 90, 302, 104);  // a wider control ending where it ends
+    const CRect startingAbove(248, 90, 330, 104);  // one starting where it starts, ending elsewhere
+    const CRect beside(180, 108, 244, 122);    // in its row
+    struct Case
+    {
+        const char* what;
+        const char* className;
+        DWORD style;
+        std::vector<CRect> siblings;
+        WidenSide side;
+    } const cases[] = {
+        {"a push button alone", "Button", BS_PUSHBUTTON, {}, WidenSide::kRightThenLeft},
+        {"a default push button alone", "Button", BS_DEFPUSHBUTTON, {beside}, WidenSide::kRightThenLeft},
+        {"a push button under a button of its column", "Button", BS_PUSHBUTTON, {above}, WidenSide::kLeftThenRight},
+        {"a push button under a control ending where it ends", "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP,
+         {endingAbove}, WidenSide::kLeftThenRight},
+        {"a push button under one starting where it starts", "Button", BS_PUSHBUTTON, {startingAbove},
+         WidenSide::kRightThenLeft},
+        {"a push button ending where a control of its row ends", "Button", BS_PUSHBUTTON,
+         {CRect(200, 110, 302, 120)}, WidenSide::kRightThenLeft},
+        {"a check box", "Button", BS_AUTOCHECKBOX | WS_TABSTOP, {above}, WidenSide::kRightThenLeft},
+        {"a plain check box", "Button", BS_CHECKBOX, {}, WidenSide::kRightThenLeft},
+        {"a radio button", "Button", BS_AUTORADIOBUTTON, {}, WidenSide::kRightThenLeft},
+        {"a group box", "Button", BS_GROUPBOX, {above}, WidenSide::kRight},
+        {"an owner-drawn button", "Button", BS_OWNERDRAW, {above}, WidenSide::kRight},
+        {"a left-aligned label", "Static", SS_LEFT, {above}, WidenSide::kRight},
+        {"a centred label", "Static", SS_CENTER, {}, WidenSide::kRightThenLeft},
+        {"a right-aligned label", "Static", SS_RIGHT, {}, WidenSide::kLeftThenRight},
+        {"a right-aligned label with more style", "STATIC", SS_RIGHT | SS_NOPREFIX | WS_GROUP, {},
+         WidenSide::kLeftThenRight},
+        {"an edit", "Edit", ES_RIGHT, {above}, WidenSide::kRight},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<int>(WidenSideOf(c.className, c.style, rect, c.siblings)), static_cast<int>(c.side))
+            << c.what << " (0 rightwards, 1 rightwards then leftwards, 2 leftwards then rightwards)";
+}
+
 // Background painting ----------------------------------------------------------------------------
 
 constexpr COLORREF kBack = RGB(200, 100, 50), kBox = RGB(20, 200, 20), kFrame = RGB(0, 0, 200),

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 // Image buttons ---------------------------------------------------------------------------------
@@ -157,6 +159,48 @@ TEST_F(CheckBoxTest, ImagesOfTheStatesAndTheDisabledLook)
         const COLORREF ink = c.itemState ? GetThemeColor(24) : RGB(0, 0, 0);
         EXPECT_GT(CountColor(canvas, ink, CRect(20, 0, 100, 16)), 0);
         EXPECT_GT(CountColor(canvas, RGB(255, 255, 200), CRect(20, 0, 100, 16)), 0);  // opaque text
+    }
+}
+
+// The focus frame leaves a column of background on each side of the text, also after its last
+// letter (the local settings' autostart box ran its "n" into the frame), and stays inside the box.
+TEST_F(CheckBoxTest, TheFocusFrameLeavesRoomBesideTheText)
+{
+    LOGFONT lf{};  // the font of a dialog in "MS Shell Dlg" 8
+    lf.lfHeight = -11;
+    lf.lfWeight = FW_NORMAL;
+    std::strcpy(lf.lfFaceName, "MS Shell Dlg");
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    box.SetFont(&font);
+    box.SetTextColor(RGB(0, 0, 0));
+    box.SetBackColor(RGB(255, 255, 255));
+    for (const char* text : {"Programm automatisch mit der Desktop-Sitzung starten",
+                             "Iniciar el programa autom\xE1ticamente con la sesi\xF3n de escritorio",
+                             "Start the program automatically with the desktop session", "Aktiv", "W"}) {
+        SCOPED_TRACE(text);
+        box.SetWindowText(text);
+        box.MoveWindow(10, 10, 400, 16);
+        GdiCanvas plain(400, 16), focused(400, 16);
+        DrawOnto(plain, box, 0);
+        DrawOnto(focused, box, ODS_FOCUS);
+        int frameLeft = 400, frameRight = -1, inkLeft = 400, inkRight = -1;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 16; x < 400; ++x) {
+                if (focused.At(x, y) != plain.At(x, y)) {
+                    frameLeft = std::min(frameLeft, x);
+                    frameRight = std::max(frameRight, x);
+                }
+                const COLORREF c = plain.At(x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 170) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        ASSERT_GE(frameRight, 0) << "no focus frame";
+        ASSERT_GE(inkRight, 0) << "no text";
+        EXPECT_GE(inkLeft - frameLeft, 2) << "the frame at " << frameLeft << ", the text from " << inkLeft;
+        EXPECT_GE(frameRight - inkRight, 2) << "the frame at " << frameRight << ", the text to " << inkRight;
     }
 }
 

@@ -265,7 +265,7 @@ TEST_F(Dialogs, TabFollowsTheTemplateOrderBothWays)
     EXPECT_EQ((std::vector<int>{IDCANCEL, IDOK}), backward);
 }
 
-TEST_F(Dialogs, ControlsLieAtTheirDialogUnitRectanglesOfTheTemplateFont)
+TEST_F(Dialogs, ControlsLieAtTheirDialogUnitRectanglesOfTheTemplateFontWhichTheDialogHandsOut)
 {
     // The base units measured here independently: the template's font, A-Z a-z.
     CFont font;
@@ -299,10 +299,20 @@ TEST_F(Dialogs, ControlsLieAtTheirDialogUnitRectanglesOfTheTemplateFont)
     dlg.MapDialogRect(&mapped);
     EXPECT_EQ(map(7, 7, 222, 77), mapped);
 
-    // Created in template order, each at its converted rectangle.
+    // The dialog answers WM_GETFONT with the template's font, the one its controls have, so a
+    // text measured in it is measured as its controls show it (a translated text widening one).
+    ASSERT_NE(nullptr, dlg.GetFont());
+    LOGFONT got{};
+    dlg.GetFont()->GetLogFont(&got);
+    EXPECT_EQ(got.lfHeight, lf.lfHeight);
+    EXPECT_STREQ(got.lfFaceName, lf.lfFaceName);
+
+    // Created in template order, each at its converted rectangle, in the dialog's font.
     CWnd* c = dlg.GetWindow(GW_CHILD);
     for (const DIALOG_ITEM_MODEL& item : t.items) {
         ASSERT_NE(nullptr, c);
+        ASSERT_NE(nullptr, c->GetFont());
+        EXPECT_EQ(dlg.GetFont()->m_hObject, c->GetFont()->m_hObject) << item.id;
         EXPECT_EQ(item.id == -1 ? 0xFFFF : item.id, c->GetDlgCtrlID());
         CRect r;
         c->GetWindowRect(&r);

@@ -59,7 +59,7 @@ UINT DlgCode(HWND h)
 }
 
 // The dialog class's own handling (DefDlgProc): default button, focus of the controls, Esc
-// and the close box as IDCANCEL.
+// and the close box as IDCANCEL, the font the dialog was made with (WM_SETFONT, WM_GETFONT).
 LRESULT CALLBACK DialogClassProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     DialogState* st = DialogStateOf(h);
@@ -82,6 +82,13 @@ LRESULT CALLBACK DialogClassProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 ::SendMessage(newBtn, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
             return TRUE;
         }
+        case WM_SETFONT:
+            if (!st) break;
+            st->font = reinterpret_cast<HFONT>(wParam);
+            return 0;
+        case WM_GETFONT:
+            if (!st) break;
+            return reinterpret_cast<LRESULT>(st->font);
         case WM_NEXTDLGCTL: {
             HWND target;
             if (LOWORD(lParam))

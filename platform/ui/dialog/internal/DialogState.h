@@ -14,6 +14,7 @@ struct DialogState : ControlState
     UINT defId = 0;             // DM_SETDEFID; 0: the BS_DEFPUSHBUTTON of the template
     HWND savedFocus = nullptr;  // the control that had the focus when the dialog was deactivated
     SIZE baseUnits{0, 0};       // of the template's font
+    HFONT font = nullptr;       // WM_SETFONT: the font of the dialog and its controls
 };
 
 // The state of a window of the dialog class, else nullptr.
