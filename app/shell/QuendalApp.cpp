@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <unistd.h>
 
@@ -142,6 +143,8 @@ BOOL MakeDataFolder()
     return TRUE;
 }
 
+std::function<void()> g_settingsCheckedHook;
+
 // The shared settings must give their section whole: the program does not run on the defaults
 // in their place (no start password, no terminal mode, no card reader). What is wrong is said,
 // naming the file, and the start ends; the file is not touched. A missing or blank file beside a
@@ -151,10 +154,10 @@ BOOL CheckSharedSettings()
 {
     CGlobalDaten settings;
     const CString path = settings.GetFileName();
-    const ProfileCheck check = CheckSharedSettingsFile(path);
+    const ProfileCheck check = settings.KeepStartSettings();
+    if (g_settingsCheckedHook) g_settingsCheckedHook();
     if (check.problem == ProfileProblem::None) {
         settings.PutStartPasswordKeyFirst();
-        settings.KeepStartPasswordForLock();
         return TRUE;
     }
     if (check.problem == ProfileProblem::Unreadable) {
@@ -333,6 +336,11 @@ FirstViewPlan PlanFirstView(CGlobalDaten& settings)
     if (settings.GetInt(StationKey("Mode_%s"), 0) == 1) return {kCheckInView, TRUE, FALSE, -1};
     if (!settings.HasStartPassword()) return {last, FALSE, FALSE, -1};
     return {kOptionsView, FALSE, TRUE, last};
+}
+
+void SetSettingsCheckedHook(std::function<void()> hook)
+{
+    g_settingsCheckedHook = std::move(hook);
 }
 
 void SetMainFrameStart(MainFrameStart start)

@@ -554,12 +554,35 @@ CString CGlobalDaten::GetLockPassword()
     return g_lockPath == GetFileName() ? g_lockPassword : CString();
 }
 
-void CGlobalDaten::KeepStartPasswordForLock()
+ProfileCheck CGlobalDaten::KeepStartSettings()
 {
-    const CString stored = GetString(kStartPasswordKey, "");
-    std::lock_guard<std::mutex> guard(g_soundMutex);
-    g_lockPath = GetFileName();
-    g_lockPassword = stored;
+    const CString path = GetFileName();
+    auto file = std::make_shared<CProfileFile>();
+    const BOOL loaded = file->Load(ProfilePathFromName(path));
+    const DWORD loadError = loaded ? 0 : GetLastError();
+    ProfileCheck check;
+    if (loaded && !file->WasMissing()) {
+        check = CheckSharedSettingsSnapshot(*file, path);
+    } else {
+        // What stands in place of the file, named; where nothing does, the snapshot itself.
+        check = CheckSharedSettingsFile(path);
+        if (check.problem == ProfileProblem::None && loaded) check = CheckSharedSettingsSnapshot(*file, path);
+        if (check.problem == ProfileProblem::None && !loaded) {
+            check.problem = ProfileProblem::Unreadable;
+            check.error = loadError;
+        }
+    }
+    if (check.problem != ProfileProblem::None) return check;
+    const auto stored = file->GetValue(kSection, kStartPasswordKey);
+    {
+        std::lock_guard<std::mutex> guard(g_soundMutex);
+        g_soundPath = path;
+        g_sound = file;
+        g_lockPath = path;
+        g_lockPassword = stored ? CString(stored->c_str()) : CString();
+    }
+    NoteSound(path);
+    return check;
 }
 
 void CGlobalDaten::ReadAgainIfChanged()

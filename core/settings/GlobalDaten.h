@@ -66,7 +66,10 @@ public:
     // key lost or misspelt), the one kept at the start or set through the program since, so
     // that a lock never opens because the file changed under the station.
     CString GetLockPassword();
-    void KeepStartPasswordForLock();
+    // The start's one read of the file, judged as CheckSharedSettingsSnapshot does; when it
+    // passes, that very snapshot is this station's sound copy and its password the one the lock
+    // goes by, so that damage after the check never starts the station on another read.
+    ProfileCheck KeepStartSettings();
     // TRUE when the stored hash cannot be checked: not of the form SetStartPassword writes, or
     // with a cost above the one it uses (a damaged or planted setting); it is never computed.
     BOOL IsStartPasswordDamaged();

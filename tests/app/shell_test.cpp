@@ -35,6 +35,7 @@
 #include <utility>
 #include <vector>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <future>
@@ -71,6 +72,16 @@ protected:
     void SetDaten(const std::string& folder)
     {
         theTestApp().WriteProfileString(theTestApp().m_pszAppName, "Daten", folder.c_str());
+    }
+    // The data folder of the temporary base folder, with one employee in its record file.
+    bool MakeRecords()
+    {
+        fs::create_directories(m_tmp.Path("daten"));
+        SetBaseFolder(m_tmp.Path().c_str());
+        g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
+        CMitarbeiter anna;
+        anna.m_strFields[2] = "Anna Berger";
+        return anna.Insert();
     }
     int MessagesShown() const
     {
@@ -286,6 +297,41 @@ TEST_F(StartUp, TheLockGoesByThePasswordReadAtTheStart)
     ExpectNoStepWaiting();
 }
 
+// Settings damaged or removed right after the start has judged them: the start acts on the read it
+// judged, so the station keeps its start password (asked, and the lock goes by it) and is never
+// started on the defaults of the damaged file.
+TEST_F(StartUp, DamageAfterTheStartsCheckKeepsThePasswordItJudged)
+{
+    ASSERT_TRUE(MakeRecords());
+    m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nOption=\r\nLastChild=2\r\n");
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword("geheim"));
+    const std::string sound = m_tmp.ReadFile("daten/data.ini");
+    const std::pair<const char*, std::function<void(const std::string&)>> damages[] = {
+        {"removed", [](const std::string& ini) { fs::remove(ini); }},
+        {"without its section line",
+         [&](const std::string& ini) { std::ofstream(ini, std::ios::binary) << sound.substr(sound.find('\n') + 1); }},
+        {"cut to its section line", [](const std::string& ini) { std::ofstream(ini, std::ios::binary) << "[GLOBAL]\r\n"; }},
+    };
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        // A folder of its own each time, which no station has read sound before.
+        const std::string base = m_tmp.Path(what);
+        fs::create_directories(base + "/daten");
+        fs::copy_file(m_tmp.Path("daten/quendal.vdt"), base + "/daten/quendal.vdt");
+        std::ofstream(base + "/daten/data.ini", std::ios::binary) << sound;
+        SetDaten(base);
+        SetSettingsCheckedHook([&, ini = base + "/daten/data.ini"] { damage(ini); });
+        const BOOL started = PrepareStart(theTestApp());
+        SetSettingsCheckedHook(nullptr);
+        ASSERT_TRUE(started);
+        CGlobalDaten settings;
+        EXPECT_TRUE(PlanFirstView(settings).bAskPassword) << "started without its password";
+        const CString lock = settings.GetLockPassword();
+        EXPECT_TRUE(settings.CheckStartPasswordAgainst(lock, "geheim"));
+        EXPECT_FALSE(settings.CheckStartPasswordAgainst(lock, "")) << "the lock opens without the password";
+    }
+}
+
 // A base folder whose name the code page cannot spell is said and ends the start; no data
 // folder is made anywhere else (the current folder's, say) in its place.
 TEST_F(StartUp, ABaseFolderThatCannotBeSpeltIsSaidAndNoOtherDataFolderIsMade)
@@ -477,12 +523,7 @@ TEST_F(StartUp, ARunningStationWritesNothingIntoSettingsDamagedUnderIt)
 // heals no line, and the next start says what is wrong.
 TEST_F(StartUp, ARunningStationBesideRecordsWritesNothingIntoSettingsRemovedOrCutUnderIt)
 {
-    fs::create_directories(m_tmp.Path("daten"));
-    SetBaseFolder(m_tmp.Path().c_str());
-    g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
-    CMitarbeiter anna;
-    anna.m_strFields[2] = "Anna Berger";
-    ASSERT_TRUE(anna.Insert());
+    ASSERT_TRUE(MakeRecords());
     const std::string mode = "Mode_" + std::string(GetStationName()) + "=1\r\n";
     const std::string sound = "[GLOBAL]\r\nOption=\r\n" + mode + "Bundesland=2\r\nLastChild=0\r\n";
     m_env.Set("QUENDAL_DATEN", m_tmp.Path().c_str());
