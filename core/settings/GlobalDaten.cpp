@@ -1,4 +1,5 @@
 #include "core/settings/GlobalDaten.h"
+#include "core/settings/SettingsWayBack.h"
 
 #include "core/files/FileError.h"
 #include "core/files/Folders.h"
@@ -225,7 +226,7 @@ ProfileCheck CheckSharedSettingsSnapshot(const CProfileFile& file, const CString
     return Judged(check, path);
 }
 
-CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, SettingsUse use)
+CString SharedSettingsProblemReason(const CString& path, const ProfileCheck& check)
 {
     CLangString reason;
     switch (check.problem) {
@@ -272,6 +273,14 @@ CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check
                       check.name.c_str());
         break;
     }
+    return reason;
+}
+
+CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, SettingsUse use)
+{
+    if (check.problem == ProfileProblem::None || check.problem == ProfileProblem::Unreadable)
+        return SharedSettingsProblemReason(path, check);
+    const CString reason = SharedSettingsProblemReason(path, check);
     CLangString text;
     if (use == SettingsUse::Start) {
         text.Format(kUnreadableSettingsText, path.GetString(), reason.GetString());
@@ -614,6 +623,7 @@ BOOL CGlobalDaten::SetStartPassword(LPCTSTR text)
     SetString(kStartPasswordKey, hash);
     if (m_bWriteRefused || GetString(kStartPasswordKey, "") != hash) return FALSE;
     // Changed through the program: the lock goes by the new password from now on.
+    NoteStationLocked(!typed.IsEmpty());
     std::lock_guard<std::mutex> guard(g_soundMutex);
     g_lockPath = GetFileName();
     g_lockPassword = hash;

@@ -112,6 +112,9 @@ enum class SettingsUse { Start, Read, Write, Password };
 // What is wrong, for the user, naming the file: text 29984 at the start, the text of settings read from the last sound snapshot, of a refused write or of the kept
 // lock while it runs. A file that cannot be opened or read: the file-error box.
 CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, SettingsUse use);
+// What is wrong alone, one sentence ("Sie fehlt, ..."); the file-error text for a file that
+// cannot be read, empty for a sound one.
+CString SharedSettingsProblemReason(const CString& path, const ProfileCheck& check);
 // The report of a damaged file met by a read or a refused write, once per file until it reads
 // sound or a write to it goes through again: taken (and
 // shown) at the program's idle time, not inside the writer's caller (a view or frame being

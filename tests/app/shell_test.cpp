@@ -12,6 +12,8 @@
 #include "core/lang/LanguageTable.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Station.h"
+#include "core/settings/SettingsWayBack.h"
+#include "core/backup/Backup.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/StartRecords.h"
 #include "core/store/VarBase.h"
@@ -37,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <future>
 #include <thread>
@@ -332,6 +335,173 @@ TEST_F(StartUp, DamageAfterTheStartsCheckKeepsThePasswordItJudged)
     }
 }
 
+// The start's box over settings lost beside records, and the file dialog after "Aus Sicherung...".
+struct ShownBox
+{
+    CString text, buttons;
+};
+std::vector<ShownBox> BoxesShown(const std::vector<UiCall>& calls)
+{
+    std::vector<ShownBox> boxes;
+    for (const UiCall& c : calls)
+        if (c.kind == UiCallKind::ShowMessageBox) boxes.push_back({c.text, c.caption});
+    return boxes;
+}
+
+// The files of a folder with their bytes, to see that nothing was written.
+std::map<std::string, std::string> FolderBytes(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// data.ini lost while no station ran, beside records booked after the last backup: the start's
+// box offers the backup this station made last; taking it brings back data.ini alone, with its
+// password and settings, and the records booked since stay.
+TEST_F(StartUp, SettingsLostBesideRecordsAreTakenAloneFromTheLastBackup)
+{
+    ASSERT_TRUE(MakeRecords());
+    SetDaten(m_tmp.Path());
+    m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nOption=\r\nJahresurlaub=25\r\nAnmeldenRunden=1\r\n");
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword("geheim"));
+    const std::string settings = m_tmp.ReadFile("daten/data.ini");
+    fs::create_directories(m_tmp.Path("sicherung"));
+    CStringArray files;
+    AddDataFolderBackupFiles(files);
+    ASSERT_TRUE(WriteBackupTo(files, m_tmp.Path("sicherung/Velmorant.bk3").c_str()));
+    CMitarbeiter bernd;
+    bernd.m_strFields[2] = "Bernd Kaiser";
+    ASSERT_TRUE(bernd.Insert());
+    const std::string records = m_tmp.ReadFile("daten/quendal.vdt");
+    fs::remove(m_tmp.Path("daten/data.ini"));
+
+    GetRecordingUiServices().QueueAnswer(1);  // "Aus Sicherung..."
+    GetRecordingUiServices().QueueAnswer(TRUE, m_tmp.Path("sicherung/Velmorant.bk3").c_str());
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    const auto calls = GetRecordingUiServices().TakeCalls();
+    const auto boxes = BoxesShown(calls);
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_GE(boxes[0].text.Find("Einstellungen fehlen"), 0) << boxes[0].text.GetString();
+    EXPECT_GE(boxes[0].text.Find(m_tmp.Path("daten/data.ini").c_str()), 0) << boxes[0].text.GetString();
+    EXPECT_LT(boxes[0].text.Find("unver\xE4ndert"), 0) << "a missing file cannot stay unchanged";
+    EXPECT_GE(boxes[0].text.Find(m_tmp.Path("sicherung/Velmorant.bk3").c_str()), 0) << "the last backup named";
+    EXPECT_STREQ("Aus Sicherung...|Beenden", boxes[0].buttons) << "the password was set at this station";
+    EXPECT_GE(boxes[1].text.Find("Einstellungen \xFC" "bernommen"), 0) << boxes[1].text.GetString();
+    const auto dialog = std::find_if(calls.begin(), calls.end(), [](const UiCall& c) { return c.kind == UiCallKind::FileDialog; });
+    ASSERT_NE(calls.end(), dialog);
+    EXPECT_STREQ((m_tmp.Path("sicherung") + "/").c_str(), dialog->folder) << "the last backup chosen";
+    EXPECT_STREQ("Velmorant.bk3", dialog->path);
+
+    EXPECT_EQ(records, m_tmp.ReadFile("daten/quendal.vdt")) << "the records booked since the backup stay";
+    CGlobalDaten taken;
+    EXPECT_EQ(25, taken.GetInt("Jahresurlaub", 20));
+    EXPECT_EQ(1, taken.GetInt("AnmeldenRunden", 0));
+    EXPECT_TRUE(PlanFirstView(taken).bAskPassword);
+    EXPECT_TRUE(taken.CheckStartPasswordAgainst(taken.GetLockPassword(), "geheim"));
+    EXPECT_FALSE(taken.CheckStartPasswordAgainst(taken.GetLockPassword(), ""));
+    EXPECT_EQ(settings, m_tmp.ReadFile("daten/data.ini"));
+    EXPECT_TRUE(StationLastRanLocked());
+
+    // A damaged file is replaced the same way, and kept beside under a name of its own.
+    const std::string damaged = settings.substr(settings.find('\n') + 1);
+    m_tmp.WriteFile("daten/data.ini", damaged);
+    GetRecordingUiServices().QueueAnswer(1);
+    GetRecordingUiServices().QueueAnswer(TRUE, m_tmp.Path("sicherung/Velmorant.bk3").c_str());
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    const auto again = BoxesShown(GetRecordingUiServices().TakeCalls());
+    ASSERT_EQ(2u, again.size());
+    EXPECT_GE(again[0].text.Find("keinen Abschnitt [GLOBAL]"), 0) << again[0].text.GetString();
+    EXPECT_EQ(settings, m_tmp.ReadFile("daten/data.ini"));
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(m_tmp.Path("daten")))
+        if (entry.path().filename().string().rfind("data-beschaedigt-", 0) == 0) kept.push_back(entry.path().filename().string());
+    ASSERT_EQ(1u, kept.size());
+    EXPECT_EQ(damaged, m_tmp.ReadFile("daten/" + kept[0]));
+    EXPECT_GE(again[1].text.Find(kept[0].c_str()), 0) << "the kept file named: " << again[1].text.GetString();
+    EXPECT_EQ(records, m_tmp.ReadFile("daten/quendal.vdt"));
+}
+
+// Where no backup serves: "Beenden" writes nothing; the defaults are taken only after a question
+// that names what returns to its default, and only at a station that did not last run locked;
+// there an archive's settings without a password are refused. A cut or foreign archive, or one
+// without settings, is said and nothing is written.
+TEST_F(StartUp, SettingsLostBesideRecordsGoBackToTheDefaultsOnlyByChoiceAndNeverUnlocked)
+{
+    ASSERT_TRUE(MakeRecords());
+    SetDaten(m_tmp.Path());
+    m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nOption=\r\nJahresurlaub=25\r\n");
+    fs::create_directories(m_tmp.Path("sicherung"));
+    CStringArray files;
+    AddDataFolderBackupFiles(files);
+    ASSERT_TRUE(WriteBackupTo(files, m_tmp.Path("sicherung/offen.bk3").c_str()));
+    CStringArray recordsOnly;
+    AddBackupFile(recordsOnly, "quendal.vdt");
+    ASSERT_TRUE(WriteBackupTo(recordsOnly, m_tmp.Path("sicherung/ohne.bk3").c_str()));
+    const std::string whole = m_tmp.ReadFile("sicherung/offen.bk3");
+    m_tmp.WriteFile("sicherung/kurz.bk3", whole.substr(0, whole.size() - 3));
+    m_tmp.WriteFile("sicherung/fremd.bk3", "PK\3\4 kein Archiv dieses Programms" + std::string(100, 'x'));
+    fs::remove(m_tmp.Path("daten/data.ini"));
+    const auto untouched = FolderBytes(m_tmp.Path("daten"));
+
+    const std::string archive = m_tmp.Path("sicherung/");
+    struct
+    {
+        const char* what;
+        bool locked;
+        std::vector<std::pair<INT_PTR, std::string>> answers;  // a box's button, or a file dialog's archive
+        std::vector<const char*> said;                        // the other boxes, in order
+    } const cases[] = {
+        {"Beenden", false, {{3, ""}}, {}},
+        {"closed", false, {{0, ""}}, {}},
+        {"the question declined", false, {{2, ""}, {IDNO, ""}, {3, ""}}, {"Mit Standardeinstellungen starten?"}},
+        {"the file dialog cancelled", false, {{1, ""}, {FALSE, "-"}, {3, ""}}, {}},
+        {"a cut archive", false, {{1, ""}, {TRUE, archive + "kurz.bk3"}, {3, ""}}, {"Sicherung unvollst\xE4ndig"}},
+        {"a foreign file", false, {{1, ""}, {TRUE, archive + "fremd.bk3"}, {3, ""}}, {"Falsche Sicherung"}},
+        {"an archive without settings", false, {{1, ""}, {TRUE, archive + "ohne.bk3"}, {3, ""}},
+         {"Keine Einstellungen in der Sicherung"}},
+        {"locked: Beenden", true, {{2, ""}}, {}},
+        {"locked: settings without a password", true, {{1, ""}, {TRUE, archive + "offen.bk3"}, {2, ""}},
+         {"kein Startkennwort"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NoteStationLocked(c.locked);
+        for (const auto& [answer, path] : c.answers)
+            GetRecordingUiServices().QueueAnswer(answer, path == "-" ? CString() : CString(path.c_str()));
+        EXPECT_FALSE(PrepareStart(theTestApp()));
+        const auto boxes = BoxesShown(GetRecordingUiServices().TakeCalls());
+        ASSERT_GE(boxes.size(), 1u);
+        EXPECT_STREQ(c.locked ? "Aus Sicherung...|Beenden" : "Aus Sicherung...|Standardwerte...|Beenden", boxes[0].buttons);
+        std::vector<CString> others;  // the boxes other than the start's own
+        for (const ShownBox& b : boxes)
+            if (b.buttons.IsEmpty()) others.push_back(b.text);
+        ASSERT_EQ(c.said.size(), others.size());
+        for (size_t i = 0; i < c.said.size(); ++i) EXPECT_GE(others[i].Find(c.said[i]), 0) << others[i].GetString();
+        EXPECT_EQ(untouched, FolderBytes(m_tmp.Path("daten"))) << "nothing written";
+        GetRecordingUiServices().Reset();
+    }
+
+    // The defaults, asked for with what returns to its default, at a station that ran unlocked.
+    NoteStationLocked(FALSE);
+    GetRecordingUiServices().QueueAnswer(2);
+    GetRecordingUiServices().QueueAnswer(IDYES);
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    const auto boxes = BoxesShown(GetRecordingUiServices().TakeCalls());
+    ASSERT_EQ(3u, boxes.size());
+    for (const char* named : {"kein Startkennwort", "kein Terminalbetrieb", "keine Rundung", "20 Urlaubstage",
+                              "keine Feiertage", "Pausenregeln (pausen.txt) fehlen"})
+        EXPECT_GE(boxes[1].text.Find(named), 0) << named << " in " << boxes[1].text.GetString();
+    EXPECT_GE(boxes[2].text.Find("Standardeinstellungen"), 0) << boxes[2].text.GetString();
+    EXPECT_EQ("[GLOBAL]\r\nOption=\r\n", m_tmp.ReadFile("daten/data.ini"));
+    EXPECT_EQ(untouched.at("quendal.vdt"), m_tmp.ReadFile("daten/quendal.vdt"));
+    EXPECT_FALSE(StationLastRanLocked());
+}
+
 // A base folder whose name the code page cannot spell is said and ends the start; no data
 // folder is made anywhere else (the current folder's, say) in its place.
 TEST_F(StartUp, ABaseFolderThatCannotBeSpeltIsSaidAndNoOtherDataFolderIsMade)
@@ -530,7 +700,7 @@ TEST_F(StartUp, ARunningStationBesideRecordsWritesNothingIntoSettingsRemovedOrCu
     m_env.Set("QT_QPA_PLATFORM", "offscreen");
     const std::string path = m_tmp.Path("daten/data.ini");
     const std::pair<std::optional<std::string>, const char*> damaged[] = {
-        {std::nullopt, "Sie fehlt"},
+        {std::nullopt, "data.ini fehlt, obwohl die Datendatei"},
         {"[GLOBAL]\r\nOption=\r\n" + mode.substr(0, mode.find('=')) + "\r\nBundesland=2\r\nLastChild=0\r\n",
          "Zeile 3 ist weder eine Einstellung"},
     };
