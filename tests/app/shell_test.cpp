@@ -5,7 +5,11 @@
 
 #include "controls/look/LookTables.h"
 #include "controls/messagebox/MessageBox.h"
+#include "controls/markup/MarkupLayout.h"
+#include "controls/markup/NewHtmlCtrl.h"
+#include "controls/messagebox/MessageBoxIds.h"
 #include "controls/messagebox/MyMessageBoxDlg.h"
+#include "controls/services/WindowUiServices.h"
 
 #include "core/files/Folders.h"
 #include "core/lang/Language.h"
@@ -502,6 +506,83 @@ TEST_F(StartUp, SettingsLostBesideRecordsGoBackToTheDefaultsOnlyByChoiceAndNever
     EXPECT_FALSE(StationLastRanLocked());
 }
 
+// The start's box as the user sees it, in every language: its whole text inside its page, each
+// button wide enough for its caption and beside the others; a button answers by its place
+// ("Standardwerte..." asks first), Escape and "Beenden" end the start.
+TEST_F(StartUp, TheWayBackBoxShowsItsWholeTextAndButtonsInEveryLanguage)
+{
+    ASSERT_TRUE(MakeRecords());
+    const CString path = GetDataFilePath("data.ini");
+    CWindowUiServices window;
+    CUiServices* const old = SetUiServices(&window);
+    const int oldLanguage = CurrentLanguage();
+    ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    ProfileCheck missing;
+    missing.problem = ProfileProblem::Missing;
+    for (const int language : {0, 2, 3, 4}) {
+        SCOPED_TRACE(language);
+        CurrentLanguage(language);
+        LaterOn<CMyMessageBoxDlg>("the start's box", [&](CMyMessageBoxDlg& box) {
+            auto* page = dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(box.m_hWnd, kMessageBoxPageId)));
+            ASSERT_NE(page, nullptr);
+            CMarkupLayout layout;
+            page->m_pLayout = &layout;
+            page->Invalidate();
+            const QImage image = Render(box.m_hWnd);
+            page->m_pLayout = nullptr;
+            if (language <= 2)
+                EXPECT_TRUE(image.save(QDir::current().filePath(
+                    QStringLiteral("settings_way_back_%1.png").arg(QLatin1String(language == 0 ? "de" : "en")))));
+            CRect inside;
+            page->GetClientRect(&inside);
+            for (const CMarkupPiece& piece : layout)
+                if (piece.kind == MarkupPieceKind::Word)
+                    EXPECT_TRUE(inside.left <= piece.rect.left && piece.rect.right <= inside.right &&
+                                inside.top <= piece.rect.top && piece.rect.bottom <= inside.bottom)
+                        << piece.text.GetString();
+            CRect client, previous;
+            box.GetClientRect(&client);
+            CClientDC dc(&box);
+            CFont* font = dc.SelectObject(box.GetFont());
+            for (const int id : {kMessageBoxFirstButtonId, kMessageBoxSecondButtonId, kMessageBoxThirdButtonId}) {
+                CWnd* button = box.GetDlgItem(id);
+                ASSERT_TRUE(button && button->IsWindowVisible()) << id;
+                CString caption;
+                button->GetWindowText(caption);
+                CRect r;
+                button->GetWindowRect(&r);
+                box.ScreenToClient(&r);
+                EXPECT_GT(r.Width(), dc.GetTextExtent(caption).cx + 8) << caption.GetString();
+                EXPECT_TRUE(client.left <= r.left && r.right <= client.right) << caption.GetString();
+                if (!previous.IsRectEmpty()) EXPECT_LT(previous.right, r.left) << caption.GetString();
+                previous = r;
+            }
+            dc.SelectObject(font);
+            if (language == 0) {
+                ClickItem(box.m_hWnd, kMessageBoxSecondButtonId);  // "Standardwerte...": the question
+                LaterOn<CMyMessageBoxDlg>("the question", [](CMyMessageBoxDlg& question) {
+                    CString text;
+                    EXPECT_TRUE(question.m_strText.Find("Mit Standardeinstellungen starten?") >= 0);
+                    PressKey(Qt::Key_Return);  // "Nein", the default: back to the box
+                    LaterOn<CMyMessageBoxDlg>("the start's box again", [](CMyMessageBoxDlg& again) {
+                        ClickItem(again.m_hWnd, kMessageBoxThirdButtonId);
+                    });
+                });
+            } else if (language == 2) {
+                PressKey(Qt::Key_Escape);
+            } else {
+                ClickItem(box.m_hWnd, kMessageBoxThirdButtonId);
+            }
+        });
+        EXPECT_FALSE(OfferSettingsWayBack(path, missing));
+        ExpectNoStepWaiting();
+    }
+    EXPECT_FALSE(fs::exists(m_tmp.Path("daten/data.ini")));
+    CurrentLanguage(oldLanguage);
+    GetLanguageTable().Clear();
+    SetUiServices(old);
+}
+
 // A base folder whose name the code page cannot spell is said and ends the start; no data
 // folder is made anywhere else (the current folder's, say) in its place.
 TEST_F(StartUp, ABaseFolderThatCannotBeSpeltIsSaidAndNoOtherDataFolderIsMade)
@@ -726,6 +807,20 @@ TEST_F(StartUp, ARunningStationBesideRecordsWritesNothingIntoSettingsRemovedOrCu
         ASSERT_EQ(1u, calls.size());
         EXPECT_GE(calls[0].text.Find(reason), 0) << calls[0].text.GetString();
     }
+}
+
+// The program itself on a data folder whose settings were lost: it waits in the start's box, and
+// ended there (a logout) it leaves the folder as it was: no settings file made, the records as
+// they were.
+TEST_F(StartUp, TheProgramOnSettingsLostBesideRecordsWritesNothingWhileItsBoxWaits)
+{
+    ASSERT_TRUE(MakeRecords());
+    const auto before = FolderBytes(m_tmp.Path("daten"));
+    ASSERT_EQ(0u, before.count("data.ini"));
+    m_env.Set("QUENDAL_DATEN", m_tmp.Path().c_str());
+    m_env.Set("QT_QPA_PLATFORM", "offscreen");
+    ASSERT_TRUE(RunProgramUntilTerminated(m_tmp.Path())) << "ended by itself, by a signal or not at all";
+    EXPECT_EQ(before, FolderBytes(m_tmp.Path("daten")));
 }
 
 // The toolkit's own dialogs take the language chosen, at start as the language setting says.
