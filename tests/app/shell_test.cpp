@@ -517,11 +517,15 @@ TEST_F(StartUp, TheWayBackBoxShowsItsWholeTextAndButtonsInEveryLanguage)
     CUiServices* const old = SetUiServices(&window);
     const int oldLanguage = CurrentLanguage();
     ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
-    ProfileCheck missing;
+    ProfileCheck missing, damaged;
     missing.problem = ProfileProblem::Missing;
+    damaged.problem = ProfileProblem::NoSection;
     for (const int language : {0, 2, 3, 4}) {
         SCOPED_TRACE(language);
         CurrentLanguage(language);
+        // In Spanish, the box of a damaged file at a station that last ran locked: two buttons.
+        const bool locked = language == 4;
+        NoteStationLocked(locked);
         LaterOn<CMyMessageBoxDlg>("the start's box", [&](CMyMessageBoxDlg& box) {
             auto* page = dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(box.m_hWnd, kMessageBoxPageId)));
             ASSERT_NE(page, nullptr);
@@ -530,9 +534,11 @@ TEST_F(StartUp, TheWayBackBoxShowsItsWholeTextAndButtonsInEveryLanguage)
             page->Invalidate();
             const QImage image = Render(box.m_hWnd);
             page->m_pLayout = nullptr;
-            if (language <= 2)
-                EXPECT_TRUE(image.save(QDir::current().filePath(
-                    QStringLiteral("settings_way_back_%1.png").arg(QLatin1String(language == 0 ? "de" : "en")))));
+            if (language != 3)
+                EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("settings_way_back_%1.png")
+                                                                    .arg(QLatin1String(language == 0   ? "de"
+                                                                                       : language == 2 ? "en"
+                                                                                                       : "locked_es")))));
             CRect inside;
             page->GetClientRect(&inside);
             for (const CMarkupPiece& piece : layout)
@@ -546,7 +552,9 @@ TEST_F(StartUp, TheWayBackBoxShowsItsWholeTextAndButtonsInEveryLanguage)
             CFont* font = dc.SelectObject(box.GetFont());
             for (const int id : {kMessageBoxFirstButtonId, kMessageBoxSecondButtonId, kMessageBoxThirdButtonId}) {
                 CWnd* button = box.GetDlgItem(id);
-                ASSERT_TRUE(button && button->IsWindowVisible()) << id;
+                ASSERT_TRUE(button);
+                EXPECT_EQ(!(locked && id == kMessageBoxThirdButtonId), button->IsWindowVisible() != FALSE) << id;
+                if (!button->IsWindowVisible()) continue;
                 CString caption;
                 button->GetWindowText(caption);
                 CRect r;
@@ -561,8 +569,8 @@ TEST_F(StartUp, TheWayBackBoxShowsItsWholeTextAndButtonsInEveryLanguage)
             if (language == 0) {
                 ClickItem(box.m_hWnd, kMessageBoxSecondButtonId);  // "Standardwerte...": the question
                 LaterOn<CMyMessageBoxDlg>("the question", [](CMyMessageBoxDlg& question) {
-                    CString text;
                     EXPECT_TRUE(question.m_strText.Find("Mit Standardeinstellungen starten?") >= 0);
+                    EXPECT_TRUE(Render(question.m_hWnd).save(QDir::current().filePath(QStringLiteral("settings_defaults_question_de.png"))));
                     PressKey(Qt::Key_Return);  // "Nein", the default: back to the box
                     LaterOn<CMyMessageBoxDlg>("the start's box again", [](CMyMessageBoxDlg& again) {
                         ClickItem(again.m_hWnd, kMessageBoxThirdButtonId);
@@ -571,10 +579,10 @@ TEST_F(StartUp, TheWayBackBoxShowsItsWholeTextAndButtonsInEveryLanguage)
             } else if (language == 2) {
                 PressKey(Qt::Key_Escape);
             } else {
-                ClickItem(box.m_hWnd, kMessageBoxThirdButtonId);
+                ClickItem(box.m_hWnd, locked ? kMessageBoxSecondButtonId : kMessageBoxThirdButtonId);
             }
         });
-        EXPECT_FALSE(OfferSettingsWayBack(path, missing));
+        EXPECT_FALSE(OfferSettingsWayBack(path, locked ? damaged : missing));
         ExpectNoStepWaiting();
     }
     EXPECT_FALSE(fs::exists(m_tmp.Path("daten/data.ini")));
