@@ -566,8 +566,10 @@ CString CGlobalDaten::GetLockPassword()
 ProfileCheck CGlobalDaten::KeepStartSettings()
 {
     const CString path = GetFileName();
+    const std::string osPath = ProfilePathFromName(path);
+    const FileStamp before = StampOf(osPath);
     auto file = std::make_shared<CProfileFile>();
-    const BOOL loaded = file->Load(ProfilePathFromName(path));
+    const BOOL loaded = file->Load(osPath);
     const DWORD loadError = loaded ? 0 : GetLastError();
     ProfileCheck check;
     if (loaded && !file->WasMissing()) {
@@ -585,6 +587,8 @@ ProfileCheck CGlobalDaten::KeepStartSettings()
     const auto stored = file->GetValue(kSection, kStartPasswordKey);
     {
         std::lock_guard<std::mutex> guard(g_soundMutex);
+        g_seenPath = path;
+        g_seen = before;
         g_soundPath = path;
         g_sound = file;
         g_lockPath = path;
