@@ -21,6 +21,7 @@
 #include "core/records/WorkingDays.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Settings.h"
+#include "core/settings/SettingsWayBack.h"
 #include "core/store/VarBase.h"
 #include "core/store/VarData.h"
 #include "core/text/Look.h"
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <unistd.h>
 
@@ -142,28 +144,37 @@ BOOL MakeDataFolder()
     return TRUE;
 }
 
+std::function<void()> g_settingsCheckedHook;
+
 // The shared settings must give their section whole: the program does not run on the defaults
-// in their place (no start password, no terminal mode, no card reader). What is wrong is said,
-// naming the file, and the start ends; the file is not touched. A missing or blank file beside a
-// record file without records is a new data folder's. A file that passes gets the start
-// password's key as its first line, and its password is the one the lock goes by.
+// in their place (no start password, no terminal mode, no card reader) unless the user chooses
+// them. What is wrong is said, naming the file, with the ways back where there are any
+// (OfferSettingsWayBack); the file is touched only by the way chosen, and "Beenden" ends the
+// start. A missing or blank file beside a record file without records is a new data folder's.
+// The start acts on the one read it judged (KeepStartSettings); a file that passes gets the
+// start password's key as its first line, and whether the station runs locked is noted.
 BOOL CheckSharedSettings()
 {
     CGlobalDaten settings;
     const CString path = settings.GetFileName();
-    const ProfileCheck check = CheckSharedSettingsFile(path);
-    if (check.problem == ProfileProblem::None) {
-        settings.PutStartPasswordKeyFirst();
-        settings.KeepStartPasswordForLock();
-        return TRUE;
+    for (;;) {
+        const ProfileCheck check = settings.KeepStartSettings();
+        if (g_settingsCheckedHook) g_settingsCheckedHook();
+        if (check.problem == ProfileProblem::None) break;
+        if (check.problem == ProfileProblem::Unreadable) {
+            SetLastError(check.error);
+            ShowLastFileError(path);
+            return FALSE;
+        }
+        if (!HasSettingsWayBack(check)) {
+            GetUiServices().ShowMessageBox(SharedSettingsProblemText(path, check, SettingsUse::Start), MB_ICONSTOP);
+            return FALSE;
+        }
+        if (!OfferSettingsWayBack(path, check)) return FALSE;
     }
-    if (check.problem == ProfileProblem::Unreadable) {
-        SetLastError(check.error);
-        ShowLastFileError(path);
-        return FALSE;
-    }
-    GetUiServices().ShowMessageBox(SharedSettingsProblemText(path, check, SettingsUse::Start), MB_ICONSTOP);
-    return FALSE;
+    NoteStationLocked(!settings.GetLockPassword().IsEmpty());
+    settings.PutStartPasswordKeyFirst();
+    return TRUE;
 }
 
 void SetLanguages()
@@ -333,6 +344,11 @@ FirstViewPlan PlanFirstView(CGlobalDaten& settings)
     if (settings.GetInt(StationKey("Mode_%s"), 0) == 1) return {kCheckInView, TRUE, FALSE, -1};
     if (!settings.HasStartPassword()) return {last, FALSE, FALSE, -1};
     return {kOptionsView, FALSE, TRUE, last};
+}
+
+void SetSettingsCheckedHook(std::function<void()> hook)
+{
+    g_settingsCheckedHook = std::move(hook);
 }
 
 void SetMainFrameStart(MainFrameStart start)

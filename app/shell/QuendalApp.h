@@ -5,6 +5,7 @@
 #include "core/ui/ShellDialogs.h"
 #include "platform/ui/afxwin.h"
 
+#include <functional>
 #include <vector>
 
 class CGlobalDaten;
@@ -53,6 +54,10 @@ void SetThemeTables();
 // record file name, money format, company days off and public holidays. FALSE when the
 // version switch ran or the data folder cannot be made (after a message): the program ends.
 BOOL PrepareStart(CWinApp& app);
+
+// Called once the start has judged the shared settings, before it acts on them; tests change
+// the file there. Empty: nothing is called.
+void SetSettingsCheckedHook(std::function<void()> hook);
 
 // How the first view is chosen from "LastChild", the station mode and the start password.
 struct FirstViewPlan

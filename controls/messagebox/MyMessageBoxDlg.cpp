@@ -96,7 +96,13 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
     CNewDialog::OnInitDialog();
 
     const MessageBoxButtons buttons = ButtonsOfType(m_nType);
+    const bool ownCaptions = !m_strButtons[0].IsEmpty();
     for (int i = 0; i < 3; ++i) {
+        if (ownCaptions) {
+            m_nResult[i] = m_strButtons[i].IsEmpty() ? 0 : kChoiceResult + i + 1;
+            SetDlgItemText(kButtonIds[i], m_strButtons[i]);
+            continue;
+        }
         m_nResult[i] = buttons.results[i];
         if (!buttons.captions[i]) continue;
         CLangString caption;
@@ -157,13 +163,43 @@ void CMyMessageBoxDlg::PlaceButtons()
     CRect client;
     GetClientRect(&client);
     const int count = 1 + (m_nResult[1] ? 1 : 0) + (m_nResult[2] ? 1 : 0);
+    const int width = ButtonWidth(row.Width());
+    // A row wider than the box widens the box, its header and its page with it.
+    const int rowWidth = count * width + (count - 1) * kButtonGap + 2 * row.Height();
+    if (rowWidth > client.Width()) {
+        const int d = rowWidth - client.Width();
+        CRect window;
+        GetWindowRect(&window);
+        SetWindowPos(nullptr, 0, 0, window.Width() + d, window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!m_headerRect.IsRectEmpty()) m_headerRect.right += d;
+        for (int id : {kMessageBoxPageId, 1000})
+            if (CWnd* child = GetDlgItem(id)) {
+                const CRect r = ChildRect(*this, *child);
+                child->MoveWindow(r.left, r.top, r.Width() + d, r.Height());
+            }
+        GetClientRect(&client);
+    }
     int index = 0;
     for (int i = 0; i < 3; ++i) {
         CWnd* button = GetDlgItem(kButtonIds[i]);
         if (!button || (i > 0 && !m_nResult[i])) continue;
-        button->MoveWindow(MessageBoxButtonLeft(client.Width(), row.Width(), count, index++), row.top,
-                           row.Width(), row.Height());
+        button->MoveWindow(MessageBoxButtonLeft(client.Width(), width, count, index++), row.top, width, row.Height());
     }
+}
+
+int CMyMessageBoxDlg::ButtonWidth(int templateWidth)
+{
+    if (m_strButtons[0].IsEmpty()) return templateWidth;
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(GetFont());
+    int width = templateWidth;
+    for (const CString& caption : m_strButtons) {
+        CString shown = caption;
+        shown.Remove('&');
+        if (!shown.IsEmpty()) width = std::max(width, dc.GetTextExtent(shown).cx + 4 * dc.GetTextExtent("0", 1).cx);
+    }
+    dc.SelectObject(old);
+    return width;
 }
 
 void CMyMessageBoxDlg::FitToText()

@@ -12,6 +12,11 @@ public:
     CString m_strText;      // mark-up; "<br>" breaks a line
     UINT m_nType = 0;       // MB_ flags
     int m_nResult[3] = {};  // answers of 2010, 2011, 2009; 0 = hidden
+    // Captions of the caller's own in place of the type's buttons (empty: hidden); button i
+    // then answers kChoiceResult + i + 1, and each button is as wide as the widest caption
+    // needs, the box widened where the row would not fit.
+    CString m_strButtons[3];
+    static constexpr int kChoiceResult = 100;
 
 protected:
     BOOL OnInitDialog() override;
@@ -23,6 +28,7 @@ protected:
 
 private:
     void PlaceButtons();
+    int ButtonWidth(int templateWidth);
     int DefaultButtonId() const;
     void FitToText();
 };

@@ -17,6 +17,11 @@ int CWindowUiServices::ShowMessageBox(const CString& text, UINT type)
     return ::ShowMessageBox(text, type);
 }
 
+int CWindowUiServices::ShowChoiceBox(const CString& text, UINT type, const std::vector<CString>& buttons)
+{
+    return ::ShowChoiceBox(text, type, buttons);
+}
+
 BOOL CWindowUiServices::FileDialog(BOOL bOpen, const CString& filter, const CString& initialFolder,
                                    const CString& defaultExt, const CString& title, CString& path)
 {

@@ -11,6 +11,7 @@ class CWindowUiServices : public CUiServices
 public:
     int MessageBox(const CString& text, const CString& caption, UINT type) override;
     int ShowMessageBox(const CString& text, UINT type) override;
+    int ShowChoiceBox(const CString& text, UINT type, const std::vector<CString>& buttons) override;
     BOOL FileDialog(BOOL bOpen, const CString& filter, const CString& initialFolder,
                     const CString& defaultExt, const CString& title, CString& path) override;
     BOOL ChooseFolder(const CString& title, CString& folder) override;

@@ -179,6 +179,8 @@ public:
     PartialArchiveNote& operator=(const PartialArchiveNote&) = delete;
 };
 
+constexpr const char* kLastBackupEntry = "LastBackup";
+
 // The parts of archives that a killed backup left in the folder noted for the user.
 void RemovePartialArchives()
 {
@@ -372,8 +374,17 @@ BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath)
         archive.Discard();
         SetLastError(error);
         ShowLastFileError(failedPath);
+        return FALSE;
     }
-    return ok;
+    char whole[PATH_MAX];
+    const std::string made = ::realpath(target.c_str(), whole) ? std::string(whole) : target;
+    AfxGetProfileStore().WriteProfileString(AfxGetAppName(), kLastBackupEntry, codepage::Utf8ToCp1252(made).c_str());
+    return TRUE;
+}
+
+CString GetLastBackupPath()
+{
+    return CString(AfxGetProfileStore().GetProfileString(AfxGetAppName(), kLastBackupEntry, "").c_str());
 }
 
 BOOL RestoreBackup()
@@ -393,6 +404,45 @@ namespace {
 bool IsPlainName(const CString& name)
 {
     return !name.IsEmpty() && name != "." && name != ".." && name.FindOneOf("\\/:") < 0;
+}
+
+// Where the bytes of one file of an archive go: write for each chunk, finish after the last.
+struct ArchiveSink
+{
+    std::function<bool(const BYTE* data, UINT size)> write;
+    std::function<bool()> finish;
+};
+using ArchiveEntryStart = std::function<bool(const CBackupHeader& header, const CString& name, ArchiveSink& sink)>;
+constexpr UINT kSinkFailed = static_cast<UINT>(-1);
+
+// Reads an archive through, checking every header and length; each file's bytes go to the sink
+// that start gives it (no sink: skipped). 0 when the archive is whole and sound, else the message
+// that says what is wrong (wrong, cut or damaged), or kSinkFailed when start or a sink failed. A
+// file error of the archive is thrown.
+UINT ReadArchive(CFile& archive, const ArchiveEntryStart& start)
+{
+    const DWORD magic = Magic();
+    std::unique_ptr<BYTE[]> buffer(new BYTE[kChunk]);
+    for (DWORD files = 0;;) {
+        BYTE bytes[CBackupHeader::SIZE];
+        if (archive.Read(bytes, sizeof bytes) < sizeof bytes) return IDS_RESTORE_CUT_ARCHIVE;
+        CBackupHeader header;
+        header.FromBytes(bytes);
+        if (header.nMagic != magic) return IDS_RESTORE_WRONG_ARCHIVE;
+        if (std::memchr(header.szName, 0, sizeof header.szName) == nullptr) return IDS_RESTORE_DAMAGED_ARCHIVE;
+        const CString name(header.szName);
+        if (!IsPlainName(name) || header.nKind > BACKUP_PICTURE_FOLDER) return IDS_RESTORE_DAMAGED_ARCHIVE;
+        ArchiveSink sink;
+        if (!start(header, name, sink)) return kSinkFailed;
+        for (DWORD left = header.nLength; left > 0;) {
+            const UINT want = std::min<DWORD>(kChunk, left);
+            if (archive.Read(buffer.get(), want) < want) return IDS_RESTORE_CUT_ARCHIVE;
+            if (sink.write && !sink.write(buffer.get(), want)) return kSinkFailed;
+            left -= want;
+        }
+        if (sink.finish && !sink.finish()) return kSinkFailed;
+        if (++files >= header.nCount) return 0;
+    }
 }
 
 }  // namespace
@@ -712,16 +762,12 @@ BOOL RestoreBackupFrom(LPCTSTR archivePath)
         ShowLastFileError(GetDataFilePath(kRecordFileName));
         return FALSE;
     }
-    const DWORD magic = Magic();
-    std::unique_ptr<BYTE[]> buffer(new BYTE[kChunk]);
     std::vector<std::unique_ptr<CSafeFileWriter>> written;
-    std::unique_ptr<CSafeFileWriter> writer;  // the file being read out of the archive
 
     // Every file goes beside its target first; nothing is replaced before the whole archive has
     // been read and found sound. A failure takes every such file away before it is told.
     auto fail = [&](UINT messageId, LPCTSTR errorPath) {
         const DWORD error = GetLastError();
-        writer.reset();
         written.clear();
         journal.Remove();
         SetLastError(error);
@@ -732,37 +778,23 @@ BOOL RestoreBackupFrom(LPCTSTR archivePath)
             ShowLastFileError(errorPath);
         return FALSE;
     };
+    CString failedTarget;
     try {
-        for (DWORD restored = 0;;) {
-            BYTE bytes[CBackupHeader::SIZE];
-            if (archive.Read(bytes, sizeof bytes) < sizeof bytes)
-                return fail(IDS_RESTORE_CUT_ARCHIVE, nullptr);
-            CBackupHeader header;
-            header.FromBytes(bytes);
-            if (header.nMagic != magic) return fail(IDS_RESTORE_WRONG_ARCHIVE, nullptr);
-            if (std::memchr(header.szName, 0, sizeof header.szName) == nullptr)
-                return fail(IDS_RESTORE_DAMAGED_ARCHIVE, nullptr);
-            const CString name(header.szName);
-            if (!IsPlainName(name) || header.nKind > BACKUP_PICTURE_FOLDER)
-                return fail(IDS_RESTORE_DAMAGED_ARCHIVE, nullptr);
-            const CString target =
-                header.nKind == BACKUP_PICTURE_FOLDER ? GetPictureFilePath(name) : GetDataFilePath(name);
-
-            writer = std::make_unique<CSafeFileWriter>();
-            if (!writer->Begin(target)) return fail(0, target);
-            for (DWORD left = header.nLength; left > 0;) {
-                const UINT want = std::min<DWORD>(kChunk, left);
-                if (archive.Read(buffer.get(), want) < want) return fail(IDS_RESTORE_CUT_ARCHIVE, nullptr);
-                if (!writer->Write(buffer.get(), want)) return fail(0, target);
-                left -= want;
-            }
-            if (!writer->Finish()) return fail(0, target);
+        const UINT problem = ReadArchive(archive, [&](const CBackupHeader& header, const CString& name, ArchiveSink& sink) {
+            failedTarget = header.nKind == BACKUP_PICTURE_FOLDER ? GetPictureFilePath(name) : GetDataFilePath(name);
+            auto writer = std::make_unique<CSafeFileWriter>();
+            if (!writer->Begin(failedTarget)) return false;
+            CSafeFileWriter* file = writer.get();
+            sink.write = [file](const BYTE* data, UINT size) { return file->Write(data, size) != FALSE; };
+            sink.finish = [file] { return file->Finish() != FALSE; };
             // The record file goes into place first: when another station keeps it from being
             // replaced, nothing else is.
             const bool recordFile = header.nKind == BACKUP_DATA_FOLDER && name.CompareNoCase(kRecordFileName) == 0;
             written.insert(recordFile ? written.begin() : written.end(), std::move(writer));
-            if (++restored >= header.nCount) break;
-        }
+            return true;
+        });
+        if (problem == kSinkFailed) return fail(0, failedTarget);
+        if (problem) return fail(problem, nullptr);
     } catch (CFileException* e) {
         e->Delete();
         return fail(0, archivePath);
@@ -817,4 +849,44 @@ BOOL RestoreBackupFrom(LPCTSTR archivePath)
 void SetRestoreStepHook(RestoreStepHook hook)
 {
     g_restoreStepHook = std::move(hook);
+}
+
+BOOL ReadDataFileFromBackup(LPCTSTR archivePath, LPCTSTR name, std::string& bytes, BOOL& found)
+{
+    bytes.clear();
+    found = FALSE;
+    CFile archive;
+    if (!archive.Open(archivePath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        ShowLastFileError(archivePath);
+        return FALSE;
+    }
+    UINT problem = 0;
+    try {
+        problem = ReadArchive(archive, [&](const CBackupHeader& header, const CString& entry, ArchiveSink& sink) {
+            if (header.nKind != BACKUP_DATA_FOLDER || entry.CompareNoCase(name) != 0) return true;
+            // A second entry of the name gives its bytes in place of the first's, as a restore would.
+            found = TRUE;
+            bytes.clear();
+            sink.write = [&bytes](const BYTE* data, UINT size) {
+                bytes.append(reinterpret_cast<const char*>(data), size);
+                return true;
+            };
+            return true;
+        });
+    } catch (CFileException* e) {
+        const DWORD error = static_cast<DWORD>(e->m_lOsError);
+        e->Delete();
+        archive.Abort();
+        SetLastError(error);
+        ShowLastFileError(archivePath);
+        return FALSE;
+    }
+    archive.Abort();
+    if (problem) {
+        bytes.clear();
+        found = FALSE;
+        ShowMessageId(problem, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
 }

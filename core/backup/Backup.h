@@ -6,6 +6,7 @@
 #include "platform/base/afx.h"
 
 #include <functional>
+#include <string>
 
 // One header of the archive; all numbers 32-bit little-endian.
 struct CBackupHeader
@@ -44,6 +45,15 @@ BOOL WriteBackup(const CStringArray& list, LPCTSTR baseName);
 // archive would be one of the files or lie in the data or picture folder; FALSE, after the
 // file-error box, when none of the listed files exists.
 BOOL WriteBackupTo(const CStringArray& list, LPCTSTR archivePath);
+
+// The archive the last backup made by this user at this station wrote (its whole path, noted as
+// per-user value "LastBackup" once it is complete), or empty.
+CString GetLastBackupPath();
+// Reads an archive through and checks it as a restore does, touching no file, and gives the
+// bytes of the data folder's file of that name (letter case aside). FALSE, after saying what is
+// wrong (the file-error box, or 217, 29900, 29901), when the archive cannot be read or is wrong,
+// cut or damaged; TRUE with found clear when it is sound but does not hold the file.
+BOOL ReadDataFileFromBackup(LPCTSTR archivePath, LPCTSTR name, std::string& bytes, BOOL& found);
 
 // Called with the file's name after each chunk copied into an archive, while the record file's
 // lock is held; tests act there as another station. Empty: nothing is called.

@@ -1,4 +1,5 @@
 #include "core/settings/GlobalDaten.h"
+#include "core/settings/SettingsWayBack.h"
 
 #include "core/files/FileError.h"
 #include "core/files/Folders.h"
@@ -229,7 +230,7 @@ ProfileCheck CheckSharedSettingsSnapshot(const CProfileFile& file, const CString
     return Judged(check, path);
 }
 
-CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, SettingsUse use)
+CString SharedSettingsProblemReason(const CString& path, const ProfileCheck& check)
 {
     CLangString reason;
     switch (check.problem) {
@@ -291,6 +292,14 @@ CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check
         return text;
     }
     }
+    return reason;
+}
+
+CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, SettingsUse use)
+{
+    if (check.problem == ProfileProblem::None || check.problem == ProfileProblem::Unreadable)
+        return SharedSettingsProblemReason(path, check);
+    const CString reason = SharedSettingsProblemReason(path, check);
     CLangString text;
     if (use == SettingsUse::Start) {
         text.Format(kUnreadableSettingsText, path.GetString(), reason.GetString());
@@ -575,12 +584,39 @@ CString CGlobalDaten::GetLockPassword()
     return g_lockPath == GetFileName() ? g_lockPassword : CString();
 }
 
-void CGlobalDaten::KeepStartPasswordForLock()
+ProfileCheck CGlobalDaten::KeepStartSettings()
 {
-    const CString stored = GetString(kStartPasswordKey, "");
-    std::lock_guard<std::mutex> guard(g_soundMutex);
-    g_lockPath = GetFileName();
-    g_lockPassword = stored;
+    const CString path = GetFileName();
+    const std::string osPath = ProfilePathFromName(path);
+    const FileStamp before = StampOf(osPath);
+    auto file = std::make_shared<CProfileFile>();
+    const BOOL loaded = file->Load(osPath);
+    const DWORD loadError = loaded ? 0 : GetLastError();
+    ProfileCheck check;
+    if (loaded && !file->WasMissing()) {
+        check = CheckSharedSettingsSnapshot(*file, path);
+    } else {
+        // What stands in place of the file, named; where nothing does, the snapshot itself.
+        check = CheckSharedSettingsFile(path);
+        if (check.problem == ProfileProblem::None && loaded) check = CheckSharedSettingsSnapshot(*file, path);
+        if (check.problem == ProfileProblem::None && !loaded) {
+            check.problem = ProfileProblem::Unreadable;
+            check.error = loadError;
+        }
+    }
+    if (check.problem != ProfileProblem::None) return check;
+    const auto stored = file->GetValue(kSection, kStartPasswordKey);
+    {
+        std::lock_guard<std::mutex> guard(g_soundMutex);
+        g_seenPath = path;
+        g_seen = before;
+        g_soundPath = path;
+        g_sound = file;
+        g_lockPath = path;
+        g_lockPassword = stored ? CString(stored->c_str()) : CString();
+    }
+    NoteSound(path);
+    return check;
 }
 
 void CGlobalDaten::ReadAgainIfChanged()
@@ -612,6 +648,7 @@ BOOL CGlobalDaten::SetStartPassword(LPCTSTR text)
     SetString(kStartPasswordKey, hash);
     if (m_bWriteRefused || GetString(kStartPasswordKey, "") != hash) return FALSE;
     // Changed through the program: the lock goes by the new password from now on.
+    NoteStationLocked(!typed.IsEmpty());
     std::lock_guard<std::mutex> guard(g_soundMutex);
     g_lockPath = GetFileName();
     g_lockPassword = hash;

@@ -69,7 +69,10 @@ public:
     // key lost or misspelt), the one kept at the start or set through the program since, so
     // that a lock never opens because the file changed under the station.
     CString GetLockPassword();
-    void KeepStartPasswordForLock();
+    // The start's one read of the file, judged as CheckSharedSettingsSnapshot does; when it
+    // passes, that very snapshot is this station's sound copy and its password the one the lock
+    // goes by, so that damage after the check never starts the station on another read.
+    ProfileCheck KeepStartSettings();
     // TRUE when the stored hash cannot be checked: not of the form SetStartPassword writes, or
     // with a cost above the one it uses (a damaged or planted setting); it is never computed.
     BOOL IsStartPasswordDamaged();
@@ -112,6 +115,9 @@ enum class SettingsUse { Start, Read, Write, Password };
 // lock while it runs. A file that cannot be opened or read: the file-error box; one the system
 // would not write (Unwritable): text 29940 with the system's cause.
 CString SharedSettingsProblemText(const CString& path, const ProfileCheck& check, SettingsUse use);
+// What is wrong alone, one sentence ("Sie fehlt, ..."); the file-error text for a file that
+// cannot be read, empty for a sound one.
+CString SharedSettingsProblemReason(const CString& path, const ProfileCheck& check);
 // The report of a damaged file met by a read or a refused write, once per file until it reads
 // sound or a write to it goes through again: taken (and
 // shown) at the program's idle time, not inside the writer's caller (a view or frame being

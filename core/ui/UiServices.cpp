@@ -49,6 +49,31 @@ int CRecordingUiServices::ShowMessageBox(const CString& text, UINT type)
     return static_cast<int>(answer.result);
 }
 
+int CUiServices::ShowChoiceBox(const CString& text, UINT type, const std::vector<CString>& buttons)
+{
+    const UINT kind = buttons.size() >= 3 ? MB_YESNOCANCEL : buttons.size() == 2 ? MB_YESNO : MB_OK;
+    switch (ShowMessageBox(text, (type & ~MB_TYPEMASK) | kind)) {
+        case IDYES: case IDOK: return 1;
+        case IDNO: return 2;
+        case IDCANCEL: return buttons.size() >= 3 ? 3 : 0;
+        default: return 0;
+    }
+}
+
+int CRecordingUiServices::ShowChoiceBox(const CString& text, UINT type, const std::vector<CString>& buttons)
+{
+    const int def = (type & MB_DEFBUTTON3) ? 3 : (type & MB_DEFBUTTON2) ? 2 : 1;
+    Answer answer{def, {}};
+    PopAnswer(answer);
+    UiCall call(UiCallKind::ShowMessageBox);
+    call.text = text;
+    call.type = type;
+    for (size_t i = 0; i < buttons.size(); ++i) call.caption += (i ? "|" : "") + buttons[i];
+    call.result = answer.result;
+    Record(std::move(call));
+    return static_cast<int>(answer.result);
+}
+
 BOOL CRecordingUiServices::FileDialog(BOOL bOpen, const CString& filter, const CString& initialFolder,
                                       const CString& defaultExt, const CString& title, CString& path)
 {

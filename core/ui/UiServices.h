@@ -22,6 +22,11 @@ public:
     virtual int MessageBox(const CString& text, const CString& caption, UINT type) = 0;
     // The program's own message box with mark-up text; returns IDOK, IDCANCEL, IDYES or IDNO.
     virtual int ShowMessageBox(const CString& text, UINT type) = 0;
+    // The same box with one to three buttons captioned by the caller (empty captions are not
+    // shown); type gives the image and, with MB_DEFBUTTON2 or MB_DEFBUTTON3, the default button.
+    // Answers the number of the button pressed (1-3), 0 when the box was closed without one.
+    // By default the box of ShowMessageBox with Yes, No and Cancel stands for the three.
+    virtual int ShowChoiceBox(const CString& text, UINT type, const std::vector<CString>& buttons);
     // The open (bOpen) or save dialog. filter in the class library's form ("Text (*.txt)|*.txt||"),
     // initialFolder may be empty; path holds the initial file name and receives the chosen full
     // path. FALSE when cancelled (path unchanged).
@@ -77,6 +82,9 @@ class CRecordingUiServices : public CUiServices
 public:
     int MessageBox(const CString& text, const CString& caption, UINT type) override;
     int ShowMessageBox(const CString& text, UINT type) override;
+    // Recorded as a ShowMessageBox call with the captions joined by "|" as its caption; with no
+    // answer queued it answers the default button.
+    int ShowChoiceBox(const CString& text, UINT type, const std::vector<CString>& buttons) override;
     BOOL FileDialog(BOOL bOpen, const CString& filter, const CString& initialFolder,
                     const CString& defaultExt, const CString& title, CString& path) override;
     BOOL ChooseFolder(const CString& title, CString& folder) override;

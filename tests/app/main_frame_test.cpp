@@ -444,7 +444,7 @@ TEST_F(MainWindow, AnIdleTerminalOverDamagedSettingsGoesByThePasswordSetSinceAtA
         CGlobalDaten settings;
         ASSERT_TRUE(settings.SetStartPassword("alt"));
         settings.SetInt(StationKey("Mode_%s"), 1);
-        settings.KeepStartPasswordForLock();  // as the start does
+        settings.KeepStartSettings();  // as the start does
     }
     CMainFrame* frame = Start();
     ASSERT_NE(nullptr, frame);

@@ -5,13 +5,19 @@
 
 #include "controls/look/LookTables.h"
 #include "controls/messagebox/MessageBox.h"
+#include "controls/markup/MarkupLayout.h"
+#include "controls/markup/NewHtmlCtrl.h"
+#include "controls/messagebox/MessageBoxIds.h"
 #include "controls/messagebox/MyMessageBoxDlg.h"
+#include "controls/services/WindowUiServices.h"
 
 #include "core/files/Folders.h"
 #include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/settings/Station.h"
+#include "core/settings/SettingsWayBack.h"
+#include "core/backup/Backup.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/StartRecords.h"
 #include "core/store/VarBase.h"
@@ -38,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <future>
 #include <thread>
@@ -73,6 +80,16 @@ protected:
     void SetDaten(const std::string& folder)
     {
         theTestApp().WriteProfileString(theTestApp().m_pszAppName, "Daten", folder.c_str());
+    }
+    // The data folder of the temporary base folder, with one employee in its record file.
+    bool MakeRecords()
+    {
+        fs::create_directories(m_tmp.Path("daten"));
+        SetBaseFolder(m_tmp.Path().c_str());
+        g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
+        CMitarbeiter anna;
+        anna.m_strFields[2] = "Anna Berger";
+        return anna.Insert();
     }
     int MessagesShown() const
     {
@@ -286,6 +303,293 @@ TEST_F(StartUp, TheLockGoesByThePasswordReadAtTheStart)
     EXPECT_TRUE(AskPassword(nullptr));
     EXPECT_TRUE(asked);
     ExpectNoStepWaiting();
+}
+
+// Settings damaged or removed right after the start has judged them: the start acts on the read it
+// judged, so the station keeps its start password (asked, and the lock goes by it) and is never
+// started on the defaults of the damaged file.
+TEST_F(StartUp, DamageAfterTheStartsCheckKeepsThePasswordItJudged)
+{
+    ASSERT_TRUE(MakeRecords());
+    m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nOption=\r\nLastChild=2\r\n");
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword("geheim"));
+    const std::string sound = m_tmp.ReadFile("daten/data.ini");
+    const std::pair<const char*, std::function<void(const std::string&)>> damages[] = {
+        {"removed", [](const std::string& ini) { fs::remove(ini); }},
+        {"without its section line",
+         [&](const std::string& ini) { std::ofstream(ini, std::ios::binary) << sound.substr(sound.find('\n') + 1); }},
+        {"cut to its section line", [](const std::string& ini) { std::ofstream(ini, std::ios::binary) << "[GLOBAL]\r\n"; }},
+    };
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        // A folder of its own each time, which no station has read sound before.
+        const std::string base = m_tmp.Path(what);
+        fs::create_directories(base + "/daten");
+        fs::copy_file(m_tmp.Path("daten/quendal.vdt"), base + "/daten/quendal.vdt");
+        std::ofstream(base + "/daten/data.ini", std::ios::binary) << sound;
+        SetDaten(base);
+        SetSettingsCheckedHook([&, ini = base + "/daten/data.ini"] { damage(ini); });
+        const BOOL started = PrepareStart(theTestApp());
+        SetSettingsCheckedHook(nullptr);
+        ASSERT_TRUE(started);
+        CGlobalDaten settings;
+        EXPECT_TRUE(PlanFirstView(settings).bAskPassword) << "started without its password";
+        const CString lock = settings.GetLockPassword();
+        EXPECT_TRUE(settings.CheckStartPasswordAgainst(lock, "geheim"));
+        EXPECT_FALSE(settings.CheckStartPasswordAgainst(lock, "")) << "the lock opens without the password";
+    }
+}
+
+// The start's box over settings lost beside records, and the file dialog after "Aus Sicherung...".
+struct ShownBox
+{
+    CString text, buttons;
+};
+std::vector<ShownBox> BoxesShown(const std::vector<UiCall>& calls)
+{
+    std::vector<ShownBox> boxes;
+    for (const UiCall& c : calls)
+        if (c.kind == UiCallKind::ShowMessageBox) boxes.push_back({c.text, c.caption});
+    return boxes;
+}
+
+// The files of a folder with their bytes, to see that nothing was written.
+std::map<std::string, std::string> FolderBytes(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// data.ini lost while no station ran, beside records booked after the last backup: the start's
+// box offers the backup this station made last; taking it brings back data.ini alone, with its
+// password and settings, and the records booked since stay.
+TEST_F(StartUp, SettingsLostBesideRecordsAreTakenAloneFromTheLastBackup)
+{
+    ASSERT_TRUE(MakeRecords());
+    SetDaten(m_tmp.Path());
+    m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nOption=\r\nJahresurlaub=25\r\nAnmeldenRunden=1\r\n");
+    ASSERT_TRUE(CGlobalDaten().SetStartPassword("geheim"));
+    const std::string settings = m_tmp.ReadFile("daten/data.ini");
+    fs::create_directories(m_tmp.Path("sicherung"));
+    CStringArray files;
+    AddDataFolderBackupFiles(files);
+    ASSERT_TRUE(WriteBackupTo(files, m_tmp.Path("sicherung/Velmorant.bk3").c_str()));
+    CMitarbeiter bernd;
+    bernd.m_strFields[2] = "Bernd Kaiser";
+    ASSERT_TRUE(bernd.Insert());
+    const std::string records = m_tmp.ReadFile("daten/quendal.vdt");
+    fs::remove(m_tmp.Path("daten/data.ini"));
+
+    GetRecordingUiServices().QueueAnswer(1);  // "Aus Sicherung..."
+    GetRecordingUiServices().QueueAnswer(TRUE, m_tmp.Path("sicherung/Velmorant.bk3").c_str());
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    const auto calls = GetRecordingUiServices().TakeCalls();
+    const auto boxes = BoxesShown(calls);
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_GE(boxes[0].text.Find("Einstellungen fehlen"), 0) << boxes[0].text.GetString();
+    EXPECT_GE(boxes[0].text.Find(m_tmp.Path("daten/data.ini").c_str()), 0) << boxes[0].text.GetString();
+    EXPECT_LT(boxes[0].text.Find("unver\xE4ndert"), 0) << "a missing file cannot stay unchanged";
+    EXPECT_GE(boxes[0].text.Find(m_tmp.Path("sicherung/Velmorant.bk3").c_str()), 0) << "the last backup named";
+    EXPECT_STREQ("Aus Sicherung...|Beenden", boxes[0].buttons) << "the password was set at this station";
+    EXPECT_GE(boxes[1].text.Find("Einstellungen \xFC" "bernommen"), 0) << boxes[1].text.GetString();
+    const auto dialog = std::find_if(calls.begin(), calls.end(), [](const UiCall& c) { return c.kind == UiCallKind::FileDialog; });
+    ASSERT_NE(calls.end(), dialog);
+    EXPECT_STREQ((m_tmp.Path("sicherung") + "/").c_str(), dialog->folder) << "the last backup chosen";
+    EXPECT_STREQ("Velmorant.bk3", dialog->path);
+
+    EXPECT_EQ(records, m_tmp.ReadFile("daten/quendal.vdt")) << "the records booked since the backup stay";
+    CGlobalDaten taken;
+    EXPECT_EQ(25, taken.GetInt("Jahresurlaub", 20));
+    EXPECT_EQ(1, taken.GetInt("AnmeldenRunden", 0));
+    EXPECT_TRUE(PlanFirstView(taken).bAskPassword);
+    EXPECT_TRUE(taken.CheckStartPasswordAgainst(taken.GetLockPassword(), "geheim"));
+    EXPECT_FALSE(taken.CheckStartPasswordAgainst(taken.GetLockPassword(), ""));
+    EXPECT_EQ(settings, m_tmp.ReadFile("daten/data.ini"));
+    EXPECT_TRUE(StationLastRanLocked());
+
+    // A damaged file is replaced the same way, and kept beside under a name of its own.
+    const std::string damaged = settings.substr(settings.find('\n') + 1);
+    m_tmp.WriteFile("daten/data.ini", damaged);
+    GetRecordingUiServices().QueueAnswer(1);
+    GetRecordingUiServices().QueueAnswer(TRUE, m_tmp.Path("sicherung/Velmorant.bk3").c_str());
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    const auto again = BoxesShown(GetRecordingUiServices().TakeCalls());
+    ASSERT_EQ(2u, again.size());
+    EXPECT_GE(again[0].text.Find("keinen Abschnitt [GLOBAL]"), 0) << again[0].text.GetString();
+    EXPECT_EQ(settings, m_tmp.ReadFile("daten/data.ini"));
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(m_tmp.Path("daten")))
+        if (entry.path().filename().string().rfind("data-beschaedigt-", 0) == 0) kept.push_back(entry.path().filename().string());
+    ASSERT_EQ(1u, kept.size());
+    EXPECT_EQ(damaged, m_tmp.ReadFile("daten/" + kept[0]));
+    EXPECT_GE(again[1].text.Find(kept[0].c_str()), 0) << "the kept file named: " << again[1].text.GetString();
+    EXPECT_EQ(records, m_tmp.ReadFile("daten/quendal.vdt"));
+}
+
+// Where no backup serves: "Beenden" writes nothing; the defaults are taken only after a question
+// that names what returns to its default, and only at a station that did not last run locked;
+// there an archive's settings without a password are refused. A cut or foreign archive, or one
+// without settings, is said and nothing is written.
+TEST_F(StartUp, SettingsLostBesideRecordsGoBackToTheDefaultsOnlyByChoiceAndNeverUnlocked)
+{
+    ASSERT_TRUE(MakeRecords());
+    SetDaten(m_tmp.Path());
+    m_tmp.WriteFile("daten/data.ini", "[GLOBAL]\r\nOption=\r\nJahresurlaub=25\r\n");
+    fs::create_directories(m_tmp.Path("sicherung"));
+    CStringArray files;
+    AddDataFolderBackupFiles(files);
+    ASSERT_TRUE(WriteBackupTo(files, m_tmp.Path("sicherung/offen.bk3").c_str()));
+    CStringArray recordsOnly;
+    AddBackupFile(recordsOnly, "quendal.vdt");
+    ASSERT_TRUE(WriteBackupTo(recordsOnly, m_tmp.Path("sicherung/ohne.bk3").c_str()));
+    const std::string whole = m_tmp.ReadFile("sicherung/offen.bk3");
+    m_tmp.WriteFile("sicherung/kurz.bk3", whole.substr(0, whole.size() - 3));
+    m_tmp.WriteFile("sicherung/fremd.bk3", "PK\3\4 kein Archiv dieses Programms" + std::string(100, 'x'));
+    fs::remove(m_tmp.Path("daten/data.ini"));
+    const auto untouched = FolderBytes(m_tmp.Path("daten"));
+
+    const std::string archive = m_tmp.Path("sicherung/");
+    struct
+    {
+        const char* what;
+        bool locked;
+        std::vector<std::pair<INT_PTR, std::string>> answers;  // a box's button, or a file dialog's archive
+        std::vector<const char*> said;                        // the other boxes, in order
+    } const cases[] = {
+        {"Beenden", false, {{3, ""}}, {}},
+        {"closed", false, {{0, ""}}, {}},
+        {"the question declined", false, {{2, ""}, {IDNO, ""}, {3, ""}}, {"Mit Standardeinstellungen starten?"}},
+        {"the file dialog cancelled", false, {{1, ""}, {FALSE, "-"}, {3, ""}}, {}},
+        {"a cut archive", false, {{1, ""}, {TRUE, archive + "kurz.bk3"}, {3, ""}}, {"Sicherung unvollst\xE4ndig"}},
+        {"a foreign file", false, {{1, ""}, {TRUE, archive + "fremd.bk3"}, {3, ""}}, {"Falsche Sicherung"}},
+        {"an archive without settings", false, {{1, ""}, {TRUE, archive + "ohne.bk3"}, {3, ""}},
+         {"Keine Einstellungen in der Sicherung"}},
+        {"locked: Beenden", true, {{2, ""}}, {}},
+        {"locked: settings without a password", true, {{1, ""}, {TRUE, archive + "offen.bk3"}, {2, ""}},
+         {"kein Startkennwort"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NoteStationLocked(c.locked);
+        for (const auto& [answer, path] : c.answers)
+            GetRecordingUiServices().QueueAnswer(answer, path == "-" ? CString() : CString(path.c_str()));
+        EXPECT_FALSE(PrepareStart(theTestApp()));
+        const auto boxes = BoxesShown(GetRecordingUiServices().TakeCalls());
+        ASSERT_GE(boxes.size(), 1u);
+        EXPECT_STREQ(c.locked ? "Aus Sicherung...|Beenden" : "Aus Sicherung...|Standardwerte...|Beenden", boxes[0].buttons);
+        std::vector<CString> others;  // the boxes other than the start's own
+        for (const ShownBox& b : boxes)
+            if (b.buttons.IsEmpty()) others.push_back(b.text);
+        ASSERT_EQ(c.said.size(), others.size());
+        for (size_t i = 0; i < c.said.size(); ++i) EXPECT_GE(others[i].Find(c.said[i]), 0) << others[i].GetString();
+        EXPECT_EQ(untouched, FolderBytes(m_tmp.Path("daten"))) << "nothing written";
+        GetRecordingUiServices().Reset();
+    }
+
+    // The defaults, asked for with what returns to its default, at a station that ran unlocked.
+    NoteStationLocked(FALSE);
+    GetRecordingUiServices().QueueAnswer(2);
+    GetRecordingUiServices().QueueAnswer(IDYES);
+    ASSERT_TRUE(PrepareStart(theTestApp()));
+    const auto boxes = BoxesShown(GetRecordingUiServices().TakeCalls());
+    ASSERT_EQ(3u, boxes.size());
+    for (const char* named : {"kein Startkennwort", "kein Terminalbetrieb", "keine Rundung", "20 Urlaubstage",
+                              "keine Feiertage", "Pausenregeln (pausen.txt) fehlen"})
+        EXPECT_GE(boxes[1].text.Find(named), 0) << named << " in " << boxes[1].text.GetString();
+    EXPECT_GE(boxes[2].text.Find("Standardeinstellungen"), 0) << boxes[2].text.GetString();
+    EXPECT_EQ("[GLOBAL]\r\nOption=\r\n", m_tmp.ReadFile("daten/data.ini"));
+    EXPECT_EQ(untouched.at("quendal.vdt"), m_tmp.ReadFile("daten/quendal.vdt"));
+    EXPECT_FALSE(StationLastRanLocked());
+}
+
+// The start's box as the user sees it, in every language: its whole text inside its page, each
+// button wide enough for its caption and beside the others; a button answers by its place
+// ("Standardwerte..." asks first), Escape and "Beenden" end the start.
+TEST_F(StartUp, TheWayBackBoxShowsItsWholeTextAndButtonsInEveryLanguage)
+{
+    ASSERT_TRUE(MakeRecords());
+    const CString path = GetDataFilePath("data.ini");
+    CWindowUiServices window;
+    CUiServices* const old = SetUiServices(&window);
+    const int oldLanguage = CurrentLanguage();
+    ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    ProfileCheck missing, damaged;
+    missing.problem = ProfileProblem::Missing;
+    damaged.problem = ProfileProblem::NoSection;
+    for (const int language : {0, 2, 3, 4}) {
+        SCOPED_TRACE(language);
+        CurrentLanguage(language);
+        // In Spanish, the box of a damaged file at a station that last ran locked: two buttons.
+        const bool locked = language == 4;
+        NoteStationLocked(locked);
+        LaterOn<CMyMessageBoxDlg>("the start's box", [&](CMyMessageBoxDlg& box) {
+            auto* page = dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(box.m_hWnd, kMessageBoxPageId)));
+            ASSERT_NE(page, nullptr);
+            CMarkupLayout layout;
+            page->m_pLayout = &layout;
+            page->Invalidate();
+            const QImage image = Render(box.m_hWnd);
+            page->m_pLayout = nullptr;
+            if (language != 3)
+                EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("settings_way_back_%1.png")
+                                                                    .arg(QLatin1String(language == 0   ? "de"
+                                                                                       : language == 2 ? "en"
+                                                                                                       : "locked_es")))));
+            CRect inside;
+            page->GetClientRect(&inside);
+            for (const CMarkupPiece& piece : layout)
+                if (piece.kind == MarkupPieceKind::Word)
+                    EXPECT_TRUE(inside.left <= piece.rect.left && piece.rect.right <= inside.right &&
+                                inside.top <= piece.rect.top && piece.rect.bottom <= inside.bottom)
+                        << piece.text.GetString();
+            CRect client, previous;
+            box.GetClientRect(&client);
+            CClientDC dc(&box);
+            CFont* font = dc.SelectObject(box.GetFont());
+            for (const int id : {kMessageBoxFirstButtonId, kMessageBoxSecondButtonId, kMessageBoxThirdButtonId}) {
+                CWnd* button = box.GetDlgItem(id);
+                ASSERT_TRUE(button);
+                EXPECT_EQ(!(locked && id == kMessageBoxThirdButtonId), button->IsWindowVisible() != FALSE) << id;
+                if (!button->IsWindowVisible()) continue;
+                CString caption;
+                button->GetWindowText(caption);
+                CRect r;
+                button->GetWindowRect(&r);
+                box.ScreenToClient(&r);
+                EXPECT_GT(r.Width(), dc.GetTextExtent(caption).cx + 8) << caption.GetString();
+                EXPECT_TRUE(client.left <= r.left && r.right <= client.right) << caption.GetString();
+                if (!previous.IsRectEmpty()) EXPECT_LT(previous.right, r.left) << caption.GetString();
+                previous = r;
+            }
+            dc.SelectObject(font);
+            if (language == 0) {
+                ClickItem(box.m_hWnd, kMessageBoxSecondButtonId);  // "Standardwerte...": the question
+                LaterOn<CMyMessageBoxDlg>("the question", [](CMyMessageBoxDlg& question) {
+                    EXPECT_TRUE(question.m_strText.Find("Mit Standardeinstellungen starten?") >= 0);
+                    EXPECT_TRUE(Render(question.m_hWnd).save(QDir::current().filePath(QStringLiteral("settings_defaults_question_de.png"))));
+                    PressKey(Qt::Key_Return);  // "Nein", the default: back to the box
+                    LaterOn<CMyMessageBoxDlg>("the start's box again", [](CMyMessageBoxDlg& again) {
+                        ClickItem(again.m_hWnd, kMessageBoxThirdButtonId);
+                    });
+                });
+            } else if (language == 2) {
+                PressKey(Qt::Key_Escape);
+            } else {
+                ClickItem(box.m_hWnd, locked ? kMessageBoxSecondButtonId : kMessageBoxThirdButtonId);
+            }
+        });
+        EXPECT_FALSE(OfferSettingsWayBack(path, locked ? damaged : missing));
+        ExpectNoStepWaiting();
+    }
+    EXPECT_FALSE(fs::exists(m_tmp.Path("daten/data.ini")));
+    CurrentLanguage(oldLanguage);
+    GetLanguageTable().Clear();
+    SetUiServices(old);
 }
 
 // A base folder whose name the code page cannot spell is said and ends the start; no data
@@ -513,19 +817,14 @@ TEST_F(StartUp, ARunningStationWritesNothingIntoSettingsDamagedUnderIt)
 // heals no line, and the next start says what is wrong.
 TEST_F(StartUp, ARunningStationBesideRecordsWritesNothingIntoSettingsRemovedOrCutUnderIt)
 {
-    fs::create_directories(m_tmp.Path("daten"));
-    SetBaseFolder(m_tmp.Path().c_str());
-    g_VarBase.m_strPath = GetDataFilePath("quendal.vdt");
-    CMitarbeiter anna;
-    anna.m_strFields[2] = "Anna Berger";
-    ASSERT_TRUE(anna.Insert());
+    ASSERT_TRUE(MakeRecords());
     const std::string mode = "Mode_" + std::string(GetStationName()) + "=1\r\n";
     const std::string sound = "[GLOBAL]\r\nOption=\r\n" + mode + "Bundesland=2\r\nLastChild=0\r\n";
     m_env.Set("QUENDAL_DATEN", m_tmp.Path().c_str());
     m_env.Set("QT_QPA_PLATFORM", "offscreen");
     const std::string path = m_tmp.Path("daten/data.ini");
     const std::pair<std::optional<std::string>, const char*> damaged[] = {
-        {std::nullopt, "Sie fehlt"},
+        {std::nullopt, "data.ini fehlt, obwohl die Datendatei"},
         {"[GLOBAL]\r\nOption=\r\n" + mode.substr(0, mode.find('=')) + "\r\nBundesland=2\r\nLastChild=0\r\n",
          "Zeile 3 ist weder eine Einstellung"},
     };
@@ -551,6 +850,20 @@ TEST_F(StartUp, ARunningStationBesideRecordsWritesNothingIntoSettingsRemovedOrCu
         ASSERT_EQ(1u, calls.size());
         EXPECT_GE(calls[0].text.Find(reason), 0) << calls[0].text.GetString();
     }
+}
+
+// The program itself on a data folder whose settings were lost: it waits in the start's box, and
+// ended there (a logout) it leaves the folder as it was: no settings file made, the records as
+// they were.
+TEST_F(StartUp, TheProgramOnSettingsLostBesideRecordsWritesNothingWhileItsBoxWaits)
+{
+    ASSERT_TRUE(MakeRecords());
+    const auto before = FolderBytes(m_tmp.Path("daten"));
+    ASSERT_EQ(0u, before.count("data.ini"));
+    m_env.Set("QUENDAL_DATEN", m_tmp.Path().c_str());
+    m_env.Set("QT_QPA_PLATFORM", "offscreen");
+    ASSERT_TRUE(RunProgramUntilTerminated(m_tmp.Path())) << "ended by itself, by a signal or not at all";
+    EXPECT_EQ(before, FolderBytes(m_tmp.Path("daten")));
 }
 
 // The toolkit's own dialogs take the language chosen, at start as the language setting says.

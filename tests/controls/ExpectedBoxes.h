@@ -29,6 +29,11 @@ public:
         Check(text);
         return Recording().ShowMessageBox(text, type);
     }
+    int ShowChoiceBox(const CString& text, UINT type, const std::vector<CString>& buttons) override
+    {
+        Check(text);
+        return Recording().ShowChoiceBox(text, type, buttons);
+    }
     BOOL FileDialog(BOOL bOpen, const CString& filter, const CString& initialFolder, const CString& defaultExt,
                     const CString& title, CString& path) override
     {
