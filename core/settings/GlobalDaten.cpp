@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace {
@@ -190,6 +191,7 @@ std::shared_ptr<const CProfileFile> ReadSettings(const CString& path)
     const BOOL loaded = file->Load(osPath);
     const ProfileCheck check = loaded && !file->WasMissing() ? CheckSharedSettingsSnapshot(*file, path)
                                                              : CheckSharedSettingsFile(path);
+    std::optional<BOOL> lockedNow;  // a password set or removed at another station
     {
         std::lock_guard<std::mutex> guard(g_soundMutex);
         g_seenPath = path;
@@ -204,9 +206,13 @@ std::shared_ptr<const CProfileFile> ReadSettings(const CString& path)
         g_soundPath = path;
         g_sound = file;
         if (g_lockPath == path)
-            if (auto stored = file->GetValue(kSection, kStartPasswordKey)) g_lockPassword = stored->c_str();
+            if (auto stored = file->GetValue(kSection, kStartPasswordKey)) {
+                if (g_lockPassword.IsEmpty() != stored->empty()) lockedNow = !stored->empty();
+                g_lockPassword = stored->c_str();
+            }
     }
     NoteSound(path);
+    if (lockedNow) NoteStationLocked(*lockedNow);
     return file;
 }
 

@@ -7,6 +7,7 @@
 #include "core/files/Folders.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/settings/GlobalDaten.h"
+#include "core/settings/SettingsWayBack.h"
 #include "core/store/VarBase.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/platform_base/ChildWait.h"
@@ -252,8 +253,13 @@ TEST_F(ShellDialogs, TheLockKeepsItsPasswordWhenTheFileLosesIt)
 TEST_F(ShellDialogs, APasswordReplacedAtAnotherStationNeverOpensTheLock)
 {
     ASSERT_TRUE(CGlobalDaten().SetStartPassword("alt"));
-    const auto setThere = [](const char* password) {
-        return InChildProcess([password] { return CGlobalDaten().SetStartPassword(password) != FALSE; });
+    // The other station is another user's: it notes its own lock in its own per-user settings.
+    const std::string there = m_tmp.Path("there");
+    const auto setThere = [&there](const char* password) {
+        return InChildProcess([password, &there] {
+            ::setenv("XDG_CONFIG_HOME", there.c_str(), 1);
+            return CGlobalDaten().SetStartPassword(password) != FALSE;
+        });
     };
     // The prompt refuses "alt" (its box answered), then opens for "neu".
     const auto oldRefusedNewTaken = [&](const char* when, const std::function<void()>& meanwhile) {
@@ -279,6 +285,11 @@ TEST_F(ShellDialogs, APasswordReplacedAtAnotherStationNeverOpensTheLock)
     ASSERT_TRUE(setThere(""));
     EXPECT_TRUE(NoDialogWhile("the prompt once another station removed the password",
                               [] { return AskPassword(nullptr); }));
+    // What the station notes of its lock for a start on lost settings follows too.
+    EXPECT_FALSE(StationLastRanLocked()) << "removed at another station";
+    ASSERT_TRUE(setThere("wieder"));
+    CGlobalDaten().GetString("Jahresurlaub", "");
+    EXPECT_TRUE(StationLastRanLocked()) << "set at another station";
 }
 
 TEST_F(ShellDialogs, SearchEndsByItselfSaysWhenNothingIsFoundAndListsSeveral)
