@@ -211,13 +211,17 @@ TEST_F(ImportDialog, TheStoredAssignmentShowsAgainWithTheFieldsOfTheFile)
     }
 }
 
-// An import file of 3000 lines with every other line refused, and the list of those lines.
+// An import file of 3000 lines with every other line refused, and the list of those lines. The
+// lines read lie on days of their own.
 std::string ManyRefused()
 {
     std::string many = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r\n";
-    for (int i = 0; i < 3000; ++i)
-        many += "kaputt\r\n04.06.2012;04.06.2012;08:00;" + std::to_string(10 + i % 10) + ":" +
+    for (int i = 0; i < 3000; ++i) {
+        const std::string day = std::to_string(1 + i % 28) + "." + std::to_string(1 + i / 28 % 12) + "." +
+                                std::to_string(2000 + i / 336);
+        many += "kaputt\r\n" + day + ";" + day + ";08:00;" + std::to_string(10 + i % 10) + ":" +
                 std::to_string(10 + i / 10 % 50) + ";;n" + std::to_string(i) + "\r\n";
+    }
     return many;
 }
 
@@ -251,7 +255,8 @@ TEST_F(ImportDialog, EveryRefusedLineIsNamedAndNoLineReadIsSaidFirstInOneBox)
     // Two lines read, eight refused here and there: all eight named.
     std::string mixed = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r\n";
     for (int line = 2; line <= 11; ++line)
-        mixed += line == 4 || line == 10 ? "04.06.2012;04.06.2012;0" + std::to_string(line - 2) + ":00;09:30;;x\r\n"
+        mixed += line == 4 || line == 10 ? "04.06.2012;04.06.2012;0" + std::to_string(line - 2) + ":00;0" +
+                                               std::to_string(line - 2) + ":30;;x\r\n"
                                          : "kaputt\r\n";
     WriteData("mixed.txt", mixed);
     const int right[kImportColumns] = {0, 1, 2, 3, 4, 5, -1};

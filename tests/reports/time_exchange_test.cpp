@@ -216,13 +216,16 @@ TEST_F(TimeExchange, ReimportingTheExportIntoItsFolderStoresNothing)
     ASSERT_TRUE(RunTimeImport(DataPath("export.txt").c_str(), OwnFormat(9), result));
     EXPECT_EQ(0, result.stored);
     EXPECT_TRUE(result.earliest.IsEmpty());
-    // A file with its own break column is compared with its break.
+    // A file with its own break column is compared with its break: the line with another break is
+    // no copy, but the time it claims is stored already.
     WriteData("pause.txt", std::string(kExportHeader) + ";PAUSE\r\n"
                            "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;12,50 EUR;Bürozwei;30\r\n"
                            "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;12,50 EUR;Bürozwei;15\r\n");
     ASSERT_TRUE(RunTimeImport(DataPath("pause.txt").c_str(), OwnFormat(7), result));
     EXPECT_EQ(1, result.duplicates);
-    EXPECT_EQ(1, result.stored);
+    EXPECT_EQ(0, result.stored);
+    ASSERT_EQ(1u, result.clashes.size());
+    EXPECT_EQ(3, result.clashes[0].line);
 }
 
 // The export writes dates as the user's date setting gives them; a re-import under the same
@@ -258,8 +261,10 @@ TEST_F(TimeExchange, EachStoredEntryCancelsOneEqualLineAndNotesCompareWithoutCas
     ImportResult result;
     ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), OwnFormat(7), result));
     EXPECT_EQ(1, result.duplicates);
-    EXPECT_EQ(2, result.stored);
-    EXPECT_EQ(3, Count(7));
+    // The other two claim the time of the stored entry: refused, never paid twice.
+    EXPECT_EQ(0, result.stored);
+    EXPECT_EQ(2u, result.clashes.size());
+    EXPECT_EQ(1, Count(7));
 }
 
 TEST_F(TimeExchange, UnreadableLinesAreCountedWithTheirNumbersAndBlankLinesPassed)
@@ -319,8 +324,9 @@ TEST_F(TimeExchange, TwoStationsImportingOneFileAtOnceStoreEachLineOnce)
     std::string text = "von;bis;start;ende\r\n";
     for (int i = 0; i < kLines; ++i) {
         char line[64];
-        std::snprintf(line, sizeof line, "%02d.06.2012;%02d.06.2012;%02d:%02d;23:00\r\n", 1 + i % 30, 1 + i % 30,
-                      i / 30, i % 60);
+        // Ten hours of their own on each of 30 days.
+        std::snprintf(line, sizeof line, "%02d.06.2012;%02d.06.2012;%02d:00;%02d:30\r\n", 1 + i % 30, 1 + i % 30,
+                      2 * (i / 30), 2 * (i / 30));
         text += line;
     }
     WriteData("in.txt", text);
