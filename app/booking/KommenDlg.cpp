@@ -142,8 +142,10 @@ void CKommenDlg::ShowOverlapLine()
         ScreenToClient(&r);
         if (r.top >= field.top)
             child->MoveWindow(r.left, r.top + shift, r.Width(), r.Height());
-        else if (r.bottom > field.top)  // the header behind everything grows
+        else if (r.bottom > field.top) {  // the header box behind everything grows
             child->MoveWindow(r.left, r.top, r.Width(), r.Height() + shift);
+            if (child->GetDlgCtrlID() == kHeaderPlaceholderId) m_headerRect.bottom += shift;
+        }
     }
     CRect window;
     GetWindowRect(&window);

@@ -359,7 +359,8 @@ TEST_F(TimeEntry, OkRefusesATimeOverlappingAnotherEntryOfTheEmployeeAndNamesIt)
 }
 
 // The refusal in every language: the other entry by its times in the language's words and its
-// typed note; a default note ("Arbeitszeit", German in every language) is never named.
+// typed note; a default note ("Arbeitszeit", German in every language) is never named; the open
+// stay by its check-in.
 TEST_F(TimeEntry, TheRefusalNamesTheOtherEntryInEveryLanguage)
 {
     const ProgramLanguageScope scope;
@@ -400,14 +401,23 @@ TEST_F(TimeEntry, TheRefusalNamesTheOtherEntryInEveryLanguage)
         if (c.language != 0) {
             EXPECT_EQ(plain.Find("Arbeitszeit"), -1) << plain;
         }
-        if (c.language == 2) {
-            LaterOn<CMyMessageBoxDlg>("the English refusal", [](CMyMessageBoxDlg& box) {
-                EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("time_entry_overlap_en.png"))));
+        TimeClash stay;
+        stay.kind = TimeClash::OPEN_STAY;
+        stay.span.dateFrom = CDate(12, 3, 2012);
+        stay.span.timeFrom = CTimeOfDay(8, 10);
+        const CString overStay = TimeClashText(stay);
+        EXPECT_NE(overStay.Find("12.03.2012 08:10"), -1) << overStay;
+        const auto picture = [](const CString& text, const QString& name) {
+            LaterOn<CMyMessageBoxDlg>("the refusal", [name](CMyMessageBoxDlg& box) {
+                EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(name)));
                 PressKey(Qt::Key_Return);
             });
-            ShowMessageBox(withNote, 0);
+            ShowMessageBox(text, 0);
             ExpectNoStepWaiting();
-        }
+        };
+        if (c.language == 2) picture(withNote, QStringLiteral("time_entry_overlap_en.png"));
+        if (c.language == 0) picture(overStay, QStringLiteral("time_entry_open_stay.png"));
+        if (c.language == 2) picture(overStay, QStringLiteral("time_entry_open_stay_en.png"));
     }
 }
 
