@@ -429,7 +429,13 @@ TEST_F(TimeEntry, EditHandsBackWhatOkConfirmsAndTheRecordFileKeepsIt)
     CZeitItem entry;
     entry.m_nEmployeeId = employee;
     entry.SetNote("Inventur");
-    const auto inFront = [] { return std::string(" (in front: \"") + TextOf(ActiveDialog()).GetString() + "\")"; };
+    // What holds the dialog open: the box in front, with its text.
+    const auto inFront = [] {
+        CString text = TextOf(ActiveDialog());
+        if (auto* box = dynamic_cast<CMyMessageBoxDlg*>(CWnd::FromHandlePermanent(ActiveDialog())))
+            text += ": " + box->m_strText;
+        return std::string(" (in front: \"") + text.GetString() + "\")";
+    };
     const auto leave = [](HWND h, int id, LPCTSTR text) {
         HWND edit = ::GetDlgItem(h, id);
         ::SetWindowText(edit, text);
