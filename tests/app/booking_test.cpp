@@ -445,6 +445,8 @@ TEST_F(Booking, ACheckOutOverATypedEntryIsStoredWholeAndTheConfirmationNamesTheE
         SetTestClock(2012, 6, day, 17, 30, 0);
         m_confirm.prompts.clear();
         Messages();
+        CLockFreeAtBoxes probe(g_VarBase.m_strPath, id);
+        CUiServices* const before = SetUiServices(&probe);
         if (c.card) {
             GetCardRouter().OnCardNumber(nullptr, 1, card);
         } else {
@@ -452,6 +454,8 @@ TEST_F(Booking, ACheckOutOverATypedEntryIsStoredWholeAndTheConfirmationNamesTheE
             ASSERT_TRUE(m.LoadById(id));
             EXPECT_TRUE(GetCardRouter().BookEmployee(m, nullptr, TRUE));
         }
+        SetUiServices(before == &GetRecordingUiServices() ? nullptr : before);
+        EXPECT_EQ(0, probe.m_nHeldAtBoxes) << "a box shown under the employee's lock";
         EXPECT_TRUE(CheckinOf(id).IsEmpty());
         // The stay as booked, beside the typed hour.
         int stay = 0, entries = 0;

@@ -1,6 +1,7 @@
 // Time of one employee is stored once: the store refuses a time entry over another entry or over
-// the open stay, as one step with the store under the employee's lock, so that two stations
-// storing the same time at once store it once; a refusal the dialog could not see brings it back.
+// the open stay, as one step with the store under the employee's lock (its box shown after it),
+// so that two stations storing the same time at once store it once; a refusal the dialog could
+// not see brings it back.
 #include "core/records/EmployeeStore.h"
 #include "core/records/Mitarbeiter.h"
 #include "core/records/TimeClash.h"
@@ -93,7 +94,11 @@ TEST_F(TimeClashStore, TheStoreRefusesTimeTheEmployeeHasAlreadyAndSaysWhich)
         SCOPED_TRACE(c.what);
         CZeitItem entry;
         Span(entry, m_anna, c.day, c.from, c.to);
+        CLockFreeAtBoxes probe(g_VarBase.m_strPath, m_anna);
+        CUiServices* const before = SetUiServices(&probe);
         EXPECT_EQ(c.result, StoreEntryOfEmployee(entry, m_anna));
+        SetUiServices(before == &GetRecordingUiServices() ? nullptr : before);
+        EXPECT_EQ(0, probe.m_nHeldAtBoxes) << "a box shown under the employee's lock";
         EXPECT_EQ(c.result == ENTRY_STORED, entry.GetRecordId() != 0);
         const std::vector<CString> boxes = Boxes();
         ASSERT_EQ(c.told ? 1u : 0u, boxes.size());
