@@ -4,6 +4,7 @@
 #include "app/booking/KommenDlg.h"
 #include "core/groups/Pausenregeln.h"
 #include "core/records/Mitarbeiter.h"
+#include "core/records/TimeClash.h"
 #include "core/records/ZeitItem.h"
 #include "core/settings/GlobalDaten.h"
 #include "core/values/Date.h"
@@ -25,6 +26,7 @@ INT_PTR RunConfirmDialog(CWnd* parent, const BookingPrompt& prompt, CString& not
     dlg.m_nIcon = prompt.icon;
     dlg.m_nSekunden = prompt.seconds;
     dlg.m_time = prompt.time;
+    dlg.m_strOverlap = prompt.overlap;
     const INT_PTR result = dlg.DoModal();
     note = dlg.m_strNotiz;
     return result;
@@ -140,9 +142,19 @@ BOOL AskBooking(CMitarbeiter& employee, CWnd* parent, BOOL checkIn, BOOL quiet, 
         return FALSE;
     }
     if (s.roundOut) RoundTimeToStep(step.time, s.outStep, s.outType);
+    // Time typed for the stay before the check-in would be paid twice: told, never cut off.
+    TimeClash clash;
+    if (FindEntryClash(*employee.GetBase(), employee, 0, {stampDate, stampTime, step.date, step.time}, clash))
+        step.overlap = NameClashEntry(clash);
     if (s.windowSeconds > 0 && !quiet) {
         BookingPrompt prompt = PromptFor(employee, FALSE, step.time, s.windowSeconds);
         prompt.withNote = s.checkoutNote;
+        if (!step.overlap.IsEmpty()) {
+            CLangString line;
+            line.Format(IDS_CHECKOUT_OVERLAP, step.overlap.GetString());
+            prompt.overlap = line;
+            step.overlapShown = TRUE;
+        }
         CString typed;
         if (g_confirm(parent, prompt, typed) != IDOK) return FALSE;
         if (s.checkoutNote) step.note = typed;
@@ -191,6 +203,14 @@ BOOL StoreBooking(CMitarbeiter& employee, const BookingStep& step, DWORD* pEntry
     return TRUE;
 }
 
+void TellBookingOverlap(const CMitarbeiter& employee, const BookingStep& step)
+{
+    if (step.checkIn || step.overlap.IsEmpty() || step.overlapShown) return;
+    CLangString text;
+    text.Format(IDS_CHECKOUT_OVERLAP_BOX, employee.GetNameFirstLast().GetString(), step.overlap.GetString());
+    GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
+}
+
 BOOL CMitarbeiter::CheckIn(CWnd* parent)
 {
     CDate date;
@@ -217,5 +237,8 @@ BOOL CMitarbeiter::CheckOut(CWnd* parent, BOOL quiet, const CDate& date, const C
 {
     if (pEntryId) *pEntryId = 0;
     BookingStep step;
-    return AskBooking(*this, parent, FALSE, quiet, date, moment, step) && StoreBooking(*this, step, pEntryId);
+    if (!AskBooking(*this, parent, FALSE, quiet, date, moment, step) || !StoreBooking(*this, step, pEntryId))
+        return FALSE;
+    TellBookingOverlap(*this, step);
+    return TRUE;
 }

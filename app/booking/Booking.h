@@ -47,6 +47,7 @@ struct BookingPrompt
     CTimeOfDay time;
     int seconds = 5;
     BOOL withNote = FALSE;
+    CString overlap;  // a check-out's stay over an entry stored already: the line that tells it
 };
 using BookingConfirm = INT_PTR (*)(CWnd* parent, const BookingPrompt& prompt, CString& note);
 // Sets the function that shows the window (the dialog by default; tests put their own); null
@@ -61,6 +62,11 @@ struct BookingStep
     CDate date;  // the moment, its time rounded
     CTimeOfDay time;
     CString note;  // typed in the check-out window
+    // A check-out whose stay shares time with a stored entry: that entry, named. The stay is
+    // stored whole all the same (a swipe is never cut), and the window tells it; without a
+    // window, TellBookingOverlap does once the booking is stored.
+    CString overlap;
+    BOOL overlapShown = FALSE;
 };
 // Rounds the moment and asks the confirmation window (unless quiet or switched off). FALSE when
 // the window was cancelled, and for a check-out without a complete stamp or with one ahead of the
@@ -70,3 +76,6 @@ BOOL AskBooking(CMitarbeiter& employee, CWnd* parent, BOOL checkIn, BOOL quiet, 
 // A check-in sets the stamp; a check-out stores the time entry (when the moment lies after the
 // stamp) and clears the stamp. FALSE when the entry could not be stored: the stamp stays.
 BOOL StoreBooking(CMitarbeiter& employee, const BookingStep& step, DWORD* pEntryId = nullptr);
+// After a stored check-out whose overlap no window showed: the box that names the entry it
+// shares time with, so that the times can be put right. Not under the employee's lock.
+void TellBookingOverlap(const CMitarbeiter& employee, const BookingStep& step);

@@ -16,6 +16,8 @@ inline constexpr UINT IDS_STAMP_IN_FUTURE = 29931;      // "%s" name, date and t
 inline constexpr UINT IDS_BOOKING_TAKEN_BACK = 29932;   // the record not written, the entry taken back
 inline constexpr UINT IDS_BOOKING_HALF_STORED = 29933;  // the record not written, the entry stays
 inline constexpr UINT IDS_READER_AWAY = 29934;          // the reader's port is lost, "%d" the port
+inline constexpr UINT IDS_CHECKOUT_OVERLAP = 29883;     // the window's line, "%s" the entry named
+inline constexpr UINT IDS_CHECKOUT_OVERLAP_BOX = 29884;  // "%s" the name and the entry named
 
 // Controls of dialog 179.
 inline constexpr int IDC_KOMMEN_PICTURE = 1052;
@@ -29,3 +31,4 @@ inline constexpr int IDC_KOMMEN_SECONDS = 1054;
 inline constexpr int IDC_KOMMEN_SECONDS_UNIT = 1145;
 inline constexpr int IDC_KOMMEN_NOTE_LABEL = 1142;
 inline constexpr int IDC_KOMMEN_NOTE = 1021;
+inline constexpr int IDC_KOMMEN_OVERLAP = 1146;  // hidden unless the stay overlaps an entry

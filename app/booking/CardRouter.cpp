@@ -121,17 +121,13 @@ void CCardRouter::BookWaiting(CWnd* parent, const Waiting& card)
     Book(employee, parent, FALSE, card.swiped, card.onBooked);
 }
 
-BOOL CCardRouter::Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet, const Moment& at,
-                       const BookedCallback& onBooked)
+namespace {
+
+// The booking stored under the employee's record lock, from the record as it is stored now and
+// only while its stamp is still the one decided on; the employee written back.
+BOOL StoreLocked(CMitarbeiter& employee, DWORD id, const Stamp& decidedOn, const BookingStep& step,
+                 const std::function<void(DWORD)>& onBooked)
 {
-    const DWORD id = employee.GetRecordId();
-    m_nCurrent = id;
-    const Stamp decidedOn = StampOf(employee);
-    BookingStep step;
-    if (!AskBooking(employee, parent, !employee.IsCheckedIn(), quiet, at.date, at.time, step)) return FALSE;
-    // Another station may have booked the same employee while the window was open: the booking
-    // goes on under the employee's record lock, from the record as it is stored now, and only
-    // while its stamp is still the one decided on. Otherwise the card was a repeat there.
     CVarBase& base = *employee.GetBase();
     CRecordLock lock(base, id);
     CMitarbeiter stored;
@@ -160,6 +156,25 @@ BOOL CCardRouter::Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet, const M
         }
         return FALSE;
     }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CCardRouter::Book(CMitarbeiter& employee, CWnd* parent, BOOL quiet, const Moment& at,
+                       const BookedCallback& onBooked)
+{
+    const DWORD id = employee.GetRecordId();
+    m_nCurrent = id;
+    const Stamp decidedOn = StampOf(employee);
+    BookingStep step;
+    if (!AskBooking(employee, parent, !employee.IsCheckedIn(), quiet, at.date, at.time, step)) return FALSE;
+    // Another station may have booked the same employee while the window was open: the booking
+    // goes on under the employee's record lock, from the record as it is stored now, and only
+    // while its stamp is still the one decided on. Otherwise the card was a repeat there.
+    if (!StoreLocked(employee, id, decidedOn, step, onBooked)) return FALSE;
+    // Told once the lock is given back, so that a box left open holds up no other station.
+    TellBookingOverlap(employee, step);
     if (onBooked) onBooked(id);
     return TRUE;
 }

@@ -1,12 +1,17 @@
 #include "app/booking/KommenDlg.h"
 
 #include "app/booking/BookingIds.h"
+#include "controls/markup/HtmlTextCtrl.h"
 #include "controls/widgets/ImagelistButton.h"
 #include "core/lang/LangString.h"
 #include "core/text/Money.h"
 #include "platform/base/Time.h"
 
 #include <algorithm>
+
+namespace {
+constexpr COLORREF kOverlapColor = 0x0000B0;  // dark red
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CKommenDlg, CNewDialog)
 ON_WM_DESTROY()
@@ -50,6 +55,7 @@ BOOL CKommenDlg::OnInitDialog()
     SetDlgItemText(IDC_KOMMEN_TEXT, line);
     if (auto* icon = dynamic_cast<CImagelistButton*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, IDC_KOMMEN_ICON))))
         icon->SetImage(m_nIcon);
+    ShowOverlapLine();
 
     if (!m_bKommen && m_bNotiz) {
         show(IDC_KOMMEN_AUTO, FALSE);
@@ -97,6 +103,53 @@ void CKommenDlg::FitCountdownLine()
             const CRect r = place(w);
             w->MoveWindow(r.left + shift, r.top, r.Width(), r.Height());
         }
+}
+
+// The overlap line under the booked time, as high as its words wrap to: the countdown line or
+// the note field, the buttons and the window move down by that much.
+void CKommenDlg::ShowOverlapLine()
+{
+    CWnd* line = GetDlgItem(IDC_KOMMEN_OVERLAP);
+    if (m_strOverlap.IsEmpty() || !line) return;
+    auto* markup = dynamic_cast<CHtmlTextCtrl*>(CWnd::FromHandlePermanent(line->m_hWnd));
+    line->SetWindowText(m_strOverlap);
+    CRect field;
+    line->GetWindowRect(&field);
+    ScreenToClient(&field);
+    int height = field.Height();
+    if (markup) {
+        markup->m_textColor = kOverlapColor;
+        CClientDC dc(line);
+        CFont* old = dc.SelectObject(line->GetFont());
+        height = std::max(height, markup->RenderText(&dc, CRect(0, 0, field.Width(), 10000), TRUE));
+        dc.SelectObject(old);
+    }
+    line->MoveWindow(field.left, field.top, field.Width(), height);
+    line->ShowWindow(SW_SHOW);
+    // What stood at the line's place and below it goes down by the line and a gap of its top.
+    int gap = 0;
+    if (CWnd* time = GetDlgItem(IDC_KOMMEN_TEXT)) {
+        CRect r;
+        time->GetWindowRect(&r);
+        ScreenToClient(&r);
+        gap = std::max(0, field.top - static_cast<int>(r.bottom));
+    }
+    const int shift = height + gap;
+    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (child == line) continue;
+        CRect r;
+        child->GetWindowRect(&r);
+        ScreenToClient(&r);
+        if (r.top >= field.top)
+            child->MoveWindow(r.left, r.top + shift, r.Width(), r.Height());
+        else if (r.bottom > field.top) {  // the header box behind everything grows
+            child->MoveWindow(r.left, r.top, r.Width(), r.Height() + shift);
+            if (child->GetDlgCtrlID() == kHeaderPlaceholderId) m_headerRect.bottom += shift;
+        }
+    }
+    CRect window;
+    GetWindowRect(&window);
+    MoveWindow(window.left, window.top, window.Width(), window.Height() + shift);
 }
 
 void CKommenDlg::CountdownThread()

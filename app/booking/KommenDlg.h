@@ -29,6 +29,8 @@ public:
     std::atomic<int> m_bThreadRunning{0};
     std::atomic<int> m_bStop{0};
     CString m_strNotiz;
+    // A check-out over an entry stored already: the line that tells it (empty: none).
+    CString m_strOverlap;
 
     // The ticks and sleeps of the countdown (the system's unless a test gives its own; not owned).
     CWaitClock* m_pClock = nullptr;
@@ -44,6 +46,7 @@ protected:
 
 private:
     void FitCountdownLine();
+    void ShowOverlapLine();
     void CountdownThread();
     void StopCountdown();
     void Finish(int result);

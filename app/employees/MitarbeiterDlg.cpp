@@ -96,13 +96,25 @@ bool IsUntoldRefusal(const CVarData& record)
     return record.GetLastStatus() != VAR_FILE_ERROR;
 }
 
-// Stores a new or changed time entry or absence while its employee is still stored; a refusal
-// is told, so that what was entered is not lost unseen.
-BOOL StoreEntry(CVarData& record, DWORD employeeId)
+// Tells a store's refusal that the store has not told itself, so that what was entered is not
+// lost unseen; TRUE when it was stored.
+BOOL Stored(const CVarData& record, EntryStoreResult result)
 {
-    const EntryStoreResult result = StoreEntryOfEmployee(record, employeeId);
     if (result == ENTRY_FAILED && IsUntoldRefusal(record)) Report(IDS_UPDATE_FAILED);
     return result == ENTRY_STORED;
+}
+
+// Stores a new or changed absence while its employee is still stored.
+BOOL StoreEntry(CVarData& record, DWORD employeeId)
+{
+    return Stored(record, StoreEntryOfEmployee(record, employeeId));
+}
+
+// The time-entry dialog on the entry, and the store of what it confirms; a clash that only the
+// store found (another station stored that time meanwhile) brings the dialog back.
+EntryStoreResult EditAndStoreTime(CZeitItem& entry, CWnd* parent)
+{
+    return EditAndStoreZeitItem(entry, [parent](CZeitItem& e) { return Dialogs().editTime(e, parent); });
 }
 
 // A cell's number with "," and "." removed.
@@ -796,7 +808,7 @@ void CMitarbeiterDlg::OnNewTime()
     entry.m_bWage = employee.m_bWage;
     entry.m_nWage = employee.m_nWage;
     entry.SetNote(employee.GetDefaultNote());
-    if (Dialogs().editTime(entry, this) && StoreEntry(entry, entry.m_nEmployeeId)) ShowZeitItem(entry, -1);
+    if (Stored(entry, EditAndStoreTime(entry, this))) ShowZeitItem(entry, -1);
 }
 
 void CMitarbeiterDlg::OnEditTime()
@@ -806,8 +818,9 @@ void CMitarbeiterDlg::OnEditTime()
     const DWORD id = static_cast<DWORD>(m_listZeit.GetItemData(row));
     CZeitItem entry;
     if (id == 0 || !entry.LoadById(id)) return;
-    if (!Dialogs().editTime(entry, this)) return;
-    if (!StoreEntry(entry, entry.m_nEmployeeId)) {
+    const EntryStoreResult result = EditAndStoreTime(entry, this);
+    if (result == ENTRY_CANCELLED) return;
+    if (!Stored(entry, result)) {
         ReloadZeitRow(id, row);
         return;
     }
@@ -861,7 +874,7 @@ void CMitarbeiterDlg::OnPasteTime()
     entry.m_bWage = copied.m_bWage;
     entry.m_nWage = copied.m_nWage;
     entry.SetNote(copied.GetNote());
-    if (Dialogs().editTime(entry, this) && StoreEntry(entry, entry.m_nEmployeeId)) ShowZeitItem(entry, -1);
+    if (Stored(entry, EditAndStoreTime(entry, this))) ShowZeitItem(entry, -1);
 }
 
 // A month back or forth; a period from a January to a December steps whole years.

@@ -11,6 +11,7 @@
 #include "core/groups/Pausenregeln.h"
 #include "core/lang/LangString.h"
 #include "core/records/Mitarbeiter.h"
+#include "core/records/TimeClash.h"
 #include "core/records/WorkingDays.h"
 #include "core/records/ZeitItem.h"
 #include "core/text/Money.h"
@@ -39,7 +40,6 @@ constexpr UINT kMinutesUnit = 170;
 constexpr UINT kDateMissing = 229;
 constexpr UINT kTimeMissing = 230;
 constexpr UINT kStartAfterEnd = 231;
-constexpr UINT kOverlap = 29980;  // "... vom %s bis %s bereits eine Arbeitszeit eingetragen: %s ..."
 
 constexpr COLORREF kPanelBack = 0xFFDCC0;
 constexpr COLORREF kPanelOff = 0xF0F0F0;
@@ -109,22 +109,6 @@ UINT CZeitEditDlg::CheckEntry(const CDate& dateVon, const CDate& dateBis, const 
         text = kStartAfterEnd;
     }
     if (pFocusId) *pFocusId = focus;
-    return text;
-}
-
-CString CZeitEditDlg::OverlapText(const CZeitItem& other)
-{
-    CString what = other.GetNote();
-    if (what.IsEmpty()) {
-        const int net = other.GetNetMinutes();
-        CLangString worked;
-        worked.Format(kWorkedText, net / 60, net % 60);
-        what = worked;
-    }
-    const CString from = other.m_dateFrom.Format() + " " + other.m_timeFrom.Format();
-    const CString to = other.m_dateTo.Format() + " " + other.m_timeTo.Format();
-    CLangString text;
-    text.Format(kOverlap, from.GetString(), to.GetString(), what.GetString());
     return text;
 }
 
@@ -285,11 +269,12 @@ void CZeitEditDlg::OnOK()
             if (CWnd* item = GetDlgItem(focus)) GotoDlgCtrl(item);
         return;
     }
-    // A time of one employee is worked once: two entries over it would pay it twice.
-    CZeitItem other;
-    if (FindOverlappingZeitItem(static_cast<DWORD>(m_nMitarbeiter), m_nOwnId, m_dateVon, m_timeVon, m_dateBis,
-                                m_timeBis, other)) {
-        ShowMessageBox(OverlapText(other), 0);
+    // A time of one employee is worked once: two entries over it, or an entry over the stay the
+    // check-out is going to book, would pay it twice. The store checks again as it stores.
+    TimeClash clash;
+    if (FindTimeClash(ThreadStore(), static_cast<DWORD>(m_nMitarbeiter), m_nOwnId,
+                      {m_dateVon, m_timeVon, m_dateBis, m_timeBis}, clash)) {
+        ShowMessageBox(TimeClashText(clash), 0);
         if (CWnd* item = GetDlgItem(kDateFrom)) GotoDlgCtrl(item);
         return;
     }

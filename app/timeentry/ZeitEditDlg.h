@@ -32,9 +32,6 @@ public:
     // *pFocusId, the control to go to (0: the focus stays).
     static UINT CheckEntry(const CDate& dateVon, const CDate& dateBis, const CTimeOfDay& timeVon,
                            const CTimeOfDay& timeBis, int* pFocusId);
-    // The refusal of OK for a span that shares time with the other entry of the same employee:
-    // its start, end and note (its worked time when it has none).
-    static CString OverlapText(const CZeitItem& other);
     // What minutes at a wage in cents per hour earn, in whole cents (64 bits: the product of
     // minutes and wage outgrows 32 bits long before the result does).
     static LONGLONG WageCents(int minutes, int centsPerHour);

@@ -2,6 +2,8 @@
 
 #include "core/lang/LangString.h"
 #include "core/records/Mitarbeiter.h"
+#include "core/records/TimeClash.h"
+#include "core/records/ZeitItem.h"
 #include "core/store/VarBase.h"
 #include "core/ui/UiServices.h"
 
@@ -14,16 +16,8 @@ void Tell(UINT textId)
     GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
 }
 
-// An employee read through the store of another record (the same file, the same station).
-class CEmployeeOf : public CMitarbeiter
-{
-public:
-    explicit CEmployeeOf(CVarBase& base) : m_base(base) {}
-    CVarBase* GetBase() override { return &m_base; }
-
-private:
-    CVarBase& m_base;
-};
+// An employee read through the store of another record.
+using CEmployeeOf = CRecordAt<CMitarbeiter>;
 
 // The user's value stays where it differs from opened; else the stored one is taken.
 template <class T>
@@ -57,15 +51,43 @@ EntryStoreResult StoreEntryOfEmployee(CVarData& record, DWORD employeeId)
     const bool update = record.IsUsed() && record.GetRecordId() != 0;
     if (employeeId == 0) return (update ? record.Update() : record.Insert()) ? ENTRY_STORED : ENTRY_FAILED;
     CVarBase& base = *record.GetBase();
-    CEmployeeLock lock(base, employeeId);
-    if (!lock) return ENTRY_FAILED;
-    CEmployeeOf employee(base);
-    if (!employee.LoadById(employeeId)) {
-        if (employee.GetLastStatus() != VAR_NOT_FOUND) return ENTRY_FAILED;
-        Tell(IDS_ENTRY_EMPLOYEE_DELETED);
-        return ENTRY_EMPLOYEE_GONE;
+    TimeClash clash;
+    EntryStoreResult result = ENTRY_FAILED;
+    {
+        CEmployeeLock lock(base, employeeId);
+        if (!lock) return ENTRY_FAILED;
+        CEmployeeOf employee(base);
+        const auto* entry = dynamic_cast<const CZeitItem*>(&record);
+        if (!employee.LoadById(employeeId)) {
+            if (employee.GetLastStatus() != VAR_NOT_FOUND) return ENTRY_FAILED;
+            result = ENTRY_EMPLOYEE_GONE;
+        } else if (entry && FindTimeClash(base, employeeId, record.GetRecordId(), TimeSpan::Of(*entry), clash)) {
+            // The check and the store are one step under the lock: no other station stores
+            // between them.
+            result = ENTRY_CLASH;
+        } else {
+            return (update ? record.Update() : record.Insert()) ? ENTRY_STORED : ENTRY_FAILED;
+        }
     }
-    return (update ? record.Update() : record.Insert()) ? ENTRY_STORED : ENTRY_FAILED;
+    // Told once the lock is given back: a box left open holds up no other station's booking.
+    if (result == ENTRY_EMPLOYEE_GONE)
+        Tell(IDS_ENTRY_EMPLOYEE_DELETED);
+    else
+        GetUiServices().ShowMessageBox(TimeClashText(clash), 0);
+    return result;
+}
+
+EntryStoreResult EditAndStoreZeitItem(CZeitItem& entry, const std::function<BOOL(CZeitItem&)>& edit)
+{
+    TimeSpan refused;
+    for (;;) {
+        if (!edit(entry)) return ENTRY_CANCELLED;
+        const EntryStoreResult result = StoreEntryOfEmployee(entry, entry.m_nEmployeeId);
+        // The dialog refuses a span the store refused just now; an editor that confirms it
+        // again checks nothing, and its answer would never change.
+        if (result != ENTRY_CLASH || TimeSpan::Of(entry) == refused) return result;
+        refused = TimeSpan::Of(entry);
+    }
 }
 
 EmployeeMergeResult MergeStoredMitarbeiter(const CMitarbeiter& opened, CMitarbeiter& edited)

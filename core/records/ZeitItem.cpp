@@ -1,5 +1,6 @@
 #include "core/records/ZeitItem.h"
 
+#include "core/records/TimeClash.h"
 #include "core/records/WorkingDays.h"
 #include "core/values/Period.h"
 
@@ -272,36 +273,17 @@ BOOL CZeitItem::IsEqual(const CZeitItem& other) const
            m_nBreak == other.m_nBreak;
 }
 
-namespace {
-
-// The moment of the first date and time lies before that of the second.
-bool IsBefore(const CDate& date, const CTimeOfDay& time, const CDate& otherDate, const CTimeOfDay& otherTime)
-{
-    return date < otherDate || (date == otherDate && time < otherTime);
-}
-
-bool CountsTime(const CDate& dateFrom, const CTimeOfDay& timeFrom, const CDate& dateTo, const CTimeOfDay& timeTo)
-{
-    return !dateFrom.IsEmpty() && !dateTo.IsEmpty() && !timeFrom.IsEmpty() && !timeTo.IsEmpty() &&
-           IsBefore(dateFrom, timeFrom, dateTo, timeTo);
-}
-
-}  // namespace
-
 BOOL FindOverlappingZeitItem(DWORD employeeId, DWORD ownId, const CDate& dateFrom, const CTimeOfDay& timeFrom,
                              const CDate& dateTo, const CTimeOfDay& timeTo, CZeitItem& other)
 {
-    if (employeeId == 0 || !CountsTime(dateFrom, timeFrom, dateTo, timeTo)) return FALSE;
+    const TimeSpan span{dateFrom, timeFrom, dateTo, timeTo};
+    if (employeeId == 0 || !span.CountsTime()) return FALSE;
     // An entry that starts after the end date starts after the end.
     CPeriod upToEnd;
     upToEnd.m_start = CDate();
     upToEnd.m_end = dateTo;
     while (other.GetNextOf(employeeId, upToEnd)) {
-        if (other.GetRecordId() == ownId ||
-            !CountsTime(other.m_dateFrom, other.m_timeFrom, other.m_dateTo, other.m_timeTo))
-            continue;
-        if (IsBefore(other.m_dateFrom, other.m_timeFrom, dateTo, timeTo) &&
-            IsBefore(dateFrom, timeFrom, other.m_dateTo, other.m_timeTo)) {
+        if (other.GetRecordId() != ownId && span.SharesTimeWith(TimeSpan::Of(other))) {
             other.SkipToEnd();
             return TRUE;
         }

@@ -397,7 +397,7 @@ private:
 class CRecordLock : public CStoreLock
 {
 public:
-    CRecordLock(CVarBase& base, DWORD id) : CStoreLock(base, VAR_RECORD_LOCK_OFFSET + id) {}
+    CRecordLock(CVarBase& base, DWORD id, int tries = 1) : CStoreLock(base, VAR_RECORD_LOCK_OFFSET + id, tries) {}
 };
 
 // The store's message box for file errors, and its text.

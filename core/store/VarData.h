@@ -121,3 +121,16 @@ void CopyStoredRecord(CVarData& target, CVarData& source);
 void CopyRecord(CVarData& target, CVarData& source);
 // CopyRecord, and the copy stands for the same stored record: its id and place in the file too.
 void CopyStoredRecord(CVarData& target, CVarData& source);
+
+// A record read and written through a given store (the same file, the same station), such as
+// the store of the record a check started from.
+template <class Record>
+class CRecordAt : public Record
+{
+public:
+    explicit CRecordAt(CVarBase& base) : m_base(base) {}
+    CVarBase* GetBase() override { return &m_base; }
+
+private:
+    CVarBase& m_base;
+};

@@ -23,6 +23,11 @@ constexpr UINT IDS_IMPORT_BUSY = 30461;
 constexpr UINT IDS_IMPORT_ENCODING = 30462;
 constexpr UINT IDS_NO_LINE_READ = 30475;
 constexpr UINT IDS_REFUSED_LINES_FILE = 30476;
+constexpr UINT IDS_CLASHING_LINES = 29885;  // "%d Zeile(n) ... überschneiden ...:"
+constexpr UINT IDS_CLASH_WITH_ENTRY = 29886;
+constexpr UINT IDS_CLASH_WITH_LINE = 29887;
+constexpr UINT IDS_CLASH_WITH_STAY = 29888;
+constexpr UINT IDS_MORE_CLASHES = 29889;
 
 constexpr int kIntro = 1125;
 constexpr int kEmployeeLabel = 1124;
@@ -284,6 +289,34 @@ CString RefusedLinesText(const CString& importFile, const std::vector<int>& line
     return numbers;
 }
 
+// The lines shown with their reasons in the box; the count of the others follows them.
+constexpr size_t kBoxClashes = 10;
+
+// The lines refused for a clash, each with the time it shares.
+CString ClashingLinesText(const std::vector<ImportClash>& clashes)
+{
+    CLangString text;
+    text.Format(IDS_CLASHING_LINES, static_cast<int>(clashes.size()));
+    for (size_t i = 0; i < clashes.size() && i < kBoxClashes; ++i) {
+        const ImportClash& c = clashes[i];
+        CLangString reason;
+        if (c.otherLine > 0)
+            reason.Format(IDS_CLASH_WITH_LINE, c.line, c.otherLine);
+        else if (c.clash.kind == TimeClash::OPEN_STAY)
+            reason.Format(IDS_CLASH_WITH_STAY, c.line,
+                          (c.clash.span.dateFrom.Format() + " " + c.clash.span.timeFrom.Format()).GetString());
+        else
+            reason.Format(IDS_CLASH_WITH_ENTRY, c.line, NameClashEntry(c.clash).GetString());
+        text += "<br>" + reason;
+    }
+    if (clashes.size() > kBoxClashes) {
+        CLangString more;
+        more.Format(IDS_MORE_CLASHES, static_cast<int>(clashes.size() - kBoxClashes));
+        text += "<br>" + more;
+    }
+    return text;
+}
+
 }  // namespace
 
 void CImportDlg::ReportResult()
@@ -320,4 +353,5 @@ void CImportDlg::ReportResult()
         lines.Format(IDS_UNREADABLE_LINES, m_result.unreadable, numbers.GetString());
         Inform(withWhere(lines));
     }
+    if (!m_result.clashes.empty()) Inform(ClashingLinesText(m_result.clashes));
 }

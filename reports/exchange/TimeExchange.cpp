@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -255,6 +256,48 @@ std::string EntryKey(const LineFields& e, bool withBreak)
 // A station whose import waits for another's keeps trying for up to two minutes (an import of
 // thousands of lines takes a while on a share).
 constexpr int kImportLockTries = 24;  // of the store's lock wait each (5 s)
+
+// The spans that count time, found by the time they share with another span. A span is held as
+// its minutes on the wall clock from a fixed day; spans held may overlap each other (stored
+// entries of before), so the search looks back from a start as far as the longest span held.
+class CSpanIndex
+{
+public:
+    // what: a stored entry's record id or a line's number.
+    void Add(const TimeSpan& span, int what)
+    {
+        if (!span.CountsTime()) return;
+        const Minutes m = MinutesOf(span);
+        m_longest = std::max(m_longest, m.second - m.first);
+        m_spans.emplace(m.first, std::make_pair(m.second, what));
+    }
+    // The first span held (by start) that shares time with span: TRUE with its what.
+    BOOL Find(const TimeSpan& span, int& what) const
+    {
+        if (!span.CountsTime() || m_spans.empty()) return FALSE;
+        const Minutes m = MinutesOf(span);
+        for (auto it = m_spans.lower_bound(m.first - m_longest); it != m_spans.end() && it->first < m.second; ++it)
+            if (it->second.first > m.first) {
+                what = it->second.second;
+                return TRUE;
+            }
+        return FALSE;
+    }
+
+private:
+    using Minutes = std::pair<long long, long long>;
+    static long long MinutesAt(const CDate& date, const CTimeOfDay& time)
+    {
+        static const CDate origin(1, 1, 1800);
+        return static_cast<long long>(date.DaysSince(origin)) * 1440 + time.GetTotalMinutes();
+    }
+    static Minutes MinutesOf(const TimeSpan& span)
+    {
+        return {MinutesAt(span.dateFrom, span.timeFrom), MinutesAt(span.dateTo, span.timeTo)};
+    }
+    std::multimap<long long, std::pair<long long, int>> m_spans;
+    long long m_longest = 0;
+};
 
 enum class LineRead { Read, Unreadable, Blank };
 
@@ -543,7 +586,8 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
     ImportText text(std::move(bytes));
     result.encoding = text.Encoding();
     std::vector<LineFields> entries;
-    CDate first, last;
+    std::vector<int> lineNumbers;  // of the entries
+    CDate first, last, lastTo;
     std::string_view line;
     if (!text.Next(line)) return TRUE;
     CTokenizer header;
@@ -572,7 +616,9 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
             ++result.lines;
             if (first.IsEmpty() || entry.m_dateFrom < first) first = entry.m_dateFrom;
             if (last.IsEmpty() || entry.m_dateFrom > last) last = entry.m_dateFrom;
+            if (lastTo.IsEmpty() || entry.m_dateTo > lastTo) lastTo = entry.m_dateTo;
             entries.push_back(entry);
+            lineNumbers.push_back(number);
             break;
         }
     }
@@ -586,25 +632,55 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
         (lock.Opened() ? result.lockTimeout : result.insertFailed) = TRUE;
         return TRUE;
     }
+    // Under the employee's lock as well: the clashes found hold until the last insert.
+    const CRecordLock employeeLock(ThreadStore(), settings.employeeId, kImportLockTries);
+    if (!employeeLock) {
+        (employeeLock.Opened() ? result.lockTimeout : result.insertFailed) = TRUE;
+        return TRUE;
+    }
+    CMitarbeiter employee;
+    const bool stayKnown = employee.LoadById(settings.employeeId) != FALSE;
     const bool withBreak = breakColumn >= 0;
-    // Every stored entry of the employee in the dates of the file cancels one equal line.
+    // Every stored entry of the employee in the dates of the file cancels one equal line; every
+    // one up to the last end of the file may share time with a line.
     std::unordered_map<std::string, int> stored;
+    CSpanIndex storedSpans, fileSpans;
     {
         CPeriod span;
-        span.m_start = first;
-        span.m_end = last;
+        span.m_start = CDate();
+        span.m_end = lastTo;
         CZeitItem item;
-        while (item.GetNextOf(settings.employeeId, span)) ++stored[EntryKey(FieldsOf(item), withBreak)];
+        while (item.GetNextOf(settings.employeeId, span)) {
+            if (!(item.m_dateFrom < first) && !(item.m_dateFrom > last)) ++stored[EntryKey(FieldsOf(item), withBreak)];
+            storedSpans.Add(TimeSpan::Of(item), static_cast<int>(item.GetRecordId()));
+        }
         if (item.WalkFailed()) {
             result.insertFailed = TRUE;
             return TRUE;
         }
     }
-    for (const LineFields& entry : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const LineFields& entry = entries[i];
         auto it = stored.find(EntryKey(entry, withBreak));
         if (it != stored.end() && it->second > 0) {
             --it->second;
             ++result.duplicates;
+            continue;
+        }
+        const TimeSpan span{entry.m_dateFrom, entry.m_timeFrom, entry.m_dateTo, entry.m_timeTo};
+        ImportClash clash;
+        clash.line = lineNumbers[i];
+        int other = 0;
+        CZeitItem found;
+        if (storedSpans.Find(span, other) && found.LoadById(static_cast<DWORD>(other))) {
+            clash.clash = ClashWithEntry(found, employee);
+        } else if (fileSpans.Find(span, other)) {
+            clash.otherLine = other;
+        } else if (stayKnown) {
+            FindStayClash(employee, span, clash.clash);
+        }
+        if (clash.otherLine > 0 || clash.clash.kind != TimeClash::NONE) {
+            result.clashes.push_back(clash);
             continue;
         }
         CZeitItem item;
@@ -621,6 +697,7 @@ BOOL RunTimeImport(LPCTSTR path, const ImportSettings& settings, ImportResult& r
             result.insertFailed = TRUE;
             break;
         }
+        fileSpans.Add(span, clash.line);
         ++result.stored;
         if (result.earliest.IsEmpty() || entry.m_dateFrom < result.earliest) result.earliest = entry.m_dateFrom;
     }

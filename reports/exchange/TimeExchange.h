@@ -5,6 +5,7 @@
 // one; lines end in CR LF, LF or CR).
 #pragma once
 
+#include "core/records/TimeClash.h"
 #include "core/text/Tokenizer.h"
 #include "core/values/Date.h"
 #include "platform/base/CString.h"
@@ -72,6 +73,15 @@ struct ImportSettings
     BOOL quoted = FALSE;
 };
 
+// A line not stored because it shares time with what the employee has: a stored entry or the
+// open stay (clash), or an earlier line of the file (otherLine above 0).
+struct ImportClash
+{
+    int line = 0;
+    int otherLine = 0;
+    TimeClash clash;
+};
+
 struct ImportResult
 {
     BOOL opened = FALSE;      // the file could be read
@@ -80,6 +90,7 @@ struct ImportResult
     int stored = 0;           // entries stored
     int duplicates = 0;       // lines equal to a stored entry
     int unreadable = 0;       // lines that could not be read
+    std::vector<ImportClash> clashes;  // lines refused for a clash, in file order
     std::vector<int> unreadableLines;  // their line numbers in the file (the header is line 1), all
     BOOL insertFailed = FALSE;         // the store refused an entry; the import stopped there
     BOOL lockTimeout = FALSE;          // another station's import held the import lock; nothing stored
@@ -89,8 +100,11 @@ struct ImportResult
 
 // Reads the file after its header line, leaves out every line equal to a stored entry (each stored
 // entry cancels one line; the note is compared as the export writes it, the break only when the
-// file has a break column) and stores the rest for the employee in file order. The check and the
-// inserts run under the import lock, so two stations importing at once store a line once. A line
+// file has a break column) and stores the rest for the employee in file order, except a line that
+// shares time with a stored entry of the employee, its open stay or an earlier line stored from the
+// file (ImportResult::clashes; lines that only touch are stored). The check and the inserts run
+// under the import lock and then the employee's lock, so two stations importing at once store a
+// line once and no station stores that employee's time between them. A line
 // that cannot be read (fewer than 3 fields, a missing, partial or impossible date, a missing or
 // unreadable time, a bad wage or break, a zero byte, a line or note over its limit) is counted;
 // blank lines are passed over. FALSE when the file cannot be read (the file-error box was shown).

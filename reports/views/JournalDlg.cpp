@@ -520,8 +520,8 @@ void CJournalDlg::OnDblClkList(NMHDR*, LRESULT* pResult)
 
 void CJournalDlg::InsertAndShow(CZeitItem& entry)
 {
-    if (!ShellEditTimeEntry(this, entry)) return;
-    if (StoreEntryOfEmployee(entry, entry.m_nEmployeeId) == ENTRY_STORED) ShowEntry(entry, -1);
+    const auto edit = [this](CZeitItem& e) { return ShellEditTimeEntry(this, e); };
+    if (EditAndStoreZeitItem(entry, edit) == ENTRY_STORED) ShowEntry(entry, -1);
 }
 
 void CJournalDlg::OnNewEntry()
@@ -546,8 +546,10 @@ void CJournalDlg::OnEditEntry()
     CZeitItem entry;
     int row = -1;
     if (!LoadSelected(entry, row)) return;
-    if (!ShellEditTimeEntry(this, entry)) return;
-    if (const EntryStoreResult result = StoreEntryOfEmployee(entry, entry.m_nEmployeeId); result != ENTRY_STORED) {
+    const auto edit = [this](CZeitItem& e) { return ShellEditTimeEntry(this, e); };
+    const EntryStoreResult result = EditAndStoreZeitItem(entry, edit);
+    if (result == ENTRY_CANCELLED) return;
+    if (result != ENTRY_STORED) {
         // The row shows what the store holds: the entry as stored, or no row when it is gone.
         if (result == ENTRY_FAILED) ReportStoreFailure(IDS_SAVE_FAILED);
         const DWORD id = static_cast<DWORD>(m_list.GetItemData(row));

@@ -17,6 +17,7 @@
 #include "core/text/Money.h"
 #include "core/ui/UiServices.h"
 #include "tests/controls/ExpectedBoxes.h"
+#include "tests/controls/LanguageTestSupport.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
@@ -157,16 +158,8 @@ TEST_F(AbsenceDialog, TheDayCountFollowsDatesWeekdaysAndHalfDay)
 // Monday and Wednesday, "D" for Tuesday and Thursday and "S" for Saturday and Sunday.
 TEST_F(AbsenceDialog, EveryLanguageShowsTheInitialOfEachWeekday)
 {
-    struct LanguageScope
-    {
-        int old = CurrentLanguage();
-        ~LanguageScope()
-        {
-            CurrentLanguage(old);
-            GetLanguageTable().Clear();
-        }
-    } scope;
-    ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    const ProgramLanguageScope scope;
+    ASSERT_TRUE(scope.loaded);
     struct Case
     {
         int language;

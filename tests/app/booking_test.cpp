@@ -409,6 +409,80 @@ TEST_F(Booking, ACardChecksInThenOutAndTheRecordFileHoldsBoth)
     EXPECT_EQ(booked, (std::vector<DWORD>{id, id}));
 }
 
+// Time typed for the day before the employee came: the check-out stores the stay whole, as
+// booked, and its confirmation names the typed entry so that the times can be put right; without
+// a window (switched off, or "Alle abmelden") a box names it once the booking is stored.
+TEST_F(Booking, ACheckOutOverATypedEntryIsStoredWholeAndTheConfirmationNamesTheEntry)
+{
+    struct Case
+    {
+        const char* what;
+        int window;  // "CheckinMelden"
+        bool card;   // by card, else "Alle abmelden" (quiet)
+        bool prompted;
+    } cases[] = {
+        {"by card with the window", 1, true, true},
+        {"by card, the window off", 0, true, false},
+        {"all out", 1, false, false},
+    };
+    int day = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++day;
+        Set("CheckinMelden", c.window);
+        const int card = day;  // a card of each employee's own
+        const DWORD id = AddEmployee("Berger", std::to_string(card).c_str());
+        CZeitItem typed;
+        typed.m_nEmployeeId = id;
+        typed.m_dateFrom = typed.m_dateTo = CDate(day, 6, 2012);
+        typed.m_timeFrom = CTimeOfDay(9, 0);
+        typed.m_timeTo = CTimeOfDay(10, 0);
+        typed.SetNote("Kundentermin");
+        ASSERT_TRUE(typed.Insert());
+        SetTestClock(2012, 6, day, 8, 10, 0);
+        GetCardRouter().OnCardNumber(nullptr, 1, card);
+        ASSERT_FALSE(CheckinOf(id).IsEmpty());
+        SetTestClock(2012, 6, day, 17, 30, 0);
+        m_confirm.prompts.clear();
+        Messages();
+        CLockFreeAtBoxes probe(g_VarBase.m_strPath, id);
+        CUiServices* const before = SetUiServices(&probe);
+        if (c.card) {
+            GetCardRouter().OnCardNumber(nullptr, 1, card);
+        } else {
+            CMitarbeiter m;
+            ASSERT_TRUE(m.LoadById(id));
+            EXPECT_TRUE(GetCardRouter().BookEmployee(m, nullptr, TRUE));
+        }
+        SetUiServices(before == &GetRecordingUiServices() ? nullptr : before);
+        EXPECT_EQ(0, probe.m_nHeldAtBoxes) << "a box shown under the employee's lock";
+        EXPECT_TRUE(CheckinOf(id).IsEmpty());
+        // The stay as booked, beside the typed hour.
+        int stay = 0, entries = 0;
+        CZeitItem z;
+        while (z.GetNext())
+            if (z.m_nEmployeeId == id) {
+                ++entries;
+                if (z.GetRecordId() != typed.GetRecordId()) stay = z.GetNetMinutes();
+            }
+        EXPECT_EQ(2, entries);
+        EXPECT_EQ(9 * 60 + 20, stay);
+        const CString named = "vom " + CDate(day, 6, 2012).Format() + " 09:00 Uhr bis " + CDate(day, 6, 2012).Format() +
+                              " 10:00 Uhr (\x84Kundentermin\x93)";
+        const auto shown = Messages();
+        if (c.prompted) {
+            ASSERT_EQ(1u, m_confirm.prompts.size());
+            EXPECT_NE(-1, m_confirm.prompts[0].overlap.Find(named)) << m_confirm.prompts[0].overlap;
+            EXPECT_TRUE(shown.empty());
+        } else {
+            EXPECT_TRUE(m_confirm.prompts.empty());
+            ASSERT_EQ(1u, shown.size());
+            EXPECT_NE(-1, shown[0].text.Find(" ist abgemeldet. F\xFC" "r die gebuchte Zeit")) << shown[0].text;
+            EXPECT_NE(-1, shown[0].text.Find(named)) << shown[0].text;
+        }
+    }
+}
+
 // The number is the reader's 64 bits, unsigned: 0 is no card; the numbers from 2^63 up are cards
 // like any other, found and named with all their digits.
 TEST_F(Booking, ZeroIsNoCardAndNumbersFromTwoToThe63UpAreFoundAndNamed)

@@ -1,10 +1,13 @@
 // The booking's confirmation window: the countdown that confirms by itself, cancel without a
-// late confirmation, and the note form that waits for the user.
+// late confirmation, the note form that waits for the user, and the line that names an entry a
+// check-out overlaps.
 #include "app/booking/Booking.h"
 #include "app/booking/BookingIds.h"
 #include "app/booking/KommenDlg.h"
 #include "controls/look/LookTables.h"
+#include "core/lang/LangString.h"
 #include "platform/base/Time.h"
+#include "tests/controls/LanguageTestSupport.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/platform_ui/TestApp.h"
 
@@ -137,4 +140,68 @@ TEST(ConfirmWindow, ShowsThePersonPictureOfTheSalutation)
         EXPECT_EQ(has(green), c.green);
     }
     SetThemeBitmapId(7, oldStrip);
+}
+
+// A check-out over an entry typed already: the window shows the line naming it under the booked
+// time, in the window's language, wrapped to its width, and makes room for it, the countdown
+// line and the note field moving down with the buttons, nothing covering anything.
+TEST(ConfirmWindow, ACheckOutOverATypedEntryShowsTheLineNamingItWithRoomOfItsOwn)
+{
+    const ProgramLanguageScope scope;
+    ASSERT_TRUE(scope.loaded);
+    const auto place = [](HWND dlg, int id) {
+        RECT r{};
+        HWND item = ::GetDlgItem(dlg, id);
+        ::GetWindowRect(item, &r);
+        POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+        ::ScreenToClient(dlg, &corners[0]);
+        ::ScreenToClient(dlg, &corners[1]);
+        return QRect(QPoint(corners[0].x, corners[0].y), QPoint(corners[1].x - 1, corners[1].y - 1));
+    };
+    const struct
+    {
+        int language;
+        int note;
+        const char* png;
+    } cases[] = {{0, 0, "confirm_checkout_overlap.png"},
+                 {2, 0, "confirm_checkout_overlap_en.png"},
+                 {0, 1, "confirm_checkout_overlap_note.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.png);
+        CurrentLanguage(c.language);
+        CLangString named;
+        named.Format(29880, "15.06.2012 09:00", "15.06.2012 10:00");
+        CLangString line;
+        line.Format(IDS_CHECKOUT_OVERLAP, named.GetString());
+        CKommenDlg dlg;
+        MakeDialog(dlg, 30);
+        dlg.m_bKommen = 0;
+        dlg.m_bNotiz = c.note;
+        dlg.m_strOverlap = line;
+        QRect overlap, below, ok, client;
+        bool shown = false;
+        LaterOn<CKommenDlg>("the check-out window", [&](CKommenDlg& window) {
+            const HWND h = window.m_hWnd;
+            shown = ::IsWindowVisible(::GetDlgItem(h, IDC_KOMMEN_OVERLAP)) != FALSE;
+            overlap = place(h, IDC_KOMMEN_OVERLAP);
+            below = place(h, c.note ? IDC_KOMMEN_NOTE : IDC_KOMMEN_AUTO);
+            ok = place(h, IDOK);
+            RECT r{};
+            ::GetClientRect(h, &r);
+            client = QRect(0, 0, r.right, r.bottom);
+            Render(h).save(QDir::current().filePath(QString::fromLatin1(c.png)));
+            EndIfLeftOpen(h, "the check-out window");
+            ClickItem(h, IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        ExpectNoStepWaiting();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(ItemText(dlg.m_hWnd, IDC_KOMMEN_OVERLAP), "");  // the window is gone
+        EXPECT_GT(overlap.height(), 20) << "wrapped to more than one line";
+        EXPECT_FALSE(overlap.intersects(below));
+        EXPECT_LT(overlap.bottom(), below.top());
+        EXPECT_LT(below.bottom(), ok.top());
+        EXPECT_TRUE(client.contains(ok));
+    }
+    CurrentLanguage(0);
 }

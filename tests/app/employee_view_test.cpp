@@ -102,6 +102,11 @@ BOOL FakeTime(CZeitItem& entry, CWnd*)
         entry.m_nBreak = 30;
     } else {
         entry.m_timeTo = CTimeOfDay(17, 0);
+        // A pasted copy is moved to the next day, as the dialog refuses it over its original.
+        if (entry.GetRecordId() == 0) {
+            entry.m_dateFrom.AddDays(1);
+            entry.m_dateTo.AddDays(1);
+        }
     }
     if (g_fakes.oversized) entry.SetNote(OversizedText());
     if (g_fakes.moveTo) entry.m_nEmployeeId = g_fakes.moveTo;
@@ -868,6 +873,7 @@ TEST_F(EmployeeView, ARefusedStoreIsToldOnceAndTheViewShowsWhatTheStoreHolds)
 {
     const DWORD e = AddEmployee("Hans Müller", MA_HERR);
     const DWORD copied = AddTime(e, CDate(12, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(16, 0));
+    g_fakes.timeFrom = CDate(13, 6, 2012);  // a new entry beside the stored one, not over it
     g_nCurrentMitarbeiter = static_cast<int>(e);
     CMitarbeiterDlg& view = Open();
     const UINT commands[] = {ID_EMP_NEW,   ID_EMP_EDIT,   ID_TIME_NEW,

@@ -1,14 +1,19 @@
-// The manual time entry: the checks of OK (an overlap with another entry of the employee among
-// them), the worked time and wage while typing (64-bit wage
+// The manual time entry: the checks of OK (an overlap with another entry of the employee or with
+// its open stay among them), the worked time and wage while typing (64-bit wage
 // products), the break proposal, and what CZeitItem::Edit hands back to be stored.
 #include "app/timeentry/ZeitEditDlg.h"
 
 #include "controls/combos/BitmapCombo.h"
+#include "controls/messagebox/MessageBox.h"
 #include "controls/messagebox/MyMessageBoxDlg.h"
 #include "core/groups/Pausenregeln.h"
+#include "core/lang/Language.h"
+#include "core/lang/LanguageTable.h"
 #include "core/records/Mitarbeiter.h"
+#include "core/records/TimeClash.h"
 #include "core/records/ZeitItem.h"
 #include "core/text/Money.h"
+#include "tests/controls/LanguageTestSupport.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
@@ -246,14 +251,23 @@ TEST_F(TimeEntry, AcrossMidnightWithWageAndTheWageFlagOff)
 }
 
 // A time of one employee is worked once: OK refuses a span sharing time with another entry of
-// the employee and names that one (its note, else its worked time); touching ends, the entry
-// itself and another employee's entries do not clash, and the employee checked is the one the
-// dialog holds.
+// the employee and names that one by its times, and by its note only where a user typed one (the
+// employee's default note names nothing); a span over the stay of an employee checked in, from
+// the check-in on, is refused too. Touching ends, the entry itself and another employee's entries
+// do not clash, and the employee checked is the one the dialog holds.
 TEST_F(TimeEntry, OkRefusesATimeOverlappingAnotherEntryOfTheEmployeeAndNamesIt)
 {
     const DWORD anna = AddEmployee("Anna Berger", FALSE);
     const DWORD otto = AddEmployee("Otto Kern", FALSE);
-    const CDate d12(12, 3, 2012), d13(13, 3, 2012);
+    const DWORD eva = AddEmployee("Eva Lang", FALSE);
+    {
+        CMitarbeiter present;
+        ASSERT_TRUE(present.LoadById(eva));
+        present.m_dateCheckIn = CDate(12, 3, 2012);
+        present.m_timeCheckIn = CTimeOfDay(8, 10);
+        ASSERT_TRUE(present.Update());
+    }
+    const CDate d11(11, 3, 2012), d12(12, 3, 2012), d13(13, 3, 2012);
     auto span = [](CZeitItem& z, DWORD employee, CDate from, CTimeOfDay start, CDate to, CTimeOfDay end) {
         z.m_nEmployeeId = employee;
         z.m_dateFrom = from;
@@ -269,9 +283,10 @@ TEST_F(TimeEntry, OkRefusesATimeOverlappingAnotherEntryOfTheEmployeeAndNamesIt)
         return z.GetRecordId();
     };
     const DWORD morning = store(anna, d12, CTimeOfDay(8, 0), d12, CTimeOfDay(12, 0), "Inventur");
-    store(anna, d12, CTimeOfDay(22, 0), d13, CTimeOfDay(6, 0), "");  // the night shift, no note
+    store(anna, d12, CTimeOfDay(22, 0), d13, CTimeOfDay(6, 0), "Arbeitszeit");  // the default note
     store(anna, d12, CTimeOfDay(15, 0), d12, CTimeOfDay(15, 0), "Marke");  // counts no minute
     store(otto, d12, CTimeOfDay(13, 0), d12, CTimeOfDay(17, 0), "Otto");
+    store(eva, d11, CTimeOfDay(8, 0), d11, CTimeOfDay(12, 0), "");
     struct Case
     {
         const char* what;
@@ -282,17 +297,26 @@ TEST_F(TimeEntry, OkRefusesATimeOverlappingAnotherEntryOfTheEmployeeAndNamesIt)
         CDate to;
         CTimeOfDay end;
         std::vector<const char*> named;  // empty: OK ends the dialog
+        const char* notNamed = nullptr;  // what the refusal must not show
     } cases[] = {
         {"inside the morning", 0, anna, d12, CTimeOfDay(10, 0), d12, CTimeOfDay(14, 0),
-         {"Inventur", "12.03.2012 08:00 Uhr", "12.03.2012 12:00 Uhr"}},
+         {"(\x84Inventur\x93)", "vom 12.03.2012 08:00 Uhr bis 12.03.2012 12:00 Uhr"}},
         {"into the night shift of the day before", 0, anna, d13, CTimeOfDay(5, 0), d13, CTimeOfDay(9, 0),
-         {"8 Stunde(n) 0 Minute(n)", "12.03.2012 22:00 Uhr", "13.03.2012 06:00 Uhr"}},
+         {"ist vom 12.03.2012 22:00 Uhr bis 13.03.2012 06:00 Uhr bereits eine Arbeitszeit eingetragen."},
+         "\x84"},  // no note named
+        {"from the evening before into the morning", 0, anna, d11, CTimeOfDay(22, 0), d12, CTimeOfDay(9, 0),
+         {"Inventur", "12.03.2012 08:00 Uhr"}},
         {"around the whole morning", 0, anna, d12, CTimeOfDay(7, 0), d12, CTimeOfDay(12, 30), {"Inventur"}},
         {"the morning given to Otto", morning, otto, d12, CTimeOfDay(8, 0), d12, CTimeOfDay(14, 0), {"Otto"}},
+        {"over Eva's open stay", 0, eva, d12, CTimeOfDay(9, 0), d12, CTimeOfDay(10, 0),
+         {"seit 12.03.2012 08:10 Uhr angemeldet"}},
+        {"from the day before into Eva's stay", 0, eva, d11, CTimeOfDay(20, 0), d12, CTimeOfDay(8, 11),
+         {"seit 12.03.2012 08:10 Uhr angemeldet"}},
         {"touching ends", 0, anna, d12, CTimeOfDay(12, 0), d12, CTimeOfDay(22, 0), {}},
         {"the morning itself, longer", morning, anna, d12, CTimeOfDay(7, 0), d12, CTimeOfDay(12, 30), {}},
         {"Otto's afternoon", 0, anna, d12, CTimeOfDay(13, 0), d12, CTimeOfDay(17, 0), {}},
         {"an empty span in the morning", 0, anna, d12, CTimeOfDay(9, 0), d12, CTimeOfDay(9, 0), {}},
+        {"Eva's early hour, ending at her check-in", 0, eva, d12, CTimeOfDay(7, 0), d12, CTimeOfDay(8, 10), {}},
     };
     bool pictured = false;
     for (const Case& c : cases) {
@@ -328,29 +352,105 @@ TEST_F(TimeEntry, OkRefusesATimeOverlappingAnotherEntryOfTheEmployeeAndNamesIt)
         EXPECT_TRUE(focusOnFrom);
         EXPECT_NE(shown.Find("Zeiten \xFC" "berschneiden sich"), -1) << shown;
         for (const char* name : c.named) EXPECT_NE(shown.Find(name), -1) << shown << " | " << name;
+        if (c.notNamed) {
+            EXPECT_EQ(shown.Find(c.notNamed), -1) << shown;
+        }
     }
 }
 
+// The refusal in every language: the other entry by its times in the language's words and its
+// typed note; a default note ("Arbeitszeit", German in every language) is never named; the open
+// stay by its check-in.
+TEST_F(TimeEntry, TheRefusalNamesTheOtherEntryInEveryLanguage)
+{
+    const ProgramLanguageScope scope;
+    ASSERT_TRUE(scope.loaded);
+    CMitarbeiter anna;
+    anna.m_strFields[2] = "Anna Berger";
+    ASSERT_TRUE(anna.Insert());
+    TimeClash typed;
+    typed.kind = TimeClash::ENTRY;
+    typed.span = {CDate(12, 3, 2012), CTimeOfDay(8, 0), CDate(12, 3, 2012), CTimeOfDay(12, 0)};
+    typed.note = "Inventur";
+    CZeitItem carded;
+    carded.m_nEmployeeId = anna.GetRecordId();
+    carded.m_dateFrom = carded.m_dateTo = CDate(12, 3, 2012);
+    carded.m_timeFrom = CTimeOfDay(13, 0);
+    carded.m_timeTo = CTimeOfDay(17, 0);
+    carded.SetNote(anna.GetDefaultNote());
+    const TimeClash byDefault = ClashWithEntry(carded, anna);
+    EXPECT_TRUE(byDefault.note.IsEmpty());
+    struct Case
+    {
+        int language;
+        const char* from;  // the words around the times
+        const char* note;
+    } cases[] = {{0, "vom 12.03.2012 08:00", "(\x84Inventur\x93)"},
+                 {2, "from 12.03.2012 08:00", "(\x93Inventur\x94)"},
+                 {3, "du 12.03.2012 08:00", "(\xAB Inventur \xBB)"},
+                 {4, "del 12.03.2012 08:00", "(\xABInventur\xBB)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        CurrentLanguage(c.language);
+        const CString withNote = TimeClashText(typed);
+        EXPECT_NE(withNote.Find(c.from), -1) << withNote;
+        EXPECT_NE(withNote.Find(c.note), -1) << withNote;
+        const CString plain = TimeClashText(byDefault);
+        EXPECT_NE(plain.Find("12.03.2012 13:00"), -1) << plain;
+        EXPECT_EQ(plain.Find("Inventur"), -1) << plain;
+        if (c.language != 0) {
+            EXPECT_EQ(plain.Find("Arbeitszeit"), -1) << plain;
+        }
+        TimeClash stay;
+        stay.kind = TimeClash::OPEN_STAY;
+        stay.span.dateFrom = CDate(12, 3, 2012);
+        stay.span.timeFrom = CTimeOfDay(8, 10);
+        const CString overStay = TimeClashText(stay);
+        EXPECT_NE(overStay.Find("12.03.2012 08:10"), -1) << overStay;
+        const auto picture = [](const CString& text, const QString& name) {
+            LaterOn<CMyMessageBoxDlg>("the refusal", [name](CMyMessageBoxDlg& box) {
+                EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(name)));
+                PressKey(Qt::Key_Return);
+            });
+            ShowMessageBox(text, 0);
+            ExpectNoStepWaiting();
+        };
+        if (c.language == 2) picture(withNote, QStringLiteral("time_entry_overlap_en.png"));
+        if (c.language == 0) picture(overStay, QStringLiteral("time_entry_open_stay.png"));
+        if (c.language == 2) picture(overStay, QStringLiteral("time_entry_open_stay_en.png"));
+    }
+}
+
+// Every step below ends its dialog or fails within a second, naming what is in front: a box
+// refusing OK (the entry taken for a clash with itself, say) is never left waiting.
 TEST_F(TimeEntry, EditHandsBackWhatOkConfirmsAndTheRecordFileKeepsIt)
 {
     const DWORD employee = AddEmployee("Anna Berger", TRUE);
     CZeitItem entry;
     entry.m_nEmployeeId = employee;
     entry.SetNote("Inventur");
-    Later([&] {
-        HWND h = ActiveDialog();
-        const auto leave = [h](int id, LPCTSTR text) {
-            HWND edit = ::GetDlgItem(h, id);
-            ::SetWindowText(edit, text);
-            ::SendMessage(h, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
-        };
-        leave(kDateFrom, "15.06.2012");
-        leave(kTimeFrom, "08:00");
-        leave(kTimeTo, "16:30");
-        Render(h).save(QDir::current().filePath(QStringLiteral("time_entry.png")));
-        ClickItem(h, IDOK);
+    // What holds the dialog open: the box in front, with its text.
+    const auto inFront = [] {
+        CString text = TextOf(ActiveDialog());
+        if (auto* box = dynamic_cast<CMyMessageBoxDlg*>(CWnd::FromHandlePermanent(ActiveDialog())))
+            text += ": " + box->m_strText;
+        return std::string(" (in front: \"") + text.GetString() + "\")";
+    };
+    const auto leave = [](HWND h, int id, LPCTSTR text) {
+        HWND edit = ::GetDlgItem(h, id);
+        ::SetWindowText(edit, text);
+        ::SendMessage(h, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
+    };
+    LaterOn<CZeitEditDlg>("the new time entry", [&](CZeitEditDlg& dlg) {
+        leave(dlg.m_hWnd, kDateFrom, "15.06.2012");
+        leave(dlg.m_hWnd, kTimeFrom, "08:00");
+        leave(dlg.m_hWnd, kTimeTo, "16:30");
+        Render(dlg.m_hWnd).save(QDir::current().filePath(QStringLiteral("time_entry.png")));
+        EndIfLeftOpen(dlg.m_hWnd, "the new time entry after OK", inFront);
+        ClickItem(dlg.m_hWnd, IDOK);
     });
     ASSERT_TRUE(entry.Edit(nullptr));
+    ExpectNoStepWaiting();
     EXPECT_EQ(entry.m_dateFrom, CDate(15, 6, 2012));
     EXPECT_EQ(entry.m_dateTo, CDate(15, 6, 2012));
     EXPECT_EQ(entry.m_nBreak, 30);  // a new entry: the proposal was armed
@@ -364,22 +464,23 @@ TEST_F(TimeEntry, EditHandsBackWhatOkConfirmsAndTheRecordFileKeepsIt)
     EXPECT_EQ(stored.GetNetMinutes(), 480);
 
     // Cancel after typing changes nothing, and a stored entry is never given a break proposal.
-    Later([&] {
-        HWND h = ActiveDialog();
-        ::SetWindowText(::GetDlgItem(h, kNote), "anders");
-        ::SetWindowText(::GetDlgItem(h, kTimeTo), "18:00");
+    LaterOn<CZeitEditDlg>("the stored entry to cancel", [&](CZeitEditDlg& dlg) {
+        ::SetWindowText(::GetDlgItem(dlg.m_hWnd, kNote), "anders");
+        ::SetWindowText(::GetDlgItem(dlg.m_hWnd, kTimeTo), "18:00");
+        EndIfLeftOpen(dlg.m_hWnd, "the stored entry after Escape", inFront);
         PressKey(Qt::Key_Escape);
     });
     EXPECT_FALSE(stored.Edit(nullptr));
+    ExpectNoStepWaiting();
     EXPECT_TRUE(stored.IsEqual(entry));
-    Later([&] {
-        HWND h = ActiveDialog();
-        HWND edit = ::GetDlgItem(h, kTimeTo);
-        ::SetWindowText(edit, "18:00");
-        ::SendMessage(h, WM_COMMAND, MAKEWPARAM(kTimeTo, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
-        ClickItem(h, IDOK);
+    // The entry edited is no clash with itself: OK ends the dialog.
+    LaterOn<CZeitEditDlg>("the stored entry to lengthen", [&](CZeitEditDlg& dlg) {
+        leave(dlg.m_hWnd, kTimeTo, "18:00");
+        EndIfLeftOpen(dlg.m_hWnd, "the stored entry after OK", inFront);
+        ClickItem(dlg.m_hWnd, IDOK);
     });
     ASSERT_TRUE(stored.Edit(nullptr));
+    ExpectNoStepWaiting();
     EXPECT_EQ(stored.m_nBreak, 30);
     EXPECT_EQ(stored.GetNetMinutes(), 570);
     ASSERT_TRUE(stored.Update());

@@ -1,6 +1,7 @@
 // Loads the language table from lines of a language file written for the test.
 #pragma once
 
+#include "core/lang/Language.h"
 #include "core/lang/LanguageTable.h"
 
 #include <QDir>
@@ -15,3 +16,18 @@ inline bool LoadTestLanguageTable(const char* lines)
     f.flush();
     return GetLanguageTable().Load(f.fileName().toLocal8Bit().constData());
 }
+
+#ifdef QUENDAL_RUN_DIR
+// For its lifetime the program's own language file (made for the application's test program) is
+// loaded; the language current before and an empty table come back after it.
+struct ProgramLanguageScope
+{
+    int old = CurrentLanguage();
+    bool loaded = GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()) != FALSE;
+    ~ProgramLanguageScope()
+    {
+        CurrentLanguage(old);
+        GetLanguageTable().Clear();
+    }
+};
+#endif

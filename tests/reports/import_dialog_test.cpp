@@ -211,13 +211,17 @@ TEST_F(ImportDialog, TheStoredAssignmentShowsAgainWithTheFieldsOfTheFile)
     }
 }
 
-// An import file of 3000 lines with every other line refused, and the list of those lines.
+// An import file of 3000 lines with every other line refused, and the list of those lines. The
+// lines read lie on days of their own.
 std::string ManyRefused()
 {
     std::string many = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r\n";
-    for (int i = 0; i < 3000; ++i)
-        many += "kaputt\r\n04.06.2012;04.06.2012;08:00;" + std::to_string(10 + i % 10) + ":" +
+    for (int i = 0; i < 3000; ++i) {
+        const std::string day = std::to_string(1 + i % 28) + "." + std::to_string(1 + i / 28 % 12) + "." +
+                                std::to_string(2000 + i / 336);
+        many += "kaputt\r\n" + day + ";" + day + ";08:00;" + std::to_string(10 + i % 10) + ":" +
                 std::to_string(10 + i / 10 % 50) + ";;n" + std::to_string(i) + "\r\n";
+    }
     return many;
 }
 
@@ -251,7 +255,8 @@ TEST_F(ImportDialog, EveryRefusedLineIsNamedAndNoLineReadIsSaidFirstInOneBox)
     // Two lines read, eight refused here and there: all eight named.
     std::string mixed = "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r\n";
     for (int line = 2; line <= 11; ++line)
-        mixed += line == 4 || line == 10 ? "04.06.2012;04.06.2012;0" + std::to_string(line - 2) + ":00;09:30;;x\r\n"
+        mixed += line == 4 || line == 10 ? "04.06.2012;04.06.2012;0" + std::to_string(line - 2) + ":00;0" +
+                                               std::to_string(line - 2) + ":30;;x\r\n"
                                          : "kaputt\r\n";
     WriteData("mixed.txt", mixed);
     const int right[kImportColumns] = {0, 1, 2, 3, 4, 5, -1};
@@ -283,6 +288,40 @@ TEST_F(ImportDialog, EveryRefusedLineIsNamedAndNoLineReadIsSaidFirstInOneBox)
         PressKey(Qt::Key_Return);
     });
     ::ShowMessageBox(boxes[1], MB_ICONINFORMATION);
+}
+
+// Lines refused for time the employee has already: a box of their own after the result names each
+// with the time it claims.
+TEST_F(ImportDialog, LinesOverTimeStoredAreNamedWithTheTimeTheyClaim)
+{
+    CZeitItem typed;
+    typed.m_nEmployeeId = 4;
+    typed.m_dateFrom = typed.m_dateTo = CDate(4, 6, 2012);
+    typed.m_timeFrom = CTimeOfDay(8, 0);
+    typed.m_timeTo = CTimeOfDay(12, 0);
+    typed.SetNote("Inventur");
+    ASSERT_TRUE(typed.Insert());
+    WriteData("over.txt", "DATUM_VON;DATUM_BIS;ZEIT_VON;ZEIT_BIS;STUNDENLOHN;NOTIZ\r\n"
+                          "04.06.2012;04.06.2012;09:00 Uhr;10:00 Uhr;;B\xFCro\r\n"
+                          "05.06.2012;05.06.2012;08:00 Uhr;12:00 Uhr;;Lager\r\n"
+                          "05.06.2012;05.06.2012;11:00 Uhr;13:00 Uhr;;Lager\r\n");
+    const int right[kImportColumns] = {0, 1, 2, 3, 4, 5, -1};
+    ImportResult result;
+    const std::vector<CString> boxes = ImportWith(DataPath("over.txt"), right, result);
+    EXPECT_EQ(1, result.stored);
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_NE(-1, boxes[0].Find("Es wurden 1 Arbeitszeit-Eintr")) << boxes[0];
+    EXPECT_NE(-1, boxes[1].Find("2 Zeile(n) wurden nicht \xFC" "bernommen")) << boxes[1];
+    EXPECT_NE(-1, boxes[1].Find("Zeile 2: \xFC" "berschneidet sich mit der Arbeitszeit vom 04.06.2012 08:00 Uhr bis "
+                                "04.06.2012 12:00 Uhr (\x84Inventur\x93)"))
+        << boxes[1];
+    EXPECT_NE(-1, boxes[1].Find("Zeile 4: \xFC" "berschneidet sich mit Zeile 3")) << boxes[1];
+    LaterOn<CMyMessageBoxDlg>("the message box", [](CMyMessageBoxDlg& box) {
+        EXPECT_TRUE(Render(box.m_hWnd).save(QDir::current().filePath(QStringLiteral("import_clashing_lines.png"))));
+        PressKey(Qt::Key_Return);
+    });
+    ::ShowMessageBox(boxes[1], MB_ICONINFORMATION);
+    ExpectNoStepWaiting();
 }
 
 // Makes a folder take no new entry, even for root (the immutable flag), while it lives.

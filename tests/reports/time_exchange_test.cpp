@@ -295,13 +295,16 @@ TEST_F(TimeExchange, ReimportingTheExportIntoItsFolderStoresNothing)
     ASSERT_TRUE(RunTimeImport(DataPath("export.txt").c_str(), OwnFormat(9), result));
     EXPECT_EQ(0, result.stored);
     EXPECT_TRUE(result.earliest.IsEmpty());
-    // A file with its own break column is compared with its break.
+    // A file with its own break column is compared with its break: the line with another break is
+    // no copy, but the time it claims is stored already.
     WriteData("pause.txt", std::string(kExportHeader) + ";PAUSE\r\n"
                            "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;12,50 EUR;Bürozwei;30\r\n"
                            "04.06.2012;04.06.2012;08:00 Uhr;16:30 Uhr;12,50 EUR;Bürozwei;15\r\n");
     ASSERT_TRUE(RunTimeImport(DataPath("pause.txt").c_str(), OwnFormat(7), result));
     EXPECT_EQ(1, result.duplicates);
-    EXPECT_EQ(1, result.stored);
+    EXPECT_EQ(0, result.stored);
+    ASSERT_EQ(1u, result.clashes.size());
+    EXPECT_EQ(3, result.clashes[0].line);
 }
 
 // The export writes dates as the user's date setting gives them; a re-import under the same
@@ -337,8 +340,62 @@ TEST_F(TimeExchange, EachStoredEntryCancelsOneEqualLineAndNotesCompareWithoutCas
     ImportResult result;
     ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), OwnFormat(7), result));
     EXPECT_EQ(1, result.duplicates);
-    EXPECT_EQ(2, result.stored);
-    EXPECT_EQ(3, Count(7));
+    // The other two claim the time of the stored entry: refused, never paid twice.
+    EXPECT_EQ(0, result.stored);
+    EXPECT_EQ(2u, result.clashes.size());
+    EXPECT_EQ(1, Count(7));
+}
+
+// A line is stored only when its time is the employee's for the first time: a line over a stored
+// entry (one of the night before the file's first day among them), over the open stay from the
+// check-in on, or over a line stored before it from the file is refused with the time it claims;
+// lines that only touch are stored.
+TEST_F(TimeExchange, LinesOverTimeStoredTheOpenStayOrAnEarlierLineAreRefusedWithTheirReason)
+{
+    CMitarbeiter eva;
+    eva.m_strFields[MA_NAME] = "Eva Lang";
+    eva.m_dateCheckIn = CDate(6, 6, 2012);
+    eva.m_timeCheckIn = CTimeOfDay(8, 10);
+    ASSERT_TRUE(eva.Insert());
+    const DWORD id = eva.GetRecordId();
+    const DWORD inventory = Add(id, CDate(4, 6, 2012), CDate(4, 6, 2012), CTimeOfDay(8, 0), CTimeOfDay(12, 0), -1, 0,
+                                "Inventur");
+    const DWORD night = Add(id, CDate(2, 6, 2012), CDate(3, 6, 2012), CTimeOfDay(22, 0), CTimeOfDay(6, 0), -1, 0,
+                            eva.GetDefaultNote());
+    WriteData("in.txt",
+              "von;bis;start;ende;lohn;notiz\r\n"
+              "03.06.2012;03.06.2012;05:00;07:00;;\r\n"          // 2: into the night shift
+              "04.06.2012;04.06.2012;11:00;13:00;;\r\n"          // 3: into the typed morning
+              "04.06.2012;04.06.2012;12:00;14:00;;a\r\n"         // 4: touches the morning: stored
+              "04.06.2012;04.06.2012;13:30;15:00;;b\r\n"         // 5: over line 4
+              "04.06.2012;04.06.2012;14:00;15:00;;c\r\n"         // 6: touches line 4: stored
+              "06.06.2012;06.06.2012;07:00;08:10;;d\r\n"         // 7: ends at the check-in: stored
+              "06.06.2012;06.06.2012;09:00;10:00;;e\r\n");       // 8: inside the open stay
+    ImportResult result;
+    ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), OwnFormat(id), result));
+    EXPECT_EQ(3, result.stored);
+    EXPECT_EQ(7, result.lines);
+    ASSERT_EQ(4u, result.clashes.size());
+    const ImportClash& intoNight = result.clashes[0];
+    EXPECT_EQ(2, intoNight.line);
+    EXPECT_EQ(night, intoNight.clash.entryId);
+    EXPECT_TRUE(intoNight.clash.note.IsEmpty());  // the default note names nothing
+    const ImportClash& intoMorning = result.clashes[1];
+    EXPECT_EQ(3, intoMorning.line);
+    EXPECT_EQ(inventory, intoMorning.clash.entryId);
+    EXPECT_EQ(CString("vom 04.06.2012 08:00 Uhr bis 04.06.2012 12:00 Uhr (\x84Inventur\x93)"),
+              NameClashEntry(intoMorning.clash));
+    EXPECT_EQ(5, result.clashes[2].line);
+    EXPECT_EQ(4, result.clashes[2].otherLine);
+    EXPECT_EQ(8, result.clashes[3].line);
+    EXPECT_EQ(TimeClash::OPEN_STAY, result.clashes[3].clash.kind);
+    EXPECT_EQ(CTimeOfDay(8, 10), result.clashes[3].clash.span.timeFrom);
+    EXPECT_EQ(5, Count(id));
+    // Again: every line is a copy of an entry stored now or still claims stored time.
+    ASSERT_TRUE(RunTimeImport(DataPath("in.txt").c_str(), OwnFormat(id), result));
+    EXPECT_EQ(0, result.stored);
+    EXPECT_EQ(3, result.duplicates);
+    EXPECT_EQ(4u, result.clashes.size());
 }
 
 TEST_F(TimeExchange, UnreadableLinesAreCountedWithTheirNumbersAndBlankLinesPassed)
@@ -398,8 +455,9 @@ TEST_F(TimeExchange, TwoStationsImportingOneFileAtOnceStoreEachLineOnce)
     std::string text = "von;bis;start;ende\r\n";
     for (int i = 0; i < kLines; ++i) {
         char line[64];
-        std::snprintf(line, sizeof line, "%02d.06.2012;%02d.06.2012;%02d:%02d;23:00\r\n", 1 + i % 30, 1 + i % 30,
-                      i / 30, i % 60);
+        // Ten hours of their own on each of 30 days.
+        std::snprintf(line, sizeof line, "%02d.06.2012;%02d.06.2012;%02d:00;%02d:30\r\n", 1 + i % 30, 1 + i % 30,
+                      2 * (i / 30), 2 * (i / 30));
         text += line;
     }
     WriteData("in.txt", text);

@@ -6,6 +6,7 @@
 #include "core/lang/Language.h"
 #include "core/records/WorkingDays.h"
 #include "core/store/VarBase.h"
+#include "core/ui/UiServices.h"
 #include "platform/base/Time.h"
 
 #include "tests/platform_base/ScopedEnv.h"
@@ -91,4 +92,35 @@ public:
 
 private:
     CVarBase* m_pBase;
+};
+
+// Message boxes recorded as the recording services record them, each noting whether another
+// station could take a record's lock while it shows: a box left open must hold up no other
+// station's booking of that employee.
+class CLockFreeAtBoxes : public CRecordingUiServices
+{
+public:
+    CLockFreeAtBoxes(const CString& path, DWORD recordId) : m_path(path), m_nRecordId(recordId) {}
+    int ShowMessageBox(const CString& text, UINT type) override
+    {
+        const CVarBase::LockTiming old = CVarBase::GetLockTiming();
+        CVarBase::LockTiming once = old;
+        once.nTotalMs = 1;
+        once.nIntervalMs = 1;
+        CVarBase::SetLockTiming(once);
+        CVarBase other;
+        other.m_strPath = m_path;
+        if (!other.Open() || !other.LockRange(VAR_RECORD_LOCK_OFFSET + m_nRecordId, 1))
+            ++m_nHeldAtBoxes;
+        else
+            other.UnlockRange(VAR_RECORD_LOCK_OFFSET + m_nRecordId, 1);
+        other.Close();
+        CVarBase::SetLockTiming(old);
+        return GetRecordingUiServices().ShowMessageBox(text, type);
+    }
+    int m_nHeldAtBoxes = 0;  // boxes shown while the lock was held
+
+private:
+    CString m_path;
+    DWORD m_nRecordId;
 };
