@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -170,6 +171,11 @@ int RunFolder(int workingDays, int argc, char** argv)
         CRecordFileWriter writer(file);
         writer.AppendFirm(kEmployees, workingDays, 0);
         writer.Finish();
+    }
+    {
+        // A folder in use has its shared settings (missing beside records, they are damage).
+        std::ofstream shared(base + "daten/data.ini", std::ios::binary);
+        shared << "[GLOBAL]\r\nOption=\r\n";
     }
     const std::vector<ULONGLONG> offsets = EmployeeOffsets(file);
     if (offsets.size() != kEmployees) return 2;
