@@ -1,5 +1,6 @@
 #include "platform/ui/print/PrintDialog.h"
 
+#include "platform/base/WinError.h"
 #include "platform/ui/print/internal/CupsServer.h"
 #include "platform/ui/print/internal/PrinterDevice.h"
 #include "platform/ui/stddlg/MessageBox.h"
@@ -66,6 +67,30 @@ private:
 bool German()
 {
     return std::strcmp(AfxGetUiLanguage(), "de") == 0;
+}
+
+PrintDialogTextSource g_textSource = nullptr;
+
+CString TextOf(PrintDialogText text)
+{
+    if (g_textSource) {
+        const CString t = g_textSource(text);
+        if (!t.IsEmpty()) return t;
+    }
+    const bool german = German();
+    switch (text) {
+        case PrintDialogText::Caption: return german ? "Drucken" : "Print";
+        case PrintDialogText::PropertiesSilent:
+            return german ? "Der Druckserver antwortet nicht; die Eigenschaften des Druckers können jetzt nicht gezeigt "
+                            "werden. Bitte versuchen Sie es später noch einmal."
+                          : "The print server does not answer; the printer's properties cannot be shown now. Please "
+                            "try again later.";
+        case PrintDialogText::PrinterWaits:
+            return german ? "Der Druckserver antwortet nicht. Der Drucker '%s' wird übernommen, sobald er wieder antwortet."
+                          : "The print server does not answer. The printer '%s' is taken as soon as it answers again.";
+        case PrintDialogText::WaitingType: return german ? "Wartet auf den Druckserver" : "Waiting for the print server";
+    }
+    return CString();
 }
 
 // The server asked off this thread, as a new action of the user asks it.
@@ -198,13 +223,10 @@ public:
                     case Check::Silent: break;
                     case Check::Answered:
                         if (!TakeShownPrinter(queues)) break;
-                        QMetaObject::invokeMethod(m_printWidget, "_q_btnPropertiesClicked", Qt::DirectConnection);
-                        return;
+                        if (ShowProperties()) return;
+                        break;
                 }
-                Tell(German() ? "Der Druckserver antwortet nicht; die Eigenschaften des Druckers können jetzt nicht "
-                                "gezeigt werden. Bitte versuchen Sie es später noch einmal."
-                              : "The print server does not answer; the printer's properties cannot be shown now. "
-                                "Please try again later.");
+                Tell(PrintDialogText::PropertiesSilent);
             });
         }
         // A printer waiting for the server is taken as soon as the server answers.
@@ -267,18 +289,30 @@ private:
         queues = probe->queues;
         return Check::Answered;
     }
-    void Tell(const char* text, const QString& name = {})
+    void Tell(PrintDialogText text, const QString& name = {})
     {
-        QString message = QString::fromUtf8(text);
-        if (!name.isNull()) message = message.arg(name);
-        ::MessageBox(m_owner, FromQString(message), German() ? "Drucken" : "Print", MB_OK | MB_ICONEXCLAMATION);
+        CString message = TextOf(text);
+        if (!name.isNull()) message.Replace("%s", FromQString(name));
+        ::MessageBox(m_owner, message, TextOf(PrintDialogText::Caption), MB_OK | MB_ICONEXCLAMATION);
+    }
+    // The toolkit's properties of the printer, with their modal loop; should the server fall
+    // silent while the toolkit asks it for them, the properties it opened on what it could not
+    // get are closed again. False then.
+    bool ShowProperties()
+    {
+        return print::cups::BoundedToolkitCall(
+            [&] { QMetaObject::invokeMethod(m_printWidget, "_q_btnPropertiesClicked", Qt::DirectConnection); },
+            [this] {
+                for (auto* shown : findChildren<QDialog*>())
+                    if (shown->isVisible()) shown->reject();
+            });
     }
     void ShowPending()
     {
         if (auto* location = m_printWidget->findChild<QLabel*>(QStringLiteral("location"))) location->clear();
         auto* type = m_printWidget->findChild<QLabel*>(QStringLiteral("type"));
         if (!type) return;
-        type->setText(QString::fromUtf8(German() ? "Wartet auf den Druckserver" : "Waiting for the print server"));
+        type->setText(ToQString(TextOf(PrintDialogText::WaitingType)));
         // The label does not grow with its text; the dialog grows to show it whole.
         type->setMinimumWidth(type->fontMetrics().horizontalAdvance(type->text()));
         if (layout()) layout()->activate();
@@ -307,9 +341,7 @@ private:
         m_printerPending = true;
         ShowPending();
         m_probeTimer.start();
-        Tell(German() ? "Der Druckserver antwortet nicht. Der Drucker '%1' wird übernommen, sobald er wieder antwortet."
-                      : "The print server does not answer. The printer '%1' is taken as soon as it answers again.",
-             m_printers->currentText());
+        Tell(PrintDialogText::PrinterWaits, m_printers->currentText());
     }
     // The toolkit's own change of printer; false when the server fell silent during it.
     bool ChangePrinter(int index)
@@ -403,18 +435,33 @@ enum class Asked { Chosen, Cancelled, ServerSilent };
 // The user's choice in Qt's dialog.
 Asked AskUser(const PrintDialogRequest& request, const print::PrinterChoice& start, print::PrinterChoice& chosen)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!print::ConfigurePrinter(printer, start)) {
-        print::PrinterChoice fallback;
-        if (!print::DefaultPrinter(fallback)) {
-            WarnNoPrinter(request.owner, request.flags);
-            return Asked::Cancelled;
+    std::unique_ptr<QPrinter> made;
+    switch (print::MakePrinter(made, start)) {
+        case print::Made::Done: break;
+        case print::Made::ServerSilent: return Asked::ServerSilent;
+        case print::Made::NoPrinter: {
+            print::PrinterChoice fallback;
+            bool silent = false;
+            if (!print::DefaultPrinter(fallback, &silent)) {
+                if (silent) return Asked::ServerSilent;
+                WarnNoPrinter(request.owner, request.flags);
+                return Asked::Cancelled;
+            }
+            fallback.orientation = start.orientation;
+            fallback.copies = start.copies;
+            switch (print::MakePrinter(made, fallback)) {
+                case print::Made::Done: break;
+                case print::Made::ServerSilent: return Asked::ServerSilent;
+                case print::Made::NoPrinter: return Asked::Cancelled;
+            }
         }
-        fallback.orientation = start.orientation;
-        fallback.copies = start.copies;
-        if (!print::ConfigurePrinter(printer, fallback)) return Asked::Cancelled;
     }
-    ServerGatedDialog dialog(&printer, request.owner);
+    QPrinter& printer = *made;
+    // The toolkit's dialog asks the server for its printers and the first one's description.
+    std::unique_ptr<ServerGatedDialog> gated;
+    if (!print::cups::BoundedToolkitCall([&] { gated = std::make_unique<ServerGatedDialog>(&printer, request.owner); }))
+        return Asked::ServerSilent;
+    ServerGatedDialog& dialog = *gated;
     PageChoicesHider hider(dialog);
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize |
                                                        QAbstractPrintDialog::PrintCollateCopies;
@@ -457,6 +504,13 @@ PrintDialogHook SetPrintDialogHook(PrintDialogHook hook)
 {
     PrintDialogHook old = std::move(g_hook);
     g_hook = std::move(hook);
+    return old;
+}
+
+PrintDialogTextSource SetPrintDialogTextSource(PrintDialogTextSource source)
+{
+    const PrintDialogTextSource old = g_textSource;
+    g_textSource = source;
     return old;
 }
 
@@ -638,9 +692,10 @@ HDC CPrintDialog::CreatePrinterDC()
     // The whole record with its private part, as the dialog left it.
     HGLOBAL mode = print::AllocDevMode(c);
     m_pd.hDC = ::CreateDC(c.driver, c.device, c.output, static_cast<const DEVMODE*>(::GlobalLock(mode)));
+    const DWORD error = ::GetLastError();
     ::GlobalUnlock(mode);
     ::GlobalFree(mode);
-    if (!m_pd.hDC) g_extendedError = PDERR_CREATEICFAILURE;
+    if (!m_pd.hDC) g_extendedError = error == ERROR_TIMEOUT ? PDERR_SERVERSILENT : PDERR_CREATEICFAILURE;
     return m_pd.hDC;
 }
 

@@ -59,10 +59,13 @@ struct Submission
 Submission SubmitFile(const CString& queue, const QString& file, const CString& title, const Options& options);
 
 // Runs a call of the toolkit that asks the server through libcups' connection of the calling
-// thread, which waits without a bound. Should the call not have returned kAnswerMs after it
-// began, the process's connections to the server are shut down until it returns, so that libcups
-// fails and returns. False when it had to be cut off so (the server then counts as silent).
-bool BoundedToolkitCall(const std::function<void()>& call);
+// thread, which waits without a bound. Should the call make no progress for kAnswerMs (the
+// thread reads nothing and runs no event loop), the process's connections to the server are
+// shut down until it returns, so that libcups fails and returns; a server that keeps sending is
+// waited for. whileCut runs on the calling thread whenever a modal loop inside the call runs
+// while it is cut off (to close a dialog the toolkit opened on what it could not get). False
+// when the call had to be cut off (the server then counts as silent).
+bool BoundedToolkitCall(const std::function<void()>& call, const std::function<void()>& whileCut = {});
 // Test hook: run at the start of each such call, before the toolkit asks (null: none); returns
 // the one set before.
 using ToolkitCallHook = std::function<void()>;
