@@ -17,6 +17,7 @@
 #include <cstring>
 #include <cups/cups.h>
 #include <dirent.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <netdb.h>
@@ -43,6 +44,26 @@ Clock::time_point g_lastSilence;
 constexpr auto kSilenceKept = std::chrono::seconds(2);
 SilenceClock g_silenceClock = &Clock::now;
 
+// How often a thread of the process has run so far: a thread waiting for the server runs when
+// an answer arrives, however slowly it comes, and not while the server is silent. -1 where the
+// system does not count it.
+long long RunsOf(pid_t thread)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", static_cast<int>(thread));
+    FILE* f = std::fopen(path, "re");
+    if (!f) return -1;
+    unsigned long long runtime = 0, waited = 0, runs = 0;
+    const bool read = std::fscanf(f, "%llu %llu %llu", &runtime, &waited, &runs) == 3;
+    std::fclose(f);
+    return read ? static_cast<long long>(runs) : -1;
+}
+
+pid_t ThisThread()
+{
+    return static_cast<pid_t>(::syscall(SYS_gettid));
+}
+
 // One call to the server on a thread of its own. libcups breaks off a silent wait only to try
 // again on a new connection, so the caller waits while the call makes progress and gives it up
 // after kAnswerMs without any; a call given up ends on its own later and undoes what it did.
@@ -54,6 +75,7 @@ struct Call
     Clock::time_point progress = Clock::now();
     bool done = false;
     bool abandoned = false;
+    std::atomic<pid_t> worker{0};
     Result result;
 
     void Progress()
@@ -77,14 +99,27 @@ struct Call
         changed.notify_all();
         return true;
     }
+    // The call's thread, whose waking for the server's answers is progress too (an answer that
+    // keeps coming, however slowly).
+    void Started()
+    {
+        worker = ThisThread();
+    }
     // The caller's side: true with the result, false when the call was given up.
     bool Wait(Result& r)
     {
         std::unique_lock lock(mutex);
+        long long runs = -1;
         while (!done) {
-            const auto deadline = progress + std::chrono::milliseconds(kAnswerMs);
-            if (changed.wait_until(lock, deadline) == std::cv_status::timeout && !done &&
-                Clock::now() >= progress + std::chrono::milliseconds(kAnswerMs)) {
+            if (changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) break;
+            if (const pid_t thread = worker) {
+                const long long now = RunsOf(thread);
+                if (now != runs) {
+                    if (runs >= 0) progress = Clock::now();
+                    runs = now;
+                }
+            }
+            if (Clock::now() >= progress + std::chrono::milliseconds(kAnswerMs)) {
                 abandoned = true;
                 return false;
             }
@@ -236,20 +271,34 @@ void ShutConnections(const ServerAddress& server)
     closedir(fds);
 }
 
-// The bytes a thread of the process has read so far (from the server among others); -1 where
-// the system does not count them.
-long long BytesReadBy(pid_t thread)
+
+// Each queue's unique id by its name.
+std::map<std::string, std::string> QueueIds(http_t* http)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/io", static_cast<int>(thread));
-    FILE* f = std::fopen(path, "re");
-    if (!f) return -1;
-    long long bytes = -1;
-    char line[128];
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "rchar:", 6) == 0) bytes = std::atoll(line + 6);
-    std::fclose(f);
-    return bytes;
+    std::map<std::string, std::string> ids;
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    static const char* const attributes[] = {"printer-name", "printer-uuid"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attributes);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    std::string name, id;
+    const auto take = [&] {
+        if (!name.empty()) ids[name] = id;
+        name.clear();
+        id.clear();
+    };
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        if (!ippGetName(a)) {
+            take();  // the end of a printer's group
+            continue;
+        }
+        const std::string attribute = ippGetName(a);
+        const char* value = ippGetString(a, 0, nullptr);
+        if (attribute == "printer-name" && value) name = value;
+        if (attribute == "printer-uuid" && value) id = value;
+    }
+    take();
+    ippDelete(response);
+    return ids;
 }
 
 struct Listing
@@ -269,15 +318,20 @@ Reply ListQueues(Queues& queues, Ask ask, const std::string& serverName)
     if (ask == Ask::UnlessJustSilent && SilenceRemembered(server)) return Reply::Silent;
     auto call = std::make_shared<Call<Listing>>();
     std::thread([call, server] {
+        call->Started();
         Listing listing;
         http_t* http = Connect(server, *call, listing.reply);
         if (http) {
             cups_dest_t* dests = nullptr;
             const int count = cupsGetDests2(http, &dests);
+            call->Progress();
+            const std::map<std::string, std::string> ids = count > 0 ? QueueIds(http) : std::map<std::string, std::string>{};
             for (int i = 0; i < count; ++i) {
                 QString name = QString::fromUtf8(dests[i].name);
                 if (dests[i].instance) name += QLatin1Char('/') + QString::fromUtf8(dests[i].instance);
                 listing.queues.names.push_back(FromQString(name));
+                const auto id = ids.find(dests[i].name);
+                listing.queues.ids.push_back(id == ids.end() ? std::string() : id->second);
                 if (dests[i].is_default) listing.queues.defaultName = listing.queues.names.back();
             }
             cupsFreeDests(count, dests);
@@ -293,6 +347,13 @@ Reply ListQueues(Queues& queues, Ask ask, const std::string& serverName)
         ForgetSilence(server);
     queues = std::move(listing.queues);
     return listing.reply;
+}
+
+std::string Queues::IdOf(const CString& name) const
+{
+    for (std::size_t i = 0; i < names.size() && i < ids.size(); ++i)
+        if (names[i] == name) return ids[i];
+    return {};
 }
 
 SilenceClock SetSilenceClock(SilenceClock clock)
@@ -326,19 +387,19 @@ bool BoundedToolkitCall(const std::function<void()>& call, const std::function<v
         });
         heartbeat.start();
     }
-    const pid_t caller = static_cast<pid_t>(::syscall(SYS_gettid));
+    const pid_t caller = ThisThread();
     std::thread watchdog([&] {
         std::unique_lock lock(mutex);
-        long long bytes = BytesReadBy(caller);
+        long long runs = RunsOf(caller);
         long seen = beats;
         auto progress = Clock::now();
         while (!done) {
             returned.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; });
             if (done) break;
             // A server that keeps sending is waited for; one silent for kAnswerMs is cut off.
-            const long long nowBytes = BytesReadBy(caller);
-            if (nowBytes != bytes || beats != seen) {
-                bytes = nowBytes;
+            const long long nowRuns = RunsOf(caller);
+            if (nowRuns != runs || beats != seen) {
+                runs = nowRuns;
                 seen = beats;
                 progress = Clock::now();
             }
@@ -384,6 +445,7 @@ Submission SubmitFile(const CString& queue, const QString& file, const CString& 
     const std::string docName = ToQString(title).toStdString();
     const QByteArray path = QFile::encodeName(file);
     std::thread([call, server, name, docName, path, options] {
+        call->Started();
         Submission s;
         http_t* http = Connect(server, *call, s.reply);
         if (!http) {

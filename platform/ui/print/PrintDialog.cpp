@@ -209,7 +209,7 @@ public:
                     case Check::Answered:
                         m_printerPending = false;
                         m_probeTimer.stop();
-                        if (!ChangePrinter(index)) WaitForPrinter();
+                        if (!ChangePrinter(index, queues)) WaitForPrinter();
                         return;
                 }
             });
@@ -229,6 +229,10 @@ public:
                 Tell(PrintDialogText::PropertiesSilent);
             });
         }
+        // The queue the toolkit took while it was made.
+        print::cups::Queues queues;
+        if (print::cups::ListQueues(queues) == print::cups::Reply::Answered)
+            m_takenId = queues.IdOf(FromQString(printer->printerName()));
         // A printer waiting for the server is taken as soon as the server answers.
         m_probeTimer.setInterval(200);
         QObject::connect(&m_probeTimer, &QTimer::timeout, this, [this] { Probe(); });
@@ -328,12 +332,14 @@ private:
         }
         if (!m_probe) m_probe = ServerProbe::Start();
         if (!m_probe->Done()) return;
+        print::cups::Queues queues;
         const bool answered = [&] {
             std::lock_guard lock(m_probe->mutex);
+            queues = m_probe->queues;
             return m_probe->reply != print::cups::Reply::Silent;
         }();
         m_probe.reset();
-        if (answered) TakePendingPrinter();  // asked again at the next tick should it wait again
+        if (answered) TakePendingPrinter(queues);  // asked again at the next tick should it wait again
     }
     // The printer chosen waits for the server, and the user is told.
     void WaitForPrinter()
@@ -344,25 +350,26 @@ private:
         Tell(PrintDialogText::PrinterWaits, m_printers->currentText());
     }
     // The toolkit's own change of printer; false when the server fell silent during it.
-    bool ChangePrinter(int index)
+    bool ChangePrinter(int index, const print::cups::Queues& queues)
     {
         m_checking = true;
         const bool answered = print::cups::BoundedToolkitCall([&] {
             QMetaObject::invokeMethod(m_printWidget, "_q_printerChanged", Qt::DirectConnection, Q_ARG(int, index));
         });
         m_checking = false;
+        if (answered) m_takenId = queues.IdOf(FromQString(m_printers->itemText(index)));
         return answered;
     }
     // The printer a change waited for; the copies the user set meanwhile stay. False when the
     // server fell silent meanwhile: the printer waits again.
-    bool TakePendingPrinter()
+    bool TakePendingPrinter(const print::cups::Queues& queues)
     {
         if (!m_printerPending || !m_printers) return true;
         m_printerPending = false;
         m_probeTimer.stop();
         auto* copies = findChild<QSpinBox*>(QStringLiteral("copies"));
         const int count = copies ? copies->value() : 0;
-        const bool answered = ChangePrinter(m_printers->currentIndex());
+        const bool answered = ChangePrinter(m_printers->currentIndex(), queues);
         if (copies) copies->setValue(count);
         if (answered) return true;
         m_printerPending = true;
@@ -370,16 +377,18 @@ private:
         m_probeTimer.start();
         return false;
     }
-    // The printer shown is the one that prints: one waiting for the server, or one the dialog
-    // did not take because it was not there and is there again, is taken now; false as above.
+    // The printer shown is the one that prints: one waiting for the server, one the dialog did
+    // not take because it was not there and is there again, or one removed and added again
+    // under its name since it was taken (its defaults may differ), is taken now; false as above.
     bool TakeShownPrinter(const print::cups::Queues& queues)
     {
         if (!m_printers || printer()->outputFormat() != QPrinter::NativeFormat) return true;
         const CString shown = FromQString(ShownPrinter());
-        if (!m_printerPending && printer()->printerName() != ShownPrinter() &&
-            std::find(queues.names.begin(), queues.names.end(), shown) != queues.names.end())
-            m_printerPending = true;
-        return TakePendingPrinter();
+        const bool listed = std::find(queues.names.begin(), queues.names.end(), shown) != queues.names.end();
+        const std::string id = queues.IdOf(shown);
+        const bool another = printer()->printerName() != ShownPrinter() || (!id.empty() && id != m_takenId);
+        if (!m_printerPending && listed && another) m_printerPending = true;
+        return TakePendingPrinter(queues);
     }
 
     HWND m_owner;
@@ -390,6 +399,7 @@ private:
     bool m_printerPending = false;
     bool m_serverSilent = false;
     bool m_checking = false;
+    std::string m_takenId;  // the server's id of the queue the toolkit took last
 };
 
 print::PrinterChoice ChoiceOf(const PrintDialogAnswer& a)

@@ -28,6 +28,10 @@ struct Queues
 {
     std::vector<CString> names;  // with their instances ("name/instance")
     CString defaultName;         // the user's default (lpoptions, LPDEST, PRINTER, the server's)
+    // Each name's queue as the server made it (its unique id): a queue removed and added again
+    // under its name is another one. Empty where the server does not say.
+    std::vector<std::string> ids;
+    std::string IdOf(const CString& name) const;
 };
 // Whether a server that did not answer a moment ago is asked again.
 enum class Ask {
