@@ -75,7 +75,6 @@ struct Call
     Clock::time_point progress = Clock::now();
     bool done = false;
     bool abandoned = false;
-    std::atomic<pid_t> worker{0};
     Result result;
 
     void Progress()
@@ -99,27 +98,14 @@ struct Call
         changed.notify_all();
         return true;
     }
-    // The call's thread, whose waking for the server's answers is progress too (an answer that
-    // keeps coming, however slowly).
-    void Started()
-    {
-        worker = ThisThread();
-    }
     // The caller's side: true with the result, false when the call was given up.
     bool Wait(Result& r)
     {
         std::unique_lock lock(mutex);
-        long long runs = -1;
         while (!done) {
-            if (changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) break;
-            if (const pid_t thread = worker) {
-                const long long now = RunsOf(thread);
-                if (now != runs) {
-                    if (runs >= 0) progress = Clock::now();
-                    runs = now;
-                }
-            }
-            if (Clock::now() >= progress + std::chrono::milliseconds(kAnswerMs)) {
+            const auto deadline = progress + std::chrono::milliseconds(kAnswerMs);
+            if (changed.wait_until(lock, deadline) == std::cv_status::timeout && !done &&
+                Clock::now() >= progress + std::chrono::milliseconds(kAnswerMs)) {
                 abandoned = true;
                 return false;
             }
@@ -318,7 +304,6 @@ Reply ListQueues(Queues& queues, Ask ask, const std::string& serverName)
     if (ask == Ask::UnlessJustSilent && SilenceRemembered(server)) return Reply::Silent;
     auto call = std::make_shared<Call<Listing>>();
     std::thread([call, server] {
-        call->Started();
         Listing listing;
         http_t* http = Connect(server, *call, listing.reply);
         if (http) {
@@ -445,7 +430,6 @@ Submission SubmitFile(const CString& queue, const QString& file, const CString& 
     const std::string docName = ToQString(title).toStdString();
     const QByteArray path = QFile::encodeName(file);
     std::thread([call, server, name, docName, path, options] {
-        call->Started();
         Submission s;
         http_t* http = Connect(server, *call, s.reply);
         if (!http) {
