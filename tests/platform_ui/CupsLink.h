@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -120,11 +121,13 @@ private:
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un a{};
         a.sun_family = AF_UNIX;
+        // Blocking while it connects (the server's socket answers at once), then not.
         std::memcpy(a.sun_path, m_server.constData(), std::min<std::size_t>(m_server.size(), sizeof a.sun_path - 1));
         if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
             ::close(fd);
             return -1;
         }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         return fd;
     }
     void Run()
@@ -137,13 +140,14 @@ private:
                 fds.push_back({p.client, static_cast<short>(hold ? 0 : POLLIN | (p.toClient.isEmpty() ? 0 : POLLOUT)), 0});
                 fds.push_back({p.server, static_cast<short>(hold ? 0 : POLLIN | (p.toServer.isEmpty() ? 0 : POLLOUT)), 0});
             }
+            const std::size_t polled = m_pairs.size();
             ::poll(fds.data(), fds.size(), 10);
             const auto now = Clock::now();
             const double seconds = std::chrono::duration<double>(now - last).count();
             last = now;
             if (fds[0].revents & POLLIN) {
                 Pair p;
-                p.client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+                p.client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
                 p.server = p.client >= 0 ? Connect() : -1;
                 if (p.server >= 0)
                     m_pairs.push_back(p);
@@ -151,15 +155,16 @@ private:
                     ::close(p.client);
             }
             if (hold) continue;
-            for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+            std::size_t count = polled;
+            for (std::size_t i = 0; i < count; ++i) {
                 Pair& p = m_pairs[i];
                 const short cr = fds[1 + 2 * i].revents, sr = fds[2 + 2 * i].revents;
                 bool clientGone = false, closed = false;
                 char buffer[65536];
                 if (cr & (POLLIN | POLLHUP)) {
                     const ssize_t n = ::read(p.client, buffer, sizeof buffer);
-                    if (n <= 0) clientGone = true;
-                    else {
+                    if (n == 0 || (n < 0 && errno != EAGAIN)) clientGone = true;
+                    if (n > 0) {
                         const QByteArray chunk(buffer, n);
                         if (chunk.contains("GET /printers/") && chunk.contains(".ppd")) {
                             ++m_ppds;
@@ -171,8 +176,8 @@ private:
                 }
                 if (sr & (POLLIN | POLLHUP)) {
                     const ssize_t n = ::read(p.server, buffer, sizeof buffer);
-                    if (n <= 0) closed = true;
-                    else p.toClient += QByteArray(buffer, n);
+                    if (n == 0 || (n < 0 && errno != EAGAIN)) closed = true;
+                    if (n > 0) p.toClient += QByteArray(buffer, n);
                 }
                 if (!p.toServer.isEmpty() && !m_hold) {
                     const ssize_t n = ::send(p.server, p.toServer.constData(), p.toServer.size(), MSG_NOSIGNAL);
@@ -200,6 +205,7 @@ private:
                     ::close(p.server);
                     m_pairs.erase(m_pairs.begin() + static_cast<std::ptrdiff_t>(i));
                     --i;
+                    --count;
                     fds.erase(fds.begin() + 1 + 2 * static_cast<std::ptrdiff_t>(i + 1), fds.begin() + 3 + 2 * static_cast<std::ptrdiff_t>(i + 1));
                 }
             }
