@@ -974,8 +974,8 @@ TEST_F(PrintServer, TheWatchdogShutsOnlyTheServersConnections)
     UseServer(server.Socket().toLocal8Bit());
 }
 
-// A printer removed and added again under its name while the dialog shows it: the job goes to the
-// new queue with its own default paper, not the old queue's.
+// A printer removed and added again under its name while the dialog shows it, its properties
+// looked at before: the job goes to the new queue with its own default paper, not the old one's.
 TEST_F(PrintServer, APrinterAddedAgainUnderItsNameIsTakenAgain)
 {
     if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no driver file (package cups-filters)";
@@ -985,10 +985,24 @@ TEST_F(PrintServer, APrinterAddedAgainUnderItsNameIsTakenAgain)
                              QStringLiteral("PageSize=") + QLatin1String(media)});
     };
     ASSERT_TRUE(add("Letter"));
-    HGLOBAL names = NamesOf("wechsel");
+    // The dialog opens as the program's defaults for the old queue give it: its default paper.
+    PRINTDLG defaults;
+    ASSERT_TRUE(server.Admin({QStringLiteral("-d"), QStringLiteral("wechsel")}));
+    ASSERT_TRUE(::AfxGetPrinterDeviceDefaults(&defaults));
+    ASSERT_EQ(DMPAPER_LETTER, platform::ui::print::ChoiceFromBlocks(defaults.hDevMode, defaults.hDevNames).paperSize);
     CPrintDialog dlg(FALSE, kDialogFlags);
-    dlg.m_pd.hDevNames = names;
+    dlg.m_pd.hDevNames = defaults.hDevNames;
+    dlg.m_pd.hDevMode = defaults.hDevMode;
     OnDialog([&](QPrintDialog& d) {
+        // The user looked at the old queue's properties and took them.
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            for (auto* properties : d.findChildren<QDialog*>())
+                if (properties->isVisible()) properties->accept();
+        });
+        user.start(50);
+        Within("the properties", [&] { d.findChild<QAbstractButton*>(QStringLiteral("properties"))->click(); });
+        user.stop();
         EXPECT_TRUE(server.Admin({QStringLiteral("-x"), QStringLiteral("wechsel")}));
         EXPECT_TRUE(add("A4"));
         ClickPrint(d);
@@ -999,7 +1013,6 @@ TEST_F(PrintServer, APrinterAddedAgainUnderItsNameIsTakenAgain)
     ASSERT_TRUE(server.WaitForRawJobs(1));
     const QString options = TestPrintServer::OptionsOf(server.RawJobs().back());
     EXPECT_TRUE(options.contains(QStringLiteral("media=A4"))) << options.toStdString();
-    ::GlobalFree(names);
 }
 
 }  // namespace
