@@ -96,6 +96,7 @@ protected:
                 late = true;
                 ADD_FAILURE() << what << " did not return within " << bound.count() << " s";
                 server.Resume();
+                link.HoldAtDescription(false);
                 link.Hold(false);
             }
         });
@@ -118,6 +119,7 @@ protected:
         QObject::connect(&guard, &QTimer::timeout, [&] {
             late = true;
             server.Resume();
+            link.HoldAtDescription(false);
             link.Hold(false);
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
