@@ -91,7 +91,9 @@ public:
     bool Held() const { return m_hold; }
     // The link holds once a printer's description is asked for (the request itself is held).
     void HoldAtDescription(bool on) { m_holdAtPpd = on; }
-    // The part of every answer beyond `free` bytes passes at `perSecond` bytes a second.
+    // The part of every answer beyond `free` bytes passes at `perSecond` bytes a second, or
+    // never with kNever (a link that drops large answers).
+    static constexpr std::size_t kNever = 1;
     void SlowBeyond(std::size_t free, std::size_t perSecond)
     {
         m_free = free;
@@ -185,7 +187,9 @@ private:
                 }
                 if (!p.toClient.isEmpty()) {
                     std::size_t may = p.toClient.size();
-                    if (m_rate && p.answered >= m_free) {
+                    if (m_rate == kNever && p.answered >= m_free) {
+                        may = 0;
+                    } else if (m_rate && p.answered >= m_free) {
                         p.budget = std::min(p.budget + seconds * m_rate, static_cast<double>(m_rate) / 10);
                         may = std::min<std::size_t>(may, static_cast<std::size_t>(p.budget));
                     } else if (m_rate) {

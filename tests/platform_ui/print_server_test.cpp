@@ -1017,4 +1017,44 @@ TEST_F(PrintServer, APrinterAddedAgainUnderItsNameIsTakenAgain)
     EXPECT_TRUE(options.contains(QStringLiteral("media=A4"))) << options.toStdString();
 }
 
+// The link drops the part of every answer beyond 16 KB while short answers still come: a printer
+// with a long description chosen then waits for the server, and the window is not held again and
+// again by new attempts to take it; once long answers pass again, the printer is taken and prints.
+TEST_F(PrintServer, APrinterWhoseDescriptionDoesNotComeIsNotTakenAgainAndAgain)
+{
+    if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no driver file (package cups-filters)";
+    ASSERT_TRUE(AddQueueWithLongDescription(QStringLiteral("Laser2"), 38 * 1024));
+    ASSERT_TRUE(ThroughLink());
+    HGLOBAL names = NamesOf("roh");
+    CPrintDialog dlg(FALSE, kDialogFlags);
+    dlg.m_pd.hDevNames = names;
+    OnDialog([&](QPrintDialog& d) {
+        link.SlowBeyond(16 * 1024, CupsLink::kNever);
+        Within("choosing the printer", [&] { Choose(d, "Laser2"); }, seconds(30));
+        EXPECT_TRUE(Told({"Druckserver antwortet nicht", "'Laser2'"}));
+        // Ten seconds of the window's timers: held at most a fifth of them.
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(50);
+        const auto start = steady_clock::now();
+        PumpUntil([&] { return steady_clock::now() - start > seconds(10); }, 15000);
+        tick.stop();
+        const auto passed = duration_cast<milliseconds>(steady_clock::now() - start).count();
+        std::cout << ticks << " ticks of 50 ms in " << passed << " ms" << std::endl;
+        EXPECT_GT(ticks * 50, passed * 4 / 5);
+        link.SlowBeyond(0, 0);
+        auto* duplex = d.findChild<QRadioButton*>(QStringLiteral("duplexLong"));
+        ASSERT_TRUE(duplex);
+        EXPECT_TRUE(PumpUntil([&] { return duplex->isEnabled(); }, 15000)) << "the printer taken";
+        ClickPrint(d);
+    });
+    ASSERT_EQ(IDOK, Modal(dlg, "the print dialog", seconds(60)));
+    EXPECT_EQ(CString("Laser2"), dlg.GetDeviceName());
+    ASSERT_TRUE(dlg.GetPrinterDC());
+    EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
+    EXPECT_TRUE(server.WaitForRawJobs(1));
+    ::GlobalFree(names);
+}
+
 }  // namespace

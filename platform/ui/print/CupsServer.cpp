@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cups/cups.h>
+#include <cups/ppd.h>
 #include <dirent.h>
 #include <map>
 #include <memory>
@@ -339,6 +340,27 @@ std::string Queues::IdOf(const CString& name) const
     for (std::size_t i = 0; i < names.size() && i < ids.size(); ++i)
         if (names[i] == name) return ids[i];
     return {};
+}
+
+Reply AskDescription(const CString& queue, const std::string& server)
+{
+    Call<int> call;
+    Reply reply = Reply::Answered;
+    http_t* http = Connect(server, call, reply);
+    if (!http) return reply;
+    const std::string name = ToQString(queue).section(QLatin1Char('/'), 0, 0).toStdString();
+    char path[1024] = "";
+    time_t modified = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    // The toolkit fetches the description the same way.
+    const http_status_t status = cupsGetPPD3(http, name.c_str(), &modified, path, sizeof path);
+#pragma GCC diagnostic pop
+    if (status == HTTP_STATUS_OK && path[0]) std::remove(path);
+    httpClose(http);
+    return status == HTTP_STATUS_OK || status == HTTP_STATUS_NOT_MODIFIED || status == HTTP_STATUS_NOT_FOUND
+               ? Reply::Answered
+               : Reply::Silent;
 }
 
 SilenceClock SetSilenceClock(SilenceClock clock)

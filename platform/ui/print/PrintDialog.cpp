@@ -101,12 +101,17 @@ struct ServerProbe
     print::cups::Reply reply = print::cups::Reply::Silent;
     print::cups::Queues queues;
 
-    static std::shared_ptr<ServerProbe> Start()
+    // With a queue, the server counts as answering only once the queue's description comes
+    // through as well: the toolkit asks for it when it takes the printer.
+    static std::shared_ptr<ServerProbe> Start(const CString& queue = {})
     {
         auto probe = std::make_shared<ServerProbe>();
-        std::thread([probe, server = std::string(cupsServer())] {
+        std::thread([probe, queue, server = std::string(cupsServer())] {
             print::cups::Queues queues;
-            const print::cups::Reply reply = print::cups::ListQueues(queues, print::cups::Ask::Anew, server);
+            print::cups::Reply reply = print::cups::ListQueues(queues, print::cups::Ask::Anew, server);
+            if (reply == print::cups::Reply::Answered && !queue.IsEmpty() &&
+                std::find(queues.names.begin(), queues.names.end(), queue) != queues.names.end())
+                reply = print::cups::AskDescription(queue, server);
             std::lock_guard lock(probe->mutex);
             probe->reply = reply;
             probe->queues = std::move(queues);
@@ -330,7 +335,7 @@ private:
             m_probeTimer.stop();
             return;
         }
-        if (!m_probe) m_probe = ServerProbe::Start();
+        if (!m_probe) m_probe = ServerProbe::Start(FromQString(ShownPrinter()));
         if (!m_probe->Done()) return;
         print::cups::Queues queues;
         const bool answered = [&] {

@@ -43,6 +43,11 @@ enum class Ask {
 // calling thread.
 Reply ListQueues(Queues& queues, Ask ask = Ask::UnlessJustSilent, const std::string& server = {});
 
+// Whether the server sends a queue's description (PPD), asked on a connection of its own on the
+// calling thread; a wait silent for kAnswerMs gives it up (Silent), an answer that keeps coming is
+// waited for. Answered also for a queue without one.
+Reply AskDescription(const CString& queue, const std::string& server);
+
 // A server that did not answer is taken as silent, without asking, for two seconds by this
 // clock, so that the calls of one print command wait for it once (Ask::Anew asks all the same).
 // Test hook: another clock (null: the steady clock); returns the one set before.
