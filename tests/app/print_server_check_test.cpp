@@ -271,6 +271,9 @@ TEST(ServerPrintDialog, ItsBoxesSpeakTheProgramsLanguage)
                     server.Pause();
                     auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
                     if (printers) printers->setCurrentIndex(printers->findText(QStringLiteral("zweiter")));
+                    // The dialog with the printer's type "waiting for the server", whole.
+                    PumpPending();
+                    d->grab().save(QDir::current().filePath(QStringLiteral("print_dialog_waiting_%1.png").arg(QLatin1String(c.code))));
                     server.Resume();
                     d->reject();
                     return true;

@@ -322,8 +322,11 @@ private:
         auto* type = m_printWidget->findChild<QLabel*>(QStringLiteral("type"));
         if (!type) return;
         type->setText(ToQString(TextOf(PrintDialogText::WaitingType)));
-        // The label does not grow with its text; the dialog grows to show it whole.
+        // The label does not grow with its text; the dialog grows to show it whole (in every
+        // language), the nested layouts taking the new minimum first.
         type->setMinimumWidth(type->fontMetrics().horizontalAdvance(type->text()));
+        for (QWidget* w = type->parentWidget(); w && w != this; w = w->parentWidget())
+            if (w->layout()) w->layout()->activate();
         if (layout()) layout()->activate();
         if (width() < sizeHint().width()) resize(sizeHint().width(), height());
         type->setMinimumWidth(0);
