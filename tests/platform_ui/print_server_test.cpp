@@ -925,7 +925,7 @@ TEST_F(PrintServer, ASlowServerThatKeepsSendingIsWaitedFor)
             EXPECT_FALSE(TypeShown(d).contains(QStringLiteral("Druckserver"))) << TypeShown(d).toStdString();
             ClickPrint(d);
         });
-        ASSERT_EQ(IDOK, Modal(dlg, "the print dialog", seconds(90)));
+        ASSERT_EQ(IDOK, Modal(dlg, "the print dialog", seconds(60)));
         EXPECT_EQ(CString("Laser2"), dlg.GetDeviceName());
         ASSERT_TRUE(dlg.GetPrinterDC());
         const int before = static_cast<int>(server.RawJobs().size());
