@@ -27,6 +27,7 @@
 #include "core/text/Look.h"
 #include "core/text/Money.h"
 #include "core/ui/UiServices.h"
+#include "reports/printjob/PrintProblem.h"
 #include "platform/base/codepage.h"
 #include "platform/base/ProfileFile.h"
 #include "platform/base/System.h"
@@ -401,6 +402,7 @@ CQuendalApp::CQuendalApp()
     SetMainFrameStart(StartMainWindow);
     InstallNavigationBar();
     InstallShellDialogs();
+    InstallPrintDialogTexts();
 }
 
 CQuendalApp::~CQuendalApp() = default;

@@ -1,6 +1,7 @@
 #include "reports/pagedoc/PageDocument.h"
 
 #include "core/text/Tokenizer.h"
+#include "reports/printjob/PrintProblem.h"
 #include "platform/ui/afxwin.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <utility>
 
 CPageDocument g_PageDocument;
 CPageDocument g_LandscapeDocument;
@@ -366,11 +368,21 @@ void CPageDocument::PrintPage(CDC* pDC, int page)
     m_bPrinting = wasPrinting;
 }
 
+namespace {
+// Whether the printout being recorded has told that the server did not give the margins.
+bool g_marginsSilenceTold = false;
+}  // namespace
+
 CRect GetPrinterHardwareMargins()
 {
     CPrintDialog dialog(TRUE);
     dialog.m_pd.Flags |= PD_RETURNDC;
-    if (!dialog.GetDefaults() || !dialog.GetPrinterDC()) return CRect(0, 0, 0, 0);
+    if (!dialog.GetDefaults() || !dialog.GetPrinterDC()) {
+        // Once per printout: its portrait and landscape layouts ask one after the other.
+        if (::CommDlgExtendedError() == PDERR_SERVERSILENT && !std::exchange(g_marginsSilenceTold, true))
+            ReportPrintFailureText(IDS_PRINT_MARGINS_SILENT);
+        return CRect(0, 0, 0, 0);
+    }
     CDC dc;
     dc.Attach(dialog.GetPrinterDC());
     const int dpiX = std::max(dc.GetDeviceCaps(LOGPIXELSX), 1);
@@ -396,6 +408,7 @@ CRect GetPageAreaInsideMargins(const CRect& page, int left, int top, int right, 
 
 void ResetPageDocuments(BOOL bLandscapeFilled)
 {
+    g_marginsSilenceTold = false;
     g_PageDocument.Reset();
     g_LandscapeDocument.Reset();
     g_LandscapeDocument.m_rcPage.SetRect(0, 0, kPortraitHeight, kPortraitWidth);

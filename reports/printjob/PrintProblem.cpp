@@ -14,6 +14,21 @@ CString Plain(CString text)
     return text;
 }
 
+CString PrintDialogTextOf(platform::ui::PrintDialogText text)
+{
+    using platform::ui::PrintDialogText;
+    UINT id = 0;
+    switch (text) {
+        case PrintDialogText::Caption: id = IDS_PRINT_DIALOG_CAPTION; break;
+        case PrintDialogText::PropertiesSilent: id = IDS_PRINT_PROPERTIES_SILENT; break;
+        case PrintDialogText::PrinterWaits: id = IDS_PRINT_PRINTER_WAITS; break;
+        case PrintDialogText::WaitingType: id = IDS_PRINT_WAITING_TYPE; break;
+    }
+    // The format as it stands: the dialog puts the printer's name in place of its "%s".
+    const CString* format = CLangString::LoadFormat(id);
+    return format ? *format : CString();
+}
+
 void Show(const CString& text)
 {
     GetUiServices().ShowMessageBox(text, MB_ICONEXCLAMATION);
@@ -72,6 +87,11 @@ void ReportPrintFailure(UINT textId, const PrintFailure& failure)
         case ERROR_INVALID_PRINTER_NAME: ShowUnreachable(failure.device); return;
         default: ReportPrintFailureText(textId); return;
     }
+}
+
+void InstallPrintDialogTexts()
+{
+    platform::ui::SetPrintDialogTextSource(&PrintDialogTextOf);
 }
 
 BOOL ReportPrintDialogProblem(const CString& device)

@@ -13,6 +13,13 @@ inline constexpr UINT IDS_PRINT_NO_PRINTER = 29875;      // no printer is set up
 inline constexpr UINT IDS_PRINT_SERVER_SILENT = 29876;   // the print server did not answer in time
 inline constexpr UINT IDS_PRINT_UNREACHABLE = 29877;     // %s: the printer that cannot be reached
 inline constexpr UINT IDS_PRINT_SERVER_REASON = 29878;   // %s: the server's reason, below 29870
+// The print dialog's own texts, and the preview's when the server did not tell the printer's
+// unprintable margins.
+inline constexpr UINT IDS_PRINT_DIALOG_CAPTION = 29890;
+inline constexpr UINT IDS_PRINT_PROPERTIES_SILENT = 29891;
+inline constexpr UINT IDS_PRINT_PRINTER_WAITS = 29892;  // %s: the printer chosen
+inline constexpr UINT IDS_PRINT_WAITING_TYPE = 29893;
+inline constexpr UINT IDS_PRINT_MARGINS_SILENT = 29894;
 
 // How a print-job call failed, taken from the printer layer at once (before other calls change it).
 struct PrintFailure
@@ -33,3 +40,5 @@ void ReportPrintFailure(UINT textId, const PrintFailure& failure);
 // After a print dialog gave no printer context: tells why (no printer, silent server, the chosen
 // printer cannot be reached); FALSE and nothing shown when the user cancelled.
 BOOL ReportPrintDialogProblem(const CString& device);
+// The print dialog's boxes speak the program's language.
+void InstallPrintDialogTexts();

@@ -8,11 +8,17 @@
 #include "core/records/Mitarbeiter.h"
 #include "core/records/UrlaubItem.h"
 #include "core/records/ZeitItem.h"
+#include "core/lang/Language.h"
+#include "core/lang/LanguageTable.h"
 #include "core/ui/UiServices.h"
 #include "platform/ui/queue/internal/MessagePump.h"
 #include "reports/pagedoc/PageDocument.h"
 #include "reports/planner/PlanungDlg.h"
 #include "reports/preview/DruckenDlg.h"
+#include "reports/printjob/PrintProblem.h"
+#include "platform/ui/print/internal/PrinterDevice.h"
+#include "platform/ui/stddlg/StdDlgHooks.h"
+#include "platform/ui/text/internal/QtText.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/PrintServer.h"
@@ -22,10 +28,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QTimer>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -208,6 +217,79 @@ TEST_F(ServerPrintout, TheJournalOfAMonthAndThePlannerPrintWhole)
         EXPECT_TRUE(words.contains(QString::fromUtf8(w))) << w << " in " << words.join(QLatin1Char(' ')).toStdString();
     for (const UiCall& call : GetRecordingUiServices().TakeCalls())
         EXPECT_NE(UiCallKind::ShowMessageBox, call.kind) << call.text.GetString();
+}
+
+}  // namespace
+
+namespace {
+
+// The print dialog's own boxes speak the program's language, umlauts and accents whole: a printer
+// chosen while the server is silent is told in German and French (pictures of each box are kept).
+TEST(ServerPrintDialog, ItsBoxesSpeakTheProgramsLanguage)
+{
+    TestPrintServer server;
+    QString why;
+    if (!server.Start(why)) GTEST_SKIP() << "no print server of the test's own: " << why.toStdString();
+    ASSERT_TRUE(server.Admin({QStringLiteral("-p"), QStringLiteral("zweiter"), QStringLiteral("-E"), QStringLiteral("-v"),
+                              QStringLiteral("file:/dev/null")}));
+    ASSERT_TRUE(GetLanguageTable().Load((std::string(QUENDAL_RUN_DIR) + "/lang_quendal.ini").c_str()));
+    const int oldLanguage = CurrentLanguage();
+    InstallPrintDialogTexts();
+    struct Case
+    {
+        int language;
+        const char* code;
+        const char* told;  // cp1252, as the program holds it
+    };
+    const Case cases[] = {
+        {0, "de", "Der Drucker 'zweiter' wird übernommen, sobald er wieder antwortet."},
+        {3, "fr", "L'imprimante 'zweiter' sera reprise dès qu'il répondra de nouveau."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CurrentLanguage(c.language);
+        platform::ui::print::PrinterChoice start;
+        start.driver = "winspool";
+        start.device = "roh";
+        HGLOBAL names = platform::ui::print::AllocDevNames(start, false);
+        CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE);
+        dlg.m_pd.hDevNames = names;
+        QString told;
+        auto oldHook = platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& r) {
+            told = platform::ui::ToQString(r.text);
+            // The box as the layer shows it, for its picture.
+            QMessageBox box(QMessageBox::Warning, platform::ui::ToQString(r.caption), told, QMessageBox::Ok);
+            box.show();
+            box.grab().save(QDir::current().filePath(QStringLiteral("print_dialog_box_%1.png").arg(QLatin1String(c.code))));
+            return IDOK;
+        });
+        QTimer::singleShot(0, [&] {
+            PumpUntil([&] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* d = qobject_cast<QPrintDialog*>(w);
+                    if (!d || !d->isVisible()) continue;
+                    server.Pause();
+                    auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+                    if (printers) printers->setCurrentIndex(printers->findText(QStringLiteral("zweiter")));
+                    // The dialog with the printer's type "waiting for the server", whole.
+                    PumpPending();
+                    d->grab().save(QDir::current().filePath(QStringLiteral("print_dialog_waiting_%1.png").arg(QLatin1String(c.code))));
+                    server.Resume();
+                    d->reject();
+                    return true;
+                }
+                return false;
+            }, 20000);
+        });
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        platform::ui::SetMessageBoxHook(std::move(oldHook));
+        ::GlobalFree(names);
+        EXPECT_TRUE(told.contains(platform::ui::ToQString(CString(c.told)))) << told.toStdString();
+        // The silence is remembered for two seconds: the next case asks the server again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    }
+    CurrentLanguage(oldLanguage);
+    platform::ui::SetPrintDialogTextSource(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // printer removed after the choice or before it gives no context, a printer chosen while the
 // server is silent is taken with the choices made after it, and a cancel while the dialog waits
 // for the server cancels.
+#include "CupsLink.h"
 #include "PrintServer.h"
 #include "TestApp.h"
 #include "platform/base/WinError.h"
@@ -25,6 +26,7 @@
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +36,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <iostream>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -53,6 +56,8 @@ steady_clock::time_point Later()
     return steady_clock::now() + steady_clock::duration(g_passed.load());
 }
 
+const QString kDuplexDriver = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
+
 class PrintServer : public ::testing::Test
 {
 protected:
@@ -70,6 +75,7 @@ protected:
     void TearDown() override
     {
         platform::ui::SetPrintDialogHook(nullptr);
+        link.Stop();
         server.Stop();
         platform::ui::SetMessageBoxHook(std::move(m_oldBoxHook));
         platform::ui::print::cups::SetSilenceClock(m_oldClock);
@@ -90,6 +96,8 @@ protected:
                 late = true;
                 ADD_FAILURE() << what << " did not return within " << bound.count() << " s";
                 server.Resume();
+                link.HoldAtDescription(false);
+                link.Hold(false);
             }
         });
         action();
@@ -100,6 +108,51 @@ protected:
         returned.notify_all();
         watchdog.join();
         return !late;
+    }
+    // Runs a print dialog; one still open after the bound (nothing ended it) fails naming what
+    // it waited for and is cancelled, the server and the link answering again.
+    INT_PTR Modal(CPrintDialog& dialog, const char* what, seconds bound = seconds(40))
+    {
+        bool late = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            late = true;
+            server.Resume();
+            link.HoldAtDescription(false);
+            link.Hold(false);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+        });
+        guard.start(static_cast<int>(duration_cast<milliseconds>(bound).count()));
+        const INT_PTR result = dialog.DoModal();
+        EXPECT_FALSE(late) << what << " was still open after " << bound.count() << " s";
+        return result;
+    }
+    // The program talks to the server through the link (CUPS_SERVER and this thread's libcups).
+    bool ThroughLink()
+    {
+        const QString path = linkDir.filePath(QStringLiteral("link.sock"));
+        if (!link.StartUnix(path, server.Socket())) return false;
+        UseServer(path.toLocal8Bit());
+        return true;
+    }
+    static void UseServer(const QByteArray& name)
+    {
+        ::setenv("CUPS_SERVER", name.constData(), 1);
+        cupsSetServer(name.constData());
+    }
+    // A capture queue with a driver file of at least bytes bytes (its comments made longer).
+    bool AddQueueWithLongDescription(const QString& name, qsizetype bytes)
+    {
+        QFile in(kDuplexDriver);
+        if (!in.open(QIODevice::ReadOnly)) return false;
+        QByteArray ppd = in.readAll();
+        while (ppd.size() < bytes) ppd += "*% A comment that makes the printer's description longer than a fast answer.\n";
+        const QString path = linkDir.filePath(name + QStringLiteral(".ppd"));
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(ppd) == ppd.size() && (out.close(), true) &&
+               server.AddCaptureQueue(name, path);
     }
     // Whether a box shown since the last call says all the parts; the boxes are taken.
     bool Told(std::initializer_list<const char*> parts)
@@ -201,12 +254,12 @@ protected:
     }
 
     TestPrintServer server;
+    CupsLink link;
+    QTemporaryDir linkDir;
     std::vector<std::string> boxes;  // the texts of the message boxes shown
     platform::ui::print::cups::SilenceClock m_oldClock = nullptr;
     platform::ui::MessageBoxHook m_oldBoxHook;
 };
-
-const QString kDuplexDriver = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
 
 // A queue that takes no jobs: EndDoc fails with the server's reason instead of losing the job
 // without a word; the same job on the accepting queue arrives whole.
@@ -335,7 +388,7 @@ TEST_F(PrintServer, TheDialogHidesPageChoicesAndReturnsItsProperties)
             return false;
         });
     });
-    ASSERT_EQ(IDOK, dlg.DoModal());
+    ASSERT_EQ(IDOK, Modal(dlg, "the print dialog"));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(rangeHidden);
     const platform::ui::print::PrinterChoice chosen = platform::ui::print::ChoiceFromBlocks(dlg.m_pd.hDevMode, dlg.m_pd.hDevNames);
@@ -382,7 +435,7 @@ TEST_F(PrintServer, ColourIsAskedForUnlessGreyIsChosen)
                 if (printers) printers->setCurrentIndex(printers->findText(QStringLiteral("roh")));
                 ClickPrint(d);
             });
-            ASSERT_EQ(IDOK, dlg.DoModal());
+            ASSERT_EQ(IDOK, Modal(dlg, "the print dialog"));
             EXPECT_EQ(CString("roh"), dlg.GetDeviceName());
             hdc = dlg.GetPrinterDC();
         } else {
@@ -419,7 +472,7 @@ TEST_F(PrintServer, ASilentServerCostsSecondsAndSaysSo)
     server.Pause();
     const auto start = steady_clock::now();
     CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_NOWARNING);
-    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ(IDCANCEL, Modal(dlg, "the print dialog"));
     EXPECT_EQ(PDERR_SERVERSILENT, CommDlgExtendedError());
     EXPECT_EQ(nullptr, dlg.GetPrinterDC());
     EXPECT_LT(steady_clock::now() - start, seconds(10));
@@ -466,7 +519,7 @@ TEST_F(PrintServer, APrinterRemovedAfterTheChoiceGivesNoContext)
         return TRUE;
     });
     CPrintDialog dlg(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_NOWARNING);
-    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(IDOK, Modal(dlg, "the print dialog"));
     EXPECT_EQ(nullptr, dlg.GetPrinterDC());
     EXPECT_EQ(PDERR_CREATEICFAILURE, CommDlgExtendedError());
     EXPECT_EQ(CString("roh"), dlg.GetDeviceName());
@@ -513,7 +566,7 @@ TEST_F(PrintServer, ASilentServerWhileTheDialogIsOpenCostsSecondsPerAction)
             server.Resume();
             Within("printing", [&] { ClickPrint(d); });
         });
-        ASSERT_EQ(IDOK, dlg.DoModal());
+        ASSERT_EQ(IDOK, Modal(dlg, "the print dialog"));
         EXPECT_FALSE(propertiesShown);
         EXPECT_EQ(CString("roh"), dlg.GetDeviceName());
         ASSERT_TRUE(dlg.GetPrinterDC());
@@ -528,7 +581,7 @@ TEST_F(PrintServer, ASilentServerWhileTheDialogIsOpenCostsSecondsPerAction)
             ForgetSilence();
             Within("printing while silent", [&] { ClickPrint(d); });
         });
-        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_EQ(IDCANCEL, Modal(dlg, "the print dialog"));
         EXPECT_EQ(PDERR_SERVERSILENT, CommDlgExtendedError());
         EXPECT_EQ(nullptr, dlg.GetPrinterDC());
         server.Resume();
@@ -572,7 +625,7 @@ TEST_F(PrintServer, APrinterChosenWhileTheServerIsSilentIsTakenOnceItAnswers)
             copies->setValue(3);
             ClickPrint(d);
         });
-        ASSERT_EQ(IDOK, dlg.DoModal());
+        ASSERT_EQ(IDOK, Modal(dlg, "the print dialog"));
         EXPECT_EQ(CString("laser"), dlg.GetDeviceName());
         ASSERT_TRUE(dlg.GetPrinterDC());
         const int before = static_cast<int>(server.RawJobs().size());
@@ -598,7 +651,7 @@ TEST_F(PrintServer, APrinterGoneWhenChosenIsNamedAndNothingPrintsElsewhere)
         Choose(d, "Laser");
         ClickPrint(d);
     });
-    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(IDOK, Modal(dlg, "the print dialog"));
     EXPECT_EQ(CString("Laser"), dlg.GetDeviceName());
     EXPECT_EQ(nullptr, dlg.GetPrinterDC());
     EXPECT_EQ(PDERR_CREATEICFAILURE, CommDlgExtendedError());
@@ -647,7 +700,7 @@ TEST_F(PrintServer, ACancelWhileTheDialogWaitsForTheServerCancels)
             Within("printing", [&] { ClickPrint(d); });
             user.join();
         });
-        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_EQ(IDCANCEL, Modal(dlg, "the print dialog cancelled while it waited for the server", seconds(15)));
         EXPECT_EQ(0u, CommDlgExtendedError());
         EXPECT_EQ(nullptr, dlg.GetPrinterDC());
         ForgetSilence();
@@ -686,7 +739,7 @@ TEST_F(PrintServer, ASilentServerDuringTheToolkitsOwnLookupCostsSeconds)
         EXPECT_TRUE(PumpUntil([&] { return duplex->isEnabled(); }, 5000)) << "the printer taken";
         ClickPrint(d);
     });
-    ASSERT_EQ(IDOK, dlg.DoModal());
+    ASSERT_EQ(IDOK, Modal(dlg, "the print dialog"));
     EXPECT_EQ(CString("laser"), dlg.GetDeviceName());
     ASSERT_TRUE(dlg.GetPrinterDC());
     EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
@@ -704,7 +757,7 @@ TEST_F(PrintServer, ASilentServerDuringTheToolkitsOwnLookupCostsSeconds)
         took = steady_clock::now() - t;
         platform::ui::print::cups::SetToolkitCallHook(old);
     });
-    EXPECT_EQ(IDCANCEL, again.DoModal());
+    EXPECT_EQ(IDCANCEL, Modal(again, "the print dialog"));
     EXPECT_LT(took, seconds(7));
     EXPECT_EQ(PDERR_SERVERSILENT, CommDlgExtendedError());
     EXPECT_EQ(nullptr, again.GetPrinterDC());
@@ -743,7 +796,7 @@ TEST_F(PrintServer, GreyChosenInTheDriversPropertiesPrintsGrey)
         user.stop();
         ClickPrint(d);
     });
-    ASSERT_EQ(IDOK, dlg.DoModal());
+    ASSERT_EQ(IDOK, Modal(dlg, "the print dialog"));
     EXPECT_TRUE(chosen);
     ASSERT_TRUE(dlg.GetPrinterDC());
     EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
@@ -758,6 +811,249 @@ TEST_F(PrintServer, GreyChosenInTheDriversPropertiesPrintsGrey)
     ASSERT_FALSE(page.isNull());
     const QColor middle = page.pixelColor(page.width() / 2, page.height() / 2);
     EXPECT_LT(std::abs(middle.blue() - middle.red()), 10) << middle.name().toStdString();
+    ::GlobalFree(names);
+}
+
+// The server goes silent at the toolkit's first question for a printer's description after the
+// program's own check: the preview's printer context, the properties and the printer context
+// after "Print" each hold the window a few seconds, not the toolkit's unbounded wait, and say
+// what could not be done.
+TEST_F(PrintServer, EveryQuestionToAFrozenServerCostsSecondsAndSaysWhat)
+{
+    if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no driver file (package cups-filters)";
+    ASSERT_TRUE(server.AddCaptureQueue(QStringLiteral("laser"), kDuplexDriver));
+    ASSERT_TRUE(server.Admin({QStringLiteral("-d"), QStringLiteral("laser")}));
+    ASSERT_TRUE(ThroughLink());
+    const auto within = [](steady_clock::time_point start) { return steady_clock::now() - start < seconds(6); };
+
+    // The preview's context of the default printer for its margins.
+    {
+        SCOPED_TRACE("the preview's printer context");
+        link.HoldAtDescription(true);
+        const auto start = steady_clock::now();
+        CPrintDialog defaults(TRUE);
+        defaults.m_pd.Flags |= PD_RETURNDC;
+        bool made = true;
+        Within("the default printer's context", [&] { made = defaults.GetDefaults(); }, seconds(30));
+        EXPECT_TRUE(within(start));
+        EXPECT_FALSE(made);
+        EXPECT_EQ(PDERR_SERVERSILENT, CommDlgExtendedError());
+        link.HoldAtDescription(false);
+        link.Hold(false);
+        ForgetSilence();
+    }
+    // The properties.
+    {
+        SCOPED_TRACE("the properties");
+        CPrintDialog dlg(FALSE, kDialogFlags);
+        // Properties the toolkit opened on what it could not get close again by themselves.
+        bool propertiesStayed = false;
+        OnDialog([&](QPrintDialog& d) {
+            QTimer closer;
+            std::map<QDialog*, steady_clock::time_point> shownSince;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                for (auto* shown : d.findChildren<QDialog*>()) {
+                    if (!shown->isVisible()) {
+                        shownSince.erase(shown);
+                        continue;
+                    }
+                    const auto since = shownSince.try_emplace(shown, steady_clock::now()).first->second;
+                    if (steady_clock::now() - since > seconds(2)) {
+                        propertiesStayed = true;
+                        shown->reject();
+                    }
+                }
+            });
+            closer.start(20);
+            link.HoldAtDescription(true);
+            const auto start = steady_clock::now();
+            Within("the properties", [&] { d.findChild<QAbstractButton*>(QStringLiteral("properties"))->click(); }, seconds(30));
+            closer.stop();
+            EXPECT_TRUE(within(start));
+            EXPECT_TRUE(Told({"Druckserver antwortet nicht", "Eigenschaften", "später"}));
+            link.HoldAtDescription(false);
+            link.Hold(false);
+            d.reject();
+        });
+        EXPECT_EQ(IDCANCEL, Modal(dlg, "the print dialog after the properties"));
+        EXPECT_FALSE(propertiesStayed);
+        ForgetSilence();
+    }
+    // The context after "Print".
+    {
+        SCOPED_TRACE("the context after Print");
+        platform::ui::SetPrintDialogHook([&](const platform::ui::PrintDialogRequest&, platform::ui::PrintDialogAnswer& a) {
+            a.driver = "winspool";
+            a.device = "laser";
+            link.HoldAtDescription(true);
+            return TRUE;
+        });
+        CPrintDialog dlg(FALSE, kDialogFlags);
+        const auto start = steady_clock::now();
+        INT_PTR result = 0;
+        Within("the context after Print", [&] { result = Modal(dlg, "the print dialog"); }, seconds(30));
+        EXPECT_TRUE(within(start));
+        EXPECT_EQ(IDOK, result);
+        EXPECT_EQ(nullptr, dlg.GetPrinterDC());
+        EXPECT_EQ(PDERR_SERVERSILENT, CommDlgExtendedError());
+        link.HoldAtDescription(false);
+        link.Hold(false);
+    }
+}
+
+// Answers beyond 16 KB come at 5 KB/s: the toolkit's lookup of a printer with a long description
+// is waited for while it comes, the printer is taken and prints, and its description is asked for
+// at most twice as often as on a fast link.
+TEST_F(PrintServer, ASlowServerThatKeepsSendingIsWaitedFor)
+{
+    if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no driver file (package cups-filters)";
+    // 22 KB beyond the fast part: over 4 s for each question for it.
+    ASSERT_TRUE(AddQueueWithLongDescription(QStringLiteral("Laser2"), 38 * 1024));
+    ASSERT_TRUE(ThroughLink());
+    HGLOBAL names = NamesOf("roh");
+    int fetches[2] = {0, 0};
+    for (const bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "slow link" : "fast link");
+        link.SlowBeyond(slow ? 16 * 1024 : 0, slow ? 5 * 1024 : 0);
+        CPrintDialog dlg(FALSE, kDialogFlags);
+        dlg.m_pd.hDevNames = names;
+        OnDialog([&](QPrintDialog& d) {
+            const int before = link.Descriptions();
+            Within("choosing the printer", [&] { Choose(d, "Laser2"); }, seconds(60));
+            fetches[slow] = link.Descriptions() - before;
+            EXPECT_FALSE(Told({"Druckserver"}));
+            EXPECT_FALSE(TypeShown(d).contains(QStringLiteral("Druckserver"))) << TypeShown(d).toStdString();
+            ClickPrint(d);
+        });
+        ASSERT_EQ(IDOK, Modal(dlg, "the print dialog", seconds(60)));
+        EXPECT_EQ(CString("Laser2"), dlg.GetDeviceName());
+        ASSERT_TRUE(dlg.GetPrinterDC());
+        const int before = static_cast<int>(server.RawJobs().size());
+        EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
+        EXPECT_TRUE(server.WaitForRawJobs(before + 1));
+    }
+    std::cout << "descriptions asked for: " << fetches[0] << " fast, " << fetches[1] << " slow" << std::endl;
+    EXPECT_GT(fetches[0], 0);
+    EXPECT_LE(fetches[1], 2 * fetches[0]);
+    ::GlobalFree(names);
+}
+
+// With the server over TCP, the watchdog shuts the process's connections to it, never one to
+// another host on the same port.
+TEST_F(PrintServer, TheWatchdogShutsOnlyTheServersConnections)
+{
+    if (!link.StartTcp("127.0.0.1", 0, server.Socket())) GTEST_SKIP() << "no loopback TCP";
+    const int other = CupsLink::ListenTcp("127.0.0.2", link.Port());
+    if (other < 0) GTEST_SKIP() << "no second loopback address";
+    UseServer(QByteArray("127.0.0.1:") + QByteArray::number(link.Port()));
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(link.Port()));
+    ::inet_pton(AF_INET, "127.0.0.2", &a.sin_addr);
+    ASSERT_EQ(0, ::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a));
+    const int peer = ::accept4(other, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(peer, 0);
+    EXPECT_GT(QPrinterInfo::availablePrinterNames().size(), 0);
+    link.Hold(true);
+    const auto start = steady_clock::now();
+    bool answered = true;
+    Within("the toolkit's question", [&] {
+        answered = platform::ui::print::cups::BoundedToolkitCall([] { QPrinterInfo::availablePrinterNames(); });
+    }, seconds(30));
+    EXPECT_FALSE(answered);
+    EXPECT_LT(steady_clock::now() - start, seconds(7));
+    link.Hold(false);
+    // The other host's connection still carries data both ways.
+    char byte = 'x';
+    EXPECT_EQ(1, ::send(client, &byte, 1, MSG_NOSIGNAL));
+    pollfd wait{peer, POLLIN, 0};
+    ASSERT_EQ(1, ::poll(&wait, 1, 2000)) << "the other host's connection";
+    EXPECT_EQ(1, ::recv(peer, &byte, 1, 0));
+    EXPECT_EQ(1, ::send(peer, &byte, 1, MSG_NOSIGNAL));
+    EXPECT_EQ(1, ::recv(client, &byte, 1, 0));
+    for (int fd : {client, peer, other}) ::close(fd);
+    UseServer(server.Socket().toLocal8Bit());
+}
+
+// A printer removed and added again under its name while the dialog shows it, its properties
+// looked at before: the job goes to the new queue with its own default paper, not the old one's.
+TEST_F(PrintServer, APrinterAddedAgainUnderItsNameIsTakenAgain)
+{
+    if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no driver file (package cups-filters)";
+    const auto add = [&](const char* media) {
+        return server.AddCaptureQueue(QStringLiteral("wechsel"), kDuplexDriver) &&
+               server.Admin({QStringLiteral("-p"), QStringLiteral("wechsel"), QStringLiteral("-o"),
+                             QStringLiteral("PageSize=") + QLatin1String(media)});
+    };
+    ASSERT_TRUE(add("Letter"));
+    // The dialog opens as the program's defaults for the old queue give it: its default paper.
+    PRINTDLG defaults;
+    ASSERT_TRUE(server.Admin({QStringLiteral("-d"), QStringLiteral("wechsel")}));
+    ASSERT_TRUE(::AfxGetPrinterDeviceDefaults(&defaults));
+    ASSERT_EQ(DMPAPER_LETTER, platform::ui::print::ChoiceFromBlocks(defaults.hDevMode, defaults.hDevNames).paperSize);
+    CPrintDialog dlg(FALSE, kDialogFlags);
+    dlg.m_pd.hDevNames = defaults.hDevNames;
+    dlg.m_pd.hDevMode = defaults.hDevMode;
+    OnDialog([&](QPrintDialog& d) {
+        // The user looked at the old queue's properties and took them.
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            for (auto* properties : d.findChildren<QDialog*>())
+                if (properties->isVisible()) properties->accept();
+        });
+        user.start(50);
+        Within("the properties", [&] { d.findChild<QAbstractButton*>(QStringLiteral("properties"))->click(); });
+        user.stop();
+        EXPECT_TRUE(server.Admin({QStringLiteral("-x"), QStringLiteral("wechsel")}));
+        EXPECT_TRUE(add("A4"));
+        ClickPrint(d);
+    });
+    ASSERT_EQ(IDOK, Modal(dlg, "the print dialog"));
+    ASSERT_TRUE(dlg.GetPrinterDC());
+    EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
+    ASSERT_TRUE(server.WaitForRawJobs(1));
+    const QString options = TestPrintServer::OptionsOf(server.RawJobs().back());
+    EXPECT_TRUE(options.contains(QStringLiteral("media=A4"))) << options.toStdString();
+}
+
+// The link drops the part of every answer beyond 16 KB while short answers still come: a printer
+// with a long description chosen then waits for the server, and the window is not held again and
+// again by new attempts to take it; once long answers pass again, the printer is taken and prints.
+TEST_F(PrintServer, APrinterWhoseDescriptionDoesNotComeIsNotTakenAgainAndAgain)
+{
+    if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no driver file (package cups-filters)";
+    ASSERT_TRUE(AddQueueWithLongDescription(QStringLiteral("Laser2"), 38 * 1024));
+    ASSERT_TRUE(ThroughLink());
+    HGLOBAL names = NamesOf("roh");
+    CPrintDialog dlg(FALSE, kDialogFlags);
+    dlg.m_pd.hDevNames = names;
+    OnDialog([&](QPrintDialog& d) {
+        link.SlowBeyond(16 * 1024, CupsLink::kNever);
+        Within("choosing the printer", [&] { Choose(d, "Laser2"); }, seconds(30));
+        EXPECT_TRUE(Told({"Druckserver antwortet nicht", "'Laser2'"}));
+        // Ten seconds of the window's timers: held at most a fifth of them.
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(50);
+        const auto start = steady_clock::now();
+        PumpUntil([&] { return steady_clock::now() - start > seconds(10); }, 15000);
+        tick.stop();
+        const auto passed = duration_cast<milliseconds>(steady_clock::now() - start).count();
+        std::cout << ticks << " ticks of 50 ms in " << passed << " ms" << std::endl;
+        EXPECT_GT(ticks * 50, passed * 4 / 5);
+        link.SlowBeyond(0, 0);
+        auto* duplex = d.findChild<QRadioButton*>(QStringLiteral("duplexLong"));
+        ASSERT_TRUE(duplex);
+        EXPECT_TRUE(PumpUntil([&] { return duplex->isEnabled(); }, 15000)) << "the printer taken";
+        ClickPrint(d);
+    });
+    ASSERT_EQ(IDOK, Modal(dlg, "the print dialog", seconds(60)));
+    EXPECT_EQ(CString("Laser2"), dlg.GetDeviceName());
+    ASSERT_TRUE(dlg.GetPrinterDC());
+    EXPECT_GT(PrintPages(dlg.GetPrinterDC(), 1), 0);
+    EXPECT_TRUE(server.WaitForRawJobs(1));
     ::GlobalFree(names);
 }
 

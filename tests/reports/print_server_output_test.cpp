@@ -142,4 +142,25 @@ TEST_F(ServerPrint, NoPrinterIsToldInTheProgramsBox)
     for (const std::string& box : boxes) EXPECT_NE(std::string::npos, box.find("Es ist kein Drucker eingerichtet")) << box;
 }
 
+// A silent server while a printout is recorded: the preview cannot know the printer's unprintable
+// margins, and says so once for the printout (its portrait and landscape layouts both ask),
+// within seconds.
+TEST_F(ServerPrint, MarginsTheServerDidNotGiveAreToldOncePerPrintout)
+{
+    server.Pause();
+    ResetPageDocuments(TRUE);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CRect(0, 0, 0, 0), GetPrinterHardwareMargins());
+    EXPECT_EQ(CRect(0, 0, 0, 0), GetPrinterHardwareMargins());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    auto boxes = Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(std::string::npos, boxes[0].find("nicht bedruckbaren Ränder")) << boxes[0];
+    ResetPageDocuments(TRUE);
+    GetPrinterHardwareMargins();
+    EXPECT_EQ(1u, Boxes().size());
+    server.Resume();
+    ResetPageDocuments(FALSE);
+}
+
 }  // namespace

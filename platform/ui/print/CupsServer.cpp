@@ -2,22 +2,33 @@
 
 #include "platform/ui/text/internal/QtText.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <cups/cups.h>
+#include <cups/ppd.h>
 #include <dirent.h>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 namespace platform::ui::print::cups {
 
@@ -33,6 +44,26 @@ std::string g_silentServer;
 Clock::time_point g_lastSilence;
 constexpr auto kSilenceKept = std::chrono::seconds(2);
 SilenceClock g_silenceClock = &Clock::now;
+
+// How often a thread of the process has run so far: a thread waiting for the server runs when
+// an answer arrives, however slowly it comes, and not while the server is silent. -1 where the
+// system does not count it.
+long long RunsOf(pid_t thread)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", static_cast<int>(thread));
+    FILE* f = std::fopen(path, "re");
+    if (!f) return -1;
+    unsigned long long runtime = 0, waited = 0, runs = 0;
+    const bool read = std::fscanf(f, "%llu %llu %llu", &runtime, &waited, &runs) == 3;
+    std::fclose(f);
+    return read ? static_cast<long long>(runs) : -1;
+}
+
+pid_t ThisThread()
+{
+    return static_cast<pid_t>(::syscall(SYS_gettid));
+}
 
 // One call to the server on a thread of its own. libcups breaks off a silent wait only to try
 // again on a new connection, so the caller waits while the call makes progress and gives it up
@@ -136,8 +167,64 @@ void ForgetSilence(const std::string& server)
 
 ToolkitCallHook g_toolkitCallHook;
 
-// Whether a socket is connected to the server: its socket path, or the server's port.
-bool ConnectedTo(int fd, const std::string& server)
+// The server as a socket of the process may be connected to it: its socket path, or its
+// addresses and port.
+struct ServerAddress
+{
+    std::string path;
+    std::vector<sockaddr_storage> addresses;
+    int port = 0;
+};
+
+ServerAddress AddressOf(const std::string& server, int port)
+{
+    ServerAddress a;
+    if (server.empty()) return a;
+    if (server[0] == '/') {
+        a.path = server;
+        return a;
+    }
+    a.port = port;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(server.c_str(), nullptr, &hints, &found) != 0) return a;
+    for (const addrinfo* i = found; i; i = i->ai_next) {
+        sockaddr_storage s{};
+        std::memcpy(&s, i->ai_addr, std::min<std::size_t>(i->ai_addrlen, sizeof s));
+        a.addresses.push_back(s);
+    }
+    freeaddrinfo(found);
+    return a;
+}
+
+// An IPv4 address as an IPv6 peer may carry it (::ffff:a.b.c.d).
+bool SameHost(const sockaddr_storage& peer, const sockaddr_storage& server)
+{
+    const auto v4 = [](const sockaddr_storage& s, in_addr& out) {
+        if (s.ss_family == AF_INET) {
+            out = reinterpret_cast<const sockaddr_in*>(&s)->sin_addr;
+            return true;
+        }
+        const auto& a6 = reinterpret_cast<const sockaddr_in6*>(&s)->sin6_addr;
+        if (s.ss_family == AF_INET6 && IN6_IS_ADDR_V4MAPPED(&a6)) {
+            std::memcpy(&out, a6.s6_addr + 12, 4);
+            return true;
+        }
+        return false;
+    };
+    in_addr p4{}, s4{};
+    const bool peerV4 = v4(peer, p4), serverV4 = v4(server, s4);
+    if (peerV4 || serverV4) return peerV4 && serverV4 && p4.s_addr == s4.s_addr;
+    return peer.ss_family == AF_INET6 && server.ss_family == AF_INET6 &&
+           std::memcmp(&reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_addr,
+                       &reinterpret_cast<const sockaddr_in6*>(&server)->sin6_addr, sizeof(in6_addr)) == 0;
+}
+
+// Whether a socket is connected to the server: its socket path, or one of its addresses on its
+// port (another host on the same port is not the server).
+bool ConnectedTo(int fd, const ServerAddress& server)
 {
     struct stat st{};
     if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
@@ -146,16 +233,19 @@ bool ConnectedTo(int fd, const std::string& server)
     if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return false;
     if (peer.ss_family == AF_UNIX) {
         const auto* un = reinterpret_cast<const sockaddr_un*>(&peer);
-        return !server.empty() && server[0] == '/' && server == un->sun_path;
+        return !server.path.empty() && server.path == un->sun_path;
     }
-    if (server.empty() || server[0] == '/') return false;
-    if (peer.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port) == ippPort();
-    if (peer.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_port) == ippPort();
-    return false;
+    int port = 0;
+    if (peer.ss_family == AF_INET) port = ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port);
+    else if (peer.ss_family == AF_INET6) port = ntohs(reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_port);
+    else return false;
+    if (port != server.port) return false;
+    return std::any_of(server.addresses.begin(), server.addresses.end(),
+                       [&](const sockaddr_storage& a) { return SameHost(peer, a); });
 }
 
 // Shuts down every connection of the process to the server; a call waiting on one fails.
-void ShutConnections(const std::string& server)
+void ShutConnections(const ServerAddress& server)
 {
     DIR* fds = opendir("/proc/self/fd");
     if (!fds) return;
@@ -166,6 +256,36 @@ void ShutConnections(const std::string& server)
         if (fd != own && ConnectedTo(fd, server)) shutdown(fd, SHUT_RDWR);
     }
     closedir(fds);
+}
+
+
+// Each queue's unique id by its name.
+std::map<std::string, std::string> QueueIds(http_t* http)
+{
+    std::map<std::string, std::string> ids;
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    static const char* const attributes[] = {"printer-name", "printer-uuid"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attributes);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    std::string name, id;
+    const auto take = [&] {
+        if (!name.empty()) ids[name] = id;
+        name.clear();
+        id.clear();
+    };
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        if (!ippGetName(a)) {
+            take();  // the end of a printer's group
+            continue;
+        }
+        const std::string attribute = ippGetName(a);
+        const char* value = ippGetString(a, 0, nullptr);
+        if (attribute == "printer-name" && value) name = value;
+        if (attribute == "printer-uuid" && value) id = value;
+    }
+    take();
+    ippDelete(response);
+    return ids;
 }
 
 struct Listing
@@ -190,10 +310,14 @@ Reply ListQueues(Queues& queues, Ask ask, const std::string& serverName)
         if (http) {
             cups_dest_t* dests = nullptr;
             const int count = cupsGetDests2(http, &dests);
+            call->Progress();
+            const std::map<std::string, std::string> ids = count > 0 ? QueueIds(http) : std::map<std::string, std::string>{};
             for (int i = 0; i < count; ++i) {
                 QString name = QString::fromUtf8(dests[i].name);
                 if (dests[i].instance) name += QLatin1Char('/') + QString::fromUtf8(dests[i].instance);
                 listing.queues.names.push_back(FromQString(name));
+                const auto id = ids.find(dests[i].name);
+                listing.queues.ids.push_back(id == ids.end() ? std::string() : id->second);
                 if (dests[i].is_default) listing.queues.defaultName = listing.queues.names.back();
             }
             cupsFreeDests(count, dests);
@@ -211,6 +335,34 @@ Reply ListQueues(Queues& queues, Ask ask, const std::string& serverName)
     return listing.reply;
 }
 
+std::string Queues::IdOf(const CString& name) const
+{
+    for (std::size_t i = 0; i < names.size() && i < ids.size(); ++i)
+        if (names[i] == name) return ids[i];
+    return {};
+}
+
+Reply AskDescription(const CString& queue, const std::string& server)
+{
+    Call<int> call;
+    Reply reply = Reply::Answered;
+    http_t* http = Connect(server, call, reply);
+    if (!http) return reply;
+    const std::string name = ToQString(queue).section(QLatin1Char('/'), 0, 0).toStdString();
+    char path[1024] = "";
+    time_t modified = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    // The toolkit fetches the description the same way.
+    const http_status_t status = cupsGetPPD3(http, name.c_str(), &modified, path, sizeof path);
+#pragma GCC diagnostic pop
+    if (status == HTTP_STATUS_OK && path[0]) std::remove(path);
+    httpClose(http);
+    return status == HTTP_STATUS_OK || status == HTTP_STATUS_NOT_MODIFIED || status == HTTP_STATUS_NOT_FOUND
+               ? Reply::Answered
+               : Reply::Silent;
+}
+
 SilenceClock SetSilenceClock(SilenceClock clock)
 {
     std::lock_guard lock(g_silenceMutex);
@@ -219,21 +371,53 @@ SilenceClock SetSilenceClock(SilenceClock clock)
     return old;
 }
 
-bool BoundedToolkitCall(const std::function<void()>& call)
+bool BoundedToolkitCall(const std::function<void()>& call, const std::function<void()>& whileCut)
 {
+    // The server and port of the calling thread's libcups, whose connection the toolkit uses.
     const std::string server = cupsServer();
+    const int port = ippPort();
     if (g_toolkitCallHook) g_toolkitCallHook();
     std::mutex mutex;
     std::condition_variable returned;
-    bool done = false, cut = false;
+    bool done = false;
+    std::atomic<bool> cut{false};
+    // A modal loop inside the call (the printer's properties) is progress too: the thread's
+    // timers run in it, which they cannot while the thread waits for the server.
+    std::atomic<long> beats{0};
+    QTimer heartbeat;
+    const bool loops = QCoreApplication::instance() && QAbstractEventDispatcher::instance();
+    if (loops) {
+        heartbeat.setInterval(50);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            ++beats;
+            if (cut && whileCut) whileCut();
+        });
+        heartbeat.start();
+    }
+    const pid_t caller = ThisThread();
     std::thread watchdog([&] {
         std::unique_lock lock(mutex);
-        if (returned.wait_for(lock, std::chrono::milliseconds(kAnswerMs), [&] { return done; })) return;
-        // libcups may connect anew and wait again: each new connection is shut down as well.
+        long long runs = RunsOf(caller);
+        long seen = beats;
+        auto progress = Clock::now();
         while (!done) {
-            cut = true;
-            ShutConnections(server);
             returned.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; });
+            if (done) break;
+            // A server that keeps sending is waited for; one silent for kAnswerMs is cut off.
+            const long long nowRuns = RunsOf(caller);
+            if (nowRuns != runs || beats != seen) {
+                runs = nowRuns;
+                seen = beats;
+                progress = Clock::now();
+            }
+            if (Clock::now() - progress < std::chrono::milliseconds(kAnswerMs)) continue;
+            // libcups may connect anew and wait again: each new connection is shut down as well.
+            cut = true;
+            const ServerAddress address = AddressOf(server, port);
+            while (!done) {
+                ShutConnections(address);
+                returned.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; });
+            }
         }
     });
     call();

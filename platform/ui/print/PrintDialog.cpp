@@ -1,5 +1,6 @@
 #include "platform/ui/print/PrintDialog.h"
 
+#include "platform/base/WinError.h"
 #include "platform/ui/print/internal/CupsServer.h"
 #include "platform/ui/print/internal/PrinterDevice.h"
 #include "platform/ui/stddlg/MessageBox.h"
@@ -68,6 +69,30 @@ bool German()
     return std::strcmp(AfxGetUiLanguage(), "de") == 0;
 }
 
+PrintDialogTextSource g_textSource = nullptr;
+
+CString TextOf(PrintDialogText text)
+{
+    if (g_textSource) {
+        const CString t = g_textSource(text);
+        if (!t.IsEmpty()) return t;
+    }
+    const bool german = German();
+    switch (text) {
+        case PrintDialogText::Caption: return german ? "Drucken" : "Print";
+        case PrintDialogText::PropertiesSilent:
+            return german ? "Der Druckserver antwortet nicht; die Eigenschaften des Druckers können jetzt nicht gezeigt "
+                            "werden. Bitte versuchen Sie es später noch einmal."
+                          : "The print server does not answer; the printer's properties cannot be shown now. Please "
+                            "try again later.";
+        case PrintDialogText::PrinterWaits:
+            return german ? "Der Druckserver antwortet nicht. Der Drucker '%s' wird übernommen, sobald er wieder antwortet."
+                          : "The print server does not answer. The printer '%s' is taken as soon as it answers again.";
+        case PrintDialogText::WaitingType: return german ? "Wartet auf den Druckserver" : "Waiting for the print server";
+    }
+    return CString();
+}
+
 // The server asked off this thread, as a new action of the user asks it.
 struct ServerProbe
 {
@@ -76,12 +101,17 @@ struct ServerProbe
     print::cups::Reply reply = print::cups::Reply::Silent;
     print::cups::Queues queues;
 
-    static std::shared_ptr<ServerProbe> Start()
+    // With a queue, the server counts as answering only once the queue's description comes
+    // through as well: the toolkit asks for it when it takes the printer.
+    static std::shared_ptr<ServerProbe> Start(const CString& queue = {})
     {
         auto probe = std::make_shared<ServerProbe>();
-        std::thread([probe, server = std::string(cupsServer())] {
+        std::thread([probe, queue, server = std::string(cupsServer())] {
             print::cups::Queues queues;
-            const print::cups::Reply reply = print::cups::ListQueues(queues, print::cups::Ask::Anew, server);
+            print::cups::Reply reply = print::cups::ListQueues(queues, print::cups::Ask::Anew, server);
+            if (reply == print::cups::Reply::Answered && !queue.IsEmpty() &&
+                std::find(queues.names.begin(), queues.names.end(), queue) != queues.names.end())
+                reply = print::cups::AskDescription(queue, server);
             std::lock_guard lock(probe->mutex);
             probe->reply = reply;
             probe->queues = std::move(queues);
@@ -184,7 +214,7 @@ public:
                     case Check::Answered:
                         m_printerPending = false;
                         m_probeTimer.stop();
-                        if (!ChangePrinter(index)) WaitForPrinter();
+                        if (!ChangePrinter(index, queues)) WaitForPrinter();
                         return;
                 }
             });
@@ -198,15 +228,16 @@ public:
                     case Check::Silent: break;
                     case Check::Answered:
                         if (!TakeShownPrinter(queues)) break;
-                        QMetaObject::invokeMethod(m_printWidget, "_q_btnPropertiesClicked", Qt::DirectConnection);
-                        return;
+                        if (ShowProperties()) return;
+                        break;
                 }
-                Tell(German() ? "Der Druckserver antwortet nicht; die Eigenschaften des Druckers können jetzt nicht "
-                                "gezeigt werden. Bitte versuchen Sie es später noch einmal."
-                              : "The print server does not answer; the printer's properties cannot be shown now. "
-                                "Please try again later.");
+                Tell(PrintDialogText::PropertiesSilent);
             });
         }
+        // The queue the toolkit took while it was made.
+        print::cups::Queues queues;
+        if (print::cups::ListQueues(queues) == print::cups::Reply::Answered)
+            m_takenId = queues.IdOf(FromQString(printer->printerName()));
         // A printer waiting for the server is taken as soon as the server answers.
         m_probeTimer.setInterval(200);
         QObject::connect(&m_probeTimer, &QTimer::timeout, this, [this] { Probe(); });
@@ -267,20 +298,35 @@ private:
         queues = probe->queues;
         return Check::Answered;
     }
-    void Tell(const char* text, const QString& name = {})
+    void Tell(PrintDialogText text, const QString& name = {})
     {
-        QString message = QString::fromUtf8(text);
-        if (!name.isNull()) message = message.arg(name);
-        ::MessageBox(m_owner, FromQString(message), German() ? "Drucken" : "Print", MB_OK | MB_ICONEXCLAMATION);
+        CString message = TextOf(text);
+        if (!name.isNull()) message.Replace("%s", FromQString(name));
+        ::MessageBox(m_owner, message, TextOf(PrintDialogText::Caption), MB_OK | MB_ICONEXCLAMATION);
+    }
+    // The toolkit's properties of the printer, with their modal loop; should the server fall
+    // silent while the toolkit asks it for them, the properties it opened on what it could not
+    // get are closed again. False then.
+    bool ShowProperties()
+    {
+        return print::cups::BoundedToolkitCall(
+            [&] { QMetaObject::invokeMethod(m_printWidget, "_q_btnPropertiesClicked", Qt::DirectConnection); },
+            [this] {
+                for (auto* shown : findChildren<QDialog*>())
+                    if (shown->isVisible()) shown->reject();
+            });
     }
     void ShowPending()
     {
         if (auto* location = m_printWidget->findChild<QLabel*>(QStringLiteral("location"))) location->clear();
         auto* type = m_printWidget->findChild<QLabel*>(QStringLiteral("type"));
         if (!type) return;
-        type->setText(QString::fromUtf8(German() ? "Wartet auf den Druckserver" : "Waiting for the print server"));
-        // The label does not grow with its text; the dialog grows to show it whole.
+        type->setText(ToQString(TextOf(PrintDialogText::WaitingType)));
+        // The label does not grow with its text; the dialog grows to show it whole (in every
+        // language), the nested layouts taking the new minimum first.
         type->setMinimumWidth(type->fontMetrics().horizontalAdvance(type->text()));
+        for (QWidget* w = type->parentWidget(); w && w != this; w = w->parentWidget())
+            if (w->layout()) w->layout()->activate();
         if (layout()) layout()->activate();
         if (width() < sizeHint().width()) resize(sizeHint().width(), height());
         type->setMinimumWidth(0);
@@ -292,14 +338,16 @@ private:
             m_probeTimer.stop();
             return;
         }
-        if (!m_probe) m_probe = ServerProbe::Start();
+        if (!m_probe) m_probe = ServerProbe::Start(FromQString(ShownPrinter()));
         if (!m_probe->Done()) return;
+        print::cups::Queues queues;
         const bool answered = [&] {
             std::lock_guard lock(m_probe->mutex);
+            queues = m_probe->queues;
             return m_probe->reply != print::cups::Reply::Silent;
         }();
         m_probe.reset();
-        if (answered) TakePendingPrinter();  // asked again at the next tick should it wait again
+        if (answered) TakePendingPrinter(queues);  // asked again at the next tick should it wait again
     }
     // The printer chosen waits for the server, and the user is told.
     void WaitForPrinter()
@@ -307,30 +355,29 @@ private:
         m_printerPending = true;
         ShowPending();
         m_probeTimer.start();
-        Tell(German() ? "Der Druckserver antwortet nicht. Der Drucker '%1' wird übernommen, sobald er wieder antwortet."
-                      : "The print server does not answer. The printer '%1' is taken as soon as it answers again.",
-             m_printers->currentText());
+        Tell(PrintDialogText::PrinterWaits, m_printers->currentText());
     }
     // The toolkit's own change of printer; false when the server fell silent during it.
-    bool ChangePrinter(int index)
+    bool ChangePrinter(int index, const print::cups::Queues& queues)
     {
         m_checking = true;
         const bool answered = print::cups::BoundedToolkitCall([&] {
             QMetaObject::invokeMethod(m_printWidget, "_q_printerChanged", Qt::DirectConnection, Q_ARG(int, index));
         });
         m_checking = false;
+        if (answered) m_takenId = queues.IdOf(FromQString(m_printers->itemText(index)));
         return answered;
     }
     // The printer a change waited for; the copies the user set meanwhile stay. False when the
     // server fell silent meanwhile: the printer waits again.
-    bool TakePendingPrinter()
+    bool TakePendingPrinter(const print::cups::Queues& queues)
     {
         if (!m_printerPending || !m_printers) return true;
         m_printerPending = false;
         m_probeTimer.stop();
         auto* copies = findChild<QSpinBox*>(QStringLiteral("copies"));
         const int count = copies ? copies->value() : 0;
-        const bool answered = ChangePrinter(m_printers->currentIndex());
+        const bool answered = ChangePrinter(m_printers->currentIndex(), queues);
         if (copies) copies->setValue(count);
         if (answered) return true;
         m_printerPending = true;
@@ -338,16 +385,18 @@ private:
         m_probeTimer.start();
         return false;
     }
-    // The printer shown is the one that prints: one waiting for the server, or one the dialog
-    // did not take because it was not there and is there again, is taken now; false as above.
+    // The printer shown is the one that prints: one waiting for the server, one the dialog did
+    // not take because it was not there and is there again, or one removed and added again
+    // under its name since it was taken (its defaults may differ), is taken now; false as above.
     bool TakeShownPrinter(const print::cups::Queues& queues)
     {
         if (!m_printers || printer()->outputFormat() != QPrinter::NativeFormat) return true;
         const CString shown = FromQString(ShownPrinter());
-        if (!m_printerPending && printer()->printerName() != ShownPrinter() &&
-            std::find(queues.names.begin(), queues.names.end(), shown) != queues.names.end())
-            m_printerPending = true;
-        return TakePendingPrinter();
+        const bool listed = std::find(queues.names.begin(), queues.names.end(), shown) != queues.names.end();
+        const std::string id = queues.IdOf(shown);
+        const bool another = printer()->printerName() != ShownPrinter() || (!id.empty() && id != m_takenId);
+        if (!m_printerPending && listed && another) m_printerPending = true;
+        return TakePendingPrinter(queues);
     }
 
     HWND m_owner;
@@ -358,6 +407,7 @@ private:
     bool m_printerPending = false;
     bool m_serverSilent = false;
     bool m_checking = false;
+    std::string m_takenId;  // the server's id of the queue the toolkit took last
 };
 
 print::PrinterChoice ChoiceOf(const PrintDialogAnswer& a)
@@ -403,18 +453,33 @@ enum class Asked { Chosen, Cancelled, ServerSilent };
 // The user's choice in Qt's dialog.
 Asked AskUser(const PrintDialogRequest& request, const print::PrinterChoice& start, print::PrinterChoice& chosen)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!print::ConfigurePrinter(printer, start)) {
-        print::PrinterChoice fallback;
-        if (!print::DefaultPrinter(fallback)) {
-            WarnNoPrinter(request.owner, request.flags);
-            return Asked::Cancelled;
+    std::unique_ptr<QPrinter> made;
+    switch (print::MakePrinter(made, start)) {
+        case print::Made::Done: break;
+        case print::Made::ServerSilent: return Asked::ServerSilent;
+        case print::Made::NoPrinter: {
+            print::PrinterChoice fallback;
+            bool silent = false;
+            if (!print::DefaultPrinter(fallback, &silent)) {
+                if (silent) return Asked::ServerSilent;
+                WarnNoPrinter(request.owner, request.flags);
+                return Asked::Cancelled;
+            }
+            fallback.orientation = start.orientation;
+            fallback.copies = start.copies;
+            switch (print::MakePrinter(made, fallback)) {
+                case print::Made::Done: break;
+                case print::Made::ServerSilent: return Asked::ServerSilent;
+                case print::Made::NoPrinter: return Asked::Cancelled;
+            }
         }
-        fallback.orientation = start.orientation;
-        fallback.copies = start.copies;
-        if (!print::ConfigurePrinter(printer, fallback)) return Asked::Cancelled;
     }
-    ServerGatedDialog dialog(&printer, request.owner);
+    QPrinter& printer = *made;
+    // The toolkit's dialog asks the server for its printers and the first one's description.
+    std::unique_ptr<ServerGatedDialog> gated;
+    if (!print::cups::BoundedToolkitCall([&] { gated = std::make_unique<ServerGatedDialog>(&printer, request.owner); }))
+        return Asked::ServerSilent;
+    ServerGatedDialog& dialog = *gated;
     PageChoicesHider hider(dialog);
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize |
                                                        QAbstractPrintDialog::PrintCollateCopies;
@@ -457,6 +522,13 @@ PrintDialogHook SetPrintDialogHook(PrintDialogHook hook)
 {
     PrintDialogHook old = std::move(g_hook);
     g_hook = std::move(hook);
+    return old;
+}
+
+PrintDialogTextSource SetPrintDialogTextSource(PrintDialogTextSource source)
+{
+    const PrintDialogTextSource old = g_textSource;
+    g_textSource = source;
     return old;
 }
 
@@ -638,9 +710,10 @@ HDC CPrintDialog::CreatePrinterDC()
     // The whole record with its private part, as the dialog left it.
     HGLOBAL mode = print::AllocDevMode(c);
     m_pd.hDC = ::CreateDC(c.driver, c.device, c.output, static_cast<const DEVMODE*>(::GlobalLock(mode)));
+    const DWORD error = ::GetLastError();
     ::GlobalUnlock(mode);
     ::GlobalFree(mode);
-    if (!m_pd.hDC) g_extendedError = PDERR_CREATEICFAILURE;
+    if (!m_pd.hDC) g_extendedError = error == ERROR_TIMEOUT ? PDERR_SERVERSILENT : PDERR_CREATEICFAILURE;
     return m_pd.hDC;
 }
 

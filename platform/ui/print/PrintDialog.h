@@ -38,6 +38,15 @@ PrintDialogHook SetPrintDialogHook(PrintDialogHook hook);
 // An answer choosing the PDF printer that writes the file.
 PrintDialogAnswer PdfPrinterAnswer(const PrintDialogRequest& request, const CString& file);
 
+// The print dialog's own texts (cp1252), in the program's language: the caption of its boxes, the
+// properties that cannot be shown, a printer that waits for the server ("%s" its name) and the
+// type shown for it.
+enum class PrintDialogText { Caption, PropertiesSilent, PrinterWaits, WaitingType };
+// The program's texts; without a source (or an empty answer) the layer's own German or English
+// ones. Returns the source set before.
+using PrintDialogTextSource = CString (*)(PrintDialogText text);
+PrintDialogTextSource SetPrintDialogTextSource(PrintDialogTextSource source);
+
 }  // namespace platform::ui
 
 class CPrintDialog

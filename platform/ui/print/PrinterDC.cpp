@@ -126,10 +126,11 @@ HDC CreateDC(LPCTSTR lpszDriver, LPCTSTR lpszDevice, LPCTSTR lpszOutput, const D
     choice.driver = lpszDriver ? lpszDriver : "";
     choice.device = lpszDevice ? lpszDevice : "";
     choice.output = lpszOutput ? lpszOutput : "";
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!print::ConfigurePrinter(*printer, choice)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+    std::unique_ptr<QPrinter> printer;
+    switch (print::MakePrinter(printer, choice)) {
+        case print::Made::Done: break;
+        case print::Made::NoPrinter: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+        case print::Made::ServerSilent: SetLastError(ERROR_TIMEOUT); return nullptr;
     }
     auto dc = std::make_shared<PrinterContext>();
     const int res = printer->resolution();

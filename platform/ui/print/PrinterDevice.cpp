@@ -128,8 +128,17 @@ bool DefaultPrinter(PrinterChoice& choice, bool* silent)
     if (reply != cups::Reply::Answered || queues.names.empty()) return false;
     choice.driver = "winspool";
     choice.device = queues.defaultName.IsEmpty() ? queues.names.front() : queues.defaultName;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(choice.device));
-    if (!info.isNull()) choice.paperSize = PaperOf(info.defaultPageSize().id());
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    const bool answered = cups::BoundedToolkitCall([&] {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(choice.device));
+        if (!info.isNull()) paper = info.defaultPageSize().id();
+    });
+    if (!answered) {
+        if (silent) *silent = true;
+        choice = PrinterChoice{};
+        return false;
+    }
+    choice.paperSize = PaperOf(paper);
     return true;
 }
 
@@ -187,6 +196,18 @@ bool ConfigurePrinter(QPrinter& printer, const PrinterChoice& choice)
         printer.printEngine()->setProperty(kServerOptionsKey, OptionList(WithoutPageChoices(choice.options)));
     }
     return true;
+}
+
+Made MakePrinter(std::unique_ptr<QPrinter>& printer, const PrinterChoice& choice)
+{
+    bool configured = false;
+    // Even a printer object for a file asks the server for the default printer first.
+    const bool answered = cups::BoundedToolkitCall([&] {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        configured = ConfigurePrinter(*printer, choice);
+    });
+    if (!answered && choice.driver != PDF_PRINTER_DRIVER) return Made::ServerSilent;
+    return configured ? Made::Done : Made::NoPrinter;
 }
 
 PrinterChoice ChoiceOf(const QPrinter& printer)

@@ -28,6 +28,10 @@ struct Queues
 {
     std::vector<CString> names;  // with their instances ("name/instance")
     CString defaultName;         // the user's default (lpoptions, LPDEST, PRINTER, the server's)
+    // Each name's queue as the server made it (its unique id): a queue removed and added again
+    // under its name is another one. Empty where the server does not say.
+    std::vector<std::string> ids;
+    std::string IdOf(const CString& name) const;
 };
 // Whether a server that did not answer a moment ago is asked again.
 enum class Ask {
@@ -38,6 +42,11 @@ enum class Ask {
 // Any thread may ask; server is the server's name, empty for the one cupsServer() names on the
 // calling thread.
 Reply ListQueues(Queues& queues, Ask ask = Ask::UnlessJustSilent, const std::string& server = {});
+
+// Whether the server sends a queue's description (PPD), asked on a connection of its own on the
+// calling thread; a wait silent for kAnswerMs gives it up (Silent), an answer that keeps coming is
+// waited for. Answered also for a queue without one.
+Reply AskDescription(const CString& queue, const std::string& server);
 
 // A server that did not answer is taken as silent, without asking, for two seconds by this
 // clock, so that the calls of one print command wait for it once (Ask::Anew asks all the same).
@@ -59,10 +68,13 @@ struct Submission
 Submission SubmitFile(const CString& queue, const QString& file, const CString& title, const Options& options);
 
 // Runs a call of the toolkit that asks the server through libcups' connection of the calling
-// thread, which waits without a bound. Should the call not have returned kAnswerMs after it
-// began, the process's connections to the server are shut down until it returns, so that libcups
-// fails and returns. False when it had to be cut off so (the server then counts as silent).
-bool BoundedToolkitCall(const std::function<void()>& call);
+// thread, which waits without a bound. Should the call make no progress for kAnswerMs (the
+// thread reads nothing and runs no event loop), the process's connections to the server are
+// shut down until it returns, so that libcups fails and returns; a server that keeps sending is
+// waited for. whileCut runs on the calling thread whenever a modal loop inside the call runs
+// while it is cut off (to close a dialog the toolkit opened on what it could not get). False
+// when the call had to be cut off (the server then counts as silent).
+bool BoundedToolkitCall(const std::function<void()>& call, const std::function<void()>& whileCut = {});
 // Test hook: run at the start of each such call, before the toolkit asks (null: none); returns
 // the one set before.
 using ToolkitCallHook = std::function<void()>;

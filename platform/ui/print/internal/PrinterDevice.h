@@ -4,6 +4,7 @@
 #include "platform/base/CString.h"
 #include "platform/ui/print/PrintDefs.h"
 
+#include <memory>
 #include <string>
 
 class QPrinter;
@@ -33,6 +34,10 @@ std::string WithoutPageChoices(const std::string& options);
 // Sets the page size, orientation, margins, copies, two-sided printing, colour and job options
 // of a printer by the choice; false when the choice names no printer there is.
 bool ConfigurePrinter(QPrinter& printer, const PrinterChoice& choice);
+// A printer made and configured by the choice, the toolkit's questions to the server (the
+// default printer, the queue and its description) bounded in time.
+enum class Made { Done, NoPrinter, ServerSilent };
+Made MakePrinter(std::unique_ptr<QPrinter>& printer, const PrinterChoice& choice);
 // The choice a printer stands for (after the user's dialog).
 PrinterChoice ChoiceOf(const QPrinter& printer);
 // Fresh movable blocks of the device mode and device names of a choice.
