@@ -814,11 +814,20 @@ TEST_F(PrintServer, GreyChosenInTheDriversPropertiesPrintsGrey)
     ::GlobalFree(names);
 }
 
+// The cases behind the tests' own link to the server, as suites of their own so that CTest runs
+// them beside the others: each holds the window for seconds at a time.
+class PrintServerLink : public PrintServer
+{
+};
+class PrintServerSlowLink : public PrintServer
+{
+};
+
 // The server goes silent at the toolkit's first question for a printer's description after the
 // program's own check: the preview's printer context, the properties and the printer context
 // after "Print" each hold the window a few seconds, not the toolkit's unbounded wait, and say
 // what could not be done.
-TEST_F(PrintServer, EveryQuestionToAFrozenServerCostsSecondsAndSaysWhat)
+TEST_F(PrintServerLink, EveryQuestionToAFrozenServerCostsSecondsAndSaysWhat)
 {
     if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no driver file (package cups-filters)";
     ASSERT_TRUE(server.AddCaptureQueue(QStringLiteral("laser"), kDuplexDriver));
@@ -904,7 +913,7 @@ TEST_F(PrintServer, EveryQuestionToAFrozenServerCostsSecondsAndSaysWhat)
 // Answers beyond 16 KB come at 5 KB/s: the toolkit's lookup of a printer with a long description
 // is waited for while it comes, the printer is taken and prints, and its description is asked for
 // at most twice as often as on a fast link.
-TEST_F(PrintServer, ASlowServerThatKeepsSendingIsWaitedFor)
+TEST_F(PrintServerSlowLink, ASlowServerThatKeepsSendingIsWaitedFor)
 {
     if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no driver file (package cups-filters)";
     // 22 KB beyond the fast part: over 4 s for each question for it.
@@ -940,7 +949,7 @@ TEST_F(PrintServer, ASlowServerThatKeepsSendingIsWaitedFor)
 
 // With the server over TCP, the watchdog shuts the process's connections to it, never one to
 // another host on the same port.
-TEST_F(PrintServer, TheWatchdogShutsOnlyTheServersConnections)
+TEST_F(PrintServerLink, TheWatchdogShutsOnlyTheServersConnections)
 {
     if (!link.StartTcp("127.0.0.1", 0, server.Socket())) GTEST_SKIP() << "no loopback TCP";
     const int other = CupsLink::ListenTcp("127.0.0.2", link.Port());
@@ -1020,7 +1029,7 @@ TEST_F(PrintServer, APrinterAddedAgainUnderItsNameIsTakenAgain)
 // The link drops the part of every answer beyond 16 KB while short answers still come: a printer
 // with a long description chosen then waits for the server, and the window is not held again and
 // again by new attempts to take it; once long answers pass again, the printer is taken and prints.
-TEST_F(PrintServer, APrinterWhoseDescriptionDoesNotComeIsNotTakenAgainAndAgain)
+TEST_F(PrintServerLink, APrinterWhoseDescriptionDoesNotComeIsNotTakenAgainAndAgain)
 {
     if (!QFileInfo::exists(kDuplexDriver)) GTEST_SKIP() << "no driver file (package cups-filters)";
     ASSERT_TRUE(AddQueueWithLongDescription(QStringLiteral("Laser2"), 38 * 1024));
