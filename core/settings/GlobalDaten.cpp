@@ -183,14 +183,35 @@ FileStamp g_seen;
 CString g_lockPath;
 CString g_lockPassword;
 
-std::shared_ptr<const CProfileFile> ReadSettings(const CString& path)
+// One read of the file, judged by itself and by no other read: where nothing could be loaded or
+// the file was missing, what stands in its place is named (a folder, a link to nothing...), and
+// where nothing stands the read is judged as a missing file. before receives the stat taken
+// before the read.
+std::shared_ptr<const CProfileFile> LoadJudged(const CString& path, FileStamp& before, ProfileCheck& check)
 {
     const std::string osPath = ProfilePathFromName(path);
-    const FileStamp before = StampOf(osPath);
+    before = StampOf(osPath);
     auto file = std::make_shared<CProfileFile>();
     const BOOL loaded = file->Load(osPath);
-    const ProfileCheck check = loaded && !file->WasMissing() ? CheckSharedSettingsSnapshot(*file, path)
-                                                             : CheckSharedSettingsFile(path);
+    const DWORD loadError = loaded ? 0 : GetLastError();
+    if (loaded && !file->WasMissing()) {
+        check = CheckSharedSettingsSnapshot(*file, path);
+        return file;
+    }
+    check = CheckSharedSettingsFile(path);
+    if (check.problem == ProfileProblem::None && loaded) check = CheckSharedSettingsSnapshot(*file, path);
+    if (check.problem == ProfileProblem::None && !loaded) {
+        check.problem = ProfileProblem::Unreadable;
+        check.error = loadError;
+    }
+    return file;
+}
+
+std::shared_ptr<const CProfileFile> ReadSettings(const CString& path)
+{
+    FileStamp before;
+    ProfileCheck check;
+    const std::shared_ptr<const CProfileFile> file = LoadJudged(path, before, check);
     std::optional<BOOL> lockedNow;  // a password set or removed at another station
     {
         std::lock_guard<std::mutex> guard(g_soundMutex);
@@ -593,23 +614,9 @@ CString CGlobalDaten::GetLockPassword()
 ProfileCheck CGlobalDaten::KeepStartSettings()
 {
     const CString path = GetFileName();
-    const std::string osPath = ProfilePathFromName(path);
-    const FileStamp before = StampOf(osPath);
-    auto file = std::make_shared<CProfileFile>();
-    const BOOL loaded = file->Load(osPath);
-    const DWORD loadError = loaded ? 0 : GetLastError();
+    FileStamp before;
     ProfileCheck check;
-    if (loaded && !file->WasMissing()) {
-        check = CheckSharedSettingsSnapshot(*file, path);
-    } else {
-        // What stands in place of the file, named; where nothing does, the snapshot itself.
-        check = CheckSharedSettingsFile(path);
-        if (check.problem == ProfileProblem::None && loaded) check = CheckSharedSettingsSnapshot(*file, path);
-        if (check.problem == ProfileProblem::None && !loaded) {
-            check.problem = ProfileProblem::Unreadable;
-            check.error = loadError;
-        }
-    }
+    const std::shared_ptr<const CProfileFile> file = LoadJudged(path, before, check);
     if (check.problem != ProfileProblem::None) return check;
     const auto stored = file->GetValue(kSection, kStartPasswordKey);
     {

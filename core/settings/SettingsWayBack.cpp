@@ -118,6 +118,13 @@ bool PlaceSettings(const CString& path, const std::string& bytes, bool needPassw
     return true;
 }
 
+// The last backup made at this station, where it still stands; else empty.
+CString LastBackupThere()
+{
+    const CString last = GetLastBackupPath();
+    return !last.IsEmpty() && Exists(ProfilePathFromName(last)) ? last : CString();
+}
+
 CString KeptSentence(const CString& kept)
 {
     if (kept.IsEmpty()) return CString();
@@ -131,8 +138,8 @@ CString KeptSentence(const CString& kept)
 bool TakeFromBackup(const CString& path, bool locked)
 {
     CString fileName("*.bk3"), folder;
-    const CString last = GetLastBackupPath();
-    if (!last.IsEmpty() && Exists(ProfilePathFromName(last))) {
+    const CString last = LastBackupThere();
+    if (!last.IsEmpty()) {
         const int slash = last.ReverseFind('/');
         folder = last.Left(slash + 1);
         fileName = last.Mid(slash + 1);
@@ -215,8 +222,8 @@ BOOL OfferSettingsWayBack(const CString& path, const ProfileCheck& check)
         CString ways = TranslateText(
             "<br><br>[Aus Sicherung...] übernimmt allein die Einstellungsdatei aus einer Datensicherung dieses "
             "Programms; die Datendatei und alle übrigen Dateien bleiben, wie sie sind.");
-        const CString last = GetLastBackupPath();
-        if (!last.IsEmpty() && Exists(ProfilePathFromName(last))) {
+        const CString last = LastBackupThere();
+        if (!last.IsEmpty()) {
             CString line;
             line.Format(TranslateText(" Die letzte Sicherung dieser Station ist schon gewählt: %s.").GetString(),
                         last.GetString());
