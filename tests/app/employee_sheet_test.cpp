@@ -39,6 +39,7 @@
 #include "tests/controls/TemplateTextFit.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/controls/MarkupTestSupport.h"
 #include "tests/platform_ui/TestWindows.h"
 
 #include <QColor>
@@ -761,10 +762,7 @@ TEST_F(EmployeeSheet, TheNewRefusalBoxesShowTheirWholeTextInEveryLanguage)
             auto* page = dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(box.m_hWnd, kMessageBoxPageId)));
             ASSERT_NE(page, nullptr);
             CMarkupLayout layout;
-            page->m_pLayout = &layout;
-            page->Invalidate();
-            const QImage image = Render(box.m_hWnd);
-            page->m_pLayout = nullptr;
+            const QImage image = RenderLaidOut(box.m_hWnd, *page, layout);
             if (language <= 2) {
                 const QString file = QStringLiteral("refusal_%1_%2.png")
                                          .arg(QLatin1String(language == 0 ? "de" : "en"), QLatin1String(names[i]));

@@ -22,6 +22,7 @@
 #include "tests/controls/ModalSteps.h"
 #include "tests/core/records/DataFolderFixture.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/controls/MarkupTestSupport.h"
 #include "tests/platform_ui/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -468,10 +469,7 @@ TEST_F(PlannerView, TheMonthChoicesHeadlineFitsInEveryLanguage)
             auto* headline = dynamic_cast<CHtmlTextCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, 1012)));
             ASSERT_NE(nullptr, headline);
             CMarkupLayout layout;
-            headline->m_pLayout = &layout;
-            headline->Invalidate();
-            const QImage image = Render(dlg.m_hWnd);
-            headline->m_pLayout = nullptr;
+            const QImage image = RenderLaidOut(dlg.m_hWnd, *headline, layout);
             EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("planner_month_choice_%1.png").arg(language))));
             CRect panel, own;
             ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, 1000), &panel);

@@ -30,6 +30,7 @@
 #include "tests/platform_base/TempFolder.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/controls/MarkupTestSupport.h"
 #include "tests/platform_ui/TestWindows.h"
 
 #include <QDir>
@@ -531,10 +532,7 @@ TEST_F(StartUp, TheWayBackBoxShowsItsWholeTextAndButtonsInEveryLanguage)
             auto* page = dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(box.m_hWnd, kMessageBoxPageId)));
             ASSERT_NE(page, nullptr);
             CMarkupLayout layout;
-            page->m_pLayout = &layout;
-            page->Invalidate();
-            const QImage image = Render(box.m_hWnd);
-            page->m_pLayout = nullptr;
+            const QImage image = RenderLaidOut(box.m_hWnd, *page, layout);
             if (language != 3)
                 EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("settings_way_back_%1.png")
                                                                     .arg(QLatin1String(language == 0   ? "de"

@@ -2,6 +2,7 @@
 // renderers use (the face and sizes are pinned through the look level) and random tag soup.
 #pragma once
 
+#include "controls/markup/MarkupLayout.h"
 #include "core/text/Look.h"
 #include "tests/platform_ui/GdiCanvas.h"
 #include "tests/platform_ui/TestWindows.h"
@@ -66,4 +67,16 @@ inline std::string TagSoup(std::mt19937& random, const std::vector<std::string>&
     std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
     for (int i = 0; i < count; ++i) s += pieces[pick(random)];
     return s;
+}
+
+// A window painted into a picture while one of its mark-up controls hands out its layout: where
+// each of its pieces stands.
+template <class MarkupCtrl>
+QImage RenderLaidOut(HWND window, MarkupCtrl& ctrl, CMarkupLayout& layout)
+{
+    ctrl.m_pLayout = &layout;
+    ctrl.Invalidate();
+    const QImage image = Render(window);
+    ctrl.m_pLayout = nullptr;
+    return image;
 }

@@ -13,6 +13,7 @@
 #include "tests/controls/DialogTestSupport.h"
 #include "tests/controls/ModalSteps.h"
 #include "tests/platform_ui/TestApp.h"
+#include "tests/controls/MarkupTestSupport.h"
 #include "tests/platform_ui/TestWindows.h"
 
 #include <QDir>
@@ -303,10 +304,7 @@ TEST(MessageBoxDialog, RendersBoldTitleAndSecondLineAtOneColumn)
         dynamic_cast<CNewHtmlCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg.m_hWnd, kMessageBoxPageId)));
     ASSERT_NE(page, nullptr);
     CMarkupLayout layout;
-    page->m_pLayout = &layout;
-    page->Invalidate();
-    const QImage image = Render(dlg.m_hWnd);
-    page->m_pLayout = nullptr;
+    const QImage image = RenderLaidOut(dlg.m_hWnd, *page, layout);
     EXPECT_TRUE(image.save(QDir::current().filePath(QStringLiteral("message_box.png"))));
 
     const CMarkupPiece* title = nullptr;
